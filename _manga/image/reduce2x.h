@@ -6,8 +6,9 @@
 // (64 c, 64 r) of the destination, one quarter of destination tile
 // (c / 2, r / 2).
 //
-// - Whole-image and rectangle reductions run on the calling thread; the
-//   caller keeps both images from being used elsewhere meanwhile. A null
+// - Rectangle reductions run on the calling thread, whole-image ones
+//   (reduce_tile8.h) partly on the workers; the caller keeps both images
+//   from being used elsewhere meanwhile. A null
 //   destination or source makes them do nothing.
 // - Quarter-tile jobs run on the workers of ParallelFor. The caller creates
 //   every destination tile a job writes (and counts its revisions) before it

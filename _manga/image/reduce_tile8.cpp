@@ -1,57 +1,140 @@
 // Whole-image half-size reduction of tiled images.
 #include "_manga/image/reduce_tile8.h"
 
+#include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
+
+#include <utility>
+#include <vector>
 
 namespace vask {
 
 namespace {
 
-// Writes the non-zero 2 x 2 means of a non-uniform source tile (c, r) into
-// dst; positions outside dst are skipped.
-template <class TTile>
-void ReduceTilePixels(TTile& dst, const typename TTile::TImageType& tile, int32_t c, int32_t r)
+// Calls put(x, y, mean) for the non-zero 2 x 2 means of source tile (c, r)
+// inside dst, (x, y) within the tile's quarter of its destination tile,
+// until put answers false; false then.
+template <class TTile, class TPut>
+bool ForEachNonZeroMean(const TTile& dst, const typename TTile::TImageType& tile, int32_t c, int32_t r, TPut put)
 {
     const int32_t half = TTile::kTileSize / 2;
+    const int32_t qx = (c & 1) * half;
+    const int32_t qy = (r & 1) * half;
     for (int32_t k = 0; k < TTile::kTileSize; k += 2) {
-        const int32_t dy = r * half + k / 2;
-        if (dy >= dst.m_height)
+        if (r * half + k / 2 >= dst.m_height)
             break;
         for (int32_t l = 0; l < TTile::kTileSize; l += 2) {
-            const int32_t dx = c * half + l / 2;
-            if (dx >= dst.m_width)
+            if (c * half + l / 2 >= dst.m_width)
                 break;
             const typename TTile::TPixel mean = tile.GetAverage2x2(l, k);
-            if (TTileFormat<typename TTile::TImageType>::Bits(mean) != 0)
-                dst.SetPixel(dx, dy, mean);
+            if (TTileFormat<typename TTile::TImageType>::Bits(mean) != 0 && !put(qx + l / 2, qy + k / 2, mean))
+                return false;
+        }
+    }
+    return true;
+}
+
+// How a source tile reduces: a fill of its value, its means (present, not
+// all one value, a non-zero mean inside dst), or nothing (all means 0).
+enum TReduceKind : char { REDUCE_FILL, REDUCE_MEANS, REDUCE_NOTHING };
+
+// The kinds of one source tile row and the values of its fills.
+template <class TTile>
+struct TReduceRowScan {
+    const TTile* src;
+    const TTile* dst;
+    int32_t row;
+    std::vector<char> kinds;
+    std::vector<typename TTile::TPixel> values;
+};
+
+template <class TTile>
+void ScanReduceRow(void* param)
+{
+    auto* scan = static_cast<TReduceRowScan<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    const TTile& src = *scan->src;
+    for (int32_t c = 0; c < src.m_tilesX; ++c) {
+        const int32_t n = c + scan->row * src.m_tilesX;
+        scan->values[c] = src.m_uniform[n];
+        const typename TTile::TImageType* tile = src.m_tiles[n];
+        scan->kinds[c] = REDUCE_FILL;
+        if (tile != nullptr && !tile->IsUniform(scan->values[c])) {
+            const bool allZero = ForEachNonZeroMean(*scan->dst, *tile, c, scan->row,
+                                                    [](int32_t, int32_t, typename TTile::TPixel) { return false; });
+            scan->kinds[c] = allZero ? REDUCE_NOTHING : REDUCE_MEANS;
         }
     }
 }
 
-// On the calling thread: a uniform or absent source tile fills its 64 x 64
-// square (an absent tile of value 0 writes nothing into the cleared dst),
-// any other tile gives its 2 x 2 means.
+// The source tiles of one source tile row that give means, and their
+// destination tiles.
+template <class TTile>
+struct TReduceRowJob {
+    const TTile* src;
+    const TTile* dst;
+    int32_t row;
+    std::vector<std::pair<int32_t, typename TTile::TImageType*>> tiles;
+};
+
+template <class TTile>
+void ReduceRowWorker(void* param)
+{
+    auto* job = static_cast<TReduceRowJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    for (const auto& entry : job->tiles) {
+        const int32_t n = entry.first + job->row * job->src->m_tilesX;
+        typename TTile::TImageType& target = *entry.second;
+        ForEachNonZeroMean(*job->dst, *job->src->m_tiles[n], entry.first, job->row,
+                           [&target](int32_t x, int32_t y, typename TTile::TPixel mean) {
+                               target.SetPixelUnchecked(x, y, mean);
+                               return true;
+                           });
+    }
+}
+
+// A uniform or absent source tile fills its 64 x 64 square (an absent tile
+// of value 0 writes nothing into the cleared dst), any other tile gives its
+// 2 x 2 means. The tiles are told apart and the means written on the
+// workers, source tile row by row; the fills, the destination tiles the
+// means go to and the edit counts are settled on the calling thread.
 template <class TTile>
 void ReduceWhole(TTile& dst, const TTile& src, TTile* touched = nullptr)
 {
     const int32_t half = TTile::kTileSize / 2;
     dst.Clear();
+    std::vector<TReduceRowScan<TTile>> scans;
     for (int32_t r = 0; r < src.m_tilesY; ++r) {
+        scans.push_back({&src, &dst, r, std::vector<char>(static_cast<size_t>(src.m_tilesX)),
+                         std::vector<typename TTile::TPixel>(static_cast<size_t>(src.m_tilesX))});
+    }
+    TParallelFunc scan(ScanReduceRow<TTile>);
+    ParallelForEach(scan, scans);
+    std::vector<TReduceRowJob<TTile>> jobs;
+    for (int32_t r = 0; r < src.m_tilesY; ++r) {
+        TReduceRowJob<TTile> job{&src, &dst, r, {}};
         for (int32_t c = 0; c < src.m_tilesX; ++c) {
             const int32_t n = c + r * src.m_tilesX;
-            typename TTile::TPixel value = src.m_uniform[n];
-            if (const typename TTile::TImageType* tile = src.m_tiles[n]) {
-                if (touched != nullptr)
-                    touched->TouchTile(n);
-                if (!tile->IsUniform(value)) {
-                    ReduceTilePixels(dst, *tile, c, r);
-                    continue;
-                }
-            } else if (TTileFormat<typename TTile::TImageType>::Bits(value) == 0) {
+            const typename TTile::TPixel value = scans[r].values[c];
+            if (src.m_tiles[n] != nullptr && touched != nullptr)
+                touched->TouchTile(n);
+            if (scans[r].kinds[c] == REDUCE_NOTHING)
+                continue;
+            if (scans[r].kinds[c] == REDUCE_MEANS) {
+                if (typename TTile::TImageType* target = dst.GetTileForWrite(c / 2, r / 2))
+                    job.tiles.emplace_back(c, target);
                 continue;
             }
+            if (src.m_tiles[n] == nullptr && TTileFormat<typename TTile::TImageType>::Bits(value) == 0)
+                continue;
             dst.FillRect(c * half, r * half, half, half, value);
         }
+        if (!job.tiles.empty())
+            jobs.push_back(std::move(job));
+    }
+    TParallelFunc reduce(ReduceRowWorker<TTile>);
+    ParallelForEach(reduce, jobs);
+    for (const TReduceRowJob<TTile>& job : jobs) {
+        for (const auto& entry : job.tiles)
+            dst.TouchTile(entry.first / 2 + (job.row / 2) * dst.m_tilesX);
     }
 }
 

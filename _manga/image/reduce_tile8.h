@@ -13,8 +13,10 @@ namespace vask {
 // absent destination tiles stay absent for a mean equal to their value) and
 // fills the square of a uniform or absent source tile with its value (absent
 // tiles of value 0 write nothing). Nothing when either is null or when both
-// are the same image. Runs on the calling thread and writes through dst's
-// first row buffer. The means: 8 and 16 bits truncated, 32 bits
+// are the same image. The source tiles are sorted and their means written
+// on the workers (ParallelFor), the fills, through dst's first row buffer,
+// and the destination tiles the means need on the calling thread; the
+// caller keeps both images from being used elsewhere meanwhile. The means: 8 and 16 bits truncated, 32 bits
 // CImage32::GetAverage2x2 (alpha-weighted), 64 bits CImage64::GetAverage2x2
 // (an alpha sum of 3 or less gives 0, four opaque pixels the plain means,
 // else the quartered alphas weight the channels).

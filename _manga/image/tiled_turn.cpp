@@ -1,9 +1,13 @@
 #include "_manga/image/tiled_turn.h"
 
 #include "_manga/image/image_tile.h"
+#include "_manga/core/parallel.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace vask {
 
@@ -76,34 +80,217 @@ void TurnSwappingSides(TTile& image, TTile& scratch, TPlace place, TProgressFunc
     WriteTurned(image, scratch, place, progress);
 }
 
+// ---- the mirrors, tile by tile ----
+
+// The source of a run of mirrored pixels: a present tile, or the uniform
+// value of an absent one.
+template <class TTile>
+struct TMirrorSource {
+    const typename TTile::TImageType* tile;
+    typename TTile::TPixel value;
+};
+
+template <class TTile>
+TMirrorSource<TTile> MirrorSourceAt(const TTile& source, int32_t col, int32_t row)
+{
+    const int32_t n = col + row * source.m_tilesX;
+    return {source.m_tiles[n], source.m_uniform[n]};
+}
+
+// count pixels of row dy of dst from dx on, taken from row sy of the source
+// from sx on in steps of step (+1 or -1).
+template <class TTile>
+void CopyMirrorRun(typename TTile::TImageType& dst, int32_t dx, int32_t dy, const TMirrorSource<TTile>& src,
+                   int32_t sx, int32_t sy, int32_t step, int32_t count)
+{
+    typedef typename TTile::TPixel TPixel;
+    typedef typename TTile::TRow TRow;
+    if constexpr (std::is_same<TRow, TPixel>::value) {
+        TPixel* d = dst.RowPtr(0, dy) + dx;
+        if (src.tile == nullptr) {
+            std::fill(d, d + count, src.value);
+            return;
+        }
+        const TPixel* s = const_cast<typename TTile::TImageType*>(src.tile)->RowPtr(0, sy) + sx;
+        if (step > 0) {
+            std::memcpy(d, s, sizeof(TPixel) * static_cast<size_t>(count));
+        } else {
+            for (int32_t k = 0; k < count; ++k)
+                d[k] = s[-k];
+        }
+    } else {
+        for (int32_t k = 0; k < count; ++k)
+            dst.SetPixelUnchecked(dx + k, dy, src.tile != nullptr ? src.tile->GetPixel(sx + k * step, sy) : src.value);
+    }
+}
+
+// Target tile (col, row) of a mirror and the w x h pixels of it inside the
+// image (from its top left corner).
+struct TMirrorCell {
+    int32_t col;
+    int32_t row;
+    int32_t w;
+    int32_t h;
+};
+
+template <class TTile>
+TMirrorCell MirrorCellAt(const TTile& image, int32_t col, int32_t row)
+{
+    const int32_t size = TTile::kTileSize;
+    return {col, row, std::min(size, image.m_width - col * size), std::min(size, image.m_height - row * size)};
+}
+
+// Calls run(source column or row index, offset in the target cell, source
+// start within that source tile, count) for the one or two source tiles the
+// mirrored span [start, start + length) of a side of extent `extent` reads.
+template <class TRun>
+void ForEachMirrorPiece(int32_t start, int32_t length, int32_t extent, int32_t size, TRun run)
+{
+    int32_t k = 0;
+    while (k < length) {
+        const int32_t from = extent - 1 - (start + k);
+        const int32_t index = from / size;
+        const int32_t inTile = from - index * size;
+        const int32_t count = std::min(length - k, inTile + 1);
+        run(index, k, inTile, count);
+        k += count;
+    }
+}
+
+// Whether every source pixel of the cell is one value; the value then.
+template <class TTile>
+bool MirrorCellUniform(const TTile& source, const TMirrorCell& cell, bool horizontal, typename TTile::TPixel& value)
+{
+    typedef typename TTile::TPixel TPixel;
+    const int32_t size = TTile::kTileSize;
+    bool uniform = true;
+    bool first = true;
+    auto visit = [&](int32_t index, int32_t, int32_t, int32_t) {
+        const TMirrorSource<TTile> src =
+            horizontal ? MirrorSourceAt(source, index, cell.row) : MirrorSourceAt(source, cell.col, index);
+        if (src.tile != nullptr || (!first && std::memcmp(&src.value, &value, sizeof(TPixel)) != 0))
+            uniform = false;
+        value = src.value;
+        first = false;
+    };
+    if (horizontal)
+        ForEachMirrorPiece(cell.col * size, cell.w, source.m_width, size, visit);
+    else
+        ForEachMirrorPiece(cell.row * size, cell.h, source.m_height, size, visit);
+    return uniform;
+}
+
+template <class TTile>
+void WriteMirrorCell(typename TTile::TImageType& dst, const TTile& source, const TMirrorCell& cell, bool horizontal)
+{
+    const int32_t size = TTile::kTileSize;
+    if (horizontal) {
+        for (int32_t y = 0; y < cell.h; ++y) {
+            ForEachMirrorPiece(cell.col * size, cell.w, source.m_width, size,
+                               [&](int32_t index, int32_t at, int32_t inTile, int32_t count) {
+                                   CopyMirrorRun(dst, at, y, MirrorSourceAt(source, index, cell.row), inTile, y,
+                                                 -1, count);
+                               });
+        }
+        return;
+    }
+    ForEachMirrorPiece(cell.row * size, cell.h, source.m_height, size,
+                       [&](int32_t index, int32_t at, int32_t inTile, int32_t count) {
+                           const TMirrorSource<TTile> src = MirrorSourceAt(source, cell.col, index);
+                           for (int32_t k = 0; k < count; ++k)
+                               CopyMirrorRun(dst, 0, at + k, src, 0, inTile - k, 1, cell.w);
+                       });
+}
+
+// The scratch takes over the image's tiles and uniform values, the image is
+// left as Clear leaves it (every tile absent of value 0, each one that
+// changed counting one edit); false, nothing moved, when the scratch's
+// tables cannot be made.
+template <class TTile>
+bool MoveTilesToScratch(TTile& image, TTile& scratch)
+{
+    if (!scratch.Resize(image.m_width, image.m_height) || scratch.m_width != image.m_width ||
+        scratch.m_height != image.m_height)
+        return false;
+    std::swap(image.m_tiles, scratch.m_tiles);
+    std::swap(image.m_uniform, scratch.m_uniform);
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        if (scratch.m_tiles[n] != nullptr || !IsZeroValue(scratch.m_uniform[n]))
+            image.TouchTile(n);
+    }
+    return true;
+}
+
+template <class TTile>
+struct TMirrorJob {
+    const TTile* source;
+    bool horizontal;
+    std::vector<std::pair<TMirrorCell, typename TTile::TImageType*>> cells;
+};
+
+template <class TTile>
+void MirrorRowWorker(void* param)
+{
+    auto* job = static_cast<TMirrorJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    for (const auto& cell : job->cells)
+        WriteMirrorCell(*cell.second, *job->source, cell.first, job->horizontal);
+}
+
+// The image cleared, then every target tile either given the one value all
+// its source pixels share (absent, when that value is 0 or the tile lies
+// wholly inside the image) or created and written from its one or two
+// source tiles; the writes run in parallel by tile rows. Pixels of a target
+// tile outside the image stay 0.
+template <class TTile>
+void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
+{
+    typedef typename TTile::TPixel TPixel;
+    TTile scratch(0, 0);
+    if (!MoveTilesToScratch(image, scratch))
+        return;
+    const int32_t size = TTile::kTileSize;
+    std::vector<TMirrorJob<TTile>> jobs;
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        TMirrorJob<TTile> job{&scratch, horizontal, {}};
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const TMirrorCell cell = MirrorCellAt(image, col, row);
+            TPixel value;
+            if (MirrorCellUniform(scratch, cell, horizontal, value)) {
+                if (IsZeroValue(value))
+                    continue;
+                if (cell.w == size && cell.h == size) {
+                    image.FillTile(col, row, value);
+                    continue;
+                }
+            }
+            if (typename TTile::TImageType* tile = image.GetTileForWrite(col, row))
+                job.cells.emplace_back(cell, tile);
+        }
+        if (!job.cells.empty())
+            jobs.push_back(std::move(job));
+    }
+    TParallelFunc func(MirrorRowWorker<TTile>);
+    ParallelForEach(func, jobs);
+    for (const TMirrorJob<TTile>& job : jobs) {
+        for (const auto& cell : job.cells)
+            image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
+    }
+    for (int32_t row = 0; row < image.m_tilesY; ++row)
+        SetProgressRows(progress, row, image.m_tilesY);
+}
+
 } // namespace
 
 template <class TTile>
 void FlipTiledHorizontal(TTile& image, TProgressFunc progress)
 {
-    TTile scratch(0, 0);
-    const int32_t w = image.m_width;
-    TurnKeepingSize(
-        image, scratch,
-        [w](int32_t x, int32_t y, int32_t& tx, int32_t& ty) {
-            tx = w - 1 - x;
-            ty = y;
-        },
-        progress);
+    MirrorTiled(image, true, progress);
 }
 
 template <class TTile>
 void FlipTiledVertical(TTile& image, TProgressFunc progress)
 {
-    TTile scratch(0, 0);
-    const int32_t h = image.m_height;
-    TurnKeepingSize(
-        image, scratch,
-        [h](int32_t x, int32_t y, int32_t& tx, int32_t& ty) {
-            tx = x;
-            ty = h - 1 - y;
-        },
-        progress);
+    MirrorTiled(image, false, progress);
 }
 
 template <class TTile>

@@ -5,11 +5,17 @@
 // Each takes the image and a progress callback that may be null (one report
 // per source tile row). The source is kept in a scratch image of the same
 // class: the forms without a scratch argument create and destroy their own,
-// the others take the caller's (its contents are replaced). Absent source
-// tiles of value 0 cost nothing; any other source tile, also an absent one of
-// a non-zero value, is written pixel by pixel, and a target tile exists only
-// where a written pixel differs from its uniform value. When the scratch
-// copy cannot be made the image is left as it is.
+// the others take the caller's (its contents are replaced). When the scratch
+// copy cannot be made the image is left as it is. Pixels of a present target
+// tile outside the image are 0.
+// - The mirrors work tile by tile on the workers (ParallelFor): a target tile
+//   whose source pixels are all one value v stays absent (v = 0) or becomes
+//   an absent tile of v (when it lies wholly inside the image); any other is
+//   created and written row by row from its one or two source tiles.
+// - The turns write every pixel of the source tiles that are present or of
+//   a non-zero value one by one (absent tiles of value 0 cost nothing); a
+//   target tile exists only where a written pixel differs from its uniform
+//   value.
 //
 // Instances by format (1, 8, 16, 32, 64 bits):
 // - FlipTiledHorizontal, FlipTiledVertical: own scratch, every format.
