@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace vask {
@@ -219,13 +220,19 @@ void WriteEntries(const TTiled& image, int mode, bool uniformTest, const std::ve
             writer.Write(cell.m_col, cell.m_row);
         return;
     }
-    std::vector<TCaptureShare<TTiled>> shares;
-    for (std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0))
-        shares.push_back(TCaptureShare<TTiled>{&image, mode, uniformTest, &cells, std::move(indices), {},
-                                               std::make_unique<CMemStream>(kCaptureStep)});
-    TParallelFunc job(&WriteCaptureShare<TTiled>);
-    ParallelForEach(job, shares);
-    JoinCaptureShares(shares, cells.size(), written);
+    // Memory the shares need (their tables and streams, or a worker's
+    // compressor) that cannot be had fails the capture, as a full stream does.
+    try {
+        std::vector<TCaptureShare<TTiled>> shares;
+        for (std::vector<int32_t>& indices : SplitWorkItems(cells.size(), 0))
+            shares.push_back(TCaptureShare<TTiled>{&image, mode, uniformTest, &cells, std::move(indices), {},
+                                                   std::make_unique<CMemStream>(kCaptureStep)});
+        TParallelFunc job(&WriteCaptureShare<TTiled>);
+        ParallelForEach(job, shares);
+        JoinCaptureShares(shares, cells.size(), written);
+    } catch (const std::bad_alloc&) {
+        written.m_failed = true;
+    }
 }
 
 // Reads of a restore, bounded by the bytes the capture wrote.
@@ -313,14 +320,22 @@ bool ReadAllPixels(const std::vector<TPixelRead>& reads)
             read = ReadPixelBytes(r) && read;
         return read;
     }
-    std::vector<TPixelReadShare> shares;
-    for (std::vector<int32_t>& indices : SplitWorkItems(reads.size(), 0))
-        shares.push_back(TPixelReadShare{&reads, std::move(indices), true});
-    TParallelFunc job(&ReadPixelShare);
-    ParallelForEach(job, shares);
-    for (const TPixelReadShare& share : shares)
-        read = share.m_read && read;
-    return read;
+    // Without the memory to share the reads out, they run here: each needs
+    // none of its own, and a read done twice gives the same pixels.
+    try {
+        std::vector<TPixelReadShare> shares;
+        for (std::vector<int32_t>& indices : SplitWorkItems(reads.size(), 0))
+            shares.push_back(TPixelReadShare{&reads, std::move(indices), true});
+        TParallelFunc job(&ReadPixelShare);
+        ParallelForEach(job, shares);
+        for (const TPixelReadShare& share : shares)
+            read = share.m_read && read;
+        return read;
+    } catch (const std::bad_alloc&) {
+        for (const TPixelRead& r : reads)
+            read = ReadPixelBytes(r) && read;
+        return read;
+    }
 }
 
 // The entries of a restore in order. Uniform and absent tiles are set at
