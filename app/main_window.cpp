@@ -97,6 +97,7 @@ MainWindow* mainWindow()
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
     g_mainWindow = this;
+    setWindowHost(this);
     ui->setupUi(this);
     setContextMenuPolicy(Qt::NoContextMenu);
     setProgramNames();
@@ -151,8 +152,10 @@ MainWindow::~MainWindow()
     // closed must not leak them.
     delete settings;
     delete languageSettings;
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        setWindowHost(nullptr);
+    }
 }
 
 void MainWindow::checkAbortMarker()

@@ -8,6 +8,7 @@
 #include "_manga/gradient/gradient.h"
 #include "_manga/image/image_fwd.h"
 #include "app/auto_save.h"
+#include "host/window_host.h"
 #include "widgets/panels_fwd.h"
 
 #include <QByteArray>
@@ -55,7 +56,7 @@ class WindowStateManager;
 struct Ui_MainWindow;
 struct SettingKey;
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public CWindowHost
 {
     Q_OBJECT
 
@@ -63,31 +64,70 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // What the code below reads and writes of the members further down.
+    QWidget* hostWidget() override { return this; }
+    QSettings* settingsStore() const override { return settings; }
+    const std::vector<double>& brushSizeList() const override { return brushSizes; }
+    void setBrushSizeList(const std::vector<double>& sizes) override { brushSizes = sizes; }
+    bool isTextVertical() const override { return textVertical; }
+    void setTextVertical(bool vertical) override { textVertical = vertical; }
+    bool isTextAntialiased() const override;
+    bool isBrushSizeViewed() const override { return viewBrushSize; }
+    bool isNaviRotationShown() const override { return showNaviRot; }
+    bool isBrushCursorHidden() const override { return hideBrushCursor; }
+    bool isFastKzpSave() const override { return saveKzpFast; }
+    bool isVornelButtonShown() const override { return showVornelButton; }
+    bool isPixivButtonShown() const override { return showPixivButton; }
+    bool isHuionTablet() const override { return huionTablet; }
+    int brushCoordMode() const override { return brushCoord; }
+    bool wasResizedDuringTransform() const override { return resizedDuringTransform; }
+    void setResizedDuringTransform(bool resized) override { resizedDuringTransform = resized; }
+    bool pointerPenActive() const override { return m_pointerPenActive; }
+    void setPointerPenActive(bool active) override { m_pointerPenActive = active; }
+    bool pointerPenPressed() const override { return m_pointerPenPressed; }
+    void setPointerPenPressed(bool pressed) override { m_pointerPenPressed = pressed; }
+    bool lapseAlways() const override { return timelapseAlways; }
+    bool lapseMirror() const override { return timelapseMirror; }
+    void setLapseMirror(bool mirror) override { timelapseMirror = mirror; }
+    bool lapseSelect() const override { return timelapseSelect; }
+    void setLapseSelect(bool select) override { timelapseSelect = select; }
+    bool lapseDraft() const override { return timelapseDraft; }
+    void setLapseDraft(bool draft) override { timelapseDraft = draft; }
+    int thumbnailMax() const override { return autoThumbMax; }
+    void setThumbnailMax(int side) override { autoThumbMax = side; }
+    QString thumbnailFolder() const override { return autoThumbFolder; }
+    void setThumbnailFolder(const QString& folder) override { autoThumbFolder = folder; }
+    int32_t translateMenuTime() const override { return translateMenuMs; }
+    QString templateFolder() const override { return newTemplateFolder; }
+    QString lapseFolder() const override { return timelapseFolder; }
+    QString settingsBackupFolder() const override { return backupSettingsFolder; }
+    QString installId() const override { return installationId; }
+
     // The canvas window of the document area's current subwindow; null when
     // there is none or it holds another widget. Looked up on every call.
-    WidgetCanvas* currentCanvas() const;
-    WidgetCentral* widgetCentral() const { return central; }
+    WidgetCanvas* currentCanvas() const override;
+    WidgetCentral* widgetCentral() const override { return central; }
 
     // Hands the text to the application context's status line.
     void setStatusText(const QString& text);
     // debugLog and benchLog once per line, in order.
-    void debugLogLines(const std::vector<std::u16string>& lines);
-    void benchLogLines(const std::vector<std::u16string>& lines);
+    void debugLogLines(const std::vector<std::u16string>& lines) override;
+    void benchLogLines(const std::vector<std::u16string>& lines) override;
 
     // Tells the brush-script editor, when it exists, that the current brush changed.
     void updateBrushScriptDialog();
     // "main/bsEditorFolder": the folder of the brush-script editor's file
     // dialogs; the desktop folder while none is stored.
-    QString bsEditorFolder() const;
-    void setBsEditorFolder(const QString& folder);
+    QString bsEditorFolder() const override;
+    void setBsEditorFolder(const QString& folder) override;
     // "main/openFolder": the folder of the last opened file; the last save
     // folder (saveFolder) while none is stored.
     QString openFolder() const;
     void setOpenFolder(const QString& folder);
     // "main/printFolder": the folder of the last PDF file printed into; the
     // last save folder (saveFolder) while none is stored.
-    QString printFolder() const;
-    void setPrintFolder(const QString& folder);
+    QString printFolder() const override;
+    void setPrintFolder(const QString& folder) override;
 
     // 0 automatic, 1 English, 2..13 the other UI languages ("language/index").
     int languageIndex = 0;
@@ -137,10 +177,10 @@ public:
     // Refreshes what the UpdateFlags bits name, then the per-call work: the
     // canvas's dirty rectangles, the layer panels, the undo buttons and the
     // option-bar controls. GUI thread only.
-    void mangaUpdate(uint32_t flags);
+    void mangaUpdate(uint32_t flags) override;
     // Enable the undo bar's buttons and the canvas-dependent option-bar
     // controls from the current canvas (all off without one).
-    void updateUndoButtons();
+    void updateUndoButtons() override;
     void updateToolBarControls();
     // The Edit menu follows the canvas's undo and redo at once.
     void updateEditActions();
@@ -158,23 +198,23 @@ public:
     // Runs the tool command of a tool index (3 and values outside 0..18 do nothing).
     void setTool(int index);
 
-    std::vector<vask::CGradient>& gradientList() { return gradients; }
-    int gradientIndex() const { return m_currentGradientIndex; }
+    std::vector<vask::CGradient>& gradientList() override { return gradients; }
+    int gradientIndex() const override { return m_currentGradientIndex; }
     // Stores the index as it is.
-    void setGradientIndex(int index) { m_currentGradientIndex = index; }
+    void setGradientIndex(int index) override { m_currentGradientIndex = index; }
     // A default record while the index names no gradient.
     vask::CGradient currentGradientCopy() const;
     // Renders the current gradient into the brush environment's table.
     void applyCurrentGradient();
     // The gradation bar's kind box on "Custom", without its activated signal.
-    void selectCustomGradation();
+    void selectCustomGradation() override;
     // The colour panel, the palette selection, the gradient editor's stops
     // and the gradient preview follow the brush colours.
-    void refreshColors();
+    void refreshColors() override;
     // Adds the foreground colour to the colour history while its panel is shown.
-    void recordColorHistory();
+    void recordColorHistory() override;
     // Removes every file of the canvas's auto-save slot.
-    void removeAutoSave(WidgetCanvas* canvas);
+    void removeAutoSave(WidgetCanvas* canvas) override;
     // 10 with "10 px" checked, else 1.
     int moveStep() const;
 
@@ -436,7 +476,7 @@ public:
     // The pen's eraser end came into use (true) or was lifted away (false):
     // the eraser (the select eraser for the select pen) takes over while it
     // is in use, then the tool from before comes back.
-    void switchPenTail(bool tail);
+    void switchPenTail(bool tail) override;
     // Opens the file in a new canvas window of the document area and returns
     // it; null after the message that says why nothing opened. remember: the
     // file's folder becomes the open folder (also when the open fails) and a
@@ -465,7 +505,7 @@ public:
     // ---- canvas windows made without a file ----
     // A new "Untitled" canvas window from a tiled 32-bit or 64-bit image
     // (the first one given).
-    void newCanvasFromTiledImage(const vask::CImageTile32* image32, const vask::CImageTile64* image64);
+    void newCanvasFromTiledImage(const vask::CImageTile32* image32, const vask::CImageTile64* image64) override;
     // A new "Untitled" canvas window holding a copy of the multi-layer
     // clipboard's document; nothing when it is empty.
     void newCanvasFromLayerClipboard();
@@ -493,12 +533,12 @@ public:
     // brush tool.
     void restorePanelVisibility();
     // "main/saveFolder" and "main/openLayerFolder": the desktop folder while none is stored.
-    QString saveFolder() const;
-    void setSaveFolder(const QString& folder);
+    QString saveFolder() const override;
+    void setSaveFolder(const QString& folder) override;
     // Stores the absolute folder of the file as the save folder.
-    void setSaveFolderFromFile(const QString& file);
-    QString openLayerFolder() const;
-    void setOpenLayerFolder(const QString& folder);
+    void setSaveFolderFromFile(const QString& file) override;
+    QString openLayerFolder() const override;
+    void setOpenLayerFolder(const QString& folder) override;
 
     // ---- timers (started by the first show) ----
     int timer500 = 0;
@@ -545,10 +585,10 @@ public:
     void saveAllSettings();
     void saveSettings();
     // True when both lists were written to their temporary files.
-    bool saveBrushLists();
+    bool saveBrushLists() override;
     void saveBrushSizes();
-    void saveSettingsColorPalette();
-    void saveColorHistory();
+    void saveSettingsColorPalette() override;
+    void saveColorHistory() override;
 
     // ---- keyboard shortcuts ----
     // Gives the key map's commands their captions and categories from the
@@ -581,10 +621,10 @@ public:
     void initializeWindowLayout();
     // Ends the floating state and creates the shared web client on first use.
     void initNetwork();
-    void requestPixivPost();
-    void requestPixivToken();
-    void downloadBrush(int item);
-    void downloadTemplate(int item);
+    void requestPixivPost() override;
+    void requestPixivToken() override;
+    void downloadBrush(int item) override;
+    void downloadTemplate(int item) override;
 
     // Colour swatch files (".aco") of palette n (0..15): the import replaces
     // the palette's colours by the file's and refuses (palette unchanged) a
@@ -599,7 +639,7 @@ public:
     // The six channels of the colours to restore: read into fore and back,
     // written from the brush environment.
     std::vector<SettingKey> colorSettingKeys(uint32_t& fore, uint32_t& back);
-    std::vector<SettingKey> environmentSettingKeys();
+    std::vector<SettingKey> environmentSettingKeys() override;
     std::vector<SettingKey> lateToolSettingKeys();
     std::vector<SettingKey> animeSettingKeys();
     // The groups read before the recent lists, with their start values and
@@ -655,7 +695,7 @@ public:
     // line, 2 its finish line; one frame a page), then the divide tool.
     void addComicPanelFrames(int position, int lineWidth, bool useForeground);
     // The frame properties of the current layer's current panel frame.
-    void editMaterialProperty();
+    void editMaterialProperty() override;
     // The current layers moved by whole pixels; the move bar's arrows step
     // by 1, or 10 with "10 px" checked.
     void moveLayerBy(int dx, int dy);
@@ -703,12 +743,12 @@ public Q_SLOTS:
     bool isMenuForbidden();
     // False for the select, fill and move tools and for shape brushes;
     // otherwise isMenuForbidden.
-    bool isWheelForbidden();
+    bool isWheelForbidden() override;
     // Places a pending layer move, applies a changed free transform and,
     // with commitLiquify, records a pending liquify change; refreshes what
     // changed.
-    void endFloating(bool commitLiquify);
-    void endFloating();
+    void endFloating(bool commitLiquify) override;
+    void endFloating() override;
     // The tool index 0..18 of the current tool state (0 for liquify).
     int currentToolIndex() const;
 
@@ -737,7 +777,7 @@ public Q_SLOTS:
     void setFillTool();
     void setFillLassoTool();
     void setBucketTool();
-    void setGradTool();
+    void setGradTool() override;
     void setSelectTool();
     void setLassoTool();
     void setWandTool();
@@ -762,8 +802,8 @@ public Q_SLOTS:
     void onFileNew();
     void onFileNewClip();
     void onFileNewTemplate();
-    void onFileOpen();
-    void onFileOpenAsLayer();
+    void onFileOpen() override;
+    void onFileOpenAsLayer() override;
     void onFileAutoBackup();
     void onFileSave();
     void onFileSaveAs();
@@ -800,22 +840,22 @@ public Q_SLOTS:
     void onEditResolution();
     void onEditResize();
     void onEditExpansion();
-    void onLayerAdd32();
-    void onLayerAdd8();
-    void onLayerAdd1();
-    void onLayerAddFolder();
+    void onLayerAdd32() override;
+    void onLayerAdd8() override;
+    void onLayerAdd1() override;
+    void onLayerAddFolder() override;
     void onLayerAddMask();
     void onLayerAddStencil();
-    void onLayerDuplicate();
-    void onLayerMerge();
+    void onLayerDuplicate() override;
+    void onLayerMerge() override;
     void onLayerMergeFolder();
     void onLayerCombineInFolder();
-    void onLayerRemove();
+    void onLayerRemove() override;
     void onLayerMergeAll();
     void onLayerMaterialAddKoma();
     void onLayerMaterialRasterize();
     void onLayerFill();
-    void onLayerClear();
+    void onLayerClear() override;
     void onLayerClearThrough();
     void onLayerAlign();
     void onLayerRotateV();
@@ -830,7 +870,7 @@ public Q_SLOTS:
     void onLayerAlign6();
     void onLayerAlign7();
     void onLayerAlign8();
-    void onLayerConvert32();
+    void onLayerConvert32() override;
     void onLayerConvert8();
     void onLayerConvert1();
     void onLayerConvertMask();
@@ -921,7 +961,7 @@ public Q_SLOTS:
     void onGradFill(int index);
     // The gradient option bar into the brush environment and the gradient
     // preview repainted with the current colours (the argument is not used).
-    void updateGradPreview(int index);
+    void updateGradPreview(int index) override;
     void onBarMoveEach(bool on);
     void onBarMoveDetermin();
     void onBarMoveLeft(bool);
@@ -963,7 +1003,7 @@ public Q_SLOTS:
     void onSnapSave();
     void onSnapEdit();
     void onColorTrans();
-    void onColorSwap();
+    void onColorSwap() override;
     void onColorInitialize();
     void onColorSelectedPalette();
     void onColorRestore();
@@ -1101,14 +1141,14 @@ public Q_SLOTS:
     void onHelpParentLayer();
     void onLayerAddPen();
     void onLayerAddAdjust();
-    void onLayerAddLM();
+    void onLayerAddLM() override;
     void onLayerRemoveLM();
     void onLayerApplyLM();
     void onLayerEnableLM();
     // Ends the filter preview of the canvas window.
-    void afterFilter(WidgetCanvas* canvas);
+    void afterFilter(WidgetCanvas* canvas) override;
     // Frees the display caches and the undo history of every open canvas window.
-    void heapSecure();
+    void heapSecure() override;
     // Recent-file entry i opens file i; recent-folder entry i shows the open
     // dialog in folder i. Both first commit the floating state.
     void onFileMRU(int index);
@@ -1151,7 +1191,7 @@ public Q_SLOTS:
     // The refresh after colour management was switched or set up.
     void afterCmsToggle();
     // The refresh after each live change in the colour-management dialog.
-    void afterCmsChange(WidgetCanvas* canvas);
+    void afterCmsChange(WidgetCanvas* canvas) override;
     // The 80 ms tick: pans the current canvas while a shape or selection
     // drag, a gradation or a point-by-point shape holds the pointer at the
     // view's edge.
@@ -1240,7 +1280,7 @@ private:
     void openSettingsColorPalette();
     void openSettingsColorHistory();
     void loadGradients();
-    void updateSnapButton();
+    void updateSnapButton() override;
     // Sets the snap mode buttons' check marks from the snap ruler's kind.
     void applySnapButton();
     void initSymmetryPresets();
@@ -1248,7 +1288,7 @@ private:
     // Every main menu recomputes the state of its actions.
     void updateAllMenus();
     void updateFileMenu();
-    void updateEditMenu();
+    void updateEditMenu() override;
     void updateLayerMenu();
     void updateFilterMenu();
     void updateSelectMenu();
@@ -1296,14 +1336,7 @@ private:
     // Timer work is running; a nested event loop of its dialogs must not
     // start more timer work.
     bool m_timerWorkRunning = false;
-
-    // Refreshes the snap button after its keys.
-    friend class WidgetCanvas;
 };
-
-// The menu and list label of a stored snap set: the kind's name (none for
-// an unknown kind), ": ", the set's name.
-QString snapSetLabel(const vask::TSavedSnap& snap);
 
 // Makes the empty combo box an editable percentage choice: "100" down to
 // "10", "80" as its text, no completion.

@@ -31,6 +31,7 @@
 #include "app/ui_main_window.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_grad_edit.h"
+#include "host/snap_set_label.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_canvas.h"

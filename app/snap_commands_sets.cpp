@@ -8,6 +8,7 @@
 #include "_manga/document/manga_doc.h"
 #include "dialogs/dialog_snap.h"
 #include "dialogs/dialog_snap_edit.h"
+#include "host/snap_set_label.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 

@@ -3,11 +3,11 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/perspective/camera_control_3d.h"
-#include "app/main_window.h"
 #include "dialogs/widget_3d.h"
 #include "dialogs/widget_3d_panel.h"
 #include "dialogs/widget_3d_panel_list.h"
 #include "dialogs/widget_3d_panel_prop.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_icon_manager.h"
 
@@ -124,7 +124,7 @@ void Dialog3D::showEvent(QShowEvent*)
         move(s_place.x, s_place.y);
         resize(s_place.width, s_place.height);
     } else {
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
     }
     updateHint();
     Widget3D::s_wheelAccumulator = 0;

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_3d_prop.h"
 
 #include "_manga/image/qt_bridge.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QDialogButtonBox>
@@ -48,7 +48,7 @@ void Dialog3DProp::showEvent(QShowEvent*)
     if (s_placeSaved)
         move(s_place);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
 }
 
 void Dialog3DProp::hideEvent(QHideEvent*)

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_ad.h"
 
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "net/web_page.h"
 #include "text/ui_language.h"
@@ -26,9 +26,9 @@ namespace {
 
 QByteArray checkConstant()
 {
-    if (mainWindow() == nullptr || mainWindow()->settings == nullptr)
+    if (windowHost() == nullptr || windowHost()->settingsStore() == nullptr)
         return QByteArray();
-    return mainWindow()->settings->value(QLatin1String(DialogAd::kCheckKey)).toString().toLatin1();
+    return windowHost()->settingsStore()->value(QLatin1String(DialogAd::kCheckKey)).toString().toLatin1();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ bool DialogAd::wanted()
 void DialogAd::makePostData(QByteArray& body)
 {
     const QLocale locale = UILanguage::instance()->locale();
-    const QString uuid = mainWindow() != nullptr ? mainWindow()->installationId : QString();
+    const QString uuid = windowHost() != nullptr ? windowHost()->installId() : QString();
     const QByteArray random = QUuid::createUuid().toString().toLatin1();
     const QByteArray check = QCryptographicHash::hash(random + checkConstant(), QCryptographicHash::Md5).toHex();
     body = "language=" + QLocale::languageToString(locale.language()).toLatin1() + '&' +

@@ -7,10 +7,11 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_debug.h"
+#include "host/window_host.h"
 #include "platform/memory_available.h"
 #include "platform/screen_metrics.h"
+#include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 
 #include <QApplication>
@@ -163,15 +164,15 @@ void DialogBench::writeSystemInfo()
     }
     appendLog(QStringLiteral("UI FontFamily: ") + QApplication::font().family());
     appendLog(QString());
-    const MainWindow* window = mainWindow();
-    const WidgetBrushList* list =
-        window != nullptr && window->widgetBrush != nullptr ? window->widgetBrush->list : nullptr;
+    const CWindowHost* window = windowHost();
+    const WidgetBrush* brushPanel = UIHub::instance()->m_widgetBrush;
+    const WidgetBrushList* list = window != nullptr && brushPanel != nullptr ? brushPanel->list : nullptr;
     const auto ms = [](int64_t value, const char* name) {
         return QLatin1String(name) + QString::number(value) + QStringLiteral(" ms");
     };
     appendLog(ms(list != nullptr ? list->m_loadBrushMs : 0, "LoadBrush: "));
     appendLog(ms(list != nullptr ? list->m_loadEraserMs : 0, "LoadEraser: "));
-    appendLog(ms(window != nullptr ? window->translateMenuMs : 0, "TranslateMenu: "));
+    appendLog(ms(window != nullptr ? window->translateMenuTime() : 0, "TranslateMenu: "));
     appendLog(QString());
     appendLog(QStringLiteral("MAC Address: ") + vask::GetMacAddress());
     appendLog(QString());

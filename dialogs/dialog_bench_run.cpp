@@ -28,7 +28,7 @@
 #include "_manga/text_render/text_image_cache.h"
 #include "_manga/undo/undo_document.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QComboBox>
@@ -66,7 +66,7 @@ private:
 
 WidgetCanvas* benchCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
@@ -696,8 +696,8 @@ void DialogBench::onStroke(bool)
             vask::CImageTile32 result(0, 0);
             vask::TReportLines lines;
             vask::RunBrushBenchmark(kind, result, lines);
-            mainWindow()->benchLogLines(lines);
-            mainWindow()->newCanvasFromTiledImage(&result, nullptr);
+            windowHost()->benchLogLines(lines);
+            windowHost()->newCanvasFromTiledImage(&result, nullptr);
         }
     } catch (const std::bad_alloc&) {
         // A 5000 x 5000 canvas the machine cannot give ends the benchmark.
@@ -725,7 +725,7 @@ void DialogBench::onStroke2(bool)
         benchLog(QString());
         benchLog(QStringLiteral("[View]"));
         benchLines(viewLines);
-        mainWindow()->newCanvasFromTiledImage(&result, nullptr);
+        windowHost()->newCanvasFromTiledImage(&result, nullptr);
     } catch (const std::bad_alloc&) {
         // A 5000 x 5000 canvas the machine cannot give ends the benchmark.
     }

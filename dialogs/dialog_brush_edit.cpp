@@ -8,8 +8,8 @@
 #include "_manga/core/timing.h"
 #include "_manga/engine/manga_engine.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_edit_preview.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush_control.h"
@@ -374,8 +374,7 @@ void DialogBrushEdit::showEvent(QShowEvent* event)
     if (s_geometryValid) {
         setGeometry(s_geometry);
     } else {
-        UIHub* hub = UIHub::instance();
-        vask::MoveToCenter(this, hub->m_mainWindow);
+        vask::MoveToCenter(this, windowHostWidget());
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen != nullptr && height() < screen->geometry().height() / 2)
             resize(width(), screen->geometry().height() / 2);

@@ -3,7 +3,7 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QDialogButtonBox>
@@ -53,7 +53,7 @@ void DialogBrushFolder::showEvent(QShowEvent* event)
     if (s_placed)
         move(s_place);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
     m_name->setFocus();
     m_name->selectAll();
 }

@@ -11,7 +11,7 @@
 #include "_manga/project/project_info.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/resize.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/scroll_helpers.h"
 #include "widgets/ui_hub.h"
@@ -286,7 +286,7 @@ void DialogBrushMaterial::showEvent(QShowEvent* event)
     if (g_hasPosition)
         move(g_position);
     else
-        vask::MoveToCenter(this, UIHub::instance()->m_mainWindow);
+        vask::MoveToCenter(this, windowHostWidget());
     m_list->syncItems();
     QResizeEvent resize(m_list->size(), m_list->size());
     QCoreApplication::sendEvent(m_list, &resize);

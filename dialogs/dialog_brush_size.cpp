@@ -2,8 +2,8 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
 #include "app/settings_lists.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 
@@ -38,8 +38,8 @@ void DialogBrushSize::showSizes(const std::vector<double>& sizes)
 void DialogBrushSize::showEvent(QShowEvent* event)
 {
     OptionDialog::showEvent(event);
-    MainWindow* window = UIHub::instance()->m_mainWindow;
-    showSizes(window != nullptr ? window->brushSizes : std::vector<double>());
+    CWindowHost* window = UIHub::instance()->m_mainWindow;
+    showSizes(window != nullptr ? window->brushSizeList() : std::vector<double>());
 }
 
 void DialogBrushSize::onButtonInit(bool)

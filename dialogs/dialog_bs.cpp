@@ -12,12 +12,12 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/brush/brush_script_host.h"
-#include "app/main_window.h"
 #include "dialogs/bs_samples.h"
 #include "dialogs/highlighter_bs.h"
 #include "dialogs/widget_bs.h"
 #include "dialogs/widget_bs_param.h"
 #include "dialogs/widget_code_editor.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_brush.h"
@@ -62,14 +62,14 @@ bool askImport(QWidget* parent, const QString& what)
 
 QString editorFolder()
 {
-    return mainWindow() != nullptr ? mainWindow()->bsEditorFolder() : vask::GetDesktopFolder();
+    return windowHost() != nullptr ? windowHost()->bsEditorFolder() : vask::GetDesktopFolder();
 }
 
 // Remembers the folder of a chosen file.
 void rememberEditorFolder(const QString& file)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->setBsEditorFolder(QFileInfo(file).absolutePath());
+    if (windowHost() != nullptr)
+        windowHost()->setBsEditorFolder(QFileInfo(file).absolutePath());
 }
 
 void makeWritable(const QString& path)

@@ -4,9 +4,9 @@
 #include "_manga/core/rect.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/canvas_ops.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/size_units.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -185,7 +185,7 @@ bool DialogCanvasExpansion::run(WidgetCanvas* canvas)
     const vask::TRect rect(-left, -above, doc->GetWidth() + left + right, doc->GetHeight() + above + below);
     vask::ResizeCanvasRect(manga->GetEdit(), rect, false, nullptr);
     canvas->updateLayout();
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
     return true;
 }

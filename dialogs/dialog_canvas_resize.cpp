@@ -10,9 +10,9 @@
 #include "_manga/raster/line_draw.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/size_units.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -160,7 +160,7 @@ DialogCanvasResize::DialogCanvasResize(QWidget* parent)
 
 int DialogCanvasResize::currentDpi()
 {
-    WidgetCanvas* canvas = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     return canvas != nullptr ? canvas->mangaCanvas()->GetDoc()->GetDpi() : 600;
 }
 
@@ -281,7 +281,7 @@ bool DialogCanvasResize::run(WidgetCanvas* canvas)
     endProcessing();
     manga->GetView()->CenterDocument();
     canvas->updateLayout();
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
     return true;
 }

@@ -9,9 +9,9 @@
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/size_units.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -35,8 +35,8 @@ const int kImageTitle = 5;
 
 void refreshPanels()
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::LAYER_R);
 }
 
 QString benchMs(int64_t ms)

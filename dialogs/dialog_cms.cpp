@@ -8,7 +8,7 @@
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -91,7 +91,7 @@ vask::TIccProfileList& installedProfiles()
 
 WidgetCanvas* cmsCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
@@ -113,7 +113,7 @@ vask::CColorManager* changeCurrentCms(TChange change, bool rebuild)
     change(*cms);
     if (rebuild)
         cms->ResetTransforms();
-    mainWindow()->afterCmsChange(canvas);
+    windowHost()->afterCmsChange(canvas);
     return cms;
 }
 
@@ -233,7 +233,7 @@ void DialogCMS::chooseProfile(int index, bool cmyk)
         cms->LoadProfile(slot, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
     }
     cms->ResetTransforms();
-    mainWindow()->afterCmsChange(canvas);
+    windowHost()->afterCmsChange(canvas);
     setColorManager(cms);
 }
 
@@ -265,5 +265,5 @@ void DialogCMS::onBlackPoint(bool on)
 
 void DialogCMS::onICCFolder(bool /*checked*/)
 {
-    MainWindow::openFolderInBrowser(AppContext::instance()->m_iccProfileFolder);
+    CWindowHost::openFolderInBrowser(AppContext::instance()->m_iccProfileFolder);
 }

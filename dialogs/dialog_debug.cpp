@@ -14,8 +14,8 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
 #include "dialogs/option_dialog.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ uint32_t appendTimedBounds(DialogDebug* window, int32_t index, TGetter getter)
 
 void openDebugFolder()
 {
-    MainWindow::openFolderInBrowser(AppContext::instance()->m_debugFolder);
+    CWindowHost::openFolderInBrowser(AppContext::instance()->m_debugFolder);
 }
 
 void setProfilingRecording(bool on)

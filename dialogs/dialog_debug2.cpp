@@ -10,8 +10,8 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "dialogs/dialog_debug.h"
-#include "app/main_window.h"
 #include "dialogs/option_dialog.h"
+#include "host/window_host.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -100,7 +100,7 @@ vask::TBltRotAA placed(double x, double y, double scale, double angle)
 void openSheet(const vask::CImage32& sheet)
 {
     const vask::CImageTile32 tiled(sheet);
-    mainWindow()->newCanvasFromTiledImage(&tiled, nullptr);
+    windowHost()->newCanvasFromTiledImage(&tiled, nullptr);
 }
 
 } // namespace

@@ -8,9 +8,10 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
 #include "app/settings_keys.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
+#include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
 #include "widgets/widget_brush_preview.h"
@@ -185,29 +186,30 @@ vask::CMangaSettings& envSettings()
 
 // What a changed record needs at once: thumbnails, layouts, cursors and the
 // brush preview's slant, the navigator, the reference window, the brush list.
-void refreshAfterEnvironment(MainWindow* window, bool handChanged)
+void refreshAfterEnvironment(CWindowHost* window, bool handChanged)
 {
+    const UIHub* hub = UIHub::instance();
     if (WidgetCanvas* canvas = window->currentCanvas()) {
         canvas->mangaCanvas()->GetDoc()->UpdateAllThumbs();
-        if (window->widgetLayer != nullptr)
-            window->widgetLayer->list->updateList();
+        if (hub->m_widgetLayer != nullptr)
+            hub->m_widgetLayer->list->updateList();
         canvas->updateLayout();
     }
     if (handChanged) {
         for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
             canvas->loadCursors();
         vask::SetPreviewRightHanded(envSettings().m_rightHanded != 0);
-        if (window->widgetBrushPreview != nullptr) {
-            window->widgetBrushPreview->renderStroke();
-            window->widgetBrushPreview->renderSize();
+        if (hub->m_widgetBrushPreview != nullptr) {
+            hub->m_widgetBrushPreview->renderStroke();
+            hub->m_widgetBrushPreview->renderSize();
         }
     }
-    if (window->widgetNavi != nullptr)
-        window->widgetNavi->updateRotationBar();
-    if (window->widgetReference != nullptr)
-        window->widgetReference->update();
-    if (window->widgetBrush != nullptr)
-        window->widgetBrush->list->repaint();
+    if (hub->m_widgetNavi != nullptr)
+        hub->m_widgetNavi->updateRotationBar();
+    if (hub->m_widgetReference != nullptr)
+        hub->m_widgetReference->update();
+    if (hub->m_widgetBrush != nullptr)
+        hub->m_widgetBrush->list->repaint();
 }
 
 } // namespace
@@ -350,7 +352,7 @@ void DialogEnv::onCheckThumb(bool /*on*/)
     updateControl();
 }
 
-void DialogEnv::run(MainWindow* window)
+void DialogEnv::run(CWindowHost* window)
 {
     vask::CMangaSettings& settings = envSettings();
     const std::vector<SettingKey> keys = window->environmentSettingKeys();
@@ -359,8 +361,8 @@ void DialogEnv::run(MainWindow* window)
     dialog->m_ui->m_sensitivity->setValue(settings.m_envSlider);
     dialog->m_ui->m_rotate->setCurrentIndex(rotateItem(settings.m_rotateStep));
     dialog->m_etc->m_hand->setCurrentIndex(settings.m_rightHanded != 0 ? 0 : 1);
-    dialog->m_etc->m_thumbFolder->setText(window->autoThumbFolder);
-    dialog->m_etc->m_thumbMax->setCurrentText(QString::number(window->autoThumbMax));
+    dialog->m_etc->m_thumbFolder->setText(window->thumbnailFolder());
+    dialog->m_etc->m_thumbMax->setCurrentText(QString::number(window->thumbnailMax()));
     if (dialog->exec() != QDialog::Accepted) {
         delete dialog;
         return;
@@ -371,8 +373,8 @@ void DialogEnv::run(MainWindow* window)
     settings.m_rotateStep = rotateStep(dialog->m_ui->m_rotate->currentIndex());
     settings.m_rightHanded = dialog->m_etc->m_hand->currentIndex() != 1 ? 1 : 0;
     const QString folder = dialog->m_etc->m_thumbFolder->text();
-    window->autoThumbFolder = folder.isEmpty() ? QLatin1String(kThumbFolder) : folder;
-    window->autoThumbMax = thumbSide(dialog->m_etc->m_thumbMax->currentText(), window->autoThumbMax);
+    window->setThumbnailFolder(folder.isEmpty() ? QLatin1String(kThumbFolder) : folder);
+    window->setThumbnailMax(thumbSide(dialog->m_etc->m_thumbMax->currentText(), window->thumbnailMax()));
     delete dialog;
     refreshAfterEnvironment(window, wasRightHanded != (settings.m_rightHanded != 0));
 }
@@ -406,7 +408,7 @@ void DialogEnvBrush::hideEvent(QHideEvent* event)
     OptionDialog::hideEvent(event);
 }
 
-void DialogEnvBrush::run(MainWindow* window)
+void DialogEnvBrush::run(CWindowHost* window)
 {
     vask::CBrushEnv& env = *vask::GetMangaEngine()->GetBrushEnv();
     const std::vector<SettingKey> keys = window->environmentSettingKeys();
@@ -417,7 +419,7 @@ void DialogEnvBrush::run(MainWindow* window)
     if (dialog->exec() == QDialog::Accepted) {
         keyNamed(keys, "env/tabletAPI3").apply(QVariant(dialog->m_api->currentIndex()));
         storeKeys(keys, brushChecks(*dialog), brushCombos(*dialog));
-        env.m_tabletOption = !window->huionTablet;
+        env.m_tabletOption = !window->isHuionTablet();
         env.m_pressureGamma = dialog->m_gamma->gamma();
     }
     delete dialog;

@@ -6,7 +6,7 @@
 
 #include "dialogs/option_dialog.h"
 
-class MainWindow;
+class CWindowHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -87,7 +87,7 @@ public:
     explicit DialogEnv(QWidget* parent = nullptr);
 
     // Shows the window's settings and applies them when accepted.
-    static void run(MainWindow* window);
+    static void run(CWindowHost* window);
 
     // The sensitivity's value label and the thumbnail controls' enabled states.
     void updateControl();
@@ -113,7 +113,7 @@ public:
     explicit DialogEnvBrush(QWidget* parent = nullptr);
 
     // Shows the window's pen-input settings and applies them when accepted.
-    static void run(MainWindow* window);
+    static void run(CWindowHost* window);
 
     QComboBox* m_api;
     QCheckBox* m_wintabSens;

@@ -3,7 +3,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -42,7 +42,7 @@ const char kLimitHeightKey[] = "exportDialog/height";
 
 QSettings* exportSettings()
 {
-    return mainWindow() != nullptr ? mainWindow()->settings : nullptr;
+    return windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
 }
 
 // The stored limit side; 800 when the key is absent.
@@ -54,7 +54,7 @@ QString storedLimit(const char* key)
 
 bool currentDocHasTintedMonoLayers()
 {
-    WidgetCanvas* canvas = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     return canvas != nullptr && canvas->mangaCanvas()->GetDoc()->HasColoredMonoLayers();
 }
 

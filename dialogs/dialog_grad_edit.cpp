@@ -8,9 +8,9 @@
 #include "_manga/gradient/gradient.h"
 #include "_manga/gradient/gradient_file.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/widget_grad_list.h"
 #include "dialogs/widget_grad_prop.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/ui_icon_manager.h"
@@ -35,14 +35,14 @@ QPointer<DialogGradEdit> s_editor;
 
 std::vector<vask::CGradient>* applicationGradients()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? &window->gradientList() : nullptr;
 }
 
 // The current canvas window and gradient; false when either is missing.
 bool gradientMapTarget(WidgetCanvas*& canvas, const vask::CGradient*& gradient)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     canvas = window != nullptr ? window->currentCanvas() : nullptr;
     gradient = currentGradient();
     return canvas != nullptr && gradient != nullptr;
@@ -115,7 +115,7 @@ void DialogGradEdit::refresh()
     m_list->relayout();
     m_list->update();
     update();
-    if (MainWindow* window = mainWindow())
+    if (CWindowHost* window = windowHost())
         window->updateGradPreview(-1);
 }
 
@@ -135,8 +135,8 @@ void DialogGradEdit::showEvent(QShowEvent*)
     if (s_place.stored)
         move(s_place.x, s_place.y);
     else
-        vask::MoveToCenter(this, mainWindow());
-    if (MainWindow* window = mainWindow())
+        vask::MoveToCenter(this, windowHostWidget());
+    if (CWindowHost* window = windowHost())
         window->updateGradPreview(-1);
     m_prop->updateControl();
     if (m_mode == 1)
@@ -228,9 +228,9 @@ void DialogGradEdit::onImport()
 
 DialogGradEdit* showGradientEditor()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (s_editor == nullptr)
-        s_editor = new DialogGradEdit(window);
+        s_editor = new DialogGradEdit(windowHostWidget());
     s_editor->setMode(0);
     if (window != nullptr) {
         window->setGradTool();
@@ -263,7 +263,7 @@ bool isGradientEditorVisible()
 
 int clampedGradientIndex()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window == nullptr || window->gradientList().empty())
         return -1;
     const int last = static_cast<int>(window->gradientList().size()) - 1;
@@ -273,7 +273,7 @@ int clampedGradientIndex()
 vask::CGradient* currentGradient()
 {
     const int index = clampedGradientIndex();
-    return index < 0 ? nullptr : &mainWindow()->gradientList()[static_cast<size_t>(index)];
+    return index < 0 ? nullptr : &windowHost()->gradientList()[static_cast<size_t>(index)];
 }
 
 void previewGradientMap()

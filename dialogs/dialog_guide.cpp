@@ -2,8 +2,8 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
 #include "dialogs/widget_size_unit.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -30,7 +30,7 @@ int g_guideUnit = 0;
 
 int currentCanvasDpi()
 {
-    WidgetCanvas* canvas = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     return canvas != nullptr ? canvas->mangaCanvas()->GetDoc()->GetDpi() : kGuideDefaultDpi;
 }
 

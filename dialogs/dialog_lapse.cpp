@@ -1,7 +1,7 @@
 #include "dialogs/dialog_lapse.h"
 
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QCheckBox>
@@ -22,10 +22,10 @@ QCheckBox* newOptionBox(int text, bool checked)
 
 DialogLapse::DialogLapse(QWidget* parent) : OptionDialog(parent)
 {
-    const MainWindow* window = mainWindow();
-    m_mirror = newOptionBox(1, window != nullptr && window->timelapseMirror);
-    m_select = newOptionBox(2, window != nullptr && window->timelapseSelect);
-    m_draft = newOptionBox(3, window == nullptr || window->timelapseDraft);
+    const CWindowHost* window = windowHost();
+    m_mirror = newOptionBox(1, window != nullptr && window->lapseMirror());
+    m_select = newOptionBox(2, window != nullptr && window->lapseSelect());
+    m_draft = newOptionBox(3, window == nullptr || window->lapseDraft());
     for (QCheckBox* box : {m_mirror, m_select, m_draft})
         m_top->addWidget(box);
     addOkCancelRow();
@@ -36,12 +36,12 @@ DialogLapse::DialogLapse(QWidget* parent) : OptionDialog(parent)
 
 void DialogLapse::apply()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window == nullptr)
         return;
-    window->timelapseMirror = m_mirror->isChecked();
-    window->timelapseSelect = m_select->isChecked();
-    window->timelapseDraft = m_draft->isChecked();
+    window->setLapseMirror(m_mirror->isChecked());
+    window->setLapseSelect(m_select->isChecked());
+    window->setLapseDraft(m_draft->isChecked());
 }
 
 QString DialogLapse::generalText(int n)

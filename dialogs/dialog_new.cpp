@@ -2,12 +2,12 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
 #include "dialogs/widget_new_anime.h"
 #include "dialogs/widget_new_comic.h"
 #include "dialogs/widget_new_file.h"
 #include "dialogs/widget_new_standard.h"
 #include "dialogs/widget_select_color_profile.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QDialogButtonBox>
@@ -83,7 +83,7 @@ void DialogNew::showEvent(QShowEvent* e)
     if (g_positionKept)
         move(g_position);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
     if (tabIndexToShow >= kTabStandard && tabIndexToShow <= kTabTemplate)
         m_tabs->setCurrentIndex(tabIndexToShow);
     m_standard->widthEdit()->setFocus(Qt::OtherFocusReason);

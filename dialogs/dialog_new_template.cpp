@@ -3,7 +3,7 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "net/web_page.h"
 #include "text/text_tables.h"
@@ -81,6 +81,6 @@ void DialogNewTemplate::onLink(const QUrl& url)
 
 void DialogNewTemplate::template_dl(int item)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->downloadTemplate(item);
+    if (windowHost() != nullptr)
+        windowHost()->downloadTemplate(item);
 }

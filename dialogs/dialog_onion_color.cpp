@@ -6,7 +6,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/pixel/pixel.h"
 #include "_manga/raster/line_draw.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -32,7 +32,7 @@ void addColorRow(QHBoxLayout* row, int text, WidgetOnionColor* swatch)
 
 void redrawCurrentCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr)
         canvas->updateLayout();
 }

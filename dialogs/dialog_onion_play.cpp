@@ -8,9 +8,9 @@
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/manga_edit.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/widget_onion_frame.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
@@ -297,6 +297,6 @@ void activatePlaybackFrame(int n)
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     doc->SetCurrentLayer(frames[static_cast<size_t>(n)]);
     canvas->onUpdateDirty();
-    mainWindow()->mangaUpdate(UpdateFlags::LAYERACTIVE);
+    windowHost()->mangaUpdate(UpdateFlags::LAYERACTIVE);
     vask::EndWaitCursor(cursor);
 }

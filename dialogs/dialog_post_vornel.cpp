@@ -5,7 +5,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "net/web_page.h"
 #include "text/text_tables.h"
@@ -42,7 +42,7 @@ const int kPeriodSeconds[] = {180, 10800, 259200, 2851200};
 
 WidgetCanvas* currentCanvas()
 {
-    return mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    return windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void DialogPostVornel::postImage(int period)
 QByteArray DialogPostVornel::postBody(const QByteArray& base64, int period)
 {
     const QLocale locale = UILanguage::instance()->locale();
-    const QString installationId = mainWindow() != nullptr ? mainWindow()->installationId : QString();
+    const QString installationId = windowHost() != nullptr ? windowHost()->installId() : QString();
     return "base64=" + base64 + "&s=" + QByteArray::number(period) + "&language=" +
            QLocale::languageToString(locale.language()).toLatin1() + '&' + VornelNet::queryCountry().toLatin1() +
            "&uuid=" + installationId.toLatin1() + "&service=VornelGET&app=Quillmoss&" +

@@ -9,7 +9,7 @@
 #include "_manga/image/blt.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/transform_image.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/small_widgets.h"
 #include "widgets/widget_canvas.h"
@@ -127,7 +127,7 @@ void DialogPrint::updatePreview()
 void DialogPrint::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    vask::MoveToCenter(this, mainWindow());
+    vask::MoveToCenter(this, windowHostWidget());
 }
 
 void DialogPrint::hideEvent(QHideEvent* event)

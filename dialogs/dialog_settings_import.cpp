@@ -1,7 +1,7 @@
 #include "dialogs/dialog_settings_import.h"
 
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QComboBox>
@@ -35,9 +35,9 @@ void DialogSettingsImport::fillList()
 {
     m_list->clear();
     m_list->addItem(QLatin1String(kSeparator));
-    if (mainWindow() == nullptr)
+    if (windowHost() == nullptr)
         return;
-    const QDir folder(mainWindow()->backupSettingsFolder);
+    const QDir folder(windowHost()->settingsBackupFolder());
     m_list->addItems(folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 

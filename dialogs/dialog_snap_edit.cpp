@@ -4,7 +4,8 @@
 #include "_manga/ruler/saved_snap.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
+#include "host/snap_set_label.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -44,7 +45,7 @@ void DialogSnapEdit::fillList(vask::CMangaDoc* doc)
 
 void DialogSnapEdit::onRemove(bool)
 {
-    MainWindow* main = mainWindow();
+    CWindowHost* main = windowHost();
     WidgetCanvas* canvas = main != nullptr ? main->currentCanvas() : nullptr;
     if (canvas == nullptr)
         return;

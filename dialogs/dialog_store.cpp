@@ -1,7 +1,7 @@
 #include "dialogs/dialog_store.h"
 
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "net/web_page.h"
 #include "text/text_tables.h"
@@ -48,8 +48,8 @@ QString DialogStore::pageUrl()
 
 void DialogStore::brush_dl(int id)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->downloadBrush(id);
+    if (windowHost() != nullptr)
+        windowHost()->downloadBrush(id);
 }
 
 QSize DialogStore::sizeHint() const
@@ -70,7 +70,7 @@ void DialogStore::addBridge()
 void runBrushStoreDialog()
 {
     if (DialogStore::pageUrl().isEmpty()) {
-        VornelNet::warnNotSetUp(mainWindow());
+        VornelNet::warnNotSetUp(windowHostWidget());
         return;
     }
     DialogStore store(nullptr);

@@ -13,10 +13,10 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/text_render/font_list.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_font.h"
 #include "dialogs/dialog_text_color.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -83,8 +83,8 @@ const char* const kKeyFontUnit = "text/fontUnit";
 
 QSettings* textSettingsStore()
 {
-    MainWindow* window = mainWindow();
-    return window != nullptr ? window->settings : nullptr;
+    CWindowHost* window = windowHost();
+    return window != nullptr ? window->settingsStore() : nullptr;
 }
 
 // A stored number as a double; false when it is not stored or not finite.
@@ -571,7 +571,7 @@ QSize DialogText::sizeHint() const
 void TTextDialogPlace::restore(QWidget* window) const
 {
     if (!stored) {
-        vask::MoveToCenter(window, mainWindow());
+        vask::MoveToCenter(window, windowHostWidget());
         return;
     }
     window->move(pos);
@@ -607,7 +607,7 @@ void DialogText::timerEvent(QTimerEvent* event)
     if (m_changeTime != 0 && vask::ElapsedMs(m_changeTime, static_cast<uint32_t>(vask::GetTimeMs())) < 1000)
         return;
     m_pending = false;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     if (canvas == nullptr)
         return;

@@ -1,7 +1,7 @@
 #include "dialogs/option_dialog.h"
 
 #include "_manga/image/qt_bridge.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QDialogButtonBox>
@@ -24,7 +24,7 @@ QHash<const QMetaObject*, QPoint>& hiddenPositions()
 
 WidgetCanvas* currentMainCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
@@ -50,7 +50,7 @@ void OptionDialog::showEvent(QShowEvent* event)
     if (kept != hiddenPositions().constEnd())
         move(*kept);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
     QDialog::showEvent(event);
 }
 

@@ -7,8 +7,8 @@
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/edit_frame.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_print.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_canvas.h"
@@ -137,7 +137,7 @@ void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
 
 void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     const QString folder = window != nullptr ? window->printFolder() : vask::GetDesktopFolder();
     const QString path =
         FileDialog::getSaveFileName(parent, textPrint(kPrintTitle), folder, QStringLiteral("PDF (*.pdf)"));

@@ -10,7 +10,6 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/main_window.h"
 #include "dialogs/size_units.h"
 #include "dialogs/widget_bg.h"
 #include "dialogs/widget_new_anime.h"
@@ -18,6 +17,7 @@
 #include "dialogs/widget_new_file.h"
 #include "dialogs/widget_new_standard.h"
 #include "dialogs/widget_select_color_profile.h"
+#include "host/window_host.h"
 #include "text/core_text.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
@@ -300,9 +300,9 @@ WidgetCanvas* createAnime(QWidget* parent, QSettings& s, DialogNew& dialog)
 void openTemplate(QSettings& s, DialogNew& dialog)
 {
     const QComboBox* combo = dialog.filePage()->m_comboTemplate;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window != nullptr && combo->count() > 0)
-        window->openFile(window->newTemplateFolder + combo->currentText(), false, true);
+        window->openFile(window->templateFolder() + combo->currentText(), false, true);
     s.setValue(newKey("templateIndex"), combo->currentIndex());
 }
 

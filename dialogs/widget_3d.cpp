@@ -10,11 +10,11 @@
 #include "_manga/format/image_load.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_object.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_3d.h"
 #include "dialogs/widget_3d_panel.h"
 #include "dialogs/widget_3d_panel_list.h"
 #include "dialogs/widget_3d_panel_prop.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 
@@ -96,7 +96,7 @@ void Widget3D::getObject(vask::CVectorObject& object) const
 
 bool Widget3D::sampleCanvas(const vask::TRect& fit)
 {
-    MainWindow* window = UIHub::instance()->m_mainWindow;
+    CWindowHost* window = UIHub::instance()->m_mainWindow;
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     if (canvas == nullptr || canvas->mangaCanvas() == nullptr || canvas->mangaCanvas()->GetDoc() == nullptr)
         return false;

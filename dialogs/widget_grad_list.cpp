@@ -3,10 +3,10 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/gradient/gradient.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_grad_edit.h"
 #include "dialogs/widget_grad_edit.h"
 #include "dialogs/widget_grad_prop.h"
+#include "host/window_host.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +22,7 @@ WidgetGradList::WidgetGradList(QWidget* parent, DialogGradEdit* dialog)
     : QWidget(parent), m_dialog(dialog), m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
-    if (MainWindow* window = mainWindow())
+    if (CWindowHost* window = windowHost())
         m_list.SetSource(&window->gradientList(), m_scrollBar);
     m_list.SetCurrent(clampedGradientIndex());
     connect(m_scrollBar, SIGNAL(valueChanged(int)), this, SLOT(onSliderChanged(int)));
@@ -40,7 +40,7 @@ QSize WidgetGradList::sizeHint() const
 void WidgetGradList::setCurrent(int row)
 {
     m_list.SetCurrent(row);
-    if (MainWindow* window = mainWindow())
+    if (CWindowHost* window = windowHost())
         window->setGradientIndex(row);
 }
 
@@ -100,7 +100,7 @@ void WidgetGradList::mouseMoveEvent(QMouseEvent* event)
 void WidgetGradList::mouseReleaseEvent(QMouseEvent* event)
 {
     m_list.MouseRelease(std::lround(event->localPos().x()), std::lround(event->localPos().y()));
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window != nullptr && m_list.GetCurrent() != window->gradientIndex())
         window->setGradientIndex(m_list.GetCurrent());
     update();

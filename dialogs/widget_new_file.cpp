@@ -1,8 +1,8 @@
 #include "dialogs/widget_new_file.h"
 
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
 #include "dialogs/size_units.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QComboBox>
@@ -19,8 +19,8 @@ constexpr int kFolderSpacing = 8;
 
 QString templateFolderPath()
 {
-    const MainWindow* window = mainWindow();
-    return window != nullptr ? window->newTemplateFolder : QString();
+    const CWindowHost* window = windowHost();
+    return window != nullptr ? window->templateFolder() : QString();
 }
 
 } // namespace
@@ -46,10 +46,10 @@ void WidgetNewFile::updateList()
     if (folder.isEmpty())
         return;
     m_comboTemplate->addItems(
-        QDir(folder).entryList(MainWindow::openFileNameFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase));
+        QDir(folder).entryList(CWindowHost::openFileNameFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 void WidgetNewFile::onButtonFolder(bool)
 {
-    MainWindow::openFolderInBrowser(templateFolderPath());
+    CWindowHost::openFolderInBrowser(templateFolderPath());
 }

@@ -12,8 +12,8 @@
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/resize.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_onion_play.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
@@ -38,7 +38,7 @@ uint32_t timeNow()
 // Pen or mouse down, a free transform, or a long operation under way.
 bool isCanvasBusy(WidgetCanvas* canvas)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return canvas->mangaCanvas()->IsMouseDown() || canvas->mangaCanvas()->IsTransforming() ||
            (window != nullptr && window->widgetCentral()->isProcessing());
 }
@@ -47,7 +47,7 @@ bool isCanvasBusy(WidgetCanvas* canvas)
 
 WidgetCanvas* currentPlaybackCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "net/dialog_post_pixiv_param.h"
 
 #include "_manga/image/qt_bridge.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ RememberedChoice& remembered()
 
 QSettings* settings()
 {
-    return mainWindow() != nullptr ? mainWindow()->settings : nullptr;
+    return windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
 }
 
 int storedLimit(const char* key)
@@ -140,7 +140,7 @@ void DialogPostPixivParam::showEvent(QShowEvent*)
     if (remembered().placed)
         move(remembered().position);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
 }
 
 void DialogPostPixivParam::hideEvent(QHideEvent*)

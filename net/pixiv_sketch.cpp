@@ -14,7 +14,7 @@
 #include "_manga/image/image.h"
 #include "_manga/resample/resize.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/dialog_post_pixiv_param.h"
 #include "net/http.h"
 #include "net/web_requests.h"
@@ -95,10 +95,10 @@ QHttpPart mediumPart(const QByteArray& bytes)
 // The whole main window as shown, as a temporary PNG.
 bool grabWorkspacePng(QString& path)
 {
-    if (mainWindow() == nullptr)
+    if (windowHost() == nullptr)
         return false;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const bool saved = savePostPng(mainWindow()->grab().toImage(), path);
+    const bool saved = savePostPng(windowHost()->hostWidget()->grab().toImage(), path);
     vask::EndWaitCursor(cursor);
     return saved;
 }
@@ -173,7 +173,7 @@ QNetworkReply* pixivSketchPost()
         }
     }
     if (accessToken().isEmpty()) {
-        warnNotReady(mainWindow());
+        warnNotReady(windowHostWidget());
         return nullptr;
     }
     if (reply != nullptr) {
@@ -211,9 +211,9 @@ QNetworkReply* pixivSketchUpload(int type, bool transparent, const vask::TRect* 
 
 bool renderCanvasPng(bool transparent, const vask::TRect* limit, QString& path)
 {
-    WidgetCanvas* canvas = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* canvas = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     QImage image;
-    if (canvas == nullptr || !renderPostImage(*canvas, transparent, limit, mainWindow(), image))
+    if (canvas == nullptr || !renderPostImage(*canvas, transparent, limit, windowHostWidget(), image))
         return false;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     const bool saved = savePostPng(image, path);

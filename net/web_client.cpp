@@ -7,7 +7,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/http.h"
 #include "net/web_requests.h"
 #include "text/text_tables.h"
@@ -59,7 +59,7 @@ bool isSafeBase(const QUrl& url)
 
 QString installationId()
 {
-    return mainWindow() != nullptr ? mainWindow()->installationId : QString();
+    return windowHost() != nullptr ? windowHost()->installId() : QString();
 }
 
 QString settingsFolder()
@@ -148,7 +148,7 @@ void handlePixiv(const PendingRequest& entry, bool ok, const QByteArray& body)
     }
     logRemained(token ? "token" : "post");
     if (!ok && !token)
-        QMessageBox::warning(mainWindow(), QString(), textTool(kToolPostFailed), QMessageBox::Ok,
+        QMessageBox::warning(windowHostWidget(), QString(), textTool(kToolPostFailed), QMessageBox::Ok,
                              QMessageBox::NoButton);
 }
 
@@ -156,9 +156,9 @@ void handlePixiv(const PendingRequest& entry, bool ok, const QByteArray& body)
 
 QString safeAddress(const char* key)
 {
-    if (mainWindow() == nullptr || mainWindow()->settings == nullptr)
+    if (windowHost() == nullptr || windowHost()->settingsStore() == nullptr)
         return QString();
-    QString text = mainWindow()->settings->value(QLatin1String(key)).toString().trimmed();
+    QString text = windowHost()->settingsStore()->value(QLatin1String(key)).toString().trimmed();
     if (!isSafeBase(QUrl(text, QUrl::StrictMode)))
         return QString();
     if (!text.endsWith(QLatin1Char('/')))
@@ -339,7 +339,7 @@ void onTemplateReply(const QByteArray& body, const QString& name)
     const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
     const QString path = folder.filePath(plain ? name : QStringLiteral("NONAME"));
     if (writeBody(path, body))
-        MainWindow::openFile(path, false, true);
+        CWindowHost::openFile(path, false, true);
     vask::RemoveFile(vask::FromQString(path));
     debugLog(QStringLiteral("VornelNet::onTemplateReply ") + path);
     debugLog(QStringLiteral("fileName: ") + name);

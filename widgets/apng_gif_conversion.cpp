@@ -6,8 +6,8 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/format/apng_reader.h"
 #include "_manga/image/image.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_convert_gif.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_central.h"
@@ -164,12 +164,12 @@ void ConvertApngToGifDialog(const QString& path)
     const int target = dialog->m_checkFit->isChecked() ? dialog->m_comboSeconds->currentText().toInt() : 0;
     dialog.reset();
     const QFileInfo source(path);
-    const QString gifPath = FileDialog::getSaveFileName(mainWindow(), QString(),
+    const QString gifPath = FileDialog::getSaveFileName(windowHostWidget(), QString(),
                                                         source.absolutePath() + QLatin1Char('/') + source.fileName(),
                                                         QStringLiteral("Animation GIF (*.gif)"));
     if (gifPath.isEmpty())
         return;
     if (!ConvertApngToGif(path, gifPath, target, seconds))
-        QMessageBox::warning(mainWindow(), QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + gifPath,
+        QMessageBox::warning(windowHostWidget(), QString(), textFile(kFileSaveFailed) + QStringLiteral("\n\n") + gifPath,
                              QMessageBox::Ok, QMessageBox::NoButton);
 }

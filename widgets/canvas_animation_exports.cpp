@@ -17,11 +17,11 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
-#include "app/main_window.h"
 #include "app/mp4_encoder.h"
 #include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_apng.h"
 #include "dialogs/dialog_mp4.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/apng_gif_conversion.h"
 #include "widgets/file_dialog.h"
@@ -188,7 +188,7 @@ bool WidgetCanvas::fileExportMP4()
     dialog->setFrameRate(documentFps(doc));
     if (dialog->exec() == 0)
         return false;
-    const QSettings* store = mainWindow() != nullptr ? mainWindow()->settings : nullptr;
+    const QSettings* store = windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
     const QString program = store != nullptr ? store->value(QStringLiteral("env/ffmpegPath")).toString() : QString();
     // The document stays locked (and the window open) until the encoder has ended.
     doc.SetBusy(true);

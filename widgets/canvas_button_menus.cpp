@@ -5,8 +5,8 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_post_vornel.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
@@ -115,14 +115,14 @@ void WidgetCanvas::createContextActions()
 
 void WidgetCanvas::showProductMenuOfCurrent(int32_t)
 {
-    WidgetCanvas* current = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* current = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     if (current != nullptr)
         current->showProductMenu();
 }
 
 void WidgetCanvas::showPixivMenuOfCurrent(int32_t)
 {
-    WidgetCanvas* current = mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    WidgetCanvas* current = windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
     if (current != nullptr)
         current->showPixivMenu();
 }
@@ -140,16 +140,16 @@ void WidgetCanvas::showProductMenu()
 void WidgetCanvas::showPixivMenu()
 {
     createContextActions();
-    if (mainWindow() != nullptr)
-        mainWindow()->requestPixivToken();
+    if (windowHost() != nullptr)
+        windowHost()->requestPixivToken();
     actPixivShare->setEnabled(true);
     runMenuAt(this, cursorX, cursorY, {actPixivShare, actPixivWeb});
 }
 
 void WidgetCanvas::onActVornelClear(bool)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->onLayerClear();
+    if (windowHost() != nullptr)
+        windowHost()->onLayerClear();
 }
 
 void WidgetCanvas::onActVornelGetShare(bool)
@@ -200,8 +200,8 @@ void WidgetCanvas::onActVornelPixivShare(bool)
         VornelNet::warnNotSetUp(this);
         return;
     }
-    if (mainWindow() != nullptr)
-        mainWindow()->requestPixivPost();
+    if (windowHost() != nullptr)
+        windowHost()->requestPixivPost();
 }
 
 void WidgetCanvas::onActVornelPixivWeb(bool)

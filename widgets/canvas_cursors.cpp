@@ -11,7 +11,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 
 #include <QCursor>
 #include <QPixmap>
@@ -159,7 +159,7 @@ const QCursor* WidgetCanvas::cursorNamed(const QString& name) const
 QCursor WidgetCanvas::cursorForId(int id)
 {
     const bool brushId = id == 4 || id == 14 || id == 16;
-    if (brushId && mainWindow() != nullptr && mainWindow()->hideBrushCursor && isBrushCursorShown()) {
+    if (brushId && windowHost() != nullptr && windowHost()->isBrushCursorHidden() && isBrushCursorShown()) {
         const int d = brushCursorDiameter();
         if (d < 0.8 * height() || d < 0.8 * width())
             return *cursorNamed(QStringLiteral("cursor_null"));

@@ -4,7 +4,7 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/tool/manga_edit.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // pressed; the pointer gesture that the dialog interrupted then ends.
 void editMaterialProperties(vask::CMangaEdit*)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window == nullptr)
         return;
     window->editMaterialProperty();

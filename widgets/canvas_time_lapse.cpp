@@ -11,8 +11,8 @@
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_lapse.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/apng_gif_conversion.h"
 #include "widgets/file_dialog.h"
@@ -34,7 +34,7 @@ const uint32_t kLapseFps = 15;
 
 void WidgetCanvas::fileLapseBegin()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window == nullptr)
         return;
     std::unique_ptr<DialogLapse> dialog(new DialogLapse);
@@ -55,12 +55,12 @@ bool WidgetCanvas::startLapse(const QString& path)
 {
     if (timeLapse.IsRecording())
         return false;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     vask::TViewMark* indicator = canvas->GetView()->GetOverlay()->GetMark(kRecordingButton);
     indicator->m_visible = true;
-    const bool mirror = window != nullptr && window->timelapseMirror;
-    const bool select = window != nullptr && window->timelapseSelect;
-    const bool draft = window == nullptr || window->timelapseDraft;
+    const bool mirror = window != nullptr && window->lapseMirror();
+    const bool select = window != nullptr && window->lapseSelect();
+    const bool draft = window == nullptr || window->lapseDraft();
     if (!timeLapse.Open(vask::FromQString(path), kLapseFrameSide, kLapseFrameSide, kLapseFps, mirror, select,
                         draft)) {
         indicator->m_visible = false;
@@ -116,7 +116,7 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() != upkeepTimerId || canvas->GetDoc()->IsBusy())
         return;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     bool longHold = false;
     bool repaint = false;
     const uint32_t flags = canvas->TimerTick(longHold, repaint);
@@ -126,8 +126,8 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
         window->mangaUpdate(flags);
     if (repaint)
         canvas->RepaintDirty(this);
-    if (window != nullptr && window->timelapseAlways && placed && !timeLapse.IsRecording())
-        startAutomaticLapse(this, window->timelapseFolder);
+    if (window != nullptr && window->lapseAlways() && placed && !timeLapse.IsRecording())
+        startAutomaticLapse(this, window->lapseFolder());
     if (timeLapse.IsRecording()) {
         vask::WString line;
         if (timeLapse.Tick(*canvas, &line))

@@ -2,14 +2,14 @@
 
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
 
 WidgetCanvas* layerPanelCanvas()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     return main != nullptr ? main->currentCanvas() : nullptr;
 }
 
@@ -36,12 +36,12 @@ bool isLayerPanelBlocked()
 
 void layerPanelUpdate(uint32_t flags)
 {
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->mangaUpdate(flags);
 }
 
 void layerPanelEndFloating()
 {
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->endFloating();
 }

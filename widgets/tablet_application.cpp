@@ -3,7 +3,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/tablet_state.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QEvent>
@@ -24,7 +24,7 @@ bool TabletApplication::event(QEvent* e)
         tablet->m_connected = true;
     tablet->m_inProximity = enter;
     debugLog(enter ? QStringLiteral("QEvent::TabletEnterProximity") : QStringLiteral("QEvent::TabletLeaveProximity"));
-    m_mainWindow->m_pointerPenActive = false;
+    m_mainWindow->setPointerPenActive(false);
     WidgetCanvas* canvas = m_mainWindow->currentCanvas();
     if (canvas != nullptr)
         canvas->tabletProximityEvent(e);

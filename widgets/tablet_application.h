@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-class MainWindow;
+class CWindowHost;
 
 class TabletApplication : public QApplication
 {
@@ -15,9 +15,9 @@ class TabletApplication : public QApplication
 public:
     TabletApplication(int& argc, char** argv);
 
-    void setMainWindow(MainWindow* window) { m_mainWindow = window; }
+    void setMainWindow(CWindowHost* window) { m_mainWindow = window; }
 
     bool event(QEvent* e) override;
 
-    MainWindow* m_mainWindow = nullptr;
+    CWindowHost* m_mainWindow = nullptr;
 };

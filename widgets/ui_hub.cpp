@@ -8,7 +8,7 @@ UIHub* UIHub::instance()
     return hub;
 }
 
-void UIHub::setWidgets(MainWindow* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
+void UIHub::setWidgets(CWindowHost* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
                        WidgetBrush* widgetBrush, WidgetBrushControl* widgetBrushControl,
                        WidgetBrushPreview* widgetBrushPreview, WidgetBrushSize* widgetBrushSize,
                        WidgetColor* widgetColor, WidgetColorHistory* widgetColorHistory, WidgetPalette* widgetPalette,

@@ -5,7 +5,7 @@
 #include "app/shortcut_key_map.h"
 #include "widgets/panels_fwd.h"
 
-class MainWindow;
+class CWindowHost;
 class WidgetCentral;
 
 class UIHub
@@ -16,14 +16,14 @@ public:
     static UIHub* instance();
 
     // Called once by the main window after its panels exist.
-    void setWidgets(MainWindow* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
+    void setWidgets(CWindowHost* mainWindow, WidgetNavi* widgetNavi, WidgetLayer* widgetLayer,
                     WidgetBrush* widgetBrush, WidgetBrushControl* widgetBrushControl,
                     WidgetBrushPreview* widgetBrushPreview, WidgetBrushSize* widgetBrushSize,
                     WidgetColor* widgetColor, WidgetColorHistory* widgetColorHistory, WidgetPalette* widgetPalette,
                     WidgetCentral* widgetCentral, WidgetReference* widgetReference);
 
     // Read directly; written only by setWidgets. Null until then.
-    MainWindow* m_mainWindow = nullptr;
+    CWindowHost* m_mainWindow = nullptr;
     WidgetNavi* m_widgetNavi = nullptr;
     WidgetLayer* m_widgetLayer = nullptr;
     WidgetBrush* m_widgetBrush = nullptr;

@@ -7,9 +7,9 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/brush/tool_state.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_preset.h"
 #include "dialogs/dialog_store.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
@@ -42,7 +42,7 @@ void renderBrushPreview()
 // The document of the current canvas window, or null.
 const vask::CMangaDoc* currentCanvasDoc()
 {
-    const MainWindow* window = UIHub::instance()->m_mainWindow;
+    const CWindowHost* window = UIHub::instance()->m_mainWindow;
     const WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     return canvas != nullptr ? canvas->mangaCanvas()->GetDoc() : nullptr;
 }

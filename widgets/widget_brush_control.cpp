@@ -4,9 +4,9 @@
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_edit_captions.h"
+#include "host/window_host.h"
 #include "text/core_text.h"
 #include "text/text_tables.h"
 #include "widgets/map_trackbar.h"
@@ -55,7 +55,7 @@ QString brushSizeFieldText(double size)
 
 WidgetCanvas* stripCanvas()
 {
-    MainWindow* window = UIHub::instance()->m_mainWindow;
+    CWindowHost* window = UIHub::instance()->m_mainWindow;
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 

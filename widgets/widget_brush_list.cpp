@@ -17,10 +17,10 @@
 #include "_manga/brush/tool_state.h"
 #include "app/brush_presets.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/tool_windows.h"
 #include "dialogs/dialog_bs.h"
 #include "dialogs/dialog_brush_edit.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"
 #include "widgets/ui_hub.h"
@@ -217,7 +217,7 @@ void WidgetBrushList::restoreDefaultBrushes()
     setListKind(m_kind);
     selectBrush(0);
     updateList();
-    if (MainWindow* window = mainWindow())
+    if (CWindowHost* window = windowHost())
         window->saveBrushLists();
     vask::EndWaitCursor(cursor);
 }

@@ -20,8 +20,8 @@
 #include "_manga/project/project_info.h"
 #include "_manga/project/project_save_info.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_edit.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/brush_thumb_worker.h"
 #include "widgets/file_dialog.h"
@@ -128,8 +128,9 @@ void WidgetBrushList::endListChange()
 
 void WidgetBrushList::saveLists()
 {
-    MainWindow* window = mainWindow();
-    if (window != nullptr && window->widgetBrush != nullptr && window->widgetBrush->list == this)
+    CWindowHost* window = windowHost();
+    const WidgetBrush* brushPanel = UIHub::instance()->m_widgetBrush;
+    if (window != nullptr && brushPanel != nullptr && brushPanel->list == this)
         window->saveBrushLists();
 }
 
@@ -230,7 +231,7 @@ void WidgetBrushList::addBitmapBrushCopy(const QString& path)
 
 void WidgetBrushList::addBrushFromCanvas(int mode)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     if (canvas == nullptr)
         return;

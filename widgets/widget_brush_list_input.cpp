@@ -9,8 +9,8 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/brush/tool_state.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_edit.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
 #include "widgets/widget_canvas.h"
@@ -142,7 +142,7 @@ void WidgetBrushList::autoScroll()
 
 bool WidgetBrushList::canvasBusy() const
 {
-    MainWindow* window = UIHub::instance()->m_mainWindow;
+    CWindowHost* window = UIHub::instance()->m_mainWindow;
     WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     return canvas != nullptr &&
            (canvas->mangaCanvas()->IsMouseDown() || vask::GetTimeMs() - canvas->lastReleaseTime < 1000);

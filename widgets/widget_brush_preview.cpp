@@ -9,7 +9,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/raster/disc.h"
 #include "_manga/raster/line_draw.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_brush.h"
 #include "widgets/widget_brush_control.h"
@@ -72,7 +72,7 @@ void drawPreviewFrame(vask::CImageView& image)
 
 WidgetCanvas* previewCanvas()
 {
-    MainWindow* window = UIHub::instance()->m_mainWindow;
+    CWindowHost* window = UIHub::instance()->m_mainWindow;
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 

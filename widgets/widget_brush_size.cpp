@@ -6,8 +6,8 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "app/brush_commands.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_brush_size.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/scroll_helpers.h"
 #include "widgets/ui_hub.h"
@@ -29,7 +29,7 @@ namespace {
 const int kScrollBarWidth = 20;
 const int kTextEditBrushSize = 900;
 
-MainWindow* sizeMainWindow()
+CWindowHost* sizeMainWindow()
 {
     return UIHub::instance()->m_mainWindow;
 }
@@ -37,13 +37,13 @@ MainWindow* sizeMainWindow()
 const std::vector<double>& sizeList()
 {
     static const std::vector<double> none;
-    MainWindow* window = sizeMainWindow();
-    return window != nullptr ? window->brushSizes : none;
+    CWindowHost* window = sizeMainWindow();
+    return window != nullptr ? window->brushSizeList() : none;
 }
 
 WidgetCanvas* sizeCanvas()
 {
-    MainWindow* window = sizeMainWindow();
+    CWindowHost* window = sizeMainWindow();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
@@ -215,8 +215,8 @@ void WidgetBrushSize::onMenuEdit()
 {
     DialogBrushSize* dialog = new DialogBrushSize(nullptr);
     if (dialog->exec() == QDialog::Accepted) {
-        if (MainWindow* window = sizeMainWindow())
-            window->brushSizes = dialog->getSizes();
+        if (CWindowHost* window = sizeMainWindow())
+            window->setBrushSizeList(dialog->getSizes());
         relayout();
     }
     delete dialog;

@@ -22,8 +22,8 @@
 #include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
+#include "host/window_host.h"
 #include "widgets/ui_icon_manager.h"
 #include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
@@ -213,7 +213,7 @@ void WidgetCanvas::releaseCanvas()
 {
     if (canvas == nullptr)
         return;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window != nullptr && canvas->GetHolder() != nullptr &&
         canvas->GetEngine()->GetDocumentRefCount(canvas->GetHolder()) == 1)
         window->removeAutoSave(this);
@@ -228,7 +228,7 @@ void WidgetCanvas::updateLayout()
     vask::CMangaView* view = canvas->GetView();
     if (view == nullptr || view->GetDoc()->IsBusy())
         return;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window != nullptr && window->widgetCentral() != nullptr && window->widgetCentral()->isProcessing()) {
         view->MarkAllDirty();
         return;
@@ -236,8 +236,8 @@ void WidgetCanvas::updateLayout()
     if (canvasThread->IsBusy())
         return;
     const int64_t t0 = vask::GetTimeMs();
-    if (window != nullptr && window->resizedDuringTransform) {
-        window->resizedDuringTransform = false;
+    if (window != nullptr && window->wasResizedDuringTransform()) {
+        window->setResizedDuringTransform(false);
         layoutWidth = width();
         layoutHeight = height();
     } else if (!canvas->IsTransforming()) {
@@ -257,7 +257,7 @@ void WidgetCanvas::updateLayout()
 
 void WidgetCanvas::layoutCanvasButtons()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     const vask::CMangaSettings& settings = *canvas->GetDoc()->GetSettings();
     vask::CViewOverlay* overlay = canvas->GetView()->GetOverlay();
     const int s = vask::ScaleUI(20);
@@ -266,12 +266,12 @@ void WidgetCanvas::layoutCanvasButtons()
     int y = m + canvasButtonRulerOffset(settings);
     vask::TViewMark* service = overlay->GetMark(kServiceButton);
     service->m_rect = vask::TRect(x, y, serviceIcon.GetWidth(), serviceIcon.GetHeight());
-    service->m_visible = window == nullptr || window->showVornelButton;
+    service->m_visible = window == nullptr || window->isVornelButtonShown();
     if (service->m_visible)
         y += m + serviceIcon.GetHeight();
     vask::TViewMark* pixiv = overlay->GetMark(kPixivButton);
     pixiv->m_rect = vask::TRect(x, y, pixivIcon.GetWidth(), pixivIcon.GetHeight());
-    pixiv->m_visible = window == nullptr || window->showPixivButton;
+    pixiv->m_visible = window == nullptr || window->isPixivButtonShown();
     vask::TViewMark* recording = overlay->GetMark(kRecordingButton);
     recording->m_visible = true;
     const double scale = vask::GetUIScale();
@@ -358,8 +358,8 @@ void WidgetCanvas::scrollBarChanged()
 {
     canvas->GetView()->OnScrollBarsMoved();
     onUpdate();
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::NAVI);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI);
 }
 
 // ---- enter and leave ----

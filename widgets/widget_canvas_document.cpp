@@ -11,9 +11,10 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
+#include "widgets/ui_hub.h"
 #include "widgets/widget_layer.h"
 
 #include <QCloseEvent>
@@ -36,7 +37,7 @@ void WidgetCanvas::newDocument(int width, int height, int dpi, int kind)
 
 void WidgetCanvas::fileOpenAsLayer()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window == nullptr)
         return;
     const QString filter = textTool(kToolImages) + QStringLiteral(" (*.kzp *.png *.jpg *.jpeg *.jpe *.bmp *.gif)") +
@@ -47,8 +48,8 @@ void WidgetCanvas::fileOpenAsLayer()
         FileDialog::getOpenFileNames(this, textFile(kFileImportAsLayer), window->openLayerFolder(), filter);
     if (files.isEmpty())
         return;
-    if (window->widgetLayer != nullptr)
-        window->widgetLayer->list->importFiles(files, true);
+    if (WidgetLayer* layerPanel = UIHub::instance()->m_widgetLayer)
+        layerPanel->list->importFiles(files, true);
     window->setOpenLayerFolder(QFileInfo(files.last()).absolutePath());
 }
 
@@ -100,11 +101,11 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         e->ignore();
         if (!fileSave())
             return;
-        if (mainWindow() != nullptr)
-            mainWindow()->removeAutoSave(this);
+        if (windowHost() != nullptr)
+            windowHost()->removeAutoSave(this);
     }
     e->accept();
-    if (mainWindow() != nullptr && !mainWindow()->timelapseAlways && isRecordingLapse())
+    if (windowHost() != nullptr && !windowHost()->lapseAlways() && isRecordingLapse())
         fileLapseEnd(true);
     Q_EMIT closed(this);
 }

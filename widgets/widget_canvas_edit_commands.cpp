@@ -20,13 +20,13 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/canvas/transform_session.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_canvas_expansion.h"
 #include "dialogs/dialog_canvas_reso2.h"
 #include "dialogs/dialog_canvas_resize.h"
 #include "dialogs/dialog_clip_select.h"
 #include "dialogs/size_units.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_central.h"
 #include "widgets/widget_transform.h"
@@ -41,8 +41,8 @@ namespace {
 
 void refresh(uint32_t flags)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(flags);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(flags);
 }
 
 QString elapsedText(int64_t start)
@@ -82,9 +82,9 @@ int pasteSource(WidgetCanvas* window)
 // The free transform bar's filter, else the mesh bar's when it is shown.
 int32_t transformInterpolation()
 {
-    if (mainWindow() == nullptr)
+    if (windowHost() == nullptr)
         return 0;
-    const WidgetCentral* central = mainWindow()->widgetCentral();
+    const WidgetCentral* central = windowHost()->widgetCentral();
     if (!central->meshBar()->isHidden())
         return central->meshBar()->filterList->currentIndex();
     if (!central->transformBar()->isHidden())
@@ -97,14 +97,14 @@ int32_t transformInterpolation()
 void WidgetCanvas::undo()
 {
     const bool transforming = sessionOf(canvas)->IsActive();
-    if (!transforming && mainWindow() != nullptr)
-        mainWindow()->endFloating(false);
+    if (!transforming && windowHost() != nullptr)
+        windowHost()->endFloating(false);
     const int64_t start = vask::GetTimeMs();
     const uint32_t flags = canvas->Undo();
     benchLog(QStringLiteral("Undo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    if (mainWindow() != nullptr)
-        mainWindow()->updateEditMenu();
+    if (windowHost() != nullptr)
+        windowHost()->updateEditMenu();
     refreshDebugView();
     if (!sessionOf(canvas)->IsActive())
         hideTransformBars();
@@ -112,14 +112,14 @@ void WidgetCanvas::undo()
 
 void WidgetCanvas::redo()
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->endFloating(false);
+    if (windowHost() != nullptr)
+        windowHost()->endFloating(false);
     const int64_t start = vask::GetTimeMs();
     const uint32_t flags = canvas->Redo();
     benchLog(QStringLiteral("Redo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    if (mainWindow() != nullptr)
-        mainWindow()->updateEditMenu();
+    if (windowHost() != nullptr)
+        windowHost()->updateEditMenu();
     refreshDebugView();
 }
 
@@ -259,7 +259,7 @@ void WidgetCanvas::applyTransform()
     vask::CMangaDoc* doc = canvas->GetDoc();
     bool applyToHidden = true;
     if (doc->HasHiddenBitmap(doc->GetCurrentIndex()))
-        applyToHidden = QMessageBox::question(mainWindow(), QString(), textFile(14), QMessageBox::Yes | QMessageBox::No) ==
+        applyToHidden = QMessageBox::question(windowHostWidget(), QString(), textFile(14), QMessageBox::Yes | QMessageBox::No) ==
                         QMessageBox::Yes;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     const int32_t filter = transformInterpolation();
@@ -268,8 +268,8 @@ void WidgetCanvas::applyTransform()
     const uint32_t flags = vask::CommitTransform(canvas->GetEdit(), filter, applyToHidden, reportProgress);
     debugLog(QStringLiteral("Transform: ") + elapsedText(start) + QStringLiteral(" [ms]"));
     refresh(flags);
-    if (mainWindow() != nullptr)
-        mainWindow()->debugLogLines(vask::GetTransformBenchLines());
+    if (windowHost() != nullptr)
+        windowHost()->debugLogLines(vask::GetTransformBenchLines());
     vask::ResetProfileTimers();
     endProcessing();
     hideTransformBars();
@@ -291,9 +291,9 @@ void WidgetCanvas::cancelTransform()
 
 void WidgetCanvas::hideTransformBars()
 {
-    if (mainWindow() == nullptr)
+    if (windowHost() == nullptr)
         return;
-    WidgetCentral* central = mainWindow()->widgetCentral();
+    WidgetCentral* central = windowHost()->widgetCentral();
     if (central->transformBar()->isHidden() && central->meshBar()->isHidden())
         return;
     central->transformBar()->hide();

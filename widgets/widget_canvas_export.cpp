@@ -19,8 +19,8 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/resample/resize.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_export.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 
@@ -53,7 +53,7 @@ void warnText(QWidget* parent, const QString& text)
 
 QSettings* settingsStore()
 {
-    return mainWindow() != nullptr ? mainWindow()->settings : nullptr;
+    return windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
 }
 
 // The folder + "/" + the document's file name without extension.
@@ -76,7 +76,7 @@ QString exportFolder()
         settingsStore() != nullptr ? settingsStore()->value(QStringLiteral("main/exportFolder")).toString() : QString();
     if (!stored.isEmpty())
         return stored;
-    return mainWindow() != nullptr ? mainWindow()->saveFolder() : vask::GetDesktopFolder();
+    return windowHost() != nullptr ? windowHost()->saveFolder() : vask::GetDesktopFolder();
 }
 
 void rememberExportFolder(const QString& path)
@@ -261,10 +261,10 @@ bool WidgetCanvas::fileExportBase64()
 void WidgetCanvas::fileExportWorkspace()
 {
     const QString path = askDatedSavePath(QStringLiteral("PNG (*.png)"));
-    if (path.isEmpty() || mainWindow() == nullptr)
+    if (path.isEmpty() || windowHost() == nullptr)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const QImage shot = mainWindow()->grab(QRect(0, 0, -1, -1)).toImage();
+    const QImage shot = windowHost()->hostWidget()->grab(QRect(0, 0, -1, -1)).toImage();
     const bool written = !shot.isNull() && SaveImageReplacing(shot, QDir::toNativeSeparators(path), "PNG", -1);
     vask::EndWaitCursor(cursor);
     if (!written)

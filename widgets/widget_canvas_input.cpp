@@ -23,8 +23,8 @@
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
+#include "host/window_host.h"
 #include "platform/key_state_qt.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_central.h"
@@ -76,8 +76,8 @@ int undoCount(vask::CMangaCanvas* canvas)
 
 void updateMainWindow(uint32_t flags)
 {
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(flags);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(flags);
 }
 
 int tabletEventCounter = 0;
@@ -97,8 +97,8 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     updateTitle();
     updateStatus();
     updateMainWindow(flags);
-    if (snapButton && mainWindow() != nullptr)
-        mainWindow()->updateSnapButton();
+    if (snapButton && windowHost() != nullptr)
+        windowHost()->updateSnapButton();
     updateCursor();
 }
 
@@ -158,8 +158,8 @@ void WidgetCanvas::inputRelease(double x, double y, const vask::TPenState* pen, 
     // A queued stroke pushes its undo record on the worker; the count is read once it is idle.
     const vask::CToolState* tool = edit->GetToolState();
     if (!canvasThread->IsBusy() && undoCount(canvas) != undoCountAtPress && !tool->IsSelectGroup() &&
-        !tool->IsMoveGroup() && !tool->IsLiquify() && mainWindow() != nullptr)
-        mainWindow()->recordColorHistory();
+        !tool->IsMoveGroup() && !tool->IsLiquify() && windowHost() != nullptr)
+        windowHost()->recordColorHistory();
     if (buttonKind == vask::kContactRight) {
         vask::CTabletState* tablet = vask::GetMangaEngine()->GetTablet();
         tablet->SetSample(tablet->m_x, tablet->m_y, tablet->m_pressure, 1.0);
@@ -179,7 +179,7 @@ bool WidgetCanvas::mayMouseDraw() const
     if (settings->UsesWintab() && canvas->GetEdit()->IsPenInProximity() && canvas->IsStroking())
         return false;
     if (settings->UsesPointerApi())
-        return mainWindow() == nullptr || !mainWindow()->m_pointerPenPressed;
+        return windowHost() == nullptr || !windowHost()->pointerPenPressed();
     return true;
 }
 
@@ -192,7 +192,7 @@ double WidgetCanvas::mousePressure(int phase) const
 
 static bool pointerPenActive()
 {
-    return mainWindow() != nullptr && mainWindow()->m_pointerPenActive;
+    return windowHost() != nullptr && windowHost()->pointerPenActive();
 }
 
 void WidgetCanvas::mousePressEvent(QMouseEvent* e)
@@ -321,7 +321,7 @@ bool WidgetCanvas::openTextEditorAtPointer()
 
 void WidgetCanvas::wheelEvent(QWheelEvent* e)
 {
-    if ((mainWindow() != nullptr && mainWindow()->isWheelForbidden()) || canvasThread->IsBusy())
+    if ((windowHost() != nullptr && windowHost()->isWheelForbidden()) || canvasThread->IsBusy())
         return;
     if (e->angleDelta().isNull() && e->pixelDelta().isNull())
         return;
@@ -343,8 +343,8 @@ void WidgetCanvas::tabletEvent(QTabletEvent* e)
         return;
     }
     e->accept();
-    MainWindow* window = mainWindow();
-    const bool mouseCoordinates = window != nullptr && window->brushCoord != 0;
+    CWindowHost* window = windowHost();
+    const bool mouseCoordinates = window != nullptr && window->brushCoordMode() != 0;
     brushEnv()->m_mouseCoordinates = mouseCoordinates;
     if (window != nullptr)
         window->switchPenTail(e->pointerType() == QTabletEvent::Eraser);
@@ -438,9 +438,9 @@ void WidgetCanvas::pressureSample(vask::TPenSample* s, int pointerId, int button
 
 void WidgetCanvas::tabletProximityEvent(QEvent* e)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (e->type() == QEvent::TabletEnterProximity) {
-        brushEnv()->m_mouseCoordinates = window != nullptr && window->brushCoord == 1;
+        brushEnv()->m_mouseCoordinates = window != nullptr && window->brushCoordMode() == 1;
         if (window != nullptr)
             window->switchPenTail(static_cast<QTabletEvent*>(e)->pointerType() == QTabletEvent::Eraser);
         brushEnv()->m_pointerPenStroke = false;
@@ -463,8 +463,8 @@ void WidgetCanvas::keyPress(QKeyEvent* e)
     vask::CMangaEdit* edit = canvas->GetEdit();
     if (e->key() == Qt::Key_Escape && !canvas->IsTransforming()) {
         rightButtonGesture = false;
-        if (mainWindow() != nullptr)
-            mainWindow()->switchPenTail(false);
+        if (windowHost() != nullptr)
+            windowHost()->switchPenTail(false);
         brushEnv()->m_barrelButton = false;
         vask::CMangaToolInput* input = edit->GetToolInput();
         if (input->IsMouseDown())
@@ -485,8 +485,8 @@ void WidgetCanvas::keyRelease(QKeyEvent* e)
         return;
     const int key = vask::QtKeyToVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
     updateMainWindow(canvas->GetEdit()->KeyUp(key));
-    if (mainWindow() != nullptr)
-        mainWindow()->updateSnapButton();
+    if (windowHost() != nullptr)
+        windowHost()->updateSnapButton();
     updateCursor();
     updateTitle();
     updateStatus();

@@ -23,7 +23,7 @@
 #include "_manga/brush/tool_state.h"
 #include "app/canvas_indicators.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_requests.h"
 
 #include <QPaintEvent>
@@ -127,7 +127,7 @@ bool WidgetCanvas::toolShowsOutline() const
 
 bool WidgetCanvas::brushOutlineWanted() const
 {
-    const bool wanted = mainWindow() == nullptr || mainWindow()->viewBrushSize;
+    const bool wanted = windowHost() == nullptr || windowHost()->isBrushSizeViewed();
     return wanted && !canvas->HasMultiContact() && canvas->GetEdit()->GetTools()->CanDraw();
 }
 
@@ -207,8 +207,8 @@ void WidgetCanvas::timerBrush()
         debugLog(QString());
         canvasThread->SetDrained(false);
         canvas->RepaintDirty(this);
-        if (mainWindow() != nullptr)
-            mainWindow()->mangaUpdate(canvasThread->GetUpdateFlags());
+        if (windowHost() != nullptr)
+            windowHost()->mangaUpdate(canvasThread->GetUpdateFlags());
     } else if (canvas->RepaintDirty(this)) {
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer -> ") +
                  QString::number(canvasThread->GetReadIndex()) + QStringLiteral("/") +

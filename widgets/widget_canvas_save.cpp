@@ -26,11 +26,11 @@
 #include "app/app_context.h"
 #include "app/debug_log.h"
 #include "app/jpeg_thumbnail.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_jpeg.h"
 #include "dialogs/dialog_png.h"
 #include "dialogs/dialog_psd.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/file_dialog.h"
 #include "widgets/widget_central.h"
@@ -136,15 +136,15 @@ QString WidgetCanvas::askSavePath()
     const QString name = vask::ToQString(canvas->GetDoc()->GetName());
     // A new canvas proposes its title in the last save folder; the chosen
     // filter adds the suffix.
-    const QString proposed = name == QLatin1String("Untitled") && mainWindow() != nullptr
-                                 ? mainWindow()->saveFolder() + QLatin1Char('/') + name
+    const QString proposed = name == QLatin1String("Untitled") && windowHost() != nullptr
+                                 ? windowHost()->saveFolder() + QLatin1Char('/') + name
                                  : name;
     return FileDialog::getSaveFileName(this, textFile(kFileSaveImage), proposed, saveFilter());
 }
 
 QString WidgetCanvas::askDatedSavePath(const QString& filter)
 {
-    const QString folder = mainWindow() != nullptr ? mainWindow()->saveFolder() : vask::GetDesktopFolder();
+    const QString folder = windowHost() != nullptr ? windowHost()->saveFolder() : vask::GetDesktopFolder();
     return FileDialog::getSaveFileName(this, textFile(kFileSaveImage),
                                        datedName(folder, QDateTime::currentDateTime()), filter);
 }
@@ -214,8 +214,8 @@ bool probeMemory(WidgetCanvas* window, vask::CMangaDoc* doc)
         return true;
     }
     warnText(window, textFile(kFileMemoryPressure) + QStringLiteral("\n\n") + sizeText);
-    if (mainWindow() != nullptr)
-        mainWindow()->heapSecure();
+    if (windowHost() != nullptr)
+        windowHost()->heapSecure();
     return false;
 }
 
@@ -290,8 +290,8 @@ PsdSave savePsd(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path)
         vask::ExportPsd(vask::FromQString(path), doc, options, &thumbnail, encodeJpegCallback, reportProgress);
     endProcessing();
     vask::EndWaitCursor(cursor);
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::LAYER);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::LAYER);
     return saved ? PsdSave::Saved : PsdSave::Failed;
 }
 
@@ -342,7 +342,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
             saved = SaveImageReplacing(picture, path, "BMP", -1);
         }
     } else if (ext == QLatin1String("kzp")) {
-        const bool fast = mainWindow() != nullptr && mainWindow()->saveKzpFast && !noFastSave;
+        const bool fast = windowHost() != nullptr && windowHost()->isFastKzpSave() && !noFastSave;
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
         beginProcessing();
         saved = saveProject(this, *doc, path, fast);
@@ -364,16 +364,16 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         doc->ClearModified();
         int code = 0;
         if (savedAsProject)
-            MainWindow::saveAutoThumbnail(this, code);
+            CWindowHost::saveAutoThumbnail(this, code);
     }
     AppContext::instance()->updateAllTitles();
-    if (mainWindow() != nullptr)
-        mainWindow()->setSaveFolder(QFileInfo(path).dir().path());
+    if (windowHost() != nullptr)
+        windowHost()->setSaveFolder(QFileInfo(path).dir().path());
     if (adoptPath)
         AppContext::instance()->addRecent(path);
     m_reopenedFromAutoSave = false;
-    if (mainWindow() != nullptr)
-        mainWindow()->removeAutoSave(this);
+    if (windowHost() != nullptr)
+        windowHost()->removeAutoSave(this);
     autoSaveState.ResetTimer();
     return true;
 }

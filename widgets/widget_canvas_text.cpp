@@ -13,9 +13,9 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/brush/tool_state.h"
 #include "_manga/undo/manga_undo.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_text.h"
+#include "host/window_host.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -44,8 +44,8 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         return;
     }
     auto dialog = std::make_unique<DialogText>();
-    dialog->initNewText(mainWindow() == nullptr || mainWindow()->barTextAA->isChecked(),
-                        mainWindow() != nullptr && mainWindow()->textVertical);
+    dialog->initNewText(windowHost() == nullptr || windowHost()->isTextAntialiased(),
+                        windowHost() != nullptr && windowHost()->isTextVertical());
     dialog->textEdit->setFocus(Qt::OtherFocusReason);
     const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
     int32_t added = -1;
@@ -70,9 +70,9 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         layer->SetName(layer->GetText().GetFirstLine());
         doc->SetModified();
         doc->MarkLayerChanged(layer);
-        if (mainWindow() != nullptr)
-            mainWindow()->textVertical = layer->GetText().m_column;
+        if (windowHost() != nullptr)
+            windowHost()->setTextVertical(layer->GetText().m_column);
     }
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
 }

@@ -11,9 +11,9 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_last_stroke.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_navi.h"
 #include "widgets/widget_reference.h"
@@ -24,8 +24,8 @@ namespace {
 void refreshAfterViewChange(vask::CMangaView* view, uint32_t flags)
 {
     view->UpdateScrollBars();
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(flags);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(flags);
     if (WidgetNavi* navi = UIHub::instance()->m_widgetNavi)
         navi->updateNavi();
 }
@@ -124,8 +124,8 @@ void WidgetCanvas::toggleActiveLayerOnly()
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     vask::CMangaDoc* doc = canvas->GetDoc();
     doc->SetShowActiveLayerOnly(!doc->IsShowActiveLayerOnly());
-    if (mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(UpdateFlags::CHILD_R);
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::CHILD_R);
     vask::EndWaitCursor(cursor);
 }
 

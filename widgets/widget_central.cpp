@@ -5,7 +5,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_stroke_debug.h"
 #include "widgets/widget_transform.h"
@@ -148,7 +148,7 @@ bool WidgetCentral::isProcessing() const
 void WidgetCentral::mouseDoubleClickEvent(QMouseEvent* event)
 {
     (void)event;
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (window != nullptr && window->currentCanvas() == nullptr)
         window->onFileOpen();
 }
@@ -160,7 +160,7 @@ void WidgetCentral::dragEnterEvent(QDragEnterEvent* event)
 
 void WidgetCentral::dropEvent(QDropEvent* event)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     if (isProcessing() || window == nullptr || !event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();

@@ -4,7 +4,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/raster/color_picker.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_color_picker.h"
 #include "widgets/widget_rgb_code.h"
@@ -68,7 +68,7 @@ void WidgetForeBG::mousePressEvent(QMouseEvent*)
         repaintColorPanel();
         return;
     }
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->onColorSwap();
 }
 

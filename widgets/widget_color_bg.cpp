@@ -3,7 +3,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 
@@ -32,7 +32,7 @@ void WidgetColorBG::applyColor()
 
 void WidgetColorBG::repaintIfCanvas()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     if (main != nullptr && main->currentCanvas() != nullptr)
         repaint();
 }

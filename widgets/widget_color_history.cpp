@@ -3,7 +3,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
@@ -95,6 +95,6 @@ void WidgetColorHistory::onClear()
     m_list->m_entries.clear();
     m_list->relayout();
     updateControl();
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->saveColorHistory();
 }

@@ -4,7 +4,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 WidgetCanvas* currentCanvas()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     return main != nullptr ? main->currentCanvas() : nullptr;
 }
 

@@ -3,8 +3,8 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_grad_edit.h"
+#include "host/window_host.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_color.h"
@@ -61,7 +61,7 @@ void WidgetColorPicker::updateColor()
 void WidgetColorPicker::paintEvent(QPaintEvent*)
 {
     m_picker.Render(palette().window().color().rgba());
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     if (main != nullptr)
         ConvertForCanvasDisplay(main->currentCanvas(), m_picker.m_view);
     QPainter painter(this);

@@ -7,8 +7,8 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/kernel/histogram.h"
 #include "_manga/layer/manga_layer.h"
-#include "app/main_window.h"
 #include "dialogs/option_dialog.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QPainter>

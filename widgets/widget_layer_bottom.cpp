@@ -2,7 +2,7 @@
 
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/layer_panel_context.h"
 #include "widgets/ui_hub.h"
@@ -26,9 +26,9 @@ QAction* newLayerAction(QToolBar* bar, const char* icon, int tipId, QWidget* own
 // The bar's command: ends floating content, then runs the main window's
 // command unless the canvas is busy or the document's check no longer holds
 // (a timer or a drop may have changed it since the last refresh).
-void runLayerCommand(void (MainWindow::*command)(), bool (vask::CMangaDoc::*check)() const)
+void runLayerCommand(void (CWindowHost::*command)(), bool (vask::CMangaDoc::*check)() const)
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     if (main == nullptr || isLayerPanelBlocked())
         return;
     main->endFloating();
@@ -82,40 +82,40 @@ void WidgetLayerBottom::updatePanel()
 
 void WidgetLayerBottom::onAdd()
 {
-    runLayerCommand(&MainWindow::onLayerAdd32, &vask::CMangaDoc::CanAddLayer);
+    runLayerCommand(&CWindowHost::onLayerAdd32, &vask::CMangaDoc::CanAddLayer);
 }
 
 void WidgetLayerBottom::onAdd8()
 {
-    runLayerCommand(&MainWindow::onLayerAdd8, &vask::CMangaDoc::CanAddLayer);
+    runLayerCommand(&CWindowHost::onLayerAdd8, &vask::CMangaDoc::CanAddLayer);
 }
 
 void WidgetLayerBottom::onAdd1()
 {
-    runLayerCommand(&MainWindow::onLayerAdd1, &vask::CMangaDoc::CanAddLayer);
+    runLayerCommand(&CWindowHost::onLayerAdd1, &vask::CMangaDoc::CanAddLayer);
 }
 
 void WidgetLayerBottom::onAddFolder()
 {
-    runLayerCommand(&MainWindow::onLayerAddFolder, &vask::CMangaDoc::CanAddLayer);
+    runLayerCommand(&CWindowHost::onLayerAddFolder, &vask::CMangaDoc::CanAddLayer);
 }
 
 void WidgetLayerBottom::onDuplicate()
 {
-    runLayerCommand(&MainWindow::onLayerDuplicate, &vask::CMangaDoc::CanDuplicateLayers);
+    runLayerCommand(&CWindowHost::onLayerDuplicate, &vask::CMangaDoc::CanDuplicateLayers);
 }
 
 void WidgetLayerBottom::onMerge()
 {
-    runLayerCommand(&MainWindow::onLayerMerge, nullptr);
+    runLayerCommand(&CWindowHost::onLayerMerge, nullptr);
 }
 
 void WidgetLayerBottom::onRemove()
 {
-    runLayerCommand(&MainWindow::onLayerRemove, nullptr);
+    runLayerCommand(&CWindowHost::onLayerRemove, nullptr);
 }
 
 void WidgetLayerBottom::onAddLM()
 {
-    runLayerCommand(&MainWindow::onLayerAddLM, nullptr);
+    runLayerCommand(&CWindowHost::onLayerAddLM, nullptr);
 }

@@ -19,10 +19,10 @@
 #include "_manga/undo/undo_apply.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/tool_windows.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_onion_play.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/layer_panel_context.h"
 #include "widgets/scroll_helpers.h"
@@ -179,7 +179,7 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* event)
         vask::ResetProfileTimers();
         vask::ResetLayerProfileTimers();
         mousePress(layerPanelEdit(), x, y, vask::kButtonLeft);
-        if (MainWindow* main = layerPanelCanvas() != nullptr ? UIHub::instance()->m_mainWindow : nullptr) {
+        if (CWindowHost* main = layerPanelCanvas() != nullptr ? UIHub::instance()->m_mainWindow : nullptr) {
             main->benchLogLines(vask::GetViewBenchLines());
             main->benchLogLines(vask::GetLayerBenchLines());
             benchLog(QString());

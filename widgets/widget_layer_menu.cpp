@@ -16,9 +16,9 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_layer_id.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/layer_panel_context.h"
 #include "widgets/ui_hub.h"
@@ -160,10 +160,9 @@ void WidgetLayerList::onMenuLc2Fore()
     if (clicked == nullptr)
         return;
     vask::GetMangaEngine()->GetBrushEnv()->SetForeColor(clicked->GetColor());
-    if (MainWindow* main = UIHub::instance()->m_mainWindow) {
-        if (main->widgetColor != nullptr)
-            main->widgetColor->updateColor();
-    }
+    UIHub* hub = UIHub::instance();
+    if (hub->m_mainWindow != nullptr && hub->m_widgetColor != nullptr)
+        hub->m_widgetColor->updateColor();
 }
 
 void WidgetLayerList::onMenuCombineInFolder()
@@ -230,14 +229,14 @@ void WidgetLayerList::onMenuImportAsSelectionAdd()
 
 void WidgetLayerList::onMenuImportImageFile()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     if (main != nullptr && commandEdit() != nullptr)
         main->onFileOpenAsLayer();
 }
 
 void WidgetLayerList::onMenuTextToImage()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     if (main != nullptr && commandEdit() != nullptr)
         main->onLayerConvert32();
 }

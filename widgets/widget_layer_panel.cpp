@@ -12,9 +12,9 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "dialogs/dialog_layer_opacity.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
 #include "widgets/layer_panel_context.h"
@@ -66,7 +66,7 @@ QHBoxLayout* newRow(QVBoxLayout* column)
 
 void updateUndoActions()
 {
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->updateUndoButtons();
 }
 

@@ -16,7 +16,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/scroll_helpers.h"
 #include "widgets/ui_icon_manager.h"
@@ -40,7 +40,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 WidgetCanvas* currentCanvas()
 {
-    return mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    return windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
 }
 
 // The current canvas when its event thread has nothing queued.
@@ -59,15 +59,15 @@ vask::CMangaView* viewOf(WidgetCanvas* canvas)
 // with endFloatingFirst a floating selection or transform is committed first.
 void runOnCanvas(void (WidgetCanvas::*command)(), bool endFloatingFirst)
 {
-    if (endFloatingFirst && mainWindow() != nullptr)
-        mainWindow()->endFloating();
+    if (endFloatingFirst && windowHost() != nullptr)
+        windowHost()->endFloating();
     if (WidgetCanvas* canvas = readyCanvas())
         (canvas->*command)();
 }
 
 bool showNaviRot()
 {
-    return mainWindow() != nullptr && mainWindow()->showNaviRot;
+    return windowHost() != nullptr && windowHost()->isNaviRotationShown();
 }
 
 WidgetNavi* naviOf(QWidget* part)

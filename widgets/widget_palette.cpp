@@ -4,7 +4,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/ui_icon_manager.h"
@@ -26,7 +26,7 @@ constexpr int kTextAddTitle = 100;
 
 void saveAllPalettes()
 {
-    if (MainWindow* main = UIHub::instance()->m_mainWindow)
+    if (CWindowHost* main = UIHub::instance()->m_mainWindow)
         main->saveSettingsColorPalette();
 }
 
@@ -176,7 +176,7 @@ void WidgetPalette::onDelete()
 void WidgetPalette::clearPalette()
 {
     const QString text = textPalette(kTextClearWarning) + QStringLiteral("\n\n") + m_list->currentPaletteName();
-    QWidget* parent = UIHub::instance()->m_mainWindow;
+    QWidget* parent = windowHostWidget();
     if (QMessageBox::warning(parent, QString(), text, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     m_list->m_palettes[static_cast<size_t>(m_list->m_current)].clear();

@@ -17,7 +17,7 @@
 #include "_manga/project/project_xml.h"
 #include "_manga/text_render/font_list.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "net/web_client.h"
 #include "widgets/file_dialog.h"
 #include "widgets/ui_hub.h"
@@ -57,7 +57,7 @@ QString slotKey(int32_t slot)
 // The canvas of the current canvas window shows mirrored.
 bool currentCanvasMirrored()
 {
-    const MainWindow* window = UIHub::instance()->m_mainWindow;
+    const CWindowHost* window = UIHub::instance()->m_mainWindow;
     const WidgetCanvas* canvas = window != nullptr ? window->currentCanvas() : nullptr;
     return canvas != nullptr && canvas->mangaCanvas()->GetView()->GetViewTransform()->IsMirrored();
 }
@@ -370,7 +370,7 @@ void WidgetReferenceMain::mouseReleaseEvent(QMouseEvent* e)
     uint32_t color = 0;
     if (panel != nullptr && panel->isPickMode() && !m_rightDrag && m_view.HasImage() && m_view.PickColor(x, y, color)) {
         vask::GetMangaEngine()->GetBrushEnv()->SetForeColor(color);
-        if (MainWindow* window = UIHub::instance()->m_mainWindow)
+        if (CWindowHost* window = UIHub::instance()->m_mainWindow)
             window->refreshColors();
     }
     m_rightDrag = false;

@@ -3,7 +3,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_central.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ void WidgetStrokeDebug::onCopy(bool)
 
 void appendStrokeDebugLine(const QString& text)
 {
-    const MainWindow* window = mainWindow();
+    const CWindowHost* window = windowHost();
     if (window != nullptr && window->widgetCentral() != nullptr)
         window->widgetCentral()->strokeDebugBar()->appendLine(text);
 }

@@ -6,8 +6,8 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_palette_name.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/ui_hub.h"
 #include "widgets/widget_canvas.h"
@@ -42,7 +42,7 @@ void refreshPaletteControls()
 
 vask::CColorManager* currentColorManager()
 {
-    MainWindow* main = UIHub::instance()->m_mainWindow;
+    CWindowHost* main = UIHub::instance()->m_mainWindow;
     WidgetCanvas* canvas = main != nullptr ? main->currentCanvas() : nullptr;
     if (canvas == nullptr || canvas->mangaCanvas()->GetDoc() == nullptr)
         return nullptr;

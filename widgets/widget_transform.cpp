@@ -8,7 +8,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/canvas/transform_session.h"
 #include "app/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 WidgetCanvas* currentCanvas()
 {
-    return mainWindow() != nullptr ? mainWindow()->currentCanvas() : nullptr;
+    return windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
 }
 
 vask::CTransformSession* sessionOf(WidgetCanvas* canvas)

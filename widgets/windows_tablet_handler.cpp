@@ -9,7 +9,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "app/app_context.h"
 #include "app/debug_log.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "widgets/widget_canvas.h"
 
 #include <QEvent>
@@ -39,16 +39,16 @@ QString messageLogLine(const TPointerMessage& m)
 
 void setPointerPenFlags(bool pressed, bool active)
 {
-    if (mainWindow() == nullptr)
+    if (windowHost() == nullptr)
         return;
-    mainWindow()->m_pointerPenPressed = pressed;
-    mainWindow()->m_pointerPenActive = active;
+    windowHost()->setPointerPenPressed(pressed);
+    windowHost()->setPointerPenActive(active);
 }
 
 void updateMainWindow(uint32_t flags)
 {
-    if (flags != 0 && mainWindow() != nullptr)
-        mainWindow()->mangaUpdate(flags);
+    if (flags != 0 && windowHost() != nullptr)
+        windowHost()->mangaUpdate(flags);
 }
 
 TPenState penWithPressure(double pressure)

@@ -3,8 +3,8 @@
 #include "_manga/core/key_state.h"
 #include "_manga/filter/filter_previews.h"
 #include "_manga/filter/layer_align_preview.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
+#include "host/window_host.h"
 #include "text/text_tables.h"
 #include "widgets/widget_canvas.h"
 
@@ -103,11 +103,11 @@ void DialogFilterAlign::updatePreview()
     canvas->repaintDirty();
 }
 
-void runLayerAlign(MainWindow* window, WidgetCanvas* canvas)
+void runLayerAlign(CWindowHost* window, WidgetCanvas* canvas)
 {
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::StartFilterPreviewMode(manga, nullptr);
-    auto* dialog = new DialogFilterAlign(window);
+    auto* dialog = new DialogFilterAlign(window->hostWidget());
     if (dialog->exec() == QDialog::Accepted)
         vask::DoLayerAlign(manga, dialog->position(), dialog->base(), dialog->reference());
     else

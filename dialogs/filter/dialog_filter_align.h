@@ -38,11 +38,11 @@ public Q_SLOTS:
     void onComboRef(int index);
 };
 
-class MainWindow;
+class CWindowHost;
 class WidgetCanvas;
 
 // The Layer > Align command on the canvas window, once the window's filter
 // guard let it through (moving layers under a stroke would corrupt them):
 // the dialog, a child of the window, aligns its choices on OK and drops the
 // preview on Cancel; the filter mode ends through the window's afterFilter.
-void runLayerAlign(MainWindow* window, WidgetCanvas* canvas);
+void runLayerAlign(CWindowHost* window, WidgetCanvas* canvas);

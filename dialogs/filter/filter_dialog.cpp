@@ -6,9 +6,9 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/filter/filter_previews.h"
-#include "app/main_window.h"
 #include "app/update_flags.h"
 #include "app/debug_log.h"
+#include "host/window_host.h"
 #include "platform/native_window_loss.h"
 #include "widgets/widget_canvas.h"
 #include "widgets/widget_central.h"
@@ -44,7 +44,7 @@ void setFilterClock(TFilterClock clock)
 
 WidgetCanvas* filterCanvas()
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
@@ -138,7 +138,7 @@ void DialogFilterFrame::restorePlace()
     if (m_place->remembered)
         move(m_place->x, m_place->y);
     else
-        vask::MoveToCenter(this, mainWindow());
+        vask::MoveToCenter(this, windowHostWidget());
 }
 
 void DialogFilterFrame::startPreviewTimer()
@@ -195,7 +195,7 @@ void DialogFilterFrame::onPreviewChecked(bool)
     previewWithWaitCursor();
 }
 
-void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog)
+void runFilterDialog(CWindowHost* window, WidgetCanvas* canvas, DialogFilterFrame* dialog)
 {
     if (dialog->exec() == QDialog::Accepted) {
         dialog->apply();

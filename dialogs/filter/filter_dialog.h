@@ -15,7 +15,7 @@
 
 class QCheckBox;
 class QLabel;
-class MainWindow;
+class CWindowHost;
 class QVBoxLayout;
 class WidgetCanvas;
 
@@ -114,4 +114,4 @@ private:
 // caller): exec; when accepted the dialog's apply and the layer and
 // navigator refresh; the dialog deleted; the filter mode ended through the
 // window's afterFilter.
-void runFilterDialog(MainWindow* window, WidgetCanvas* canvas, DialogFilterFrame* dialog);
+void runFilterDialog(CWindowHost* window, WidgetCanvas* canvas, DialogFilterFrame* dialog);

@@ -109,6 +109,8 @@ TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
     {
         MainWindow window;
         EXPECT_EQ(mainWindow(), &window);
+        EXPECT_EQ(windowHost(), static_cast<CWindowHost*>(&window));
+        EXPECT_EQ(windowHostWidget(), &window);
         EXPECT_FALSE(window.startupLogActive);
         EXPECT_EQ(window.abortMarkerPath, dataPath("_Abort.dat"));
         EXPECT_EQ(window.brushScriptFolder, dataPath("brush_script/"));
@@ -121,6 +123,7 @@ TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(windowHost(), nullptr);
     EXPECT_EQ(m_opener.m_count, 0);
     EXPECT_FALSE(QFile::exists(dataPath("StartupLog.txt")));
     EXPECT_TRUE(QFile::exists(dataPath("_Abort.dat")));

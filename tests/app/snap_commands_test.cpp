@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "dialogs/dialog_snap.h"
 #include "dialogs/dialog_snap_edit.h"
+#include "host/snap_set_label.h"
 #include "widgets/widget_canvas.h"
 
 #include "tests/support/answer_modal.h"

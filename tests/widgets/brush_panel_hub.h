@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    MainWindow* m_window = nullptr;
+    CWindowHost* m_window = nullptr;
     WidgetBrushControl* m_control = nullptr;
     WidgetBrushPreview* m_preview = nullptr;
     WidgetBrush* m_brush = nullptr;

@@ -41,7 +41,7 @@ TEST(UIHubTest, OneHubAndEachArgumentInItsOwnField)
     UIHub* hub = UIHub::instance();
     ASSERT_EQ(hub, UIHub::instance());
     struct Saved {
-        MainWindow* window;
+        CWindowHost* window;
         WidgetNavi* navi;
         WidgetLayer* layer;
         WidgetBrush* brush;
@@ -56,7 +56,7 @@ TEST(UIHubTest, OneHubAndEachArgumentInItsOwnField)
     } saved{hub->m_mainWindow,         hub->m_widgetNavi,      hub->m_widgetLayer,   hub->m_widgetBrush,
             hub->m_widgetBrushControl, hub->m_widgetBrushPreview, hub->m_widgetBrushSize, hub->m_widgetColor,
             hub->m_widgetColorHistory, hub->m_widgetPalette,   hub->m_widgetCentral, hub->m_widgetReference};
-    hub->setWidgets(fakePanel<MainWindow>(1), fakePanel<WidgetNavi>(2), fakePanel<WidgetLayer>(3),
+    hub->setWidgets(fakePanel<CWindowHost>(1), fakePanel<WidgetNavi>(2), fakePanel<WidgetLayer>(3),
                     fakePanel<WidgetBrush>(4), fakePanel<WidgetBrushControl>(5), fakePanel<WidgetBrushPreview>(6),
                     fakePanel<WidgetBrushSize>(7), fakePanel<WidgetColor>(8), fakePanel<WidgetColorHistory>(9),
                     fakePanel<WidgetPalette>(10), fakePanel<WidgetCentral>(11), fakePanel<WidgetReference>(12));

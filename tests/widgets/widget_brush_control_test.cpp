@@ -74,7 +74,7 @@ protected:
 
     vask::CBrushEnv* m_env = vask::GetMangaEngine()->GetBrushEnv();
     vask::CBrushInfo m_saved;
-    MainWindow* m_savedWindow = nullptr;
+    CWindowHost* m_savedWindow = nullptr;
     WidgetBrush* m_savedBrush = nullptr;
     WidgetBrushPreview* m_savedPreview = nullptr;
     WidgetBrushControl m_strip;

@@ -42,7 +42,7 @@ protected:
 
     vask::CBrushEnv* m_env = vask::GetMangaEngine()->GetBrushEnv();
     vask::CBrushInfo m_saved;
-    MainWindow* m_hubWindow = nullptr;
+    CWindowHost* m_hubWindow = nullptr;
 };
 
 TEST_F(BrushPreviewPanel, ThePicturesShareTheWidthUpTo512Pixels)
