@@ -1,13 +1,13 @@
 // The Brush menu: stepping through the brushes and the brush sizes, and the
 // brush list's commands, handed to the brush panel.
-#include "app/brush_commands.h"
+#include "panels/brush_size_steps.h"
 
 #include "_manga/brush/brush_info.h"
 #include "app/main_window.h"
-#include "dialogs/dialog_store.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_brush_size.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
+#include "net/dialog_store.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_size.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "dialogs/option_dialog.h"
 
 #include "_manga/image/qt_bridge.h"
+#include "canvas_window/widget_canvas.h"
 #include "host/window_host.h"
-#include "widgets/widget_canvas.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
