@@ -5,8 +5,8 @@
 #include "app/main_window.h"
 #include "app/program_start.h"
 #include "canvas_window/tablet_application.h"
+#include "canvas_window/windows_tablet_handler.h"
 #include "controls/dialog_screen_fit.h"
-#include "host/app_context.h"
 
 #include <QCoreApplication>
 #include <QScreen>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     MainWindow window;
     window.setWindowTitle(title);
     app.setMainWindow(&window);
-    app.installNativeEventFilter(&AppContext::instance()->m_tabletHandler);
+    app.installNativeEventFilter(&tabletHandler());
     InstanceInbox inbox;
     QObject::connect(&inbox, &InstanceInbox::filesArrived, &window, [](const QStringList& files) {
         for (const QString& file : files)

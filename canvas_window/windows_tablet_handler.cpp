@@ -8,7 +8,6 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "canvas_window/widget_canvas.h"
-#include "host/app_context.h"
 #include "host/debug_log.h"
 #include "host/window_host.h"
 
@@ -78,12 +77,18 @@ public:
             return true;
         }
         for (const TPointerMessage& message : TouchPointerMessages(*static_cast<QTouchEvent*>(event)))
-            AppContext::instance()->m_tabletHandler.handlePointerMessage(canvas, message);
+            tabletHandler().handlePointerMessage(canvas, message);
         return true;
     }
 };
 
 } // namespace
+
+CWindowsTabletHandler& tabletHandler()
+{
+    static CWindowsTabletHandler handler;
+    return handler;
+}
 
 bool CWindowsTabletHandler::nativeEventFilter(const QByteArray&, void*, long*)
 {

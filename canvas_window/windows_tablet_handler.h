@@ -32,6 +32,10 @@ private:
     void handleTouch(WidgetCanvas* canvas, const vask::TPointerMessage& message);
 };
 
+// The one handler of the program: the application's native event filter, and
+// the receiver of the canvas windows' touch events.
+CWindowsTabletHandler& tabletHandler();
+
 // Shows the canvas window's touch events to the application context's
 // handler as pointer messages. Once per window, for its life.
 void hookCanvasWindowProc(QWidget* canvas);

@@ -1,11 +1,10 @@
 // The UI-side application context: the per-user data folders, the options
 // the settings store keeps for the transform bars, exports, titles and colour
-// management, the pointer-input event filter, the Alt-key state, the status
-// text and the recent-file and recent-folder lists. One per process, created
-// on first use and never freed; GUI thread only.
+// management, the Alt-key state, the status text and the recent-file and
+// recent-folder lists. One per process, created on first use and never freed;
+// GUI thread only. Declared here for every window; the context's own code is
+// in app/.
 #pragma once
-
-#include "canvas_window/windows_tablet_handler.h"
 
 #include "_manga/core/wstring.h"
 
@@ -123,7 +122,6 @@ public:
     QString m_debugFolder;
     QString m_configSwitchPath;
     QString m_fpsText;
-    CWindowsTabletHandler m_tabletHandler;
     // Resampling filter of the free and the mesh transform bar: 0 nearest,
     // 1 bilinear, 2 bicubic.
     int m_transformFilter = 2;
