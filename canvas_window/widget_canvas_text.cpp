@@ -5,6 +5,7 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
