@@ -1,11 +1,14 @@
-// The UI hub, the list scroll helpers, the small widgets and the icon manager.
+// The UI hub, the list scroll helpers, the small widgets and the icon
+// manager; the main function of the folder's test program.
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/image.h"
+#include "canvas_window/tablet_application.h"
 #include "controls/scroll_helpers.h"
 #include "controls/small_widgets.h"
 #include "controls/ui_hub.h"
 #include "controls/ui_icon_manager.h"
+#include "tests/support/window_test_main.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -192,3 +195,8 @@ TEST(IconManagerTest, GreyIconKeepsAlphaAndTakesTheStyleGrey)
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}

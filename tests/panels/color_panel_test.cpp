@@ -1,14 +1,16 @@
 // The colour panel and the picker widgets: swatches, channel edits, the code
 // menu and the picker's writes to the brush colours, a document background
-// and a layer colour.
+// and a layer colour; the main function of the folder's test program.
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/window_test_main.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "canvas_window/tablet_application.h"
 #include "controls/small_widgets.h"
 #include "controls/ui_hub.h"
 #include "panels/widget_color.h"
@@ -282,3 +284,8 @@ TEST(ColorPickerWidgetTest, LayerPickerFollowsAndWritesTheCurrentLayer)
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}
