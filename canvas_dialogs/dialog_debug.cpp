@@ -13,6 +13,7 @@
 #include "_manga/image/debug_dump.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "canvas_window/current_canvas.h"
 #include "host/app_context.h"
 #include "dialogs/option_dialog.h"
 #include "host/window_host.h"

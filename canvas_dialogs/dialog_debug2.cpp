@@ -10,6 +10,7 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "canvas_dialogs/dialog_debug.h"
+#include "canvas_window/current_canvas.h"
 #include "dialogs/option_dialog.h"
 #include "host/window_host.h"
 

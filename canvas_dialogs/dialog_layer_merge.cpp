@@ -3,6 +3,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
+#include "canvas_window/current_canvas.h"
 #include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 

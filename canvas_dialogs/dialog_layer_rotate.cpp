@@ -7,6 +7,7 @@
 #include "_manga/image/blt.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/resample/transform_image.h"
+#include "canvas_window/current_canvas.h"
 #include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 

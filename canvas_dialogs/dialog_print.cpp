@@ -9,6 +9,7 @@
 #include "_manga/image/blt.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/transform_image.h"
+#include "canvas_window/current_canvas.h"
 #include "host/window_host.h"
 #include "text/text_tables.h"
 #include "controls/small_widgets.h"

@@ -7,6 +7,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/kernel/histogram.h"
 #include "_manga/layer/manga_layer.h"
+#include "canvas_window/current_canvas.h"
 #include "dialogs/option_dialog.h"
 #include "host/window_host.h"
 #include "canvas_window/widget_canvas.h"
