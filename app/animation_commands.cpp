@@ -7,11 +7,11 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
-#include "app/update_flags.h"
-#include "dialogs/dialog_onion_color.h"
-#include "dialogs/dialog_timeline.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
+#include "host/update_flags.h"
+#include "canvas_dialogs/dialog_onion_color.h"
+#include "canvas_dialogs/dialog_timeline.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 
 #include <functional>
 

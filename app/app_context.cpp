@@ -1,13 +1,13 @@
-#include "app/app_context.h"
+#include "host/app_context.h"
 
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/file.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
-#include "app/debug_log.h"
-#include "app/menu_accelerator.h"
+#include "host/debug_log.h"
+#include "controls/menu_accelerator.h"
 #include "app/program_start.h"
-#include "app/user_data_names.h"
+#include "controls/user_data_names.h"
 
 #include <QAction>
 #include <QDir>

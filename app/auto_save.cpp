@@ -15,10 +15,10 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QDateTime>
 #include <QDir>

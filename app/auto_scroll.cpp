@@ -14,7 +14,7 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/brush/tool_state.h"
 #include "_manga/canvas/transform_session.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 // The Brush menu: stepping through the brushes and the brush sizes, and the
 // brush list's commands, handed to the brush panel.
-#include "app/brush_commands.h"
-
 #include "_manga/brush/brush_info.h"
 #include "app/main_window.h"
-#include "dialogs/dialog_store.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_brush_size.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
+#include "net/dialog_store.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_size.h"
 
 #include <QDialog>
 
@@ -16,20 +14,6 @@ namespace {
 const int kTextUntitled = 72;
 
 } // namespace
-
-double stepBrushSize(double size, const std::vector<double>& sizes, bool up)
-{
-    bool found = false;
-    double target = size;
-    for (double entry : sizes) {
-        const bool beyond = up ? entry > size : entry < size;
-        if (beyond && (!found || (up ? entry < target : entry > target))) {
-            target = entry;
-            found = true;
-        }
-    }
-    return target;
-}
 
 void MainWindow::onBrushStore()
 {

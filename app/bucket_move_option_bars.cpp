@@ -2,10 +2,10 @@
 #include "app/main_window.h"
 #include "app/option_bar_widgets.h"
 
+#include "controls/small_widgets.h"
+#include "controls/ui_icon_manager.h"
+#include "panels/widget_grad.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
-#include "widgets/ui_icon_manager.h"
-#include "widgets/widget_grad.h"
 
 #include <QAction>
 #include <QCheckBox>

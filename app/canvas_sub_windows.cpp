@@ -9,9 +9,9 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "dialogs/dialog_clip_select.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,11 +6,11 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
-#include "widgets/widget_navi.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
+#include "panels/widget_navi.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

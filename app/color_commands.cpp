@@ -8,14 +8,14 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/palette_file.h"
 #include "app/ui_main_window.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "widgets/file_dialog.h"
-#include "widgets/swatch_list.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_color.h"
-#include "widgets/widget_color_history.h"
-#include "widgets/widget_color_picker.h"
-#include "widgets/widget_palette.h"
+#include "panels/dialog_grad_edit.h"
+#include "controls/file_dialog.h"
+#include "controls/swatch_list.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_color.h"
+#include "panels/widget_color_history.h"
+#include "panels/widget_color_picker.h"
+#include "panels/widget_palette.h"
 
 #include <QAction>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Colour-profile discovery: the monitor's ICC profile, the profiles of the
 // system colour folders and their sub-folders and those of the user's own
 // profile folder.
-#include "app/app_context.h"
+#include "host/app_context.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"

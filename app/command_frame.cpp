@@ -6,9 +6,9 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/filter/filter_previews.h"
-#include "app/app_context.h"
-#include "app/update_flags.h"
-#include "widgets/widget_canvas.h"
+#include "host/app_context.h"
+#include "host/update_flags.h"
+#include "canvas_window/widget_canvas.h"
 
 WidgetCanvas* MainWindow::prepareEditCommand()
 {

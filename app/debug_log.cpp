@@ -1,9 +1,9 @@
-#include "app/debug_log.h"
+#include "host/debug_log.h"
 
 #include "_manga/core/timing.h"
-#include "app/tool_windows.h"
-#include "dialogs/dialog_bench.h"
-#include "dialogs/dialog_debug.h"
+#include "canvas_dialogs/dialog_bench.h"
+#include "canvas_dialogs/dialog_debug.h"
+#include "host/tool_windows.h"
 
 #include <QCheckBox>
 

@@ -1,7 +1,7 @@
 // The built-in palette of the first palette slot.
 #include "app/main_window.h"
 
-#include "widgets/swatch_list.h"
+#include "controls/swatch_list.h"
 
 namespace {
 

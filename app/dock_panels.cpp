@@ -2,18 +2,18 @@
 // of the document area, with its hidden flag for the settings.
 #include "app/main_window.h"
 
-#include "widgets/panel_visibility.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_brush_control.h"
-#include "widgets/widget_brush_preview.h"
-#include "widgets/widget_brush_size.h"
-#include "widgets/widget_color.h"
-#include "widgets/widget_color_history.h"
-#include "widgets/widget_layer.h"
-#include "widgets/widget_navi.h"
-#include "widgets/widget_palette.h"
-#include "widgets/widget_reference.h"
-#include "widgets/window_state_manager.h"
+#include "controls/panel_visibility.h"
+#include "controls/window_state_manager.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_control.h"
+#include "panels/widget_brush_preview.h"
+#include "panels/widget_brush_size.h"
+#include "panels/widget_color.h"
+#include "panels/widget_color_history.h"
+#include "panels/widget_layer.h"
+#include "panels/widget_navi.h"
+#include "panels/widget_palette.h"
+#include "panels/widget_reference.h"
 
 #include <QDockWidget>
 #include <QScrollArea>

@@ -17,14 +17,14 @@
 #include "_manga/edit/select_pixels.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/app_context.h"
-#include "app/update_flags.h"
+#include "host/app_context.h"
+#include "host/update_flags.h"
 #include "dialogs/dialog_border.h"
 #include "dialogs/dialog_select_expand.h"
 #include "text/text_tables.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
-#include "widgets/widget_transform.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
+#include "canvas_window/widget_transform.h"
 
 #include <QAction>
 #include <QCheckBox>

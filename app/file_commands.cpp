@@ -5,16 +5,16 @@
 #include "app/main_window.h"
 
 #include "_manga/core/wait_cursor.h"
-#include "app/app_context.h"
-#include "dialogs/dialog_env.h"
+#include "canvas_dialogs/dialog_env.h"
+#include "canvas_dialogs/print_canvas.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
+#include "controls/file_dialog.h"
 #include "dialogs/dialog_lapse.h"
-#include "dialogs/dialog_new_template.h"
-#include "dialogs/print_canvas.h"
+#include "host/app_context.h"
+#include "net/dialog_new_template.h"
 #include "net/web_client.h"
 #include "text/text_tables.h"
-#include "widgets/file_dialog.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
 
 #include <QMdiArea>
 #include <QMessageBox>

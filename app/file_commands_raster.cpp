@@ -12,11 +12,11 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/edit/rasterized_render.h"
 #include "_manga/image/image_tile.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
 #include "dialogs/dialog_raster.h"
 #include "text/text_tables.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

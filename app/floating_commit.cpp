@@ -12,12 +12,12 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/brush/tool_state.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
-#include "widgets/ui_hub.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_color_history.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_brush.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_color_history.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,15 +10,15 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/app_context.h"
-#include "app/tool_windows.h"
+#include "host/app_context.h"
+#include "host/tool_windows.h"
 #include "dialogs/dialog_about.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "dialogs/dialog_staff.h"
+#include "panels/dialog_grad_edit.h"
+#include "net/dialog_staff.h"
 #include "net/web_client.h"
 #include "text/text_tables.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_canvas.h"
+#include "panels/widget_brush.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QMessageBox>
 #include <QUrl>

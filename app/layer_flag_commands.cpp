@@ -5,9 +5,9 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_layer.h"
-#include "widgets/widget_layer_panel.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_layer.h"
+#include "panels/widget_layer_panel.h"
 
 namespace {
 

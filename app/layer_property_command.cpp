@@ -4,9 +4,9 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
-#include "widgets/ui_hub.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_layer.h"
+#include "controls/ui_hub.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_layer.h"
 
 void MainWindow::onLayerPropDialog()
 {

@@ -2,11 +2,11 @@
 // the running one and ends), the UI scale of the primary screen, every
 // dialog kept inside its screen, the main window and the event loop.
 #include "_manga/core/ui_scale.h"
-#include "app/app_context.h"
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "widgets/dialog_screen_fit.h"
-#include "widgets/tablet_application.h"
+#include "canvas_window/tablet_application.h"
+#include "canvas_window/windows_tablet_handler.h"
+#include "controls/dialog_screen_fit.h"
 
 #include <QCoreApplication>
 #include <QScreen>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     MainWindow window;
     window.setWindowTitle(title);
     app.setMainWindow(&window);
-    app.installNativeEventFilter(&AppContext::instance()->m_tabletHandler);
+    app.installNativeEventFilter(&tabletHandler());
     InstanceInbox inbox;
     QObject::connect(&inbox, &InstanceInbox::filesArrived, &window, [](const QStringList& files) {
         for (const QString& file : files)

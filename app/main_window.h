@@ -9,7 +9,7 @@
 #include "_manga/image/image_fwd.h"
 #include "app/auto_save.h"
 #include "host/window_host.h"
-#include "widgets/panels_fwd.h"
+#include "controls/panels_fwd.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -632,7 +632,7 @@ public:
     bool importAco(const QString& path, int n);
     bool exportAco(const QString& path, int n);
     // ---- key groups of the main settings file ----
-    // Each group's keys in reading and writing order (app/settings_keys.h).
+    // Each group's keys in reading and writing order (controls/settings_keys.h).
     std::vector<SettingKey> colorViewSettingKeys();
     std::vector<SettingKey> toolSettingKeys();
     std::vector<SettingKey> transformSettingKeys();

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "_manga/core/wait_cursor.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "text/text_tables.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/tool/manga_edit.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 
 #include "_manga/core/timing.h"
-#include "app/app_context.h"
 #include "app/menu_text_table.h"
 #include "app/ui_main_window.h"
+#include "host/app_context.h"
 #include "text/text_tables.h"
 
 #include <QAction>

@@ -17,12 +17,12 @@
 #include "_manga/image/image.h"
 #include "_manga/project/project_container.h"
 #include "_manga/raster/list_draw.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "dialogs/dialog_open_apng.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
-#include "widgets/apng_gif_conversion.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/apng_gif_conversion.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QDir>
 #include <QFileInfo>

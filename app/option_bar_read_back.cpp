@@ -11,7 +11,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/brush/tool_state.h"
-#include "widgets/small_widgets.h"
+#include "controls/small_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

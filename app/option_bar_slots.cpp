@@ -6,12 +6,12 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/brush/tool_state.h"
-#include "app/update_flags.h"
+#include "host/update_flags.h"
 #include "text/ui_language.h"
-#include "widgets/small_widgets.h"
-#include "widgets/ui_hub.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_canvas.h"
+#include "controls/small_widgets.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_brush.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

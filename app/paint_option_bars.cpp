@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "app/option_bar_widgets.h"
 
+#include "controls/small_widgets.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The recent-file and recent-folder lists, newest first, and their keys in
 // the main settings store.
-#include "app/app_context.h"
+#include "host/app_context.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // actions of the form, shown and labelled by the File menu's refresh.
 #include "app/main_window.h"
 
-#include "app/app_context.h"
 #include "app/ui_main_window.h"
+#include "host/app_context.h"
 
 #include <QAction>
 

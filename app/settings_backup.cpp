@@ -9,14 +9,14 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
-#include "app/app_context.h"
-#include "app/user_data_names.h"
+#include "host/app_context.h"
+#include "controls/user_data_names.h"
 #include "dialogs/dialog_settings_import.h"
 #include "text/text_tables.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_brush_size.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_palette.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_size.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_palette.h"
 
 #include <QDateTime>
 #include <QDir>

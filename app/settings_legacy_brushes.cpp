@@ -1,6 +1,6 @@
 // The legacy brush-list INI files: one group of keys per brush, read when a
 // list has no XML file yet, never written.
-#include "app/settings_lists.h"
+#include "controls/settings_lists.h"
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/image/qt_bridge.h"

@@ -3,8 +3,8 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/profiling.h"
 #include "_manga/core/text_encoding.h"
-#include "app/app_context.h"
-#include "app/user_data_names.h"
+#include "host/app_context.h"
+#include "controls/user_data_names.h"
 
 #include <QDir>
 

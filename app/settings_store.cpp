@@ -10,14 +10,14 @@
 #include "_manga/core/timing.h"
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/gradient/gradient_file.h"
-#include "app/app_context.h"
-#include "app/settings_lists.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "widgets/file_dialog.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_color_history.h"
-#include "widgets/widget_palette.h"
-#include "widgets/window_state_manager.h"
+#include "host/app_context.h"
+#include "controls/settings_lists.h"
+#include "panels/dialog_grad_edit.h"
+#include "controls/file_dialog.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_color_history.h"
+#include "panels/widget_palette.h"
+#include "controls/window_state_manager.h"
 
 #include <QAction>
 #include <QFile>

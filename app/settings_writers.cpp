@@ -11,13 +11,13 @@
 #include "_manga/core/settings_ini.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/gradient/gradient_file.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
-#include "app/settings_lists.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_color_history.h"
-#include "widgets/widget_palette.h"
-#include "widgets/window_state_manager.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
+#include "controls/settings_lists.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_color_history.h"
+#include "panels/widget_palette.h"
+#include "controls/window_state_manager.h"
 
 #include <QAction>
 #include <QFile>

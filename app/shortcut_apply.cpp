@@ -3,10 +3,10 @@
 // on a command action.
 #include "app/main_window.h"
 
-#include "app/shortcut_key_map.h"
 #include "app/ui_main_window.h"
+#include "controls/shortcut_key_map.h"
+#include "controls/ui_hub.h"
 #include "dialogs/dialog_shortcut.h"
-#include "widgets/ui_hub.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -5,9 +5,9 @@
 // AnimeOnionNextPrevLoop, which keeps its id as caption.
 #include "app/main_window.h"
 
-#include "app/menu_accelerator.h"
+#include "controls/menu_accelerator.h"
+#include "controls/ui_hub.h"
 #include "text/text_tables.h"
-#include "widgets/ui_hub.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/edit/brush_along_shape.h"
 #include "_manga/tool/edit_frame.h"
-#include "app/update_flags.h"
-#include "widgets/widget_canvas.h"
+#include "host/update_flags.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QAction>
 

@@ -7,10 +7,10 @@
 #include "_manga/ruler/saved_snap.h"
 #include "_manga/document/manga_doc.h"
 #include "dialogs/dialog_snap.h"
-#include "dialogs/dialog_snap_edit.h"
+#include "canvas_dialogs/dialog_snap_edit.h"
 #include "host/snap_set_label.h"
 #include "text/text_tables.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QLineEdit>
 

@@ -11,9 +11,9 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QStatusBar>
 

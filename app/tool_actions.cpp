@@ -2,8 +2,8 @@
 // bar (all but liquify, which only the Tool menu offers).
 #include "app/main_window.h"
 
+#include "controls/ui_icon_manager.h"
 #include "text/text_tables.h"
-#include "widgets/ui_icon_manager.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "app/option_bar_widgets.h"
 
 #include "_manga/core/ui_scale.h"
+#include "controls/small_widgets.h"
+#include "controls/ui_icon_manager.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
-#include "widgets/ui_icon_manager.h"
 
 #include <QAction>
 #include <QCheckBox>

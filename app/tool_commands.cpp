@@ -5,7 +5,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/brush/tool_state.h"
-#include "app/debug_log.h"
+#include "host/debug_log.h"
 
 #include <QCheckBox>
 #include <QComboBox>

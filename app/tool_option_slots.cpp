@@ -6,11 +6,11 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/brush/tool_state.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "widgets/ui_hub.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_brush_preview.h"
-#include "widgets/widget_grad.h"
+#include "panels/dialog_grad_edit.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_preview.h"
+#include "panels/widget_grad.h"
 
 #include <QAction>
 #include <QComboBox>

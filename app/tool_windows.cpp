@@ -1,16 +1,16 @@
-#include "app/tool_windows.h"
+#include "host/tool_windows.h"
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
-#include "dialogs/dialog_bench.h"
-#include "dialogs/dialog_bs.h"
-#include "dialogs/dialog_debug.h"
-#include "dialogs/dialog_debug2.h"
-#include "dialogs/dialog_onion_play.h"
-#include "widgets/ui_icon_manager.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_dialogs/dialog_bench.h"
+#include "panels/dialog_bs.h"
+#include "canvas_dialogs/dialog_debug.h"
+#include "canvas_dialogs/dialog_debug2.h"
+#include "canvas_window/dialog_onion_play.h"
+#include "controls/ui_icon_manager.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QPointer>
 

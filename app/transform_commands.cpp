@@ -1,6 +1,6 @@
 // Starting, finishing, toggling and discarding the free transform of the
 // current canvas.
-#include "app/app_context.h"
+#include "host/app_context.h"
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/canvas/manga_view.h"
@@ -10,9 +10,9 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/canvas/transform_session.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
-#include "widgets/widget_transform.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
+#include "canvas_window/widget_transform.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/ui_main_window.h"
 #include "dialogs/dialog_comic_guide.h"
 #include "dialogs/dialog_grid.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QAction>
 #include <QComboBox>

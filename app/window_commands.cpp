@@ -8,14 +8,14 @@
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/debug_log.h"
+#include "host/debug_log.h"
 #include "app/ui_main_window.h"
-#include "app/update_flags.h"
+#include "host/update_flags.h"
 #include "net/http.h"
 #include "net/web_client.h"
 #include "platform/window_frame.h"
-#include "widgets/ui_icon_manager.h"
-#include "widgets/window_state_manager.h"
+#include "controls/ui_icon_manager.h"
+#include "controls/window_state_manager.h"
 
 #include <QAction>
 #include <QActionGroup>

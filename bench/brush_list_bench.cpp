@@ -12,8 +12,8 @@
 // QImage of the same size.
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/lexical.h"
-#include "tests/widgets/brush_list_fixture.h"
-#include "widgets/brush_list_view.h"
+#include "panels/brush_list_view.h"
+#include "tests/panels/brush_list_fixture.h"
 
 #include "support/list_view_peer.h"
 #include "support/qt_application.h"

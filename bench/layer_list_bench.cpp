@@ -13,8 +13,8 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
+#include "panels/layer_list.h"
 #include "tests/support/layer_stack.h"
-#include "widgets/layer_list.h"
 
 #include "support/list_view_peer.h"
 #include "support/qt_application.h"

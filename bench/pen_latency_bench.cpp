@@ -44,7 +44,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "support/percentile.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include "support/qt_application.h"
 

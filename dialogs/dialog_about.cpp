@@ -2,8 +2,8 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
-#include "app/tool_windows.h"
-#include "widgets/small_widgets.h"
+#include "host/tool_windows.h"
+#include "controls/small_widgets.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

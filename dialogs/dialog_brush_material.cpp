@@ -13,8 +13,8 @@
 #include "_manga/resample/resize.h"
 #include "host/window_host.h"
 #include "text/text_tables.h"
-#include "widgets/scroll_helpers.h"
-#include "widgets/ui_hub.h"
+#include "controls/scroll_helpers.h"
+#include "controls/ui_hub.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/ui_scale.h"
-#include "app/settings_lists.h"
+#include "controls/settings_lists.h"
+#include "controls/ui_hub.h"
 #include "host/window_host.h"
 #include "text/text_tables.h"
-#include "widgets/ui_hub.h"
 
 #include <QPushButton>
 #include <QTextEdit>

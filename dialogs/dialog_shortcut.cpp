@@ -2,10 +2,10 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
-#include "app/menu_accelerator.h"
+#include "controls/menu_accelerator.h"
 #include "dialogs/dialog_shortcut_input.h"
 #include "text/text_tables.h"
-#include "widgets/ui_hub.h"
+#include "controls/ui_hub.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // live key map; the caller restores its saved copy when the dialog is cancelled.
 #pragma once
 
-#include "app/shortcut_key_map.h"
+#include "controls/shortcut_key_map.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
-#include "widgets/ui_hub.h"
+#include "controls/small_widgets.h"
+#include "controls/ui_hub.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // command that already holds the key and offers to take it away from it.
 #pragma once
 
-#include "app/shortcut_key_map.h"
+#include "controls/shortcut_key_map.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/ui_scale.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
+#include "controls/small_widgets.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

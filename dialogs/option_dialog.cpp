@@ -2,7 +2,6 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "host/window_host.h"
-#include "widgets/widget_canvas.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -21,18 +20,6 @@ QHash<const QMetaObject*, QPoint>& hiddenPositions()
 }
 
 } // namespace
-
-WidgetCanvas* currentMainCanvas()
-{
-    CWindowHost* window = windowHost();
-    return window != nullptr ? window->currentCanvas() : nullptr;
-}
-
-vask::CMangaCanvas* currentEngineCanvas()
-{
-    WidgetCanvas* canvas = currentMainCanvas();
-    return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
-}
 
 OptionDialog::OptionDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()), m_top(new QVBoxLayout)
 {

@@ -14,16 +14,6 @@ class QHideEvent;
 class QShowEvent;
 class QString;
 class QVBoxLayout;
-class WidgetCanvas;
-namespace vask {
-class CMangaCanvas;
-}
-
-// The main window's current canvas window; null without either.
-WidgetCanvas* currentMainCanvas();
-// Its engine canvas; null without one.
-vask::CMangaCanvas* currentEngineCanvas();
-
 class OptionDialog : public QDialog
 {
     Q_OBJECT

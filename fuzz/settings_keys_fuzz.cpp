@@ -11,7 +11,7 @@
 
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
-#include "app/settings_keys.h"
+#include "controls/settings_keys.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/text_encoding.h"
-#include "app/settings_lists.h"
+#include "controls/settings_lists.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/text_encoding.h"
-#include "app/settings_lists.h"
-#include "app/shortcut_key_map.h"
+#include "controls/settings_lists.h"
+#include "controls/shortcut_key_map.h"
 #include "fuzz/fuzz_scratch_file.h"
 
 namespace {

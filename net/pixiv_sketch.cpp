@@ -13,13 +13,13 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/resample/resize.h"
-#include "app/debug_log.h"
+#include "host/debug_log.h"
 #include "host/window_host.h"
 #include "net/dialog_post_pixiv_param.h"
 #include "net/http.h"
 #include "net/web_requests.h"
 #include "text/text_tables.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,16 +5,16 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/wait_cursor.h"
-#include "app/app_context.h"
-#include "app/debug_log.h"
+#include "host/app_context.h"
+#include "host/debug_log.h"
 #include "host/window_host.h"
 #include "net/http.h"
 #include "net/web_requests.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
-#include "widgets/ui_hub.h"
-#include "widgets/widget_brush.h"
-#include "widgets/window_state_manager.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_brush.h"
+#include "controls/window_state_manager.h"
 
 #include <QDesktopServices>
 #include <QFile>

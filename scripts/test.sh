@@ -32,10 +32,11 @@ stage_done() {
 
 ./scripts/deps.sh
 
-# The engine's includes against the order of its folders: seconds, so first.
-stage "engine layers"
+# The includes of the engine and of the window code against the order of
+# their folders: seconds, so first.
+stage "engine and window layers"
 python3 scripts/check_layers.py
-stage_done "engine layers"
+stage_done "engine and window layers"
 
 configure() { # dir, extra cmake args...
   local dir=$1; shift

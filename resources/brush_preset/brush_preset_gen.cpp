@@ -11,7 +11,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/apng_writer.h"
 #include "_manga/image/image.h"
-#include "app/brush_presets.h"
+#include "panels/brush_presets.h"
 
 #include <QDir>
 #include <QFile>

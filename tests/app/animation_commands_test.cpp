@@ -6,16 +6,16 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
-#include "app/tool_windows.h"
-#include "dialogs/dialog_onion_color.h"
-#include "dialogs/dialog_onion_play.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
+#include "host/tool_windows.h"
+#include "canvas_dialogs/dialog_onion_color.h"
+#include "canvas_window/dialog_onion_play.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/text_encoding.h"
-#include "app/settings_lists.h"
+#include "controls/settings_lists.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "_manga/brush/brush_info.h"
-#include "app/brush_presets.h"
+#include "panels/brush_presets.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "app/debug_log.h"
-#include "app/tool_windows.h"
-#include "dialogs/dialog_bench.h"
-#include "dialogs/dialog_debug.h"
+#include "canvas_dialogs/dialog_bench.h"
+#include "canvas_dialogs/dialog_debug.h"
+#include "host/debug_log.h"
+#include "host/tool_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>

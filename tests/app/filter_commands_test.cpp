@@ -11,12 +11,12 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QDialog>
 #include <QThread>

@@ -2,9 +2,9 @@
 // The menu entries and buttons that open a folder in the file browser, on a
 // desktop that cannot open folders (the offscreen platform has no file
 // browser).
-#include "app/app_context.h"
 #include "app/main_window.h"
-#include "dialogs/widget_new_file.h"
+#include "canvas_dialogs/widget_new_file.h"
+#include "host/app_context.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"

@@ -2,12 +2,12 @@
 // Help > Restore Gradients with the gradient editor open: the built-in set
 // replaces the list and its first gradient becomes current in the main
 // window and in the editor's list.
-#include "tests/widgets/main_window_canvas.h"
+#include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/gradient/gradient.h"
 #include "_manga/gradient/gradient_builtin.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "dialogs/widget_grad_list.h"
+#include "panels/dialog_grad_edit.h"
+#include "panels/widget_grad_list.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"

@@ -1,6 +1,6 @@
 // test-program: own (makes its own Qt application object and switches the application's style)
 #include "app/main_window.h"
-#include "widgets/ui_icon_manager.h"
+#include "controls/ui_icon_manager.h"
 
 #include "tests/support/window_test_main.h"
 

@@ -15,18 +15,18 @@
 #include "_manga/undo/undo_record.h"
 #include "_manga/edit/layer_merge_ops.h"
 #include "app/main_window.h"
-#include "dialogs/dialog_layer_merge.h"
-#include "dialogs/dialog_layer_rotate.h"
+#include "canvas_dialogs/dialog_layer_merge.h"
+#include "canvas_dialogs/dialog_layer_rotate.h"
 #include "dialogs/dialog_material_divide.h"
-#include "dialogs/dialog_material_koma.h"
-#include "dialogs/dialog_material_prop.h"
-#include "widgets/widget_color_layer.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_dialogs/dialog_material_koma.h"
+#include "canvas_dialogs/dialog_material_prop.h"
+#include "panels/widget_color_layer.h"
+#include "canvas_window/widget_canvas.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,12 +7,12 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_layer.h"
-#include "widgets/widget_layer_panel.h"
+#include "canvas_window/widget_canvas.h"
+#include "panels/widget_layer.h"
+#include "panels/widget_layer_panel.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QCheckBox>
 

@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "app/app_context.h"
 #include "app/main_window.h"
-#include "app/menu_accelerator.h"
+#include "controls/menu_accelerator.h"
+#include "host/app_context.h"
 #include "text/text_tables.h"
 #include "text/ui_language.h"
 

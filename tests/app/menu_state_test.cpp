@@ -11,10 +11,10 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/canvas/transform_session.h"
-#include "app/app_context.h"
+#include "host/app_context.h"
 #include "app/main_window.h"
-#include "widgets/widget_canvas.h"
-#include "widgets/widget_central.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 
 #include "tests/support/discard_changes.h"
 #include "tests/support/window_test_main.h"

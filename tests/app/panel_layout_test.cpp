@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "app/main_window.h"
-#include "widgets/widget_brush.h"
-#include "widgets/window_state_manager.h"
+#include "controls/window_state_manager.h"
+#include "panels/widget_brush.h"
 
 #include "tests/app/first_layout_fixture.h"
 #include "tests/support/window_test_main.h"

@@ -1,12 +1,12 @@
 // test-program: own (makes its own Qt application object, one per process)
 // Settings export into dated backup folders and the import of a backup with
 // the reload of what it brought.
-#include "app/app_context.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_settings_import.h"
+#include "host/app_context.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_palette.h"
 #include "text/text_tables.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_palette.h"
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"

@@ -3,12 +3,12 @@
 // settings and language stores, the brush, size, palette and colour-history
 // files, read at start and written back by the close.
 #include "_manga/core/safe_save.h"
-#include "app/app_context.h"
 #include "app/main_window.h"
-#include "widgets/widget_brush.h"
-#include "widgets/widget_color_history.h"
-#include "widgets/widget_palette.h"
-#include "widgets/window_state_manager.h"
+#include "controls/window_state_manager.h"
+#include "host/app_context.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_color_history.h"
+#include "panels/widget_palette.h"
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"

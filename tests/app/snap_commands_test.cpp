@@ -7,13 +7,13 @@
 #include "_manga/document/manga_doc.h"
 #include "app/main_window.h"
 #include "dialogs/dialog_snap.h"
-#include "dialogs/dialog_snap_edit.h"
+#include "canvas_dialogs/dialog_snap_edit.h"
 #include "host/snap_set_label.h"
-#include "widgets/widget_canvas.h"
+#include "canvas_window/widget_canvas.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The program started with two files on its command line, closed, and
 // started again over the same settings folder.
-#include "app/app_context.h"
 #include "app/main_window.h"
+#include "host/app_context.h"
 
 #include "tests/support/window_test_main.h"
 

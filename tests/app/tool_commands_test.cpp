@@ -9,11 +9,11 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/brush/tool_state.h"
 #include "app/main_window.h"
-#include "dialogs/dialog_grad_edit.h"
-#include "widgets/widget_canvas.h"
+#include "panels/dialog_grad_edit.h"
+#include "canvas_window/widget_canvas.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The onion-skin colour dialog and the time-lapse settings with their
 // commands.
+#include "canvas_dialogs/dialog_onion_color.h"
 #include "dialogs/dialog_lapse.h"
-#include "dialogs/dialog_onion_color.h"
 
+#include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
-#include "tests/widgets/main_window_canvas.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -6,7 +6,7 @@
 #include "dialogs/dialog_brush_material.h"
 #include "text/text_tables.h"
 
-#include "tests/dialogs/brush_bitmap_folder.h"
+#include "tests/panels/brush_bitmap_folder.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "app/main_window.h"
-#include "app/shortcut_key_map.h"
+#include "controls/shortcut_key_map.h"
+#include "controls/ui_hub.h"
 #include "dialogs/dialog_shortcut.h"
 #include "dialogs/dialog_shortcut_input.h"
-#include "widgets/ui_hub.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/pinned_shot.h"

@@ -4,10 +4,10 @@
 // process, so each test shows classes no other test of this program shows.
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
+#include "canvas_window/dialog_export.h"
 #include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_apng.h"
 #include "dialogs/dialog_convert_gif.h"
-#include "dialogs/dialog_export.h"
 #include "dialogs/dialog_jpeg.h"
 #include "dialogs/dialog_mp4.h"
 #include "dialogs/dialog_open_apng.h"

@@ -4,17 +4,17 @@
 // its fields convert. The kept values live for the whole process, so each
 // dialog's first-use test runs before any other test of it here.
 #include "_manga/core/ui_scale.h"
-#include "dialogs/dialog_bg_color.h"
+#include "canvas_dialogs/dialog_bg_color.h"
+#include "controls/small_widgets.h"
+#include "controls/swatch_list.h"
 #include "dialogs/dialog_border.h"
 #include "dialogs/dialog_clip_select.h"
 #include "dialogs/dialog_palette_name.h"
 #include "dialogs/dialog_select_expand.h"
+#include "panels/widget_color_bg.h"
+#include "panels/widget_rgb_code.h"
+#include "panels/widget_swatch_grid.h"
 #include "text/text_tables.h"
-#include "widgets/small_widgets.h"
-#include "widgets/swatch_list.h"
-#include "widgets/widget_color_bg.h"
-#include "widgets/widget_rgb_code.h"
-#include "widgets/widget_swatch_grid.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"

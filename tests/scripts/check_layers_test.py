@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check_layers.py over small planted trees: it passes a tree whose
 includes follow the order and fails on an upward include, an engine folder
-outside the order and a stale exception."""
+outside the order and a stale exception; over the project folder itself (the
+window code's order), subfolders belong to their folder, folders outside the
+order are not read, and a folder neither ordered nor outside fails."""
 
 import os
 import subprocess
@@ -15,7 +17,7 @@ ORDER = '[order]\nlow\nhigh\n\n[exceptions]\n'
 
 
 class CheckLayersTest(unittest.TestCase):
-    def run_check(self, files, exceptions='', count=False):
+    def run_check(self, files, exceptions='', count=False, order=ORDER):
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 full = os.path.join(root, path)
@@ -24,7 +26,7 @@ class CheckLayersTest(unittest.TestCase):
                     stream.write(text)
             layers = os.path.join(root, 'layers.txt')
             with open(layers, 'w', encoding='utf-8') as stream:
-                stream.write(ORDER + exceptions)
+                stream.write(order + exceptions)
             command = [sys.executable, SCRIPT, '--root', root, '--layers', layers]
             if count:
                 command.append('--count')
@@ -66,6 +68,36 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn('    1  low -> high', output)
         self.assertIn('    1  upward includes', output)
+
+
+class WindowLayersTest(unittest.TestCase):
+    ORDER = '[under]\n.\n\n[order]\nlow\nhigh\n\n[outside]\n_manga\nbuild*\n\n[exceptions]\n'
+    BASE = {
+        'low/a.h': '#pragma once\n#include "_manga/core/x.h"\n',
+        'low/sub/b.cpp': '#include "low/a.h"\n',
+        'high/c.cpp': '#include "low/sub/b.h"\n#include "high/c.h"\n',
+        # Outside the order: neither read nor a target.
+        '_manga/core/x.h': '#include "high/c.h"\n',
+        'build-x/gen.cpp': '#include "high/c.h"\n',
+    }
+
+    def run_check(self, files, exceptions=''):
+        return CheckLayersTest.run_check(self, files, exceptions, order=self.ORDER)
+
+    def test_tree_following_the_order_passes(self):
+        self.assertEqual(self.run_check(self.BASE), (0, ''))
+
+    def test_upward_include_from_a_subfolder_fails_unless_excepted(self):
+        files = dict(self.BASE, **{'low/sub/b.cpp': '#include "high/c.h"\n'})
+        code, output = self.run_check(files)
+        self.assertEqual(code, 1)
+        self.assertIn('low/sub/b.cpp: includes high/c.h (low stands below high)', output)
+        self.assertEqual(self.run_check(files, 'low/sub/b.cpp high/c.h  # why\n'), (0, ''))
+
+    def test_folder_neither_ordered_nor_outside_fails(self):
+        code, output = self.run_check(dict(self.BASE, **{'extra/d.cpp': '#include "low/a.h"\n'}))
+        self.assertEqual(code, 1)
+        self.assertIn('extra/ is not in the stated order', output)
 
 
 if __name__ == '__main__':

@@ -3,8 +3,8 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/document/manga_doc.h"
-#include "app/app_context.h"
-#include "widgets/widget_canvas.h"
+#include "host/app_context.h"
+#include "canvas_window/widget_canvas.h"
 
 // Every open canvas window's document counts as saved.
 inline void discardCanvasChanges()

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "_manga/core/timing.h"
-#include "dialogs/dialog_onion_play.h"
-#include "dialogs/widget_onion_frame.h"
+#include "canvas_window/dialog_onion_play.h"
+#include "canvas_window/widget_onion_frame.h"
 
 #include <cstdint>
 

@@ -1,0 +1,13 @@
+// The canvas window the main window shows in front, as the dialogs that work
+// on it find it.
+#pragma once
+
+class WidgetCanvas;
+namespace vask {
+class CMangaCanvas;
+}
+
+// The main window's current canvas window; null without either.
+WidgetCanvas* currentMainCanvas();
+// Its engine canvas; null without one.
+vask::CMangaCanvas* currentEngineCanvas();

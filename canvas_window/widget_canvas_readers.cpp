@@ -1,0 +1,174 @@
+// The canvas window's document readers: a flat or tiled image, a copy of
+// another document, a project file and a PSD file become the window's
+// document.
+#include "canvas_window/widget_canvas.h"
+
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/core/profiling.h"
+#include "_manga/core/text_encoding.h"
+#include "_manga/core/timing.h"
+#include "_manga/core/wait_cursor.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_import.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_xml.h"
+#include "_manga/text_render/font_list.h"
+#include "host/debug_log.h"
+#include "text/text_tables.h"
+#include "canvas_window/widget_central.h"
+
+#include <QMessageBox>
+
+namespace {
+
+const int kToolInvalidProject = 91;
+const int kFileLayerDataMissing = 11;
+const int kFileRepairLayerTree = 27;
+const int kDecodeSlot = 41;
+const int kMipmapSlot = 43;
+
+void warn(QWidget* parent, const QString& text, const vask::WString& path)
+{
+    QMessageBox::warning(parent, QString(), text + QStringLiteral("\n\n") + vask::ToQString(path), QMessageBox::Ok,
+                         QMessageBox::NoButton);
+}
+
+QString milliseconds(int64_t ms)
+{
+    return QString::number(ms) + QStringLiteral(" [ms]");
+}
+
+// The load's total time, the decode and mipmap profile slots (reset after)
+// and the time of every step the loader recorded.
+void logProjectLoad(int64_t elapsedMs, const vask::TProjectLoadInfo& info)
+{
+    vask::CProfileTimer& profile = vask::GetProfileTimer();
+    benchLog(QString());
+    benchLog(QStringLiteral("OpenKZP: ") + milliseconds(elapsedMs));
+    benchLog(QStringLiteral("(Decode) ") + milliseconds(profile.GetTime(kDecodeSlot)) + QStringLiteral(", (Mipmap) ") +
+             milliseconds(profile.GetTime(kMipmapSlot)) + QStringLiteral(", "));
+    profile.ResetGroup6();
+    for (const auto& step : info.m_layerTimes)
+        benchLog(vask::ToQString(step.second) + QStringLiteral(" -> ") + milliseconds(step.first));
+}
+
+// A layer outside the folder it names is put back on the top level when the user agrees.
+void offerTreeRepair(QWidget* parent, vask::CMangaDoc& doc)
+{
+    if (doc.IsTreeConsistent())
+        return;
+    if (QMessageBox::warning(parent, QString(), textFile(kFileRepairLayerTree), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::NoButton) == QMessageBox::Yes)
+        doc.RepairFolderTree();
+}
+
+} // namespace
+
+void WidgetCanvas::warnInvalidProject(QWidget* parent, const vask::WString& path)
+{
+    warn(parent, textTool(kToolInvalidProject), path);
+}
+
+void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    if (names.empty())
+        return;
+    QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
+    for (const vask::WString& name : names)
+        text += vask::ToQString(name) + QStringLiteral(", ");
+    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
+{
+    const QString text = QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)");
+    QMessageBox::warning(parent, QString(), text.arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void WidgetCanvas::resetFromImage32(const vask::CImage32& image)
+{
+    canvas->GetDoc()->ResetFromImage(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromImage8(const vask::CImage8& image)
+{
+    canvas->GetDoc()->ResetFromImage8(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromImage1(const vask::CImage1& image)
+{
+    canvas->GetDoc()->ResetFromImage1(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile32(const vask::CImageTile32& image)
+{
+    canvas->GetDoc()->ResetFromTile32(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile64(const vask::CImageTile64& image)
+{
+    canvas->GetDoc()->ResetFromTile64(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile8(const vask::CImageTile8& image)
+{
+    canvas->GetDoc()->ResetFromTile8(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::resetFromTile1(const vask::CImageTile1& image)
+{
+    canvas->GetDoc()->ResetFromTile1(image);
+    setupDocumentView();
+}
+
+void WidgetCanvas::copyDocument(const vask::CMangaDoc& source)
+{
+    canvas->GetDoc()->CopyFrom(source);
+    setupDocumentView();
+}
+
+bool WidgetCanvas::loadProject(const vask::WString& path)
+{
+    vask::CFontList fonts;
+    vask::TProjectLoadInfo info;
+    info.m_updateCaches = true;
+    info.m_loadPixels = true;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    beginProcessing();
+    const int64_t start = vask::GetTimeMs();
+    const bool loaded = vask::LoadProject(*canvas->GetDoc(), path, &fonts, info, reportProgress);
+    logProjectLoad(vask::GetTimeMs() - start, info);
+    endProcessing();
+    vask::EndWaitCursor(cursor);
+    setupDocumentView();
+    if (!loaded) {
+        warnInvalidProject(this, path);
+        return false;
+    }
+    warnMissingLayers(this, info.m_missingLayers);
+    offerTreeRepair(this, *canvas->GetDoc());
+    return true;
+}
+
+bool WidgetCanvas::loadPsd(const vask::WString& path)
+{
+    vask::TPsdImportOptions options;
+    const vask::TCursorHandle cursor = vask::BeginWaitCursor();
+    beginProcessing();
+    vask::ImportPsd(path, *canvas->GetDoc(), options, reportProgress);
+    endProcessing();
+    vask::EndWaitCursor(cursor);
+    if (!options.m_valid)
+        warn(this,
+             options.m_refusal.empty() ? QStringLiteral("Not a valid PSD file") : vask::ToQString(options.m_refusal),
+             path);
+    setupDocumentView();
+    return options.m_valid;
+}

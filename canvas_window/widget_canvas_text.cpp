@@ -1,0 +1,79 @@
+// The text tool's release: a new text layer at the released point, written
+// in the text dialog; Cancel, or a text with nothing to show, takes the
+// layer away again. A full stack refuses before the dialog opens.
+#include "canvas_window/widget_canvas.h"
+
+#include "_manga/brush/brush_env.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/tool_input.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/undo/manga_undo.h"
+#include "host/update_flags.h"
+#include "canvas_window/dialog_text.h"
+#include "host/window_host.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <memory>
+
+void WidgetCanvas::placeTextAtRelease(double x, double y)
+{
+    vask::CMangaEdit* edit = canvas->GetEdit();
+    if (!edit->GetToolState()->IsTextTool() || edit->IsFreeTransformActive())
+        return;
+    const vask::TPointD& press = edit->GetToolInput()->GetPressDocPoint();
+    double docX = 0.0;
+    double docY = 0.0;
+    canvas->GetView()->ViewToCanvas(std::round(x), std::round(y), docX, docY);
+    const int32_t releaseX = static_cast<int32_t>(docX);
+    const int32_t releaseY = static_cast<int32_t>(docY);
+    if (!edit->CanPlaceText(static_cast<int32_t>(press.x), static_cast<int32_t>(press.y)) ||
+        !edit->CanPlaceText(releaseX, releaseY))
+        return;
+    vask::CMangaDoc* doc = canvas->GetDoc();
+    // A text written for a layer the full stack cannot take would be lost.
+    if (!doc->CanAddLayer()) {
+        warnNoLayerRoom(this, 1, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
+        return;
+    }
+    auto dialog = std::make_unique<DialogText>();
+    dialog->initNewText(windowHost() == nullptr || windowHost()->isTextAntialiased(),
+                        windowHost() != nullptr && windowHost()->isTextVertical());
+    dialog->textEdit->setFocus(Qt::OtherFocusReason);
+    const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
+    int32_t added = -1;
+    vask::CMangaLayer* layer = doc->AddTextLayer(&added, true);
+    if (layer != nullptr) {
+        // The dialog previews into the current layer.
+        doc->SetCurrentLayer(added);
+        layer->GetText().SetOfs(releaseX, releaseY);
+        layer->GetText().m_color = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor();
+    }
+    // A text with nothing to show counts as cancelled: the layer must not
+    // stay without its undo record.
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
+    if (layer != nullptr && !accepted) {
+        doc->RemoveLayer(added);
+        doc->SetCurrentLayer(previous);
+    } else if (layer != nullptr) {
+        canvas->GetHolder()->GetUndo()->PushLayerAdd(added, previous, "Layer (Add Text)");
+        dialog->getTextInfo(layer->GetText());
+        layer->RenderText();
+        doc->RefreshCurrentLayer();
+        layer->SetName(layer->GetText().GetFirstLine());
+        doc->SetModified();
+        doc->MarkLayerChanged(layer);
+        if (windowHost() != nullptr)
+            windowHost()->setTextVertical(layer->GetText().m_column);
+    }
+    if (windowHost() != nullptr)
+        windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+}

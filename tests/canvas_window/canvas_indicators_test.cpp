@@ -1,0 +1,95 @@
+#include "canvas_window/canvas_indicators.h"
+
+#include "_manga/image/image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kSide = 64;
+
+uint32_t alphaAt(const vask::CImage32& image, int x, int y)
+{
+    return image.GetPixel(x, y).m_v >> 24;
+}
+
+bool allTransparent(const vask::CImage32& image)
+{
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (alphaAt(image, x, y) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+vask::CImage32 filled(uint32_t colour)
+{
+    vask::CImage32 image(kSide, kSide);
+    image.Fill(vask::TPixel32{colour});
+    return image;
+}
+
+TEST(CanvasIndicatorsTest, RippleGrowsFromNothingAndFades)
+{
+    vask::CImage32 image = filled(0xFFFFFFFFu);
+    drawRippleIndicator(image, 0);
+    EXPECT_TRUE(allTransparent(image));
+
+    // Half a period: radius 0.24 w (15.36), opacity 127, a light grey
+    // halfway from (96, 96, 96) to white.
+    drawRippleIndicator(image, 400);
+    const uint32_t centre = image.GetPixel(32, 32).m_v;
+    EXPECT_EQ(centre >> 24, 127u);
+    for (int shift : {0, 8, 16}) {
+        const uint32_t channel = (centre >> shift) & 0xFF;
+        EXPECT_GE(channel, 174u);
+        EXPECT_LE(channel, 176u);
+    }
+    EXPECT_EQ(alphaAt(image, 32 + 14, 32), 127u);
+    EXPECT_EQ(alphaAt(image, 32, 32 - 14), 127u);
+    EXPECT_EQ(alphaAt(image, 32 + 17, 32), 0u);
+    EXPECT_EQ(alphaAt(image, 0, 0), 0u);
+
+    // The period repeats.
+    drawRippleIndicator(image, 1200);
+    EXPECT_EQ(image.GetPixel(32, 32).m_v, centre);
+}
+
+TEST(CanvasIndicatorsTest, RecordLightBlinksOncePerFiveSeconds)
+{
+    vask::CImage32 image(kSide, kSide);
+    for (uint32_t t : {0u, 4499u, 5000u}) {
+        drawRecordIndicator(image, t);
+        EXPECT_EQ(image.GetPixel(32, 32).m_v, 0xFFFF0000u) << t;
+        // Black ring from 0.35 w to 0.45 w, grey ring up to 0.5 w, all from the width.
+        EXPECT_EQ(image.GetPixel(32 + 25, 32).m_v, 0xFF000000u) << t;
+        EXPECT_EQ(image.GetPixel(32 + 30, 32).m_v, 0xFF808080u) << t;
+        EXPECT_EQ(alphaAt(image, 0, 0), 0u) << t;
+    }
+    for (uint32_t t : {4750u, 9750u}) {
+        drawRecordIndicator(image, t);
+        EXPECT_TRUE(allTransparent(image)) << t;
+    }
+    // Halfway into the blink: about half visible.
+    drawRecordIndicator(image, 4625);
+    EXPECT_EQ(alphaAt(image, 32, 32), 127u);
+}
+
+TEST(CanvasIndicatorsTest, FadeOverlayRestartsEverySecond)
+{
+    const vask::CImage32 source = filled(0xFF3366CCu);
+    vask::CImage32 target = filled(0xFF000000u);
+    const struct {
+        uint32_t t;
+        uint32_t alpha;
+    } cases[] = {{0, 255}, {500, 128}, {999, 1}, {1000, 255}};
+    for (const auto& c : cases) {
+        drawFadeOverlay(target, source, c.t);
+        EXPECT_EQ(alphaAt(target, 10, 10), c.alpha) << c.t;
+        EXPECT_EQ(target.GetPixel(10, 10).m_v & 0xFFFFFF, 0x3366CCu) << c.t;
+    }
+}
+
+} // namespace

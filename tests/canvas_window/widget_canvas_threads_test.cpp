@@ -1,0 +1,193 @@
+// test-program: own (makes its own Qt application object, one per process)
+// test-labels: threads
+#include "tests/canvas_window/widget_canvas_fixture.h"
+
+#include "canvas_dialogs/dialog_debug.h"
+#include "canvas_window/tablet_application.h"
+#include "canvas_window/widget_central.h"
+#include "host/tool_windows.h"
+#include "panels/widget_brush.h"
+#include "panels/widget_brush_size.h"
+
+#include "tests/support/window_test_main.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class WidgetCanvasThreadedTest : public WidgetCanvasTest
+{
+protected:
+    bool threaded() const override { return true; }
+};
+
+int countLines(const QString& text, const QString& part)
+{
+    return text.count(part);
+}
+
+// A drag queued on the canvas thread: the window repaints from the brush
+// timer while the worker draws, and the thread's collected flags reach the
+// main window once, when the queue has drained.
+TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
+{
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    m_canvas->show();
+    const int before = countLines(debug->logText(), QStringLiteral("ACT Timer Done"));
+    drag(50, 100, 250, 100);
+    drain();
+    // The brush timer runs every 20 ms; give it a few ticks after the drain.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before, 1);
+    EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
+    EXPECT_EQ(undoCount(), 1);
+    const vask::TPaintedPixels p = painted();
+    ASSERT_GT(p.m_count, 0);
+    EXPECT_GE(p.m_bounds.x, 50 - 8);
+    EXPECT_LE(p.m_bounds.x + p.m_bounds.w, 250 + 8);
+    EXPECT_LE(p.m_bounds.y + p.m_bounds.h, 100 + 8);
+}
+
+// The option read-back ticks while the worker draws a queued stroke: with
+// nothing changed on the bars it writes no tool setting, so the worker's
+// reads of them never meet a write.
+TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
+{
+    MainWindow* window = mainWindow();
+    window->readOptionBars();
+    const int32_t correction = vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection;
+    drag(50, 120, 250, 120);
+    window->readOptionBars();
+    drain();
+    EXPECT_EQ(vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection, correction);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_GT(painted().m_count, 0);
+}
+
+// The pen rests after the last move of a queued stroke: the stroke is drawn
+// up to the pen, on the layer and in the view, before the release.
+TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
+{
+    m_canvas->show();
+    mouse(QEvent::MouseButtonPress, 50, 200);
+    for (int x = 52; x <= 250; x += 2)
+        mouse(QEvent::MouseMove, x, 200);
+    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
+    // The pen rests well under a tenth of a second; the brush timer repaints.
+    for (int i = 0; i < 12; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    // The worker takes the queue's lock after drawing to the resting pen:
+    // taking it here orders that drawing before the reads below.
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
+    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
+    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
+    mouse(QEvent::MouseButtonRelease, 250, 200);
+    drain();
+    EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
+    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+}
+
+// The worker hands its new ink to the window as soon as it has caught up:
+// with the brush timer stopped, the view's dirty list is still repainted and
+// emptied while the pen rests, before the release.
+TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
+{
+    m_canvas->show();
+    m_canvas->brushTimer->stop();
+    mouse(QEvent::MouseButtonPress, 50, 160);
+    for (int x = 52; x <= 250; x += 2)
+        mouse(QEvent::MouseMove, x, 160);
+    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
+    // Past the rest that draws the tail up to the pen.
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    QApplication::processEvents();
+    vask::CMangaView* view = controller()->GetView();
+    size_t dirty = 0;
+    {
+        std::lock_guard<std::mutex> lock(view->GetViewMutex());
+        dirty = view->GetDirtyList().Count();
+    }
+    const uint32_t inView = view->GetViewImage()->GetPixel(250, 160).m_v;
+    mouse(QEvent::MouseButtonRelease, 250, 160);
+    drain();
+    m_canvas->brushTimer->start();
+    EXPECT_EQ(dirty, 0u);
+    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+}
+
+// The brush-size panel keeps off while the pen is down on a queued stroke:
+// no hover and no size; once the queue has drained a click sets the size.
+TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThreadIsBusy)
+{
+    MainWindow* window = mainWindow();
+    QMdiArea* area = window->widgetCentral()->mdiArea();
+    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
+    sub->show();
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(window->currentCanvas(), m_canvas.get());
+    const std::vector<double> saved = window->brushSizes;
+    window->brushSizes = {3, 9};
+    WidgetBrushSize panel;
+    panel.resize(260, 200);
+    panel.relayout();
+    vask::CBrushInfo* brush = currentBrush();
+    const QPointF cell(45, 10);  // the second size
+    QMouseEvent move(QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+
+    mouse(QEvent::MouseButtonPress, 50, 100);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    panel.mouseMoveEvent(&move);
+    EXPECT_EQ(panel.m_sizeView.m_hover, -1);
+    panel.mousePressEvent(&press);
+    EXPECT_FALSE(panel.m_sizeView.m_pressed);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 12.0);
+    mouse(QEvent::MouseButtonRelease, 60, 100);
+    drain();
+
+    ASSERT_FALSE(m_canvas->canvasThread->IsBusy());
+    panel.mouseMoveEvent(&move);
+    panel.mousePressEvent(&press);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 9.0);
+    brush->m_curR = 12.0;
+    window->brushSizes = saved;
+    area->removeSubWindow(m_canvas.get());
+    delete sub;
+}
+
+// The window goes away while pen events are still queued: they run first,
+// then the thread stops, then the controller is freed.
+TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)
+{
+    drag(50, 150, 350, 150);
+    m_canvas.reset();
+    SUCCEED();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}
