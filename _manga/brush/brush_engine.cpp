@@ -290,6 +290,10 @@ bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         std::vector<TDab>& list = m_rangeDabs;
         list.clear();
         const bool placed = PlaceDabs(stroke, color, first, end, list, tip);
+        if (placed && m_tail.m_saving && !SaveTailTiles(list)) {
+            m_tail.m_failed = true;
+            continue;
+        }
         if (placed && DrawDabs(list, region))
             drew = true;
     }

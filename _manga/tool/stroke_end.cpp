@@ -96,6 +96,7 @@ void CMangaTools::SyncWorkingCopies(CMangaLayer* layer, const TRect& rect)
 void CMangaTools::Reset()
 {
     SetStroking(false);
+    m_takenBack = TRect();
     CBrushEnv* env = m_owner->GetEnv();
     env->GetStroke().Clear();
     CBrushEngine& engine = env->GetEngine();
@@ -142,6 +143,7 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
 {
     if (!IsStroking())
         return 0;
+    TakeBackTail();
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
@@ -167,6 +169,7 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     // A throttled threaded stroke may end between two draws: what it left
     // undrawn is drawn before the record.
     DrawPending();
+    RefreshTakenBack();
     const CToolState* tools = m_owner->GetToolState();
     const int32_t ruler = doc->GetSnapRuler()->m_kind;
     if (IsSnapping() && m_snapEngaged == 0 && (ruler == 1 || ruler == 2 || (ruler >= 7 && ruler <= 9))) {
@@ -350,6 +353,8 @@ void CMangaTools::CancelStroke(bool& committed)
     committed = false;
     if (!IsStroking())
         return;
+    TakeBackTail();
+    RefreshTakenBack();
     CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
     TRect area = engine.GetDirtyBounds();
     if (m_owner->GetToolState()->IsLiquify() && !area.IsEmpty()) {
