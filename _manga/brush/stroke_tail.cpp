@@ -55,6 +55,31 @@ void RestoreTiles(TTile* image, TTile& save, const TRect& rect, bool putBack)
     DropTiles(save, rect);
 }
 
+// op(target image, its saved copy) for the image of the target kind.
+template <class TOp>
+void WithTargetImage(int32_t kind, const TBrushTarget& target, TStrokeTail& tail, TOp op)
+{
+    switch (kind) {
+    case kTarget64:
+        op(target.m_layer64, tail.m_target64);
+        break;
+    case kTarget32:
+        op(target.m_layer32, tail.m_target32);
+        break;
+    case kTarget16:
+        op(target.m_layer16, tail.m_target16);
+        break;
+    case kTarget8:
+        op(target.m_layer8, tail.m_target8);
+        break;
+    case kTarget1:
+        op(target.m_layer1, tail.m_target1);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 bool CBrushEngine::DrawTail(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect,
@@ -178,50 +203,16 @@ bool CBrushEngine::SaveTailTiles(const std::vector<TDab>& list)
     const CStrokeBuffer* buffer = m_target.m_buffer;
     bool saved = buffer == nullptr || (SaveTiles(m_tail.m_coverage8, &buffer->m_coverage8, inBuffer) &&
                                        SaveTiles(m_tail.m_coverage16, &buffer->m_coverage16[0], inBuffer));
-    switch (m_targetKind) {
-    case kTarget64:
-        saved = saved && SaveTiles(m_tail.m_target64, m_target.m_layer64, rect);
-        break;
-    case kTarget32:
-        saved = saved && SaveTiles(m_tail.m_target32, m_target.m_layer32, rect);
-        break;
-    case kTarget16:
-        saved = saved && SaveTiles(m_tail.m_target16, m_target.m_layer16, rect);
-        break;
-    case kTarget8:
-        saved = saved && SaveTiles(m_tail.m_target8, m_target.m_layer8, rect);
-        break;
-    case kTarget1:
-        saved = saved && SaveTiles(m_tail.m_target1, m_target.m_layer1, rect);
-        break;
-    default:
-        break;
-    }
+    WithTargetImage(m_targetKind, m_target, m_tail,
+                    [&](const auto* image, auto& save) { saved = saved && SaveTiles(save, image, rect); });
     return saved;
 }
 
 void CBrushEngine::RestoreTailTiles(bool putBack)
 {
     const TRect& rect = m_tail.m_targetRect;
-    switch (m_targetKind) {
-    case kTarget64:
-        RestoreTiles(m_target.m_layer64, m_tail.m_target64, rect, putBack);
-        break;
-    case kTarget32:
-        RestoreTiles(m_target.m_layer32, m_tail.m_target32, rect, putBack);
-        break;
-    case kTarget16:
-        RestoreTiles(m_target.m_layer16, m_tail.m_target16, rect, putBack);
-        break;
-    case kTarget8:
-        RestoreTiles(m_target.m_layer8, m_tail.m_target8, rect, putBack);
-        break;
-    case kTarget1:
-        RestoreTiles(m_target.m_layer1, m_tail.m_target1, rect, putBack);
-        break;
-    default:
-        break;
-    }
+    WithTargetImage(m_targetKind, m_target, m_tail,
+                    [&](auto* image, auto& save) { RestoreTiles(image, save, rect, putBack); });
     if (CStrokeBuffer* buffer = m_target.m_buffer) {
         RestoreTiles(&buffer->m_coverage8, m_tail.m_coverage8, m_tail.m_bufferRect, putBack);
         RestoreTiles(&buffer->m_coverage16[0], m_tail.m_coverage16, m_tail.m_bufferRect, putBack);

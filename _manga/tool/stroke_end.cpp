@@ -144,6 +144,7 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     if (!IsStroking())
         return 0;
     TakeBackTail();
+    RefreshTakenBack();
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
@@ -169,7 +170,6 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     // A throttled threaded stroke may end between two draws: what it left
     // undrawn is drawn before the record.
     DrawPending();
-    RefreshTakenBack();
     const CToolState* tools = m_owner->GetToolState();
     const int32_t ruler = doc->GetSnapRuler()->m_kind;
     if (IsSnapping() && m_snapEngaged == 0 && (ruler == 1 || ruler == 2 || (ruler >= 7 && ruler <= 9))) {

@@ -389,5 +389,32 @@ TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsRecordsAndSamples)
     }
 }
 
+
+// The view's picture of the stroke as it goes: what a new sample takes back
+// of the last stretch leaves the view too, as a picture drawn afresh from
+// the layer shows.
+TEST(RestingPenTest, TheViewLosesWhatANewSampleTakesBack)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    CImage32* view = c.View()->GetViewImage();
+    c.Edit()->MouseDown(1, 30.0, 120.0, 1.0);
+    for (int move = 1; move <= 30; ++move) {
+        double x = 0.0;
+        double y = 0.0;
+        double pressure = 1.0;
+        MotionAt(JERKY, move, x, y, pressure);
+        PenMove(c, x, y, pressure);
+        if (move % 10 != 0)
+            continue;
+        const uint64_t shown = HashTile(*view);
+        c.Layer()->UpdateAll();
+        c.View()->InvalidateAll();
+        c.View()->UpdateAll();
+        EXPECT_EQ(HashTile(*view), shown) << move;
+    }
+    c.Edit()->MouseUp(1, 100.0, 120.0, 1.0);
+}
+
 } // namespace
 } // namespace vask
