@@ -416,5 +416,29 @@ TEST(RestingPenTest, TheViewLosesWhatANewSampleTakesBack)
     c.Edit()->MouseUp(1, 100.0, 120.0, 1.0);
 }
 
+// A stroke cancelled straight after a move, its newest stretch drawn ahead:
+// the layer is as it was before the press and no record is written.
+TEST(RestingPenTest, ACancelledStrokeLeavesNothing)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    const uint64_t before = HashLayer(*c.Layer());
+    const int32_t records = c.Undo()->m_index;
+    c.Edit()->MouseDown(1, 30.0, 120.0, 1.0);
+    for (int move = 1; move <= 20; ++move) {
+        double x = 0.0;
+        double y = 0.0;
+        double pressure = 1.0;
+        MotionAt(FAST, move, x, y, pressure);
+        PenMove(c, x, y, pressure);
+    }
+    ASSERT_TRUE(c.Env()->GetEngine().HasTail());
+    bool committed = true;
+    c.Tools()->CancelStroke(committed);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(HashLayer(*c.Layer()), before);
+    EXPECT_EQ(c.Undo()->m_index, records);
+}
+
 } // namespace
 } // namespace vask
