@@ -14,6 +14,8 @@ namespace vask {
 
 namespace {
 
+static_assert(TStrokeTail::kTipCount == CBrushEngine::kTipCount, "one saved record per tip block");
+
 // How far past a dab's box the saved tiles reach.
 const int32_t kTailMargin = 2;
 
