@@ -23,4 +23,9 @@ int NextCrtRandom()
     return static_cast<int>((t_state >> 16) & 0x7FFFu);
 }
 
+uint32_t GetCrtRandomState()
+{
+    return t_state;
+}
+
 } // namespace vask

@@ -14,4 +14,7 @@ void SeedCrtRandom(uint32_t seed);
 // Next value of the sequence, 0..kCrtRandomMax.
 int NextCrtRandom();
 
+// The seed that goes on with the sequence from where it stands now.
+uint32_t GetCrtRandomState();
+
 } // namespace vask

@@ -20,10 +20,11 @@ namespace {
 const int kProbeDrawDabs = 17;
 const int kProbeArea = 18;
 const int kProbeRenderer = 23;
-// The dabs a stroke's dab list takes before it has to move: moving a long
-// list writes it into fresh pages, which stalls the drawing for tens of
-// milliseconds in the middle of a stroke. Pages not written cost nothing.
-const size_t kDabListReserve = 32768;
+// The dabs a stroke's dab list takes before it has to move (tens of seconds
+// of a thin pen at a thousand samples a second): moving a long list writes it
+// into fresh pages, which stalls the drawing for tens of milliseconds in the
+// middle of a stroke. Pages not written cost nothing.
+const size_t kDabListReserve = 262144;
 
 bool IsTipIndex(int32_t tip)
 {
@@ -290,6 +291,10 @@ bool CBrushEngine::DrawRange(CPenStroke& stroke, TStrokeColor& color, int32_t fi
         std::vector<TDab>& list = m_rangeDabs;
         list.clear();
         const bool placed = PlaceDabs(stroke, color, first, end, list, tip);
+        if (placed && m_tail.m_saving && !SaveTailTiles(list)) {
+            m_tail.m_failed = true;
+            continue;
+        }
         if (placed && DrawDabs(list, region))
             drew = true;
     }

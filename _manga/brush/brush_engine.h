@@ -18,6 +18,7 @@
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pickup_color.h"
 #include "_manga/brush/script_slot.h"
+#include "_manga/brush/stroke_tail.h"
 #include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
@@ -163,6 +164,21 @@ public:
     // draw. Only for brushes whose pixels follow from their dabs alone, in
     // order (DrawsAlikeInPieces). True when something was drawn.
     bool DrawSegmentAhead(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect, CDirtyRegion& region);
+    // The stroke's provisional tail: what the incremental draw from start
+    // (every earlier segment drawn) draws of the stroke as its samples stand
+    // now, the caller having appended the samples that bring it to the
+    // resting pen (and taking them away again after the call). What the draw
+    // changes is kept: TakeBackTail puts the engine's state, the target and
+    // the work images back as they were, so that the draws after it are
+    // those a stroke without the tail would make. Only for brushes that
+    // draw alike in pieces, and only going on from the last draw; false,
+    // nothing kept, otherwise or when the tiles cannot be saved.
+    bool DrawTail(CPenStroke& stroke, TStrokeColor& color, int32_t start, TRect& rect, CDirtyRegion& region);
+    // Puts back what the tail changed, on the target bound when it was
+    // drawn; rect receives the area the tail had applied (target
+    // coordinates). False without a tail.
+    bool TakeBackTail(TRect& rect);
+    bool HasTail() const { return m_tail.m_drawn; }
     // An explicit span, drawn as a replay.
     bool DrawSpan(CPenStroke& stroke, TStrokeColor& color, int32_t first, int32_t end, TRect& rect,
                   CDirtyRegion& region);
@@ -398,6 +414,13 @@ private:
     void BindTarget(int32_t kind, CMangaDoc* doc, CImageTile8* mask, CStrokeBuffer* buffer);
     void BeginTipBlocks(CPenStroke& stroke, TStrokeColor& color, const TPenSample& firstSample);
     void ApplyAreaForKind(CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
+    // The tail's keeping (stroke_tail.cpp): the state before it, the tiles
+    // a placed dab list will draw on (false when they cannot all be
+    // copied), and the way back (the tiles put back, or only freed).
+    void SaveTailState(CBrushInfo& brush);
+    void RestoreTailState();
+    bool SaveTailTiles(const std::vector<TDab>& list);
+    void RestoreTailTiles(bool putBack);
     // Unified, liquify and erase-through; false for any other action.
     bool ApplyAreaElsewhere(const TAreaPlan& plan, CBrushInfo* brush, TStrokeColor* color, const TRect& rect);
     // Runs the plan's steps for the rectangle on the layer image of a kind.
@@ -495,6 +518,7 @@ private:
     TPixel64 m_tipColor[kTipCount];
     double m_tipRandom[kTipCount] = {};
     TBrushScriptState m_scriptState;
+    TStrokeTail m_tail;
     mutable std::mutex m_dabMutex;
 };
 

@@ -77,6 +77,18 @@ bool CPenStroke::AddSmoothed(TPenSample& s, TPenSample& out)
     return true;
 }
 
+TStrokeMark CPenStroke::GetMark() const
+{
+    return TStrokeMark{GetCount(), m_window};
+}
+
+void CPenStroke::RestoreMark(const TStrokeMark& mark)
+{
+    if (mark.m_count < GetCount())
+        m_samples.resize(static_cast<size_t>(mark.m_count));
+    m_window = mark.m_window;
+}
+
 TPointD CPenStroke::GetSamplePos(int i) const
 {
     const TPenSample& s = GetSample(i);

@@ -22,6 +22,12 @@ struct TPressureShaping;
 // whatever window size a brush asks for.
 constexpr uint32_t kMaxSmoothingWindow = 128;
 
+// A stroke's samples and smoothing window as they stood, to come back to.
+struct TStrokeMark {
+    int m_count = 0;
+    std::vector<TPenSample> m_window;
+};
+
 class CPenStroke {
 public:
     CPenStroke();
@@ -40,6 +46,10 @@ public:
     // Appends s smoothed: s is rewritten with the smoothed values and out
     // receives the appended sample. Always true.
     bool AddSmoothed(TPenSample& s, TPenSample& out);
+
+    TStrokeMark GetMark() const;
+    // Back to the mark: the samples added since dropped, the window as it was.
+    void RestoreMark(const TStrokeMark& mark);
 
     // The processed samples. GetSample and GetSamplePos do not check i.
     int GetCount() const { return static_cast<int>(m_samples.size()); }

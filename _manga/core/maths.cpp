@@ -324,6 +324,11 @@ int Rand()
     return NextCrtRandom();
 }
 
+uint32_t GetRandState()
+{
+    return GetCrtRandomState();
+}
+
 int RandMax()
 {
     return kCrtRandomMax;

@@ -103,6 +103,8 @@ uint32_t MakeLong32(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 
 void SRand(uint32_t seed);
 int Rand();         // 0..RandMax()
+// The seed SRand takes to go on with the sequence from where it stands.
+uint32_t GetRandState();
 int RandMax();      // 32767
 double RandUnit();  // 0..1 inclusive
 double RandRange(double a, double b);

@@ -359,6 +359,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     if (first && !BeginStroke(input, *doc, *layer, *brush))
         return;
 
+    m_tailWanted = !force;
     if (!force) {
         m_lastInput = input;
         m_lastInputTime = GetTimeMs();
@@ -401,6 +402,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
     CPenStroke& stroke = env->GetStroke();
+    TakeBackTail();
     if (samples.empty() || layer == nullptr || stroke.GetBrush() == nullptr)
         return;
     const CSnapRuler* ruler = doc->GetSnapRuler();
@@ -456,8 +458,10 @@ bool CMangaTools::DrawToRestingPen(int64_t now)
             StrokePoint(m_lastInput, true, false);
     }
     DrawPending();
+    const bool putBack = !m_takenBack.IsEmpty();
+    RefreshTakenBack();
     const bool ahead = DrawSegmentAhead();
-    return m_drawnCount != drawn || ahead;
+    return m_drawnCount != drawn || ahead || putBack;
 }
 
 void CMangaTools::DrawPending()
@@ -479,7 +483,7 @@ bool CMangaTools::DrawSegmentAhead()
     CMangaLayer* layer = GetCurrentLayer();
     const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
     if (layer == nullptr || m_drawnCount != stroke.GetCount() || IsSnapping() ||
-        m_owner->GetStrokeFeed() != CMangaEdit::kFeedPointer)
+        m_owner->GetStrokeFeed() != CMangaEdit::kFeedPointer || m_owner->GetEnv()->GetEngine().HasTail())
         return false;
     const CMangaToolInput* input = m_owner->GetToolInput();
     TPenSample release;
@@ -493,13 +497,79 @@ bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t sta
 {
     TRect area;
     CDirtyRegion region;
-    if (!DrawToTarget(doc, layer, start, ahead, area, region) || area.IsEmpty())
+    if (!DrawToTarget(doc, layer, start, ahead ? kDrawAhead : kDrawFinal, area, region))
+        area = TRect();
+    TRect tail;
+    CDirtyRegion tailRegion;
+    if (!ahead && DrawTail(doc, layer, tail, tailRegion) && !tail.IsEmpty()) {
+        area.Include(tail);
+        region.AddRegion(tailRegion);
+    }
+    if (!m_takenBack.IsEmpty()) {
+        area.Include(m_takenBack);
+        region.AddRect(m_takenBack);
+        m_takenBack = TRect();
+    }
+    if (area.IsEmpty())
         return false;
     RefreshAfterDraw(doc, layer, area, region);
     return true;
 }
 
-bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead, TRect& area,
+bool CMangaTools::DrawTail(CMangaDoc& doc, CMangaLayer& layer, TRect& area, CDirtyRegion& region)
+{
+    CBrushEnv* env = m_owner->GetEnv();
+    CPenStroke& stroke = env->GetStroke();
+    if (!m_tailWanted || IsSnapping() || stroke.GetCount() == 0 || m_drawnCount != stroke.GetCount())
+        return false;
+    const TStrokeMark mark = stroke.GetMark();
+    TPenSample rest = m_lastSample;
+    rest.m_speed = 0.0;
+    const int32_t repeats = static_cast<int32_t>(stroke.m_windowSize) + kRestExtra;
+    for (int32_t i = 0; i < repeats; ++i) {
+        TPenSample s = rest;
+        TPenSample out;
+        stroke.AddSmoothed(s, out);
+    }
+    const bool drew = DrawToTarget(doc, layer, m_drawnCount, kDrawTail, area, region);
+    stroke.RestoreMark(mark);
+    return drew;
+}
+
+void CMangaTools::TakeBackTail()
+{
+    TRect rect;
+    if (m_owner->GetEnv()->GetEngine().TakeBackTail(rect))
+        m_takenBack.Include(rect);
+}
+
+void CMangaTools::RefreshTakenBack()
+{
+    CMangaDoc* doc = GetDoc();
+    CMangaLayer* layer = GetCurrentLayer();
+    if (m_takenBack.IsEmpty() || doc == nullptr || layer == nullptr) {
+        m_takenBack = TRect();
+        return;
+    }
+    const TRect area = m_takenBack;
+    m_takenBack = TRect();
+    CDirtyRegion region;
+    InitDrawRegion(*doc, *layer, region);
+    region.AddRect(area);
+    RefreshAfterDraw(*doc, *layer, area, region);
+}
+
+void CMangaTools::InitDrawRegion(const CMangaDoc& doc, const CMangaLayer& layer, CDirtyRegion& region) const
+{
+    if (IsSelectionPen())
+        region.Init(doc.GetWidth(), doc.GetHeight(), kStrokeCellSize, true);
+    else if (layer.IsEditingMask())
+        region.Init(layer.GetMask()->GetWidth(), layer.GetMask()->GetHeight(), kStrokeCellSize, true);
+    else
+        region.Init(layer.GetWidth(), layer.GetHeight(), kStrokeCellSize, true);
+}
+
+bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TDrawSpan span, TRect& area,
                                CDirtyRegion& region)
 {
     CBrushEnv* env = m_owner->GetEnv();
@@ -508,21 +578,19 @@ bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start
     CStrokeBuffer* buffer = &doc.GetStrokeBuffer();
     CSelectMask* selection = doc.GetCurrentSelectMask();
     CImageTile8* clip = selection != nullptr ? selection->GetTilesIfAny() : nullptr;
+    InitDrawRegion(doc, layer, region);
     if (IsSelectionPen()) {
         if (selection == nullptr)
             return false;
-        region.Init(doc.GetWidth(), doc.GetHeight(), kStrokeCellSize, true);
         engine.SetTarget8(&doc, &selection->GetMask(), doc.GetSelectionCopy(), nullptr, buffer, brush);
         engine.SetAreaOrigin(0, 0);
         engine.SetProtectAlpha(0);
     } else if (layer.IsEditingMask()) {
         CLayerMask* mask = layer.GetMask();
-        region.Init(mask->GetWidth(), mask->GetHeight(), kStrokeCellSize, true);
         engine.SetTarget16(&doc, &mask->m_image, doc.GetLayerMaskCopy(), clip, buffer, brush);
         engine.SetAreaOrigin(mask->GetOfsX(), mask->GetOfsY());
         engine.SetProtectAlpha(0);
     } else {
-        region.Init(layer.GetWidth(), layer.GetHeight(), kStrokeCellSize, true);
         switch (layer.GetKind()) {
         case 5:
             engine.SetTarget64(&doc, &layer.m_image64, doc.GetWorkingCopy64(), clip, buffer, brush);
@@ -546,8 +614,14 @@ bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start
     }
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotDraw);
-    const bool drew = ahead ? engine.DrawSegmentAhead(env->GetStroke(), m_color, start, area, region)
-                            : engine.DrawStrokeIncremental(env->GetStroke(), m_color, start, area, region);
+    CPenStroke& stroke = env->GetStroke();
+    bool drew = false;
+    if (span == kDrawAhead)
+        drew = engine.DrawSegmentAhead(stroke, m_color, start, area, region);
+    else if (span == kDrawTail)
+        drew = engine.DrawTail(stroke, m_color, start, area, region);
+    else
+        drew = engine.DrawStrokeIncremental(stroke, m_color, start, area, region);
     timer.Stop(kSlotDraw);
     return drew;
 }

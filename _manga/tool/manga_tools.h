@@ -195,14 +195,31 @@ private:
     bool DrawSegmentAhead();
     // Stroke start steps 1 to 7; false when the stroke cannot start.
     bool BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush);
+    // What DrawToTarget draws from the drawn count: the segments made
+    // final, the segment drawn ahead, or the provisional tail.
+    enum TDrawSpan { kDrawFinal, kDrawAhead, kDrawTail };
     // The engine bound to the edit target and drawn from the drawn count
-    // (ahead: its segment drawn ahead); the caches and the view follow.
-    // True when something was drawn.
+    // (ahead: its segment drawn ahead), then, after a pen sample's final
+    // draw, the provisional tail; the caches and the view follow, also over
+    // what a take-back put back. True when something was drawn or put back.
     bool DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead);
-    // The engine bound to the edit target and drawn as DrawAndRefresh says;
+    // The engine bound to the edit target and drawn as the span says;
     // area and the dirty region get what changed.
-    bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead, TRect& area,
+    bool DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TDrawSpan span, TRect& area,
                       CDirtyRegion& region);
+    // The dirty region of a draw on the edit target, empty.
+    void InitDrawRegion(const CMangaDoc& doc, const CMangaLayer& layer, CDirtyRegion& region) const;
+    // The provisional tail: once every final segment of a pen sample is
+    // drawn, the stroke drawn on to the pen as if it rested there now (the
+    // rest fill's samples added for the draw and taken away after it), so
+    // that the ink reaches the pen before the next sample. Not while the
+    // stroke snaps. True when something was drawn.
+    bool DrawTail(CMangaDoc& doc, CMangaLayer& layer, TRect& area, CDirtyRegion& region);
+    // Puts back what the tail drew (the area joins m_takenBack) before
+    // anything else draws or the stroke ends.
+    void TakeBackTail();
+    // The caches and the view over what a take-back put back, now.
+    void RefreshTakenBack();
     // The caches and the view after an incremental draw of the target.
     void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
     // Whether this draw renders the layer thumbnail: at most one draw in
@@ -254,6 +271,11 @@ private:
     bool m_thumbPending = false;
     uint8_t m_throttle = 0;
     TPenSample m_lastSample;
+    // The sample being drawn came from the pen (not the rest fill or the
+    // release's drain): a tail follows its draw.
+    bool m_tailWanted = false;
+    // What take-backs put back (target coordinates) that no refresh has covered yet.
+    TRect m_takenBack;
     std::vector<TPenSample> m_processed;
 };
 

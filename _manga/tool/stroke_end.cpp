@@ -96,6 +96,7 @@ void CMangaTools::SyncWorkingCopies(CMangaLayer* layer, const TRect& rect)
 void CMangaTools::Reset()
 {
     SetStroking(false);
+    m_takenBack = TRect();
     CBrushEnv* env = m_owner->GetEnv();
     env->GetStroke().Clear();
     CBrushEngine& engine = env->GetEngine();
@@ -142,6 +143,8 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
 {
     if (!IsStroking())
         return 0;
+    TakeBackTail();
+    RefreshTakenBack();
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
@@ -350,6 +353,8 @@ void CMangaTools::CancelStroke(bool& committed)
     committed = false;
     if (!IsStroking())
         return;
+    TakeBackTail();
+    RefreshTakenBack();
     CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
     TRect area = engine.GetDirtyBounds();
     if (m_owner->GetToolState()->IsLiquify() && !area.IsEmpty()) {

@@ -431,7 +431,7 @@ void CMangaTools::RedrawLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& p
     doc.RestoreCurrentLayerRect(previous);
     TRect area;
     CDirtyRegion region(layer.GetWidth(), layer.GetHeight(), kRedrawCellSize);
-    if (redraw && !DrawToTarget(doc, layer, 0, false, area, region))
+    if (redraw && !DrawToTarget(doc, layer, 0, kDrawFinal, area, region))
         area = TRect();
     area.Include(previous);
     m_drawnCount = env->GetStroke().GetCount();

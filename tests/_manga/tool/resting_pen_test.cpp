@@ -6,6 +6,8 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/tool/manga_tools.h"
+#include "_manga/undo/undo_record.h"
+#include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
 #include "tests/support/stroke_canvas.h"
 
@@ -52,6 +54,8 @@ uint64_t HashDabs(const std::vector<TDab>& dabs)
 uint64_t HashLayer(const CMangaLayer& layer)
 {
     switch (layer.GetKind()) {
+    case 1:
+        return HashTile(layer.m_image1);
     case 2:
         return HashTile(layer.m_image8);
     case 5:
@@ -68,7 +72,7 @@ void PenMove(TStrokeCanvas& c, double x, double y, double pressure)
     c.Edit()->MouseMove(1, x, y, pressure);
 }
 
-enum TBrushCase { PEN, AIR, WATERCOLOUR, UNIFIED };
+enum TBrushCase { PEN, AIR, WATERCOLOUR, UNIFIED, ERASER };
 
 // What the drawing thread does while the pen rests after a move.
 enum TRests {
@@ -216,6 +220,224 @@ TEST(RestingPenTest, TheInkReachesTheRestingPenBeforeTheRestFill)
         EXPECT_GE(c.Layer()->m_image32.GetPixel(x, 100).m_v >> 24, 128u) << x;
     }
     c.Edit()->MouseUp(1, x, 100.0, 1.0);
+}
+
+// Every dab of the first tip block, the undo record's kind and rectangle,
+// and the samples the finished stroke keeps.
+uint64_t HashStrokeRecord(TStrokeCanvas& c)
+{
+    uint64_t hash = kByteHashStart;
+    for (const TDab& dab : c.Env()->GetEngine().GetDabList(0)) {
+        for (double v : {dab.m_x, dab.m_y, dab.m_radius, dab.m_opacity, dab.m_distance})
+            hash = AddToHash(hash, v);
+        hash = AddToHash(hash, dab.m_index);
+    }
+    const TUndoRecord* record = c.LastRecord();
+    if (record != nullptr) {
+        hash = AddToHash(hash, record->kind);
+        for (int32_t v : {record->rect.x, record->rect.y, record->rect.w, record->rect.h})
+            hash = AddToHash(hash, v);
+    }
+    for (const TPenSample& s : c.View()->GetLastStroke().GetSamples())
+        for (double v : {s.m_x, s.m_y, s.m_state.m_pressure})
+            hash = AddToHash(hash, v);
+    return hash;
+}
+
+enum TMotion { FAST, SLOW, PRESSURE, JERKY };
+
+struct TTailCase {
+    const char* m_name;
+    int32_t m_kind;
+    TBrushCase m_brush;
+    TMotion m_motion;
+    // The canvas thread's smoothing.
+    bool m_threaded;
+    // The release a few pixels past the last move, straight after it.
+    bool m_releaseAhead;
+    // Recorded before the newest stretch was drawn ahead of its samples.
+    uint64_t m_pixels;
+    uint64_t m_record;
+    // The same with a rest fill after move 25.
+    uint64_t m_restedPixels;
+};
+
+struct TFinished {
+    uint64_t m_pixels;
+    uint64_t m_record;
+    // Undone, and redone.
+    uint64_t m_undone;
+    uint64_t m_redone;
+};
+
+// The pen's point and pressure at a move of the motion.
+void MotionAt(TMotion motion, int move, double& x, double& y, double& pressure)
+{
+    const double step = motion == FAST ? 9.0 : motion == SLOW ? 0.4 : 2.2;
+    x = 30.0 + step * move;
+    y = 120.0 + (motion == SLOW ? 3.0 : 40.0) * std::sin(move * (motion == SLOW ? 0.05 : 0.11));
+    if (motion == JERKY && move % 7 == 3)
+        y += 6.0;
+    pressure = 1.0;
+    if (motion == PRESSURE)
+        pressure = move % 9 < 4 ? 0.15 + 0.2 * (move % 9) : 1.0 - 0.1 * (move % 9);
+    else if (motion == JERKY)
+        pressure = 0.5 + 0.4 * std::sin(move * 0.7);
+}
+
+int MoveCount(TMotion motion)
+{
+    return motion == FAST ? 36 : motion == SLOW ? 90 : 70;
+}
+
+// The stroke of the case, with the drawing thread catching up with the pen
+// after every move (as it does between samples) or not, and a rest fill
+// after move 25 when asked.
+TFinished DrawCase(const TTailCase& k, bool caughtUp, bool rest)
+{
+    TStrokeCanvas c(k.m_kind);
+    c.Settings()->m_docCoordStroke = k.m_threaded ? 1 : 0;
+    c.m_brush.SetSize(k.m_brush == PEN ? 5.0 : 9.0, true);
+    if (k.m_brush == AIR)
+        c.m_brush.SetTypeAir();
+    if (k.m_brush == ERASER)
+        c.m_brush.SetTypeErase();
+    if (k.m_brush == ERASER) {
+        c.Layer()->m_image32.Fill(TPixel32{0xFF3060A0u});
+        c.Doc()->SnapshotCurrentLayer();
+    }
+    const uint64_t before = HashLayer(*c.Layer());
+    double x = 0.0;
+    double y = 0.0;
+    double pressure = 1.0;
+    MotionAt(k.m_motion, 0, x, y, pressure);
+    c.Edit()->MouseDown(1, x, y, pressure);
+    for (int move = 1; move <= MoveCount(k.m_motion); ++move) {
+        MotionAt(k.m_motion, move, x, y, pressure);
+        PenMove(c, x, y, pressure);
+        if (caughtUp)
+            c.Tools()->DrawToRestingPen(0);
+        if (rest && move == 25)
+            c.Tools()->DrawToRestingPen(int64_t(1) << 40);
+    }
+    if (k.m_releaseAhead)
+        x += 6.0;
+    c.Edit()->MouseUp(1, x, y, pressure);
+    TFinished finished;
+    finished.m_pixels = HashLayer(*c.Layer());
+    finished.m_record = HashStrokeRecord(c);
+    c.m_canvas->Undo();
+    finished.m_undone = HashLayer(*c.Layer());
+    c.m_canvas->Redo();
+    finished.m_redone = HashLayer(*c.Layer());
+    EXPECT_EQ(finished.m_undone, before);
+    EXPECT_NE(finished.m_pixels, before);
+    return finished;
+}
+
+// A 3-px pen on a curve at 4 pixels a move, where only a move's own stretch
+// can reach its point: once the move is taken, before any later sample or
+// rest, the pixel under the pen is inked.
+TEST(RestingPenTest, TheInkReachesThePenPointBeforeTheNextSample)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(3.0, true);
+    c.Edit()->MouseDown(1, 200.0, 100.0, 1.0);
+    double x = 200.0;
+    double y = 100.0;
+    for (int move = 1; move <= 50; ++move) {
+        x += 4.0 * std::cos(move * 0.08);
+        y += 4.0 * std::sin(move * 0.08);
+        PenMove(c, x, y, 1.0);
+        const int32_t px = static_cast<int32_t>(std::lround(x));
+        const int32_t py = static_cast<int32_t>(std::lround(y));
+        EXPECT_GE(c.Layer()->m_image32.GetPixel(px, py).m_v >> 24, 128u) << move;
+    }
+    c.Edit()->MouseUp(1, x, y, 1.0);
+}
+
+TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsRecordsAndSamples)
+{
+    const TTailCase cases[] = {
+        {"pen 32 fast", 4, PEN, FAST, false, false, 0xd19b64fc2675edb7ull, 0x578e2b880a9e85f2ull, 0x0de650375b28b32full},
+        {"pen 32 slow", 4, PEN, SLOW, false, false, 0x75c0b2da0c8b138full, 0x3f14ff48257cb413ull, 0xc2cf607c118c3ceeull},
+        {"pen 32 pressure", 4, PEN, PRESSURE, false, false, 0x032ba7024a9f5e20ull, 0xac6081ad732e8b80ull, 0x310f62cf0c34c222ull},
+        {"pen 32 jerky threaded", 4, PEN, JERKY, true, false, 0xf6228a830e801467ull, 0xb9d53c842aec85feull, 0x9e0125a5e48d7566ull},
+        {"pen 32 ends mid-tail", 4, PEN, PRESSURE, false, true, 0xa355a5988fdc5732ull, 0x0b1182e65e3c4699ull, 0x959fd3d304ae24b0ull},
+        {"pen 32 threaded ends mid-tail", 4, PEN, FAST, true, true, 0x5b631a33416e6f83ull, 0xba060622e78f3527ull, 0xa1936897826211cbull},
+        {"pen 64 pressure threaded", 5, PEN, PRESSURE, true, false, 0x0926d68cbeaf6ea2ull, 0x1ea5591999496cf1ull, 0x20e68ff135ce2d5cull},
+        {"pen 8 slow", 2, PEN, SLOW, false, true, 0x7d0fc1beb97b1f3dull, 0xad5eecbf88d1ecc2ull, 0xb4061e5420b415b4ull},
+        {"air 8 pressure", 2, AIR, PRESSURE, false, false, 0xb316212445a53ca7ull, 0xa7bc0c0e6b283e11ull, 0x91b6d6a97e7c6c3eull},
+        {"pen 1 jerky", 1, PEN, JERKY, false, true, 0xb23bce7ba3ff2b78ull, 0xabc712043db482a7ull, 0xb23bce7ba3ff2b78ull},
+        {"eraser 32 fast", 4, ERASER, FAST, false, true, 0x52b73c1539a0a178ull, 0xfee6fb3eebe63803ull, 0xe5951eb94546ce6eull},
+    };
+    for (const TTailCase& k : cases) {
+        SCOPED_TRACE(k.m_name);
+        const TFinished plain = DrawCase(k, false, false);
+        EXPECT_EQ(plain.m_pixels, k.m_pixels);
+        EXPECT_EQ(plain.m_record, k.m_record);
+        EXPECT_EQ(plain.m_redone, plain.m_pixels);
+        const TFinished caughtUp = DrawCase(k, true, false);
+        EXPECT_EQ(caughtUp.m_pixels, plain.m_pixels);
+        EXPECT_EQ(caughtUp.m_record, plain.m_record);
+        EXPECT_EQ(caughtUp.m_redone, plain.m_pixels);
+        const TFinished rested = DrawCase(k, false, true);
+        const TFinished caughtUpRested = DrawCase(k, true, true);
+        EXPECT_EQ(rested.m_pixels, k.m_restedPixels);
+        EXPECT_EQ(caughtUpRested.m_pixels, rested.m_pixels);
+        EXPECT_EQ(caughtUpRested.m_record, rested.m_record);
+    }
+}
+
+
+// The view's picture of the stroke as it goes: what a new sample takes back
+// of the last stretch leaves the view too, as a picture drawn afresh from
+// the layer shows.
+TEST(RestingPenTest, TheViewLosesWhatANewSampleTakesBack)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    CImage32* view = c.View()->GetViewImage();
+    c.Edit()->MouseDown(1, 30.0, 120.0, 1.0);
+    for (int move = 1; move <= 30; ++move) {
+        double x = 0.0;
+        double y = 0.0;
+        double pressure = 1.0;
+        MotionAt(JERKY, move, x, y, pressure);
+        PenMove(c, x, y, pressure);
+        if (move % 10 != 0)
+            continue;
+        const uint64_t shown = HashTile(*view);
+        c.Layer()->UpdateAll();
+        c.View()->InvalidateAll();
+        c.View()->UpdateAll();
+        EXPECT_EQ(HashTile(*view), shown) << move;
+    }
+    c.Edit()->MouseUp(1, 100.0, 120.0, 1.0);
+}
+
+// A stroke cancelled straight after a move, its newest stretch drawn ahead:
+// the layer is as it was before the press and no record is written.
+TEST(RestingPenTest, ACancelledStrokeLeavesNothing)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    const uint64_t before = HashLayer(*c.Layer());
+    const int32_t records = c.Undo()->m_index;
+    c.Edit()->MouseDown(1, 30.0, 120.0, 1.0);
+    for (int move = 1; move <= 20; ++move) {
+        double x = 0.0;
+        double y = 0.0;
+        double pressure = 1.0;
+        MotionAt(FAST, move, x, y, pressure);
+        PenMove(c, x, y, pressure);
+    }
+    ASSERT_TRUE(c.Env()->GetEngine().HasTail());
+    bool committed = true;
+    c.Tools()->CancelStroke(committed);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(HashLayer(*c.Layer()), before);
+    EXPECT_EQ(c.Undo()->m_index, records);
 }
 
 } // namespace
