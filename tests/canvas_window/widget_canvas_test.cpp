@@ -37,9 +37,9 @@ TEST_F(WidgetCanvasTest, MouseDragPaintsOnlyAlongItsLine)
     EXPECT_EQ(undoCount(), 1);
 }
 
-// Drawn on the GUI thread: the pen rests after its last move, and the brush
-// timer draws the stroke up to it, on the layer and in the view, before the
-// release. A move that comes later goes on from there.
+// Drawn on the GUI thread: the ink reaches the pen's point with its last move,
+// and stays there, on the layer and in the view, while the pen rests before
+// the release. A move that comes later goes on from there.
 TEST_F(WidgetCanvasTest, RestingPenIsInkedBeforeTheRelease)
 {
     m_canvas->show();
@@ -55,7 +55,7 @@ TEST_F(WidgetCanvasTest, RestingPenIsInkedBeforeTheRelease)
     const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
     mouse(QEvent::MouseMove, 300, 200);
     mouse(QEvent::MouseButtonRelease, 300, 200);
-    EXPECT_LT(beforeRest >> 24, 128u) << std::hex << beforeRest;
+    EXPECT_GE(beforeRest >> 24, 128u) << std::hex << beforeRest;
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
     EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
     EXPECT_GE(layer()->m_image32.GetPixel(298, 200).m_v >> 24, 128u);
