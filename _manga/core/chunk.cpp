@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vask {
 
@@ -111,18 +112,29 @@ bool ReadDeflated(CFile& file, const TChunkHeader& header, uint8_t* out)
     return ok;
 }
 
+// A raw size that the stored bytes can give (checked before memory is had for it).
+bool IsBackedRawSize(const TChunkHeader& header)
+{
+    return header.m_mode != kChunkZlib || header.m_rawSize <= kMaxInflateRatio * header.m_storedSize;
+}
+
+// Reads the payload at the file's position into raw-size bytes at out.
+bool ReadPayloadInto(CFile& file, const TChunkHeader& header, uint8_t* out)
+{
+    return header.m_mode == kChunkStored ? ReadStored(file, header, out) : ReadDeflated(file, header, out);
+}
+
 // Reads the payload at the file's position into a new block of raw-size bytes.
 bool ReadPayload(CFile& file, const TChunkHeader& header, uint8_t*& data)
 {
     if (header.m_rawSize == 0)
         return true;
-    if (header.m_mode == kChunkZlib && header.m_rawSize > kMaxInflateRatio * header.m_storedSize)
+    if (!IsBackedRawSize(header))
         return false;
     uint8_t* out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_rawSize)));
     if (!out)
         return false;
-    const bool ok = header.m_mode == kChunkStored ? ReadStored(file, header, out) : ReadDeflated(file, header, out);
-    if (!ok) {
+    if (!ReadPayloadInto(file, header, out)) {
         std::free(out);
         return false;
     }
@@ -287,6 +299,27 @@ bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint
 {
     data = nullptr;
     return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) && ReadPayload(m_file, header, data);
+}
+
+bool CChunkReader::ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data)
+{
+    data = nullptr;
+    if (!ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) || !IsBackedRawSize(header))
+        return false;
+    if (header.m_rawSize == 0)
+        return true;
+    if (header.m_rawSize > m_keptSize) {
+        m_kept.reset();
+        m_keptSize = 0;
+        m_kept.reset(new (std::nothrow) uint8_t[static_cast<size_t>(header.m_rawSize)]);
+        if (!m_kept)
+            return false;
+        m_keptSize = header.m_rawSize;
+    }
+    if (!ReadPayloadInto(m_file, header, m_kept.get()))
+        return false;
+    data = m_kept.get();
+    return true;
 }
 
 bool CChunkReader::FindChunk(const std::string& name, TChunkHeader& header)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ public:
     // a stream that does not inflate to exactly the raw size, or a raw size
     // beyond what the stored bytes can inflate to (checked before allocating).
     bool ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data);
+    // ReadChunk into a block the reader keeps for the next such read: data
+    // (null for an empty payload) is valid until then. The block grows to
+    // the largest payload read and is freed with the reader, so that the
+    // pixel entries of one load reuse the same memory.
+    bool ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data);
     // The entry's header; the file is left at the start of its payload.
     bool FindChunk(const std::string& name, TChunkHeader& header);
     // Appends the entry under newName to destination, payload as stored.
@@ -128,6 +134,8 @@ private:
     CFile m_file;
     int64_t m_baseOffset = 0;
     int64_t m_fileSize = 0;
+    std::unique_ptr<uint8_t[]> m_kept;
+    int m_keptSize = 0;
 };
 
 // One-shot ReadChunk from a file, walking from offset.

@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,9 +145,9 @@ template <class TSizeFirst>
 void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer, bool profile, TSizeFirst sizeFirst)
 {
     TChunkHeader header;
-    uint8_t* data = nullptr;
+    const uint8_t* data = nullptr;
     bool whole = false;
-    if (r.m_chunks.ReadChunk(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
+    if (r.m_chunks.ReadChunkKept(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
         sizeFirst();
         CProfileTimer& timer = GetProfileTimer();
         if (profile)
@@ -159,7 +158,6 @@ void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer
     }
     if (!whole)
         ReportMissing(r, el);
-    std::free(data);
 }
 
 void UpdateCachesAfterPixels(CMangaLayer& layer, bool updateCaches)

@@ -35,15 +35,18 @@ struct TRecordHead {
 
 enum TDecodeResult { DECODE_DONE, DECODE_SKIPPED, DECODE_REJECTED };
 
-// Inflates or expands the record into capacity bytes at out.
-TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity)
+// Inflates or expands the record into capacity bytes at out. A zlib record
+// that does not decode leaves out untouched unless restorable says that the
+// caller restores it (snappy writes into out in either case).
+TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity, bool restorable)
 {
     if (record.m_length > static_cast<uint32_t>(INT_MAX))
         return DECODE_REJECTED;
     const int length = static_cast<int>(record.m_length);
     if (record.m_codec == TILE_CODEC_ZLIB) {
         int inflated = 0;
-        if (UncompressZlib(record.m_bytes, length, out, inflated, capacity))
+        if (restorable ? UncompressZlibInto(record.m_bytes, length, out, inflated, capacity)
+                       : UncompressZlib(record.m_bytes, length, out, inflated, capacity))
             return DECODE_DONE;
         return inflated > capacity ? DECODE_REJECTED : DECODE_SKIPPED;
     }
@@ -73,17 +76,25 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
     }
 }
 
+// A record of a tile in the grid. A tile that was absent is decoded in place
+// and, when the record does not decode, made absent with its value again.
 template <class TTile>
 TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
 {
     const int32_t col = static_cast<int32_t>(record.m_x);
     const int32_t row = static_cast<int32_t>(record.m_y);
+    const int32_t n = row * image.m_tilesX + col;
+    const bool absent = image.m_tiles[n] == nullptr;
+    const typename TTile::TPixel value = image.m_uniform[n];
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
     if (tile == nullptr)
         return DECODE_REJECTED;
     const int tileBytes = tile->m_stride * tile->m_height;
-    const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes);
-    OptimizeDecodedTile(image, col, row, *tile);
+    const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes, absent);
+    if (absent && result != DECODE_DONE)
+        image.FillTile(col, row, value);
+    else
+        OptimizeDecodedTile(image, col, row, *tile);
     return result;
 }
 
@@ -93,7 +104,7 @@ template <class TTile>
 TDecodeResult DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
 {
     block.Fill(TPaintTraits<typename TTile::TPixel>::Zero());
-    const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height);
+    const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height, true);
     if (result != DECODE_DONE)
         return result;
     const int64_t x = static_cast<int64_t>(record.m_x) * block.m_width;

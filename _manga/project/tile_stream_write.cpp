@@ -27,6 +27,12 @@ namespace {
 // Raw tile bytes each worker should have before the encoder goes parallel.
 const int kBytesPerWorker = 4 << 20;
 
+// Tiles are deflated at libdeflate's level 5: it parses as lazily as level
+// 6, which searches more than twice as deep for each match; on painted tiles
+// that deeper search takes about an eighth more time for files about 0.3%
+// smaller, and the whole save spends most of its time here.
+const int kTileDeflateLevel = 5;
+
 template <class TTile>
 constexpr int TileBytes()
 {
@@ -68,7 +74,7 @@ bool CompressTile(const uint8_t* source, bool zlib, uint8_t* scratch, int capaci
         length = static_cast<int>(packed);
         return true;
     }
-    if (CompressZlib(source, TileBytes<TTile>(), scratch, length, capacity))
+    if (CompressZlib(source, TileBytes<TTile>(), scratch, length, capacity, kTileDeflateLevel))
         return true;
     length = 0;
     return false;

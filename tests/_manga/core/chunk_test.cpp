@@ -92,6 +92,22 @@ protected:
         std::free(data);
         if (header)
             *header = found;
+        // The kept block's read answers the same, twice from one reader (the
+        // second read into the block the first one left).
+        CChunkReader kept;
+        EXPECT_TRUE(kept.Open(PathOf(file)));
+        kept.SetBaseOffset(baseOffset);
+        for (int pass = 0; pass < 2; ++pass) {
+            TChunkHeader keptHeader;
+            const uint8_t placeholder = 0;
+            const uint8_t* keptData = &placeholder; // must be replaced
+            EXPECT_EQ(ok, kept.ReadChunkKept(name, keptHeader, keptData)) << name << pass;
+            EXPECT_EQ(payload, keptData != nullptr ? Bytes(keptData, keptData + keptHeader.m_rawSize) : Bytes())
+                << name << pass;
+            if (!ok || found.m_rawSize == 0) {
+                EXPECT_EQ(nullptr, keptData) << name << pass;
+            }
+        }
         return ok;
     }
 
@@ -156,6 +172,39 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
     EXPECT_FALSE(Read("a.bin", "Stored", payload));
     EXPECT_FALSE(Read("a.bin", "store", payload));
     EXPECT_FALSE(Read("a.bin", "missing", payload));
+}
+
+TEST_F(ChunkArchive, KeptBlockServesSmallerAndLargerPayloadsInTurn)
+{
+    const Bytes big = MakePayload(300000);
+    const Bytes small = ToBytes("small payload");
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000, "big", kChunkZlib));
+    ASSERT_TRUE(writer.WriteChunk(small.data(), static_cast<int>(small.size()), "small", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000 - 7, "bigger", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000, "biggest", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "empty", kChunkStored));
+    ASSERT_TRUE(writer.Close());
+
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    struct Case {
+        const char* name;
+        Bytes payload;
+    };
+    const Case cases[] = {{"small", small},
+                          {"big", big},
+                          {"small", small},
+                          {"bigger", Bytes(big.begin(), big.end() - 7)},
+                          {"biggest", big},
+                          {"empty", {}}};
+    for (const Case& c : cases) {
+        TChunkHeader header;
+        const uint8_t* data = nullptr;
+        ASSERT_TRUE(reader.ReadChunkKept(c.name, header, data)) << c.name;
+        EXPECT_EQ(c.payload, data != nullptr ? Bytes(data, data + header.m_rawSize) : Bytes()) << c.name;
+    }
 }
 
 TEST_F(ChunkArchive, NamesUpTo63Bytes)
