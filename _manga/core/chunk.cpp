@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace vask {
 
@@ -304,22 +305,39 @@ bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint
 bool CChunkReader::ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data)
 {
     data = nullptr;
+    if (m_prefetched.m_ready && m_prefetched.m_name == name) {
+        std::swap(m_kept, m_prefetched.m_block);
+        m_prefetched.m_ready = false;
+        header = m_prefetched.m_header;
+    } else if (!ReadIntoBlock(name, header, m_kept)) {
+        return false;
+    }
+    if (header.m_rawSize > 0)
+        data = m_kept.m_data.get();
+    return true;
+}
+
+void CChunkReader::PrefetchChunk(const std::string& name)
+{
+    m_prefetched.m_name = name;
+    m_prefetched.m_ready = ReadIntoBlock(name, m_prefetched.m_header, m_prefetched.m_block);
+}
+
+bool CChunkReader::ReadIntoBlock(const std::string& name, TChunkHeader& header, TKeptBlock& block)
+{
     if (!ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) || !IsBackedRawSize(header))
         return false;
     if (header.m_rawSize == 0)
         return true;
-    if (header.m_rawSize > m_keptSize) {
-        m_kept.reset();
-        m_keptSize = 0;
-        m_kept.reset(new (std::nothrow) uint8_t[static_cast<size_t>(header.m_rawSize)]);
-        if (!m_kept)
+    if (header.m_rawSize > block.m_size) {
+        block.m_data.reset();
+        block.m_size = 0;
+        block.m_data.reset(new (std::nothrow) uint8_t[static_cast<size_t>(header.m_rawSize)]);
+        if (!block.m_data)
             return false;
-        m_keptSize = header.m_rawSize;
+        block.m_size = header.m_rawSize;
     }
-    if (!ReadPayloadInto(m_file, header, m_kept.get()))
-        return false;
-    data = m_kept.get();
-    return true;
+    return ReadPayloadInto(m_file, header, block.m_data.get());
 }
 
 bool CChunkReader::FindChunk(const std::string& name, TChunkHeader& header)

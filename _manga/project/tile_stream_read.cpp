@@ -177,10 +177,26 @@ const size_t kRecordsPerWorker = 64;
 // leaves its share to the others.
 const size_t kRecordsPerClaim = 4;
 
+// Runs the work beside unless it has run: once, from whichever thread comes first.
+class CBesideOnce {
+public:
+    explicit CBesideOnce(const TBesideWork& work) : m_work(work) {}
+    void Run()
+    {
+        if (m_work.m_run != nullptr && !m_taken.exchange(true))
+            m_work.m_run(m_work.m_data);
+    }
+
+private:
+    const TBesideWork m_work;
+    std::atomic<bool> m_taken{false};
+};
+
 template <class TTile>
 struct TTileDecodeShared {
     TTile* m_image;
     const std::vector<TRecordHead>* m_records;
+    CBesideOnce* m_beside;
     std::atomic<size_t> m_next{0};
 };
 
@@ -196,6 +212,7 @@ void RunTileDecodeJob(void* param)
     TTileDecodeJob<TTile>& job = *static_cast<TTileDecodeJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
     TTileDecodeShared<TTile>& shared = *job.m_shared;
     const std::vector<TRecordHead>& records = *shared.m_records;
+    shared.m_beside->Run();
     for (;;) {
         const size_t first = shared.m_next.fetch_add(kRecordsPerClaim);
         if (first >= records.size())
@@ -226,12 +243,12 @@ bool HasRepeatedTile(const TTile& image, const std::vector<TRecordHead>& records
 }
 
 template <class TTile>
-bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
+bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records, CBesideOnce& beside)
 {
     const int workers = GetThreadCountFor(static_cast<int>(records.size() / kRecordsPerWorker));
     if (!IsMultiThread() || workers <= 1 || HasRepeatedTile(image, records))
         return DecodeTilesSerial(image, records);
-    TTileDecodeShared<TTile> shared{&image, &records};
+    TTileDecodeShared<TTile> shared{&image, &records, &beside};
     const std::vector<TTileDecodeJob<TTile>> jobs(static_cast<size_t>(workers), TTileDecodeJob<TTile>{&shared, true});
     TParallelFunc run(&RunTileDecodeJob<TTile>);
     run.m_maxTasks = static_cast<int>(jobs.size());
@@ -244,19 +261,18 @@ bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
 }
 
 template <class TTile>
-bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize)
+bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize,
+                   CBesideOnce& beside)
 {
     const bool ownTiles = tileSize == kTileStreamTileSize;
     std::vector<TRecordHead> records;
     const bool listed = ListRecords(image, data, size, count, ownTiles, records);
-    const bool decoded = ownTiles ? DecodeTiles(image, records) : DecodeBlocks(image, records, tileSize);
+    const bool decoded = ownTiles ? DecodeTiles(image, records, beside) : DecodeBlocks(image, records, tileSize);
     return listed && decoded;
 }
 
-} // namespace
-
 template <class TTile>
-bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
+bool DecodeStream(TTile& image, const uint8_t* data, int64_t size, CBesideOnce& beside)
 {
     if (size == 0)
         return true;
@@ -270,14 +286,33 @@ bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
     const uint32_t tileSize = LoadUInt32LE(data + 4);
     if (tileSize == 0 || tileSize > kMaxStreamTileSize)
         return false;
-    const bool ok = DecodeRecords(image, data, size, count, tileSize);
+    const bool ok = DecodeRecords(image, data, size, count, tileSize, beside);
     if (tileSize != kTileStreamTileSize)
         image.Optimize();
     return ok;
 }
 
-#define VASK_TILE_STREAM_READ_INSTANCE(TTile) \
-    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size);
+} // namespace
+
+template <class TTile>
+bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
+{
+    CBesideOnce none{TBesideWork()};
+    return DecodeStream(image, data, size, none);
+}
+
+template <class TTile>
+bool ReadTileStreamBeside(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside)
+{
+    CBesideOnce once(beside);
+    const bool ok = DecodeStream(image, data, size, once);
+    once.Run();
+    return ok;
+}
+
+#define VASK_TILE_STREAM_READ_INSTANCE(TTile)                                             \
+    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size); \
+    template bool ReadTileStreamBeside<TTile>(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside);
 
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile1)
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile8)

@@ -207,6 +207,44 @@ TEST_F(ChunkArchive, KeptBlockServesSmallerAndLargerPayloadsInTurn)
     }
 }
 
+// A prefetched entry is taken by the next kept read of its name without
+// reading the file again; a read of another name leaves it waiting.
+TEST_F(ChunkArchive, PrefetchedEntryIsTakenByItsOwnKeptRead)
+{
+    const Bytes first = MakePayload(70000);
+    const Bytes second = ToBytes("second payload");
+    auto write = [&](const Bytes& secondPayload) {
+        CChunkWriter writer;
+        ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+        ASSERT_TRUE(writer.WriteChunk(first.data(), 70000, "first", kChunkStored));
+        ASSERT_TRUE(writer.WriteChunk(secondPayload.data(), static_cast<int>(secondPayload.size()), "second",
+                                      kChunkZlib));
+        ASSERT_TRUE(writer.Close());
+    };
+    write(second);
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    TChunkHeader header;
+    const uint8_t* firstData = nullptr;
+    ASSERT_TRUE(reader.ReadChunkKept("first", header, firstData));
+    reader.PrefetchChunk("second");
+    reader.PrefetchChunk("missing");
+    reader.PrefetchChunk("second");
+    EXPECT_EQ(first, Bytes(firstData, firstData + 70000)) << "the block given before stays";
+    write(ToBytes("SECOND PAYLOAD")); // the same size, other bytes
+    const uint8_t* data = nullptr;
+    ASSERT_TRUE(reader.ReadChunkKept("first", header, data));
+    EXPECT_EQ(first, Bytes(data, data + header.m_rawSize));
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(second, Bytes(data, data + header.m_rawSize)) << "taken from the prefetch";
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(ToBytes("SECOND PAYLOAD"), Bytes(data, data + header.m_rawSize)) << "read again";
+
+    reader.PrefetchChunk("missing");
+    EXPECT_FALSE(reader.ReadChunkKept("missing", header, data));
+    EXPECT_EQ(nullptr, data);
+}
+
 TEST_F(ChunkArchive, NamesUpTo63Bytes)
 {
     const std::string name63(63, 'n');

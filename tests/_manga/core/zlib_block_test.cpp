@@ -209,6 +209,43 @@ TEST(UncompressZlib, DamagedStreamsFail)
     }
 }
 
+// In place: the answers and lengths of UncompressZlib, the bytes when true.
+TEST(UncompressZlibInto, AnswersAsUncompressZlib)
+{
+    const std::vector<uint8_t> data = MakeSample(4000);
+    const std::vector<uint8_t> packed = Deflate(data);
+    std::vector<uint8_t> badChecksum = packed;
+    badChecksum.back() ^= 0x01;
+    const std::vector<uint8_t> truncated(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
+    struct TCase {
+        const char* what;
+        std::vector<uint8_t> source;
+        int capacity;
+    } cases[] = {
+        {"sound", packed, 4000},
+        {"room to spare", packed, 4100},
+        {"one byte short", packed, 3999},
+        {"bad checksum", badChecksum, 4000},
+        {"truncated", truncated, 4000},
+        {"empty source", {}, 4000},
+        {"negative capacity", packed, -1},
+    };
+    for (const TCase& c : cases) {
+        std::vector<uint8_t> safe(4100, 0x44);
+        std::vector<uint8_t> inPlace(4100, 0x44);
+        int safeLength = -1;
+        int inPlaceLength = -1;
+        const int length = static_cast<int>(c.source.size());
+        const bool expected = UncompressZlib(c.source.data(), length, safe.data(), safeLength, c.capacity);
+        EXPECT_EQ(expected, UncompressZlibInto(c.source.data(), length, inPlace.data(), inPlaceLength, c.capacity))
+            << c.what;
+        EXPECT_EQ(safeLength, inPlaceLength) << c.what;
+        if (expected) {
+            EXPECT_EQ(safe, inPlace) << c.what;
+        }
+    }
+}
+
 TEST(UncompressZlibToBuffer, AppendsInflatedBytes)
 {
     const std::vector<uint8_t> data = MakeSample(70000);
