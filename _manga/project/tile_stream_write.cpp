@@ -28,9 +28,9 @@ namespace {
 const int kBytesPerWorker = 4 << 20;
 
 // Tiles are deflated at libdeflate's level 5: it parses as lazily as level
-// 6, which searches more than twice as deep for each match; on painted tiles
-// that deeper search takes about an eighth more time for files about 0.3%
-// smaller, and the whole save spends most of its time here.
+// 6, which searches about twice as deep for each match; on painted tiles
+// that deeper search costs about 14% more time for files 0.3% smaller, and
+// a whole save spends most of its time deflating tiles.
 const int kTileDeflateLevel = 5;
 
 template <class TTile>
