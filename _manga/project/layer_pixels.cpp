@@ -15,7 +15,6 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
-
 namespace vask {
 
 namespace {

@@ -295,13 +295,6 @@ bool DecodeStream(TTile& image, const uint8_t* data, int64_t size, CBesideOnce& 
 } // namespace
 
 template <class TTile>
-bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
-{
-    CBesideOnce none{TBesideWork()};
-    return DecodeStream(image, data, size, none);
-}
-
-template <class TTile>
 bool ReadTileStreamBeside(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside)
 {
     CBesideOnce once(beside);
@@ -310,9 +303,16 @@ bool ReadTileStreamBeside(TTile& image, const uint8_t* data, int64_t size, const
     return ok;
 }
 
-#define VASK_TILE_STREAM_READ_INSTANCE(TTile)                                             \
-    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size); \
-    template bool ReadTileStreamBeside<TTile>(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside);
+template <class TTile>
+bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
+{
+    return ReadTileStreamBeside(image, data, size, TBesideWork());
+}
+
+#define VASK_TILE_STREAM_READ_INSTANCE(TTile)                                                  \
+    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size);      \
+    template bool ReadTileStreamBeside<TTile>(TTile& image, const uint8_t* data, int64_t size, \
+                                              const TBesideWork& beside);
 
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile1)
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile8)
