@@ -320,7 +320,11 @@ bool CChunkReader::ReadChunkKept(const std::string& name, TChunkHeader& header, 
 void CChunkReader::PrefetchChunk(const std::string& name)
 {
     m_prefetched.m_name = name;
-    m_prefetched.m_ready = ReadIntoBlock(name, m_prefetched.m_header, m_prefetched.m_block);
+    m_prefetched.m_ready = false;
+    if (name.empty())
+        m_prefetched.m_block = TKeptBlock();
+    else
+        m_prefetched.m_ready = ReadIntoBlock(name, m_prefetched.m_header, m_prefetched.m_block);
 }
 
 bool CChunkReader::ReadIntoBlock(const std::string& name, TChunkHeader& header, TKeptBlock& block)

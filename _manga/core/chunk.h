@@ -118,9 +118,9 @@ public:
     // Reads the entry into a second kept block for the next ReadChunkKept of
     // that name, which then takes it without reading (its own block becoming
     // the second one); a ReadChunkKept of another name leaves it waiting.
-    // For a worker thread while the caller decodes what the last
-    // ReadChunkKept gave, which stays valid; no other call on this reader
-    // may run meanwhile.
+    // An empty name (nothing more to read) frees the second block. For a
+    // worker thread while the caller decodes what the last ReadChunkKept
+    // gave, which stays valid; no other call on this reader may run meanwhile.
     void PrefetchChunk(const std::string& name);
     // The entry's header; the file is left at the start of its payload.
     bool FindChunk(const std::string& name, TChunkHeader& header);

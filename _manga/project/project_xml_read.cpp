@@ -144,15 +144,11 @@ void PrefetchNextPixelEntry(void* reader)
     r.m_chunks.PrefetchChunk(r.m_nextPixelEntry);
 }
 
-// The next element's pixel entry is read while this one's pixels decode.
+// The next element's pixel entry is read while this one's pixels decode;
+// after the last one the reader's second block is freed instead.
 TBesideWork PrefetchBeside(TLayerReader& r)
 {
-    TBesideWork work;
-    if (!r.m_nextPixelEntry.empty()) {
-        work.m_run = &PrefetchNextPixelEntry;
-        work.m_data = &r;
-    }
-    return work;
+    return TBesideWork{&PrefetchNextPixelEntry, &r};
 }
 
 // Names the element's layer (as the file names it) among the missing ones.

@@ -243,6 +243,13 @@ TEST_F(ChunkArchive, PrefetchedEntryIsTakenByItsOwnKeptRead)
     reader.PrefetchChunk("missing");
     EXPECT_FALSE(reader.ReadChunkKept("missing", header, data));
     EXPECT_EQ(nullptr, data);
+
+    // An empty name drops what was prefetched.
+    reader.PrefetchChunk("second");
+    reader.PrefetchChunk("");
+    write(second);
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(second, Bytes(data, data + header.m_rawSize));
 }
 
 TEST_F(ChunkArchive, NamesUpTo63Bytes)
