@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace vask {
 
@@ -111,18 +113,29 @@ bool ReadDeflated(CFile& file, const TChunkHeader& header, uint8_t* out)
     return ok;
 }
 
+// A raw size that the stored bytes can give (checked before memory is had for it).
+bool IsBackedRawSize(const TChunkHeader& header)
+{
+    return header.m_mode != kChunkZlib || header.m_rawSize <= kMaxInflateRatio * header.m_storedSize;
+}
+
+// Reads the payload at the file's position into raw-size bytes at out.
+bool ReadPayloadInto(CFile& file, const TChunkHeader& header, uint8_t* out)
+{
+    return header.m_mode == kChunkStored ? ReadStored(file, header, out) : ReadDeflated(file, header, out);
+}
+
 // Reads the payload at the file's position into a new block of raw-size bytes.
 bool ReadPayload(CFile& file, const TChunkHeader& header, uint8_t*& data)
 {
     if (header.m_rawSize == 0)
         return true;
-    if (header.m_mode == kChunkZlib && header.m_rawSize > kMaxInflateRatio * header.m_storedSize)
+    if (!IsBackedRawSize(header))
         return false;
     uint8_t* out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(header.m_rawSize)));
     if (!out)
         return false;
-    const bool ok = header.m_mode == kChunkStored ? ReadStored(file, header, out) : ReadDeflated(file, header, out);
-    if (!ok) {
+    if (!ReadPayloadInto(file, header, out)) {
         std::free(out);
         return false;
     }
@@ -287,6 +300,48 @@ bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint
 {
     data = nullptr;
     return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) && ReadPayload(m_file, header, data);
+}
+
+bool CChunkReader::ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data)
+{
+    data = nullptr;
+    if (m_prefetched.m_ready && m_prefetched.m_name == name) {
+        std::swap(m_kept, m_prefetched.m_block);
+        m_prefetched.m_ready = false;
+        header = m_prefetched.m_header;
+    } else if (!ReadIntoBlock(name, header, m_kept)) {
+        return false;
+    }
+    if (header.m_rawSize > 0)
+        data = m_kept.m_data.get();
+    return true;
+}
+
+void CChunkReader::PrefetchChunk(const std::string& name)
+{
+    m_prefetched.m_name = name;
+    m_prefetched.m_ready = false;
+    if (name.empty())
+        m_prefetched.m_block = TKeptBlock();
+    else
+        m_prefetched.m_ready = ReadIntoBlock(name, m_prefetched.m_header, m_prefetched.m_block);
+}
+
+bool CChunkReader::ReadIntoBlock(const std::string& name, TChunkHeader& header, TKeptBlock& block)
+{
+    if (!ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) || !IsBackedRawSize(header))
+        return false;
+    if (header.m_rawSize == 0)
+        return true;
+    if (header.m_rawSize > block.m_size) {
+        block.m_data.reset();
+        block.m_size = 0;
+        block.m_data.reset(new (std::nothrow) uint8_t[static_cast<size_t>(header.m_rawSize)]);
+        if (!block.m_data)
+            return false;
+        block.m_size = header.m_rawSize;
+    }
+    return ReadPayloadInto(m_file, header, block.m_data.get());
 }
 
 bool CChunkReader::FindChunk(const std::string& name, TChunkHeader& header)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,18 @@ public:
     // a stream that does not inflate to exactly the raw size, or a raw size
     // beyond what the stored bytes can inflate to (checked before allocating).
     bool ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data);
+    // ReadChunk into a block the reader keeps for the next such read: data
+    // (null for an empty payload) is valid until then. The block grows to
+    // the largest payload read and is freed with the reader, so that the
+    // pixel entries of one load reuse the same memory.
+    bool ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data);
+    // Reads the entry into a second kept block for the next ReadChunkKept of
+    // that name, which then takes it without reading (its own block becoming
+    // the second one); a ReadChunkKept of another name leaves it waiting.
+    // An empty name (nothing more to read) frees the second block. For a
+    // worker thread while the caller decodes what the last ReadChunkKept
+    // gave, which stays valid; no other call on this reader may run meanwhile.
+    void PrefetchChunk(const std::string& name);
     // The entry's header; the file is left at the start of its payload.
     bool FindChunk(const std::string& name, TChunkHeader& header);
     // Appends the entry under newName to destination, payload as stored.
@@ -125,9 +138,25 @@ public:
     bool ReadChunkAt(const TChunkEntry& entry, uint8_t*& data);
 
 private:
+    // A block kept for payloads, grown to the largest one read.
+    struct TKeptBlock {
+        std::unique_ptr<uint8_t[]> m_data;
+        int m_size = 0;
+    };
+    struct TPrefetched {
+        std::string m_name;
+        TChunkHeader m_header{};
+        TKeptBlock m_block;
+        bool m_ready = false;
+    };
+
+    bool ReadIntoBlock(const std::string& name, TChunkHeader& header, TKeptBlock& block);
+
     CFile m_file;
     int64_t m_baseOffset = 0;
     int64_t m_fileSize = 0;
+    TKeptBlock m_kept;
+    TPrefetched m_prefetched;
 };
 
 // One-shot ReadChunk from a file, walking from offset.

@@ -56,34 +56,34 @@ libdeflate_decompressor* ThreadDecompressor()
     return decompressor.get();
 }
 
-// Every zlib block is deflated at the default level, 6: libdeflate's packs
-// layer tiles a little smaller than zlib's own, in about a third of the time.
-const int kDeflateLevel = 6;
-
 struct TCompressorFree {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// One compressor per thread, made on first use (it holds a few hundred
-// kilobytes of match tables, which many small blocks from many threads would
-// otherwise map and unmap again and again); null when it cannot be had.
-libdeflate_compressor* ThreadCompressor()
+// One compressor per thread and level, made on first use (it holds a few
+// hundred kilobytes of match tables, which many small blocks from many
+// threads would otherwise map and unmap again and again); null when it
+// cannot be had. libdeflate packs layer tiles a little smaller than zlib at
+// the same level, in about a third of the time.
+libdeflate_compressor* ThreadCompressor(int level)
 {
-    thread_local std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorFree> compressors[kZlibMaxLevel];
+    std::unique_ptr<libdeflate_compressor, TCompressorFree>& compressor = compressors[level - 1];
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(level));
     return compressor.get();
 }
 
 } // namespace
 
-bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity)
+bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity, int level)
 {
     compressedLength = 0;
-    if (length < 0)
+    if (length < 0 || level < 1 || level > kZlibMaxLevel)
         return false;
     if (length == 0)
         return true;
-    libdeflate_compressor* compressor = ThreadCompressor();
+    libdeflate_compressor* compressor = ThreadCompressor(level);
     if (compressor == nullptr)
         return false;
     const size_t bound = libdeflate_zlib_compress_bound(compressor, static_cast<size_t>(length));
@@ -109,7 +109,7 @@ bool CompressZlib(const void* source, int length, void* destination, int& compre
     return fits;
 }
 
-bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity)
+bool UncompressZlibInto(const void* source, int length, void* destination, int& inflatedLength, int capacity)
 {
     inflatedLength = 0;
     if (!IsUsableLength(length) || capacity < 0)
@@ -117,26 +117,33 @@ bool UncompressZlib(const void* source, int length, void* destination, int& infl
     if (length == 0)
         return true;
     libdeflate_decompressor* decompressor = ThreadDecompressor();
-    // The scratch keeps the destination untouched by a stream that turns out
-    // damaged or too large; the inflater stops as soon as the output would
-    // pass the capacity and ignores bytes after the end of the stream.
-    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(capacity > 0 ? static_cast<size_t>(capacity) : 1));
-    if (decompressor == nullptr || scratch == nullptr) {
-        std::free(scratch);
+    if (decompressor == nullptr)
         return false;
-    }
+    // The inflater stops as soon as the output would pass the capacity and
+    // ignores bytes after the end of the stream.
     size_t produced = 0;
     const libdeflate_result result = libdeflate_zlib_decompress(decompressor, source, static_cast<size_t>(length),
-                                                                scratch, static_cast<size_t>(capacity), &produced);
-    if (result == LIBDEFLATE_SUCCESS) {
+                                                                destination, static_cast<size_t>(capacity), &produced);
+    if (result == LIBDEFLATE_SUCCESS)
         inflatedLength = static_cast<int>(produced);
-        if (produced > 0)
-            std::memcpy(destination, scratch, produced);
-    } else if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+    else if (result == LIBDEFLATE_INSUFFICIENT_SPACE)
         inflatedLength = capacity < INT_MAX ? capacity + 1 : INT_MAX;
-    }
-    std::free(scratch);
     return result == LIBDEFLATE_SUCCESS;
+}
+
+bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity)
+{
+    inflatedLength = 0;
+    // The scratch keeps the destination untouched by a stream that turns out
+    // damaged or too large.
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(capacity > 0 ? static_cast<size_t>(capacity) : 1));
+    if (scratch == nullptr)
+        return false;
+    const bool inflated = UncompressZlibInto(source, length, scratch, inflatedLength, capacity);
+    if (inflated && inflatedLength > 0)
+        std::memcpy(destination, scratch, static_cast<size_t>(inflatedLength));
+    std::free(scratch);
+    return inflated;
 }
 
 bool UncompressZlibToBuffer(const void* source, int length, CStringBuffer& buffer)

@@ -6,11 +6,18 @@ namespace vask {
 
 class CStringBuffer;
 
-// Deflates length bytes at the default level (6). compressedLength always receives
-// the full stream length; the bytes are copied to destination only when they fit
-// capacity (true), otherwise destination is untouched (false). Zero bytes give
-// an empty stream.
-bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity);
+enum : int {
+    kZlibDefaultLevel = 6,
+    kZlibMaxLevel = 12,
+};
+
+// Deflates length bytes at level (1..kZlibMaxLevel; libdeflate's levels,
+// which above 9 search harder than zlib's). compressedLength always receives
+// the full stream length; the bytes are copied to destination only when they
+// fit capacity (true), otherwise destination is untouched (false). Zero bytes
+// give an empty stream; a level out of range fails.
+bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity,
+                  int level = kZlibDefaultLevel);
 
 // Inflates a bare zlib stream into at most capacity bytes. True when the
 // stream is sound and fits capacity (copied to destination, inflatedLength its
@@ -20,6 +27,12 @@ bool CompressZlib(const void* source, int length, void* destination, int& compre
 // The destination is untouched on false. An empty source is the empty block.
 // Bytes after the end of the stream are ignored.
 bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity);
+
+// UncompressZlib straight into destination, without its scratch block: the
+// same answers, but after false the destination's first capacity bytes are
+// undefined. For destinations that are cheap to restore, such as a tile that
+// was absent.
+bool UncompressZlibInto(const void* source, int length, void* destination, int& inflatedLength, int capacity);
 
 // Inflates a bare zlib stream of unknown inflated size and appends the bytes to
 // buffer; true when at least one byte came out, else the buffer is unchanged.

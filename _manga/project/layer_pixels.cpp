@@ -15,8 +15,6 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
-#include <cstdlib>
-
 namespace vask {
 
 namespace {
@@ -119,11 +117,10 @@ bool ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkR
     mask->m_image.Clear();
     mask->m_image.Resize(width, height);
     TChunkHeader header;
-    uint8_t* data = nullptr;
+    const uint8_t* data = nullptr;
     bool whole = true;
-    if (reader.ReadChunk(entry, header, data) && data != nullptr)
+    if (reader.ReadChunkKept(entry, header, data) && data != nullptr)
         whole = DecodeMaskPayload(*mask, payloadType, data, header.m_rawSize);
-    std::free(data);
     TRect box(ReadIntAttr(element, "ofsx", 0), ReadIntAttr(element, "ofsy", 0), mask->GetWidth(), mask->GetHeight());
     HoldFarEdgesByPosition(box);
     mask->SetOfs(box.x, box.y);

@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +68,7 @@ struct TLayerReader {
     TProjectLoadInfo& m_info;
     CFontList* m_fonts;
     std::vector<TAddedLayer> m_added; // append mode, in file order
+    std::string m_nextPixelEntry;     // of the next element that reads pixels, read beside this one's decode
 };
 
 // The element's values every step of reading one layer shares.
@@ -108,29 +108,47 @@ int32_t IntOr(const std::string& text, int32_t fallback)
     }
 }
 
-// False when the payload did not decode whole; what was read stays.
+// False when the payload did not decode whole; what was read stays. The
+// work beside runs once, on a worker during a parallel decode.
 template <class TTile>
-bool DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodePixels(TTile& image, bool tileStream, const uint8_t* data, int64_t size, const TBesideWork& beside)
 {
     if (tileStream)
-        return ReadTileStream(image, data, size);
-    return size <= 0 || ReadTileRows(image, data, size);
+        return ReadTileStreamBeside(image, data, size, beside);
+    const bool whole = size <= 0 || ReadTileRows(image, data, size);
+    if (beside.m_run != nullptr)
+        beside.m_run(beside.m_data);
+    return whole;
 }
 
-bool DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size)
+bool DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data, int64_t size,
+                       const TBesideWork& beside)
 {
     switch (layer.GetKind()) {
     case 1:
-        return DecodePixels(layer.m_image1, tileStream, data, size);
+        return DecodePixels(layer.m_image1, tileStream, data, size, beside);
     case 2:
-        return DecodePixels(layer.m_image8, tileStream, data, size);
+        return DecodePixels(layer.m_image8, tileStream, data, size, beside);
     case 3:
-        return DecodePixels(layer.m_image16, tileStream, data, size);
+        return DecodePixels(layer.m_image16, tileStream, data, size, beside);
     case 5:
-        return DecodePixels(layer.m_image64, tileStream, data, size);
+        return DecodePixels(layer.m_image64, tileStream, data, size, beside);
     default:
-        return DecodePixels(layer.m_image32, tileStream, data, size);
+        return DecodePixels(layer.m_image32, tileStream, data, size, beside);
     }
+}
+
+void PrefetchNextPixelEntry(void* reader)
+{
+    TLayerReader& r = *static_cast<TLayerReader*>(reader);
+    r.m_chunks.PrefetchChunk(r.m_nextPixelEntry);
+}
+
+// The next element's pixel entry is read while this one's pixels decode;
+// after the last one the reader's second block is freed instead.
+TBesideWork PrefetchBeside(TLayerReader& r)
+{
+    return TBesideWork{&PrefetchNextPixelEntry, &r};
 }
 
 // Names the element's layer (as the file names it) among the missing ones.
@@ -146,20 +164,19 @@ template <class TSizeFirst>
 void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer, bool profile, TSizeFirst sizeFirst)
 {
     TChunkHeader header;
-    uint8_t* data = nullptr;
+    const uint8_t* data = nullptr;
     bool whole = false;
-    if (r.m_chunks.ReadChunk(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
+    if (r.m_chunks.ReadChunkKept(Attr(el.m_e, "bin"), header, data) && data != nullptr) {
         sizeFirst();
         CProfileTimer& timer = GetProfileTimer();
         if (profile)
             timer.Start(kLayerDecodeSlot);
-        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize);
+        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize, PrefetchBeside(r));
         if (profile)
             timer.Stop(kLayerDecodeSlot);
     }
     if (!whole)
         ReportMissing(r, el);
-    std::free(data);
 }
 
 void UpdateCachesAfterPixels(CMangaLayer& layer, bool updateCaches)
@@ -346,6 +363,27 @@ void ApplyIds(TLayerReader& r, CMangaLayer& layer, int32_t id, int32_t parentId)
     layer.SetHistogramStale(true);
 }
 
+// Whether the pixels of the element at index are to be read.
+bool IsPixelElementRead(const TProjectLoadInfo& info, const TiXmlElement& e, int index)
+{
+    return info.m_loadPixels && !(info.m_visibleOnly && !StrToBool(Attr(e, "visible"), true)) &&
+           (info.m_onlyLayer == -1 || info.m_onlyLayer == index);
+}
+
+// The pixel entry of the first element from e (at index) on whose pixels
+// are read: of a kind that has them and a sound size. Empty when there is none.
+std::string FindNextPixelEntry(const TProjectLoadInfo& info, const TiXmlElement* e, int index)
+{
+    const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
+    for (; e != nullptr; e = e->NextSiblingElement("Layer"), ++index) {
+        const int32_t kind = KindFromType(Attr(*e, "type"));
+        if (((kind >= 1 && kind <= 5) || kind == 8) && ReadSide(*e, "width", maxSide) != 0 &&
+            ReadSide(*e, "height", maxSide) != 0 && IsPixelElementRead(info, *e, index))
+            return Attr(*e, "bin");
+    }
+    return std::string();
+}
+
 // Reads one "Layer" element; true when it is to be recorded in the timings.
 // A number that does not parse ends the element with what was applied so far.
 bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
@@ -354,13 +392,10 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
     try {
         const int32_t id = StrToIntDef(Attr(e, "id"), 0);
         const int32_t parentId = StrToIntDef(Attr(e, "parentId"), -1);
-        const bool visible = StrToBool(Attr(e, "visible"), true);
         const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
         TLayerElement el{e, index, ReadSide(e, "width", maxSide), ReadSide(e, "height", maxSide),
-                         Attr(e, "binType") == "2",
-                         info.m_loadPixels && !(info.m_visibleOnly && !visible) &&
-                             (info.m_onlyLayer == -1 || info.m_onlyLayer == index),
-                         info.m_updateCaches, !info.m_reload};
+                         Attr(e, "binType") == "2", IsPixelElementRead(info, e, index), info.m_updateCaches,
+                         !info.m_reload};
         if (el.m_width == 0 || el.m_height == 0)
             return false;
         const int32_t kind = KindFromType(Attr(e, "type"));
@@ -384,6 +419,7 @@ void ReadLayers(TLayerReader& r, const TiXmlElement* layers, TProgressFunc progr
         SetProgressRows(progress, index, count);
         const int64_t start = GetTimeMs();
         const TiXmlElement* element = XmlGetChild(layers, "Layer", index);
+        r.m_nextPixelEntry = FindNextPixelEntry(r.m_info, element->NextSiblingElement("Layer"), index + 1);
         if (ReadLayerElement(r, *element, index)) {
             r.m_info.m_layerTimes.emplace_back(static_cast<int32_t>(GetTimeMs() - start),
                                                XmlGetAttrW(element, "name"));
@@ -544,7 +580,7 @@ bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& proje
     text.clear();
     text.shrink_to_fit();
     chunks.SetBaseOffset(binStart);
-    TLayerReader reader{doc, chunks, info, fonts, {}};
+    TLayerReader reader{doc, chunks, info, fonts, {}, {}};
     int32_t active = 0;
     if (const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0)) {
         const bool plain = !info.m_append && !info.m_reload;

@@ -52,4 +52,16 @@ bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib);
 template <class TTile>
 bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size);
 
+// Work done once beside a decode (the next payload's read): by one of the
+// workers while the others decode, or on the calling thread when the decode
+// does not go parallel.
+struct TBesideWork {
+    void (*m_run)(void* data) = nullptr;
+    void* m_data = nullptr;
+};
+
+// ReadTileStream, running beside (when it has work) exactly once.
+template <class TTile>
+bool ReadTileStreamBeside(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside);
+
 } // namespace vask

@@ -35,15 +35,18 @@ struct TRecordHead {
 
 enum TDecodeResult { DECODE_DONE, DECODE_SKIPPED, DECODE_REJECTED };
 
-// Inflates or expands the record into capacity bytes at out.
-TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity)
+// Inflates or expands the record into capacity bytes at out. A zlib record
+// that does not decode leaves out untouched unless restorable says that the
+// caller restores it (snappy writes into out in either case).
+TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity, bool restorable)
 {
     if (record.m_length > static_cast<uint32_t>(INT_MAX))
         return DECODE_REJECTED;
     const int length = static_cast<int>(record.m_length);
     if (record.m_codec == TILE_CODEC_ZLIB) {
         int inflated = 0;
-        if (UncompressZlib(record.m_bytes, length, out, inflated, capacity))
+        if (restorable ? UncompressZlibInto(record.m_bytes, length, out, inflated, capacity)
+                       : UncompressZlib(record.m_bytes, length, out, inflated, capacity))
             return DECODE_DONE;
         return inflated > capacity ? DECODE_REJECTED : DECODE_SKIPPED;
     }
@@ -73,17 +76,25 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
     }
 }
 
+// A record of a tile in the grid. A tile that was absent is decoded in place
+// and, when the record does not decode, made absent with its value again.
 template <class TTile>
 TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
 {
     const int32_t col = static_cast<int32_t>(record.m_x);
     const int32_t row = static_cast<int32_t>(record.m_y);
+    const int32_t n = row * image.m_tilesX + col;
+    const bool absent = image.m_tiles[n] == nullptr;
+    const typename TTile::TPixel value = image.m_uniform[n];
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
     if (tile == nullptr)
         return DECODE_REJECTED;
     const int tileBytes = tile->m_stride * tile->m_height;
-    const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes);
-    OptimizeDecodedTile(image, col, row, *tile);
+    const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes, absent);
+    if (absent && result != DECODE_DONE)
+        image.FillTile(col, row, value);
+    else
+        OptimizeDecodedTile(image, col, row, *tile);
     return result;
 }
 
@@ -93,7 +104,7 @@ template <class TTile>
 TDecodeResult DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
 {
     block.Fill(TPaintTraits<typename TTile::TPixel>::Zero());
-    const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height);
+    const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height, true);
     if (result != DECODE_DONE)
         return result;
     const int64_t x = static_cast<int64_t>(record.m_x) * block.m_width;
@@ -166,10 +177,26 @@ const size_t kRecordsPerWorker = 64;
 // leaves its share to the others.
 const size_t kRecordsPerClaim = 4;
 
+// Runs the work beside unless it has run: once, from whichever thread comes first.
+class CBesideOnce {
+public:
+    explicit CBesideOnce(const TBesideWork& work) : m_work(work) {}
+    void Run()
+    {
+        if (m_work.m_run != nullptr && !m_taken.exchange(true))
+            m_work.m_run(m_work.m_data);
+    }
+
+private:
+    const TBesideWork m_work;
+    std::atomic<bool> m_taken{false};
+};
+
 template <class TTile>
 struct TTileDecodeShared {
     TTile* m_image;
     const std::vector<TRecordHead>* m_records;
+    CBesideOnce* m_beside;
     std::atomic<size_t> m_next{0};
 };
 
@@ -185,6 +212,7 @@ void RunTileDecodeJob(void* param)
     TTileDecodeJob<TTile>& job = *static_cast<TTileDecodeJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
     TTileDecodeShared<TTile>& shared = *job.m_shared;
     const std::vector<TRecordHead>& records = *shared.m_records;
+    shared.m_beside->Run();
     for (;;) {
         const size_t first = shared.m_next.fetch_add(kRecordsPerClaim);
         if (first >= records.size())
@@ -215,12 +243,12 @@ bool HasRepeatedTile(const TTile& image, const std::vector<TRecordHead>& records
 }
 
 template <class TTile>
-bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
+bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records, CBesideOnce& beside)
 {
     const int workers = GetThreadCountFor(static_cast<int>(records.size() / kRecordsPerWorker));
     if (!IsMultiThread() || workers <= 1 || HasRepeatedTile(image, records))
         return DecodeTilesSerial(image, records);
-    TTileDecodeShared<TTile> shared{&image, &records};
+    TTileDecodeShared<TTile> shared{&image, &records, &beside};
     const std::vector<TTileDecodeJob<TTile>> jobs(static_cast<size_t>(workers), TTileDecodeJob<TTile>{&shared, true});
     TParallelFunc run(&RunTileDecodeJob<TTile>);
     run.m_maxTasks = static_cast<int>(jobs.size());
@@ -233,19 +261,18 @@ bool DecodeTiles(TTile& image, const std::vector<TRecordHead>& records)
 }
 
 template <class TTile>
-bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize)
+bool DecodeRecords(TTile& image, const uint8_t* data, int64_t size, uint32_t count, uint32_t tileSize,
+                   CBesideOnce& beside)
 {
     const bool ownTiles = tileSize == kTileStreamTileSize;
     std::vector<TRecordHead> records;
     const bool listed = ListRecords(image, data, size, count, ownTiles, records);
-    const bool decoded = ownTiles ? DecodeTiles(image, records) : DecodeBlocks(image, records, tileSize);
+    const bool decoded = ownTiles ? DecodeTiles(image, records, beside) : DecodeBlocks(image, records, tileSize);
     return listed && decoded;
 }
 
-} // namespace
-
 template <class TTile>
-bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
+bool DecodeStream(TTile& image, const uint8_t* data, int64_t size, CBesideOnce& beside)
 {
     if (size == 0)
         return true;
@@ -259,14 +286,33 @@ bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
     const uint32_t tileSize = LoadUInt32LE(data + 4);
     if (tileSize == 0 || tileSize > kMaxStreamTileSize)
         return false;
-    const bool ok = DecodeRecords(image, data, size, count, tileSize);
+    const bool ok = DecodeRecords(image, data, size, count, tileSize, beside);
     if (tileSize != kTileStreamTileSize)
         image.Optimize();
     return ok;
 }
 
-#define VASK_TILE_STREAM_READ_INSTANCE(TTile) \
-    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size);
+} // namespace
+
+template <class TTile>
+bool ReadTileStreamBeside(TTile& image, const uint8_t* data, int64_t size, const TBesideWork& beside)
+{
+    CBesideOnce once(beside);
+    const bool ok = DecodeStream(image, data, size, once);
+    once.Run();
+    return ok;
+}
+
+template <class TTile>
+bool ReadTileStream(TTile& image, const uint8_t* data, int64_t size)
+{
+    return ReadTileStreamBeside(image, data, size, TBesideWork());
+}
+
+#define VASK_TILE_STREAM_READ_INSTANCE(TTile)                                                  \
+    template bool ReadTileStream<TTile>(TTile& image, const uint8_t* data, int64_t size);      \
+    template bool ReadTileStreamBeside<TTile>(TTile& image, const uint8_t* data, int64_t size, \
+                                              const TBesideWork& beside);
 
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile1)
 VASK_TILE_STREAM_READ_INSTANCE(CImageTile8)

@@ -92,6 +92,22 @@ protected:
         std::free(data);
         if (header)
             *header = found;
+        // The kept block's read answers the same, twice from one reader (the
+        // second read into the block the first one left).
+        CChunkReader kept;
+        EXPECT_TRUE(kept.Open(PathOf(file)));
+        kept.SetBaseOffset(baseOffset);
+        for (int pass = 0; pass < 2; ++pass) {
+            TChunkHeader keptHeader;
+            const uint8_t placeholder = 0;
+            const uint8_t* keptData = &placeholder; // must be replaced
+            EXPECT_EQ(ok, kept.ReadChunkKept(name, keptHeader, keptData)) << name << pass;
+            EXPECT_EQ(payload, keptData != nullptr ? Bytes(keptData, keptData + keptHeader.m_rawSize) : Bytes())
+                << name << pass;
+            if (!ok || found.m_rawSize == 0) {
+                EXPECT_EQ(nullptr, keptData) << name << pass;
+            }
+        }
         return ok;
     }
 
@@ -156,6 +172,84 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
     EXPECT_FALSE(Read("a.bin", "Stored", payload));
     EXPECT_FALSE(Read("a.bin", "store", payload));
     EXPECT_FALSE(Read("a.bin", "missing", payload));
+}
+
+TEST_F(ChunkArchive, KeptBlockServesSmallerAndLargerPayloadsInTurn)
+{
+    const Bytes big = MakePayload(300000);
+    const Bytes small = ToBytes("small payload");
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000, "big", kChunkZlib));
+    ASSERT_TRUE(writer.WriteChunk(small.data(), static_cast<int>(small.size()), "small", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000 - 7, "bigger", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(big.data(), 300000, "biggest", kChunkStored));
+    ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "empty", kChunkStored));
+    ASSERT_TRUE(writer.Close());
+
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    struct Case {
+        const char* name;
+        Bytes payload;
+    };
+    const Case cases[] = {{"small", small},
+                          {"big", big},
+                          {"small", small},
+                          {"bigger", Bytes(big.begin(), big.end() - 7)},
+                          {"biggest", big},
+                          {"empty", {}}};
+    for (const Case& c : cases) {
+        TChunkHeader header;
+        const uint8_t* data = nullptr;
+        ASSERT_TRUE(reader.ReadChunkKept(c.name, header, data)) << c.name;
+        EXPECT_EQ(c.payload, data != nullptr ? Bytes(data, data + header.m_rawSize) : Bytes()) << c.name;
+    }
+}
+
+// A prefetched entry is taken by the next kept read of its name without
+// reading the file again; a read of another name leaves it waiting.
+TEST_F(ChunkArchive, PrefetchedEntryIsTakenByItsOwnKeptRead)
+{
+    const Bytes first = MakePayload(70000);
+    const Bytes second = ToBytes("second payload");
+    auto write = [&](const Bytes& secondPayload) {
+        CChunkWriter writer;
+        ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+        ASSERT_TRUE(writer.WriteChunk(first.data(), 70000, "first", kChunkStored));
+        ASSERT_TRUE(writer.WriteChunk(secondPayload.data(), static_cast<int>(secondPayload.size()), "second",
+                                      kChunkZlib));
+        ASSERT_TRUE(writer.Close());
+    };
+    write(second);
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    TChunkHeader header;
+    const uint8_t* firstData = nullptr;
+    ASSERT_TRUE(reader.ReadChunkKept("first", header, firstData));
+    reader.PrefetchChunk("second");
+    reader.PrefetchChunk("missing");
+    reader.PrefetchChunk("second");
+    EXPECT_EQ(first, Bytes(firstData, firstData + 70000)) << "the block given before stays";
+    write(ToBytes("SECOND PAYLOAD")); // the same size, other bytes
+    const uint8_t* data = nullptr;
+    ASSERT_TRUE(reader.ReadChunkKept("first", header, data));
+    EXPECT_EQ(first, Bytes(data, data + header.m_rawSize));
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(second, Bytes(data, data + header.m_rawSize)) << "taken from the prefetch";
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(ToBytes("SECOND PAYLOAD"), Bytes(data, data + header.m_rawSize)) << "read again";
+
+    reader.PrefetchChunk("missing");
+    EXPECT_FALSE(reader.ReadChunkKept("missing", header, data));
+    EXPECT_EQ(nullptr, data);
+
+    // An empty name drops what was prefetched.
+    reader.PrefetchChunk("second");
+    reader.PrefetchChunk("");
+    write(second);
+    ASSERT_TRUE(reader.ReadChunkKept("second", header, data));
+    EXPECT_EQ(second, Bytes(data, data + header.m_rawSize));
 }
 
 TEST_F(ChunkArchive, NamesUpTo63Bytes)

@@ -89,6 +89,42 @@ TEST(CompressZlib, ResultTooLargeReportsFullLengthAndLeavesDestination)
     EXPECT_EQ(length, again);
 }
 
+std::vector<uint8_t> DeflateAt(const std::vector<uint8_t>& data, int level)
+{
+    std::vector<uint8_t> out(data.size() + 1024);
+    int length = -1;
+    EXPECT_TRUE(CompressZlib(data.data(), static_cast<int>(data.size()), out.data(), length,
+                             static_cast<int>(out.size()), level))
+        << level;
+    out.resize(static_cast<size_t>(std::max(length, 0)));
+    return out;
+}
+
+TEST(CompressZlib, EveryLevelWritesItsOwnSoundStream)
+{
+    const std::vector<uint8_t> data = MakeSample(70000);
+    std::vector<std::vector<uint8_t>> streams;
+    for (int level = 1; level <= kZlibMaxLevel; ++level)
+        streams.push_back(DeflateAt(data, level));
+    EXPECT_EQ(Deflate(data), streams[kZlibDefaultLevel - 1]);
+    EXPECT_LT(streams.back().size(), streams.front().size());
+    for (int level = kZlibMaxLevel; level >= 1; --level) {
+        const std::vector<uint8_t>& packed = streams[static_cast<size_t>(level - 1)];
+        // Levels taken in another order on the same thread give the same bytes.
+        EXPECT_EQ(packed, DeflateAt(data, level)) << level;
+        std::vector<uint8_t> inflated(data.size());
+        uLongf size = static_cast<uLongf>(inflated.size());
+        ASSERT_EQ(Z_OK, uncompress(inflated.data(), &size, packed.data(), static_cast<uLong>(packed.size()))) << level;
+        EXPECT_EQ(data, inflated) << level;
+    }
+    for (const int level : {0, -1, kZlibMaxLevel + 1}) {
+        uint8_t destination[16] = {};
+        int length = -1;
+        EXPECT_FALSE(CompressZlib(data.data(), 300, destination, length, 16, level)) << level;
+        EXPECT_EQ(0, length) << level;
+    }
+}
+
 TEST(CompressZlib, NegativeLengthFails)
 {
     uint8_t destination[16] = {};
@@ -170,6 +206,43 @@ TEST(UncompressZlib, DamagedStreamsFail)
         EXPECT_FALSE(UncompressZlib(bad.data(), static_cast<int>(bad.size()), out.data(), length, 4000));
         EXPECT_EQ(0, length);
         EXPECT_EQ(std::vector<uint8_t>(data.size(), 0x33), out);
+    }
+}
+
+// In place: the answers and lengths of UncompressZlib, the bytes when true.
+TEST(UncompressZlibInto, AnswersAsUncompressZlib)
+{
+    const std::vector<uint8_t> data = MakeSample(4000);
+    const std::vector<uint8_t> packed = Deflate(data);
+    std::vector<uint8_t> badChecksum = packed;
+    badChecksum.back() ^= 0x01;
+    const std::vector<uint8_t> truncated(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
+    struct TCase {
+        const char* what;
+        std::vector<uint8_t> source;
+        int capacity;
+    } cases[] = {
+        {"sound", packed, 4000},
+        {"room to spare", packed, 4100},
+        {"one byte short", packed, 3999},
+        {"bad checksum", badChecksum, 4000},
+        {"truncated", truncated, 4000},
+        {"empty source", {}, 4000},
+        {"negative capacity", packed, -1},
+    };
+    for (const TCase& c : cases) {
+        std::vector<uint8_t> safe(4100, 0x44);
+        std::vector<uint8_t> inPlace(4100, 0x44);
+        int safeLength = -1;
+        int inPlaceLength = -1;
+        const int length = static_cast<int>(c.source.size());
+        const bool expected = UncompressZlib(c.source.data(), length, safe.data(), safeLength, c.capacity);
+        EXPECT_EQ(expected, UncompressZlibInto(c.source.data(), length, inPlace.data(), inPlaceLength, c.capacity))
+            << c.what;
+        EXPECT_EQ(safeLength, inPlaceLength) << c.what;
+        if (expected) {
+            EXPECT_EQ(safe, inPlace) << c.what;
+        }
     }
 }
 

@@ -223,6 +223,23 @@ TEST(TileStream, RejectedRecordsStopDecodingAndKeepEarlierTiles)
     EXPECT_FALSE(ReadTileStream(image, shortHead.data(), 6));
 }
 
+TEST(TileStream, DamagedZlibTilesKeepTheirFillOrTheirPixels)
+{
+    TBytes damaged = MakeRecord(0, 0, TILE_CODEC_ZLIB, Pixels32(0xFF070809u, 16384));
+    damaged[16 + WordAt(damaged, 12) - 1] ^= 0x01; // the stream's checksum
+    TBytes damagedPresent = damaged;
+    damagedPresent[0] = 1;
+    const TBytes payload = MakeStream(128, {damaged, damagedPresent});
+    CImageTile32 image(256, 128);
+    image.FillTile(0, 0, TPixel32{0xFF0000FFu});
+    image.SetPixel(130, 5, TPixel32{0xFF00FF00u});
+    EXPECT_FALSE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+    EXPECT_EQ(0xFF0000FFu, image.GetPixel(7, 7).m_v);
+    EXPECT_EQ(0xFF00FF00u, image.GetPixel(130, 5).m_v);
+    EXPECT_EQ(0u, image.GetPixel(131, 5).m_v);
+    EXPECT_EQ(1, CountPresentTiles(image));
+}
+
 TEST(TileStream, ForeignTileSizeIsPlacedByBlocksAndOptimised)
 {
     CImageTile32 image(256, 256);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace vask {
 namespace {
 
@@ -87,6 +89,37 @@ TEST(TileStreamThreads, ParallelDecodingMatchesSerial)
         EXPECT_TRUE(ReadTileStream(back, stream.data(), static_cast<int64_t>(stream.size())));
     }
     ExpectSamePixels(image, back);
+}
+
+void CountRun(void* count)
+{
+    ++*static_cast<std::atomic<int>*>(count);
+}
+
+// The work beside a decode runs once, whether the decode goes parallel, stays
+// serial or fails, and the decode answers as without it.
+TEST(TileStreamThreads, WorkBesideTheDecodeRunsOnce)
+{
+    const TBytes large = EncodeTileStream(MakeSpeckledImage(1), true, true);
+    CImageTile32 small(256, 256);
+    small.SetPixel(3, 3, TPixel32{0xFF010203u});
+    const TBytes tiny = EncodeTileStream(small, true, true);
+    TBytes damaged = large;
+    damaged[4] = 0;
+    const TBytes streams[] = {large, tiny, TBytes(4, 0), damaged, TBytes()};
+    for (const int threads : {1, 8}) {
+        CThreadSetting setting(threads);
+        for (const TBytes& stream : streams) {
+            CImageTile32 plain(128 * 24, 128 * 12);
+            CImageTile32 beside(128 * 24, 128 * 12);
+            std::atomic<int> runs{0};
+            const int64_t size = static_cast<int64_t>(stream.size());
+            EXPECT_EQ(ReadTileStream(plain, stream.data(), size),
+                      ReadTileStreamBeside(beside, stream.data(), size, TBesideWork{&CountRun, &runs}));
+            EXPECT_EQ(1, runs.load()) << threads << " threads, " << stream.size() << " bytes";
+            ExpectSamePixels(plain, beside);
+        }
+    }
 }
 
 // Two streams joined, the second without its first record: every other
