@@ -60,30 +60,30 @@ struct TCompressorFree {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// One compressor per thread and level, made on first use (it holds a few
-// hundred kilobytes of match tables, which many small blocks from many
-// threads would otherwise map and unmap again and again); null when it
-// cannot be had. libdeflate packs layer tiles a little smaller than zlib at
-// the same level, in about a third of the time.
-libdeflate_compressor* ThreadCompressor(int level)
+// Every zlib block is deflated at the default level, 6: libdeflate's packs
+// layer tiles a little smaller than zlib's own, in about a third of the time.
+const int kDeflateLevel = 6;
+
+// One compressor per thread, made on first use (it holds a few hundred
+// kilobytes of match tables, which many small blocks from many threads would
+// otherwise map and unmap again and again); null when it cannot be had.
+libdeflate_compressor* ThreadCompressor()
 {
-    thread_local std::unique_ptr<libdeflate_compressor, TCompressorFree> compressors[kZlibMaxLevel];
-    std::unique_ptr<libdeflate_compressor, TCompressorFree>& compressor = compressors[level - 1];
-    if (!compressor)
-        compressor.reset(libdeflate_alloc_compressor(level));
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
     return compressor.get();
 }
 
 } // namespace
 
-bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity, int level)
+bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity)
 {
     compressedLength = 0;
-    if (length < 0 || level < 1 || level > kZlibMaxLevel)
+    if (length < 0)
         return false;
     if (length == 0)
         return true;
-    libdeflate_compressor* compressor = ThreadCompressor(level);
+    libdeflate_compressor* compressor = ThreadCompressor();
     if (compressor == nullptr)
         return false;
     const size_t bound = libdeflate_zlib_compress_bound(compressor, static_cast<size_t>(length));

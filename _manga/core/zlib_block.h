@@ -6,18 +6,11 @@ namespace vask {
 
 class CStringBuffer;
 
-enum : int {
-    kZlibDefaultLevel = 6,
-    kZlibMaxLevel = 12,
-};
-
-// Deflates length bytes at level (1..kZlibMaxLevel; libdeflate's levels,
-// which above 9 search harder than zlib's). compressedLength always receives
-// the full stream length; the bytes are copied to destination only when they
-// fit capacity (true), otherwise destination is untouched (false). Zero bytes
-// give an empty stream; a level out of range fails.
-bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity,
-                  int level = kZlibDefaultLevel);
+// Deflates length bytes at the default level (6). compressedLength always receives
+// the full stream length; the bytes are copied to destination only when they fit
+// capacity (true), otherwise destination is untouched (false). Zero bytes give
+// an empty stream.
+bool CompressZlib(const void* source, int length, void* destination, int& compressedLength, int capacity);
 
 // Inflates a bare zlib stream into at most capacity bytes. True when the
 // stream is sound and fits capacity (copied to destination, inflatedLength its

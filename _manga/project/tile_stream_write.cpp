@@ -27,12 +27,6 @@ namespace {
 // Raw tile bytes each worker should have before the encoder goes parallel.
 const int kBytesPerWorker = 4 << 20;
 
-// Tiles are deflated at libdeflate's level 5: it parses as lazily as level
-// 6, which searches about twice as deep for each match; on painted tiles
-// that deeper search costs about 14% more time for files 0.3% smaller, and
-// a whole save spends most of its time deflating tiles.
-const int kTileDeflateLevel = 5;
-
 template <class TTile>
 constexpr int TileBytes()
 {
@@ -74,7 +68,7 @@ bool CompressTile(const uint8_t* source, bool zlib, uint8_t* scratch, int capaci
         length = static_cast<int>(packed);
         return true;
     }
-    if (CompressZlib(source, TileBytes<TTile>(), scratch, length, capacity, kTileDeflateLevel))
+    if (CompressZlib(source, TileBytes<TTile>(), scratch, length, capacity))
         return true;
     length = 0;
     return false;

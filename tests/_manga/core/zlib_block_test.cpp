@@ -89,42 +89,6 @@ TEST(CompressZlib, ResultTooLargeReportsFullLengthAndLeavesDestination)
     EXPECT_EQ(length, again);
 }
 
-std::vector<uint8_t> DeflateAt(const std::vector<uint8_t>& data, int level)
-{
-    std::vector<uint8_t> out(data.size() + 1024);
-    int length = -1;
-    EXPECT_TRUE(CompressZlib(data.data(), static_cast<int>(data.size()), out.data(), length,
-                             static_cast<int>(out.size()), level))
-        << level;
-    out.resize(static_cast<size_t>(std::max(length, 0)));
-    return out;
-}
-
-TEST(CompressZlib, EveryLevelWritesItsOwnSoundStream)
-{
-    const std::vector<uint8_t> data = MakeSample(70000);
-    std::vector<std::vector<uint8_t>> streams;
-    for (int level = 1; level <= kZlibMaxLevel; ++level)
-        streams.push_back(DeflateAt(data, level));
-    EXPECT_EQ(Deflate(data), streams[kZlibDefaultLevel - 1]);
-    EXPECT_LT(streams.back().size(), streams.front().size());
-    for (int level = kZlibMaxLevel; level >= 1; --level) {
-        const std::vector<uint8_t>& packed = streams[static_cast<size_t>(level - 1)];
-        // Levels taken in another order on the same thread give the same bytes.
-        EXPECT_EQ(packed, DeflateAt(data, level)) << level;
-        std::vector<uint8_t> inflated(data.size());
-        uLongf size = static_cast<uLongf>(inflated.size());
-        ASSERT_EQ(Z_OK, uncompress(inflated.data(), &size, packed.data(), static_cast<uLong>(packed.size()))) << level;
-        EXPECT_EQ(data, inflated) << level;
-    }
-    for (const int level : {0, -1, kZlibMaxLevel + 1}) {
-        uint8_t destination[16] = {};
-        int length = -1;
-        EXPECT_FALSE(CompressZlib(data.data(), 300, destination, length, 16, level)) << level;
-        EXPECT_EQ(0, length) << level;
-    }
-}
-
 TEST(CompressZlib, NegativeLengthFails)
 {
     uint8_t destination[16] = {};
