@@ -99,10 +99,12 @@ public:
     bool Resize(int32_t w, int32_t h);
     // Every tile absent with m_default.
     void Clear();
-    // Every tile absent with v.
+    // Every tile absent with v; the tiles of a large image are freed on the
+    // workers (ParallelFor).
     void Fill(TPixel v);
-    // This becomes an equal image: size, present tiles, uniform values. The
-    // copies and pastes from this image itself change nothing.
+    // This becomes an equal image: size, present tiles, uniform values; the
+    // tiles of a large image are made and copied on the workers. The copies
+    // and pastes from this image itself change nothing.
     void Copy(const CImageTile& src);
     // Resizes to the flat image and copies its pixels; tiles only where it
     // has non-zero chunks.
