@@ -1,15 +1,18 @@
 // test-labels: threads
 // Whole-image work that large tiled images share out to the workers: copies
 // and fills, mirrors and the half-size reduction give on eight threads what
-// they give on one, byte for byte, on odd-sized images of many tiles.
+// they give on one, byte for byte, on odd-sized images of many tiles; the
+// halvings of 32-bit tiles give every block's mean.
 #include "_manga/image/image_tile.h"
 #include "_manga/image/reduce_tile8.h"
+#include "_manga/image/tile_pyramid.h"
 #include "_manga/image/tiled_turn.h"
 #include "tests/support/thread_setting.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -126,16 +129,21 @@ TEST(TiledImageWorkers, MirrorsMatchOneThreadAndThePlainMirror)
 }
 
 // Every destination pixel is the alpha-weighted mean of its source block,
-// whether the block lies in a run of opaque blocks or beside a translucent one.
+// whether the block lies in a run of opaque blocks or beside a translucent
+// one: the whole-image halving on one and on eight threads, and the halving
+// of a range of tiles.
 TEST(TiledImageWorkers, ThirtyTwoBitReductionGivesEveryBlocksMean)
 {
     CImageTile32 source(kWidth, kHeight);
     PaintMixed(source);
-    for (const int threads : {1, 8}) {
+    for (const int threads : {1, 8, 0}) {
         SCOPED_TRACE(threads);
-        CThreadSetting setting(threads);
+        CThreadSetting setting(std::max(threads, 1));
         CImageTile32 half(kWidth / 2, kHeight / 2);
-        Reduce2x(&half, &source);
+        if (threads != 0)
+            Reduce2x(&half, &source);
+        else
+            ReduceTiles32(&half, &source, TRect(0, 0, source.m_tilesX, source.m_tilesY));
         CImage32 block(2, 2);
         for (int32_t y = 0; y < half.m_height; ++y) {
             for (int32_t x = 0; x < half.m_width; ++x) {
