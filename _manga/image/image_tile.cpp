@@ -262,6 +262,17 @@ void VASK_TILE::Copy(const CImageTile& src)
 }
 
 VASK_TILE_TEMPLATE
+bool VASK_TILE::SwapTiles(CImageTile& other)
+{
+    if (other.m_width != m_width || other.m_height != m_height)
+        return false;
+    std::swap(m_tiles, other.m_tiles);
+    std::swap(m_uniform, other.m_uniform);
+    std::swap(m_revisions, other.m_revisions);
+    return true;
+}
+
+VASK_TILE_TEMPLATE
 void VASK_TILE::SetNoCount(bool on)
 {
     m_noCount = on;

@@ -109,6 +109,9 @@ public:
     // Resizes to the flat image and copies its pixels; tiles only where it
     // has non-zero chunks.
     void CopyFromImage(const TImage& src);
+    // Exchanges the tiles, uniform values and edit counts with an image of
+    // the same size; false, changing nothing, for another size.
+    bool SwapTiles(CImageTile& other);
 
     // Switches revision counting off (true) or back on; the optimiser also
     // switches it off while it runs and back on when it is done.
