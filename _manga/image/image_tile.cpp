@@ -3,6 +3,7 @@
 // in image_tile_rows.cpp.
 #include "_manga/image/image_tile.h"
 
+#include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace vask {
 
@@ -57,6 +60,44 @@ void BlendTileRun(CImage8& tile, int32_t x0, int32_t x1, int32_t y, TPixel8 v, u
 void BlendTileRun(CImage32& tile, int32_t x0, int32_t x1, int32_t y, TPixel32 v, uint32_t o)
 {
     tile.BlendHLine(x0, x1, y, v, o);
+}
+
+// Images of fewer tiles than this visit them on the calling thread; for
+// more, the workers' start costs less than the allocations, frees and
+// copies the visits make.
+constexpr int32_t kWorkerMinTiles = 64;
+
+// One worker's tiles: every k-th index of the image, k the number of shares.
+template <class TVisit>
+struct TTileShare {
+    const TVisit* m_visit;
+    std::vector<int32_t> m_indices;
+};
+
+template <class TVisit>
+void VisitTileShare(void* param)
+{
+    auto& share = *static_cast<TTileShare<TVisit>*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    for (int32_t n : share.m_indices)
+        (*share.m_visit)(n);
+}
+
+// visit(n) for every tile index n below count, each exactly once: on the
+// workers for many tiles (visits of distinct tiles touch only their own
+// entries of the tables), else in order here.
+template <class TVisit>
+void VisitTiles(int32_t count, const TVisit& visit)
+{
+    if (count < kWorkerMinTiles || !IsMultiThread() || GetThreadCount() <= 1) {
+        for (int32_t n = 0; n < count; ++n)
+            visit(n);
+        return;
+    }
+    std::vector<TTileShare<TVisit>> shares;
+    for (std::vector<int32_t>& indices : SplitWorkItems(static_cast<size_t>(count), 0))
+        shares.push_back(TTileShare<TVisit>{&visit, std::move(indices)});
+    TParallelFunc job(&VisitTileShare<TVisit>);
+    ParallelForEach(job, shares);
 }
 
 } // namespace
@@ -209,8 +250,7 @@ void VASK_TILE::Clear()
 VASK_TILE_TEMPLATE
 void VASK_TILE::Fill(TPixel v)
 {
-    for (int32_t n = 0; n < m_tileCount; ++n)
-        MakeAbsent(n, v);
+    VisitTiles(m_tileCount, [this, v](int32_t n) { MakeAbsent(n, v); });
 }
 
 VASK_TILE_TEMPLATE
@@ -218,8 +258,18 @@ void VASK_TILE::Copy(const CImageTile& src)
 {
     if (&src == this || !Resize(src.m_width, src.m_height))
         return;
-    for (int32_t n = 0; n < m_tileCount; ++n)
-        TakeTile(n, src, n);
+    VisitTiles(m_tileCount, [this, &src](int32_t n) { TakeTile(n, src, n); });
+}
+
+VASK_TILE_TEMPLATE
+bool VASK_TILE::SwapTiles(CImageTile& other)
+{
+    if (other.m_width != m_width || other.m_height != m_height)
+        return false;
+    std::swap(m_tiles, other.m_tiles);
+    std::swap(m_uniform, other.m_uniform);
+    std::swap(m_revisions, other.m_revisions);
+    return true;
 }
 
 VASK_TILE_TEMPLATE

@@ -99,14 +99,19 @@ public:
     bool Resize(int32_t w, int32_t h);
     // Every tile absent with m_default.
     void Clear();
-    // Every tile absent with v.
+    // Every tile absent with v; the tiles of a large image are freed on the
+    // workers (ParallelFor).
     void Fill(TPixel v);
-    // This becomes an equal image: size, present tiles, uniform values. The
-    // copies and pastes from this image itself change nothing.
+    // This becomes an equal image: size, present tiles, uniform values; the
+    // tiles of a large image are made and copied on the workers. The copies
+    // and pastes from this image itself change nothing.
     void Copy(const CImageTile& src);
     // Resizes to the flat image and copies its pixels; tiles only where it
     // has non-zero chunks.
     void CopyFromImage(const TImage& src);
+    // Exchanges the tiles, uniform values and edit counts with an image of
+    // the same size; false, changing nothing, for another size.
+    bool SwapTiles(CImageTile& other);
 
     // Switches revision counting off (true) or back on; the optimiser also
     // switches it off while it runs and back on when it is done.

@@ -3,7 +3,9 @@
 
 #include "_manga/core/parallel.h"
 #include "_manga/image/image_tile_format.h"
+#include "_manga/image/tile_pyramid.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -76,18 +78,49 @@ struct TReduceRowJob {
     std::vector<std::pair<int32_t, typename TTile::TImageType*>> tiles;
 };
 
+// Writes the non-zero means of source tile (c, r) into its quarter of target.
+template <class TTile>
+void WriteMeans(typename TTile::TImageType& target, const TTile& dst, const typename TTile::TImageType& tile,
+                int32_t c, int32_t r)
+{
+    ForEachNonZeroMean(dst, tile, c, r, [&target](int32_t x, int32_t y, typename TTile::TPixel mean) {
+        target.SetPixelUnchecked(x, y, mean);
+        return true;
+    });
+}
+
+// 32 bits: the same means, four opaque blocks at a time where they are.
+void WriteMeans(CImage32& target, const CImageTile32& dst, const CImage32& tile, int32_t c, int32_t r)
+{
+    const int32_t half = CImageTile32::kTileSize / 2;
+    const int32_t w = std::min(half, dst.m_width - c * half);
+    const int32_t h = std::min(half, dst.m_height - r * half);
+    const int32_t stride = tile.m_width;
+    const TPixel32* source = reinterpret_cast<const TPixel32*>(tile.m_pixels);
+    TPixel32* quarter = reinterpret_cast<TPixel32*>(target.m_pixels) + (r & 1) * half * target.m_width + (c & 1) * half;
+    for (int32_t j = 0; j < h; ++j) {
+        const TPixel32* top = source + 2 * j * stride;
+        TPixel32* out = quarter + j * target.m_width;
+        for (int32_t i = 0; i < w;) {
+            if (i + 4 <= w && ReduceOpaqueBlocks4(top + 2 * i, top + stride + 2 * i, out + i)) {
+                i += 4;
+                continue;
+            }
+            const TPixel32 mean = tile.GetAverage2x2(2 * i, 2 * j);
+            if (mean.m_v != 0)
+                out[i] = mean;
+            ++i;
+        }
+    }
+}
+
 template <class TTile>
 void ReduceRowWorker(void* param)
 {
     auto* job = static_cast<TReduceRowJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
     for (const auto& entry : job->tiles) {
         const int32_t n = entry.first + job->row * job->src->m_tilesX;
-        typename TTile::TImageType& target = *entry.second;
-        ForEachNonZeroMean(*job->dst, *job->src->m_tiles[n], entry.first, job->row,
-                           [&target](int32_t x, int32_t y, typename TTile::TPixel mean) {
-                               target.SetPixelUnchecked(x, y, mean);
-                               return true;
-                           });
+        WriteMeans(*entry.second, *job->dst, *job->src->m_tiles[n], entry.first, job->row);
     }
 }
 

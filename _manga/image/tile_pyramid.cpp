@@ -6,6 +6,8 @@
 #include "_manga/image/reduce2x.h"
 #include "_manga/pixel/value_kernels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -455,10 +457,52 @@ void ReduceQuadrant16(const TPixel16* src, TPixel16* dst, TPixel16 v)
         [v](TPixel16* row) { FillRow16(row, kHalfTile * sizeof(TPixel16), v.m_v); });
 }
 
+bool ReduceOpaqueBlocks4(const TPixel32* top, const TPixel32* bottom, TPixel32* out)
+{
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i all = _mm_and_si128(_mm_and_si128(t0, t1), _mm_and_si128(b0, b1));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) != 0xFFFF)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    // Column sums of the two rows, 16 bits a channel: pixels 0 1, 2 3, 4 5, 6 7.
+    const __m128i s01 = _mm_add_epi16(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(b0, zero));
+    const __m128i s23 = _mm_add_epi16(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(b0, zero));
+    const __m128i s45 = _mm_add_epi16(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero));
+    const __m128i s67 = _mm_add_epi16(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));
+    // Each block's sum in the low half: block 0 from pixels 0 and 1, and so on.
+    const __m128i m0 = _mm_add_epi16(s01, _mm_srli_si128(s01, 8));
+    const __m128i m1 = _mm_add_epi16(s23, _mm_srli_si128(s23, 8));
+    const __m128i m2 = _mm_add_epi16(s45, _mm_srli_si128(s45, 8));
+    const __m128i m3 = _mm_add_epi16(s67, _mm_srli_si128(s67, 8));
+    const __m128i lo = _mm_srli_epi16(_mm_unpacklo_epi64(m0, m1), 2);
+    const __m128i hi = _mm_srli_epi16(_mm_unpacklo_epi64(m2, m3), 2);
+    const __m128i means = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), means);
+    return true;
+}
+
 void ReduceQuadrant32(const TPixel32* src, TPixel32* dst, TPixel32 v)
 {
-    ReduceQuadrantWith(src, dst, ReduceBlock32,
-                       [v](TPixel32* row) { FillRow32(row, kHalfTile * sizeof(TPixel32), v.m_v); });
+    for (int32_t j = 0; j < kHalfTile; ++j) {
+        TPixel32* out = dst + j * kTileSize;
+        if (src == nullptr) {
+            FillRow32(out, kHalfTile * sizeof(TPixel32), v.m_v);
+            continue;
+        }
+        const TPixel32* top = src + 2 * j * kTileSize;
+        for (int32_t i = 0; i < kHalfTile;) {
+            if (i + 4 <= kHalfTile && ReduceOpaqueBlocks4(top + 2 * i, top + kTileSize + 2 * i, out + i)) {
+                i += 4;
+                continue;
+            }
+            out[i] = ReduceBlock32(top + 2 * i);
+            ++i;
+        }
+    }
 }
 
 void ReduceQuadrant64(const TPixel64* src, TPixel64* dst, TPixel64 v)

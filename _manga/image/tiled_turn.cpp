@@ -223,24 +223,31 @@ bool MoveTilesToScratch(TTile& image, TTile& scratch)
 
 template <class TTile>
 struct TMirrorJob {
+    TTile* target;
     const TTile* source;
     bool horizontal;
     std::vector<std::pair<TMirrorCell, typename TTile::TImageType*>> cells;
 };
 
+// Creates the target tiles of one job and writes them; a tile that cannot
+// be created stays absent (null in the job).
 template <class TTile>
 void MirrorRowWorker(void* param)
 {
     auto* job = static_cast<TMirrorJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    for (const auto& cell : job->cells)
-        WriteMirrorCell(*cell.second, *job->source, cell.first, job->horizontal);
+    for (auto& cell : job->cells) {
+        cell.second = job->target->GetTileForWriteUnchecked(cell.first.col, cell.first.row);
+        if (cell.second != nullptr)
+            WriteMirrorCell(*cell.second, *job->source, cell.first, job->horizontal);
+    }
 }
 
 // The image cleared, then every target tile either given the one value all
 // its source pixels share (absent, when that value is 0 or the tile lies
 // wholly inside the image) or created and written from its one or two
-// source tiles; the writes run in parallel by tile rows. Pixels of a target
-// tile outside the image stay 0.
+// source tiles; the creations and writes run in parallel by tile rows, and
+// the source tiles are freed on the workers too. Pixels of a target tile
+// outside the image stay 0.
 template <class TTile>
 void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
 {
@@ -251,7 +258,7 @@ void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
     const int32_t size = TTile::kTileSize;
     std::vector<TMirrorJob<TTile>> jobs;
     for (int32_t row = 0; row < image.m_tilesY; ++row) {
-        TMirrorJob<TTile> job{&scratch, horizontal, {}};
+        TMirrorJob<TTile> job{&image, &scratch, horizontal, {}};
         for (int32_t col = 0; col < image.m_tilesX; ++col) {
             const TMirrorCell cell = MirrorCellAt(image, col, row);
             TPixel value;
@@ -263,8 +270,7 @@ void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
                     continue;
                 }
             }
-            if (typename TTile::TImageType* tile = image.GetTileForWrite(col, row))
-                job.cells.emplace_back(cell, tile);
+            job.cells.emplace_back(cell, nullptr);
         }
         if (!job.cells.empty())
             jobs.push_back(std::move(job));
@@ -273,8 +279,10 @@ void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
     ParallelForEach(func, jobs);
     for (const TMirrorJob<TTile>& job : jobs) {
         for (const auto& cell : job.cells)
-            image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
+            if (cell.second != nullptr)
+                image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
     }
+    scratch.Clear();
     for (int32_t row = 0; row < image.m_tilesY; ++row)
         SetProgressRows(progress, row, image.m_tilesY);
 }

@@ -1,6 +1,7 @@
 #include "_manga/undo/undo_layer.h"
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
@@ -26,6 +27,40 @@ void RestoreIfAny(const std::unique_ptr<TStore>& store, TTiled& image)
     if (store)
         store->Restore(image);
 }
+
+// The tiles of a bitmap already of the captured size, kept aside while the
+// layer is resized and put back after it: a whole-layer store names every
+// tile, so restoring over them gives what restoring over the cleared
+// bitmap gives, without freeing the tiles and making them again.
+template <class TTiled>
+class CKeptTiles {
+public:
+    // Keeps them when the layer's pixels are restored from a valid store into this bitmap.
+    template <class TStore>
+    CKeptTiles(bool restored, const std::unique_ptr<TStore>& store, TTiled& image, int32_t width, int32_t height)
+        : m_image(image), m_kept(0, 0)
+    {
+        if (restored && store && store->m_valid && image.m_width == width && image.m_height == height) {
+            m_kept.Resize(width, height);
+            m_keeping = m_kept.SwapTiles(image);
+        }
+    }
+    CKeptTiles(const CKeptTiles&) = delete;
+    CKeptTiles& operator=(const CKeptTiles&) = delete;
+
+    // Puts the tiles back into the resized bitmap.
+    void PutBack()
+    {
+        if (m_keeping)
+            m_image.SwapTiles(m_kept);
+        m_keeping = false;
+    }
+
+private:
+    TTiled& m_image;
+    TTiled m_kept;
+    bool m_keeping = false;
+};
 
 } // namespace
 
@@ -185,7 +220,13 @@ void TUndoLayer::Restore(CMangaLayer& layer, CMangaDoc* doc) const
     if (!m_layer)
         return;
     layer.CopyProps(*m_layer, doc, false);
+    const bool restores32 =
+        !layer.IsKind1() && !layer.IsKind8() && !layer.IsKind16() && (layer.Is32Bit() || layer.IsText());
+    CKeptTiles<CImageTile32> kept32(restores32, m_tiles32, layer.m_image32, m_width, m_height);
+    CKeptTiles<CImageTile64> kept64(!restores32 && layer.IsKind64(), m_tiles64, layer.m_image64, m_width, m_height);
     layer.SetSize(m_width, m_height);
+    kept32.PutBack();
+    kept64.PutBack();
     if (layer.IsKind1()) {
         RestoreIfAny(m_tiles1, layer.m_image1);
         layer.UpdateAll();

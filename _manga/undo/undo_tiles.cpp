@@ -178,18 +178,46 @@ void WriteCaptureShare(void* param)
     share.m_begin.push_back(out.m_bytePos);
 }
 
+// Copies a share's entries to where they lie in the joined stream.
+template <class TTiled>
+struct TJoinShare {
+    const TCaptureShare<TTiled>* m_share;
+    uint8_t* m_joined;
+    std::vector<int64_t> m_at;
+};
+
+template <class TTiled>
+void CopyJoinShare(void* param)
+{
+    auto& join = *static_cast<TJoinShare<TTiled>*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    const TCaptureShare<TTiled>& share = *join.m_share;
+    for (size_t j = 0; j < join.m_at.size(); ++j)
+        std::memcpy(join.m_joined + join.m_at[j], share.m_stream->m_data + share.m_begin[j],
+                    static_cast<size_t>(share.m_begin[j + 1] - share.m_begin[j]));
+}
+
 // The entries written by the shares, put together in the cells' order: the
 // same bytes one writer gives, as every entry starts and ends 4-byte aligned.
+// Each share copies its own entries on the workers.
 template <class TTiled>
 void JoinCaptureShares(const std::vector<TCaptureShare<TTiled>>& shares, size_t count, CMemStream& written)
 {
-    int64_t total = 4;
     for (const TCaptureShare<TTiled>& share : shares) {
         if (share.m_stream->m_failed) {
             written.m_failed = true;
             return;
         }
-        total += share.m_stream->m_bytePos;
+    }
+    const size_t k = shares.size();
+    std::vector<TJoinShare<TTiled>> joins;
+    for (const TCaptureShare<TTiled>& share : shares)
+        joins.push_back(TJoinShare<TTiled>{&share, nullptr, std::vector<int64_t>(share.m_indices.size())});
+    int64_t total = 4;
+    for (size_t i = 0; i < count; ++i) {
+        const TCaptureShare<TTiled>& share = shares[i % k];
+        const size_t j = i / k;
+        joins[i % k].m_at[j] = total;
+        total += share.m_begin[j + 1] - share.m_begin[j];
     }
     if (total > INT_MAX) {
         written.m_failed = true;
@@ -197,13 +225,13 @@ void JoinCaptureShares(const std::vector<TCaptureShare<TTiled>>& shares, size_t 
     }
     if (!written.Reserve(static_cast<int>(total)))
         return;
+    const int start = written.m_bytePos;
     written.WriteInt32(static_cast<int>(count));
-    const size_t k = shares.size();
-    for (size_t i = 0; i < count; ++i) {
-        const TCaptureShare<TTiled>& share = shares[i % k];
-        const size_t j = i / k;
-        written.WriteBytes(share.m_stream->m_data + share.m_begin[j], share.m_begin[j + 1] - share.m_begin[j]);
-    }
+    for (TJoinShare<TTiled>& join : joins)
+        join.m_joined = written.m_data + start;
+    TParallelFunc job(&CopyJoinShare<TTiled>);
+    ParallelForEach(job, joins);
+    written.m_bytePos = start + static_cast<int>(total);
 }
 
 // The count, then the entry of every cell in order: on the worker threads,
@@ -280,59 +308,79 @@ void SetRevision(TTiled& image, int64_t n, int revision)
         image.m_revisions[n].m_edit = static_cast<uint32_t>(revision);
 }
 
-// The stored bytes of one present tile, checked, to be read into its pixels.
+// The stored bytes of one present tile, checked, to be read into its
+// pixels. A tile absent until then is created by its read, on the worker
+// that reads it, and given the stored edit count again.
+template <class TTiled>
 struct TPixelRead {
-    char* m_pixels;
+    TTiled* m_image;
+    int32_t m_col;
+    int32_t m_row;
+    int m_revision;
     const char* m_bytes;
     int m_length;
     bool m_packed;
 };
 
-bool ReadPixelBytes(const TPixelRead& read)
+template <class TTiled>
+bool ReadPixelBytes(const TPixelRead<TTiled>& read)
 {
+    TTiled& image = *read.m_image;
+    const int64_t n = static_cast<int64_t>(read.m_row) * image.m_tilesX + read.m_col;
+    typename TTiled::TImageType* tile = image.m_tiles[n];
+    if (tile == nullptr) {
+        tile = image.GetTileForWriteUnchecked(read.m_col, read.m_row);
+        if (tile == nullptr)
+            return false;
+        SetRevision(image, n, read.m_revision);
+    }
+    char* pixels = reinterpret_cast<char*>(tile->m_pixels);
     if (!read.m_packed) {
-        std::memcpy(read.m_pixels, read.m_bytes, static_cast<size_t>(read.m_length));
+        std::memcpy(pixels, read.m_bytes, static_cast<size_t>(read.m_length));
         return true;
     }
-    return snappy::RawUncompress(read.m_bytes, static_cast<size_t>(read.m_length), read.m_pixels);
+    return snappy::RawUncompress(read.m_bytes, static_cast<size_t>(read.m_length), pixels);
 }
 
 // One worker's share of the pixel reads of a restore.
+template <class TTiled>
 struct TPixelReadShare {
-    const std::vector<TPixelRead>* m_reads;
+    const std::vector<TPixelRead<TTiled>>* m_reads;
     std::vector<int32_t> m_indices;
     bool m_read;
 };
 
+template <class TTiled>
 void ReadPixelShare(void* param)
 {
-    auto& share = *static_cast<TPixelReadShare*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    auto& share = *static_cast<TPixelReadShare<TTiled>*>(static_cast<const TParallelFuncParam*>(param)->GetData());
     for (int32_t i : share.m_indices)
         share.m_read = ReadPixelBytes((*share.m_reads)[static_cast<size_t>(i)]) && share.m_read;
 }
 
 // false when one of the reads failed.
-bool ReadAllPixels(const std::vector<TPixelRead>& reads)
+template <class TTiled>
+bool ReadAllPixels(const std::vector<TPixelRead<TTiled>>& reads)
 {
     bool read = true;
     if (!UseWorkers(reads.size())) {
-        for (const TPixelRead& r : reads)
+        for (const TPixelRead<TTiled>& r : reads)
             read = ReadPixelBytes(r) && read;
         return read;
     }
     // Without the memory to share the reads out, they run here: each needs
     // none of its own, and a read done twice gives the same pixels.
     try {
-        std::vector<TPixelReadShare> shares;
+        std::vector<TPixelReadShare<TTiled>> shares;
         for (std::vector<int32_t>& indices : SplitWorkItems(reads.size(), 0))
-            shares.push_back(TPixelReadShare{&reads, std::move(indices), true});
-        TParallelFunc job(&ReadPixelShare);
+            shares.push_back(TPixelReadShare<TTiled>{&reads, std::move(indices), true});
+        TParallelFunc job(&ReadPixelShare<TTiled>);
         ParallelForEach(job, shares);
-        for (const TPixelReadShare& share : shares)
+        for (const TPixelReadShare<TTiled>& share : shares)
             read = share.m_read && read;
         return read;
     } catch (const std::bad_alloc&) {
-        for (const TPixelRead& r : reads)
+        for (const TPixelRead<TTiled>& r : reads)
             read = ReadPixelBytes(r) && read;
         return read;
     }
@@ -340,7 +388,8 @@ bool ReadAllPixels(const std::vector<TPixelRead>& reads)
 
 // The entries of a restore in order. Uniform and absent tiles are set at
 // once; the pixels of present tiles are checked and gathered, then read in
-// one go on the worker threads. An entry for a tile whose pixels are still
+// one go on the worker threads, which also create the tiles absent until
+// then. An entry for a tile whose pixels are still
 // to be read lets the gathered reads run first, so the result is the one of
 // taking every entry in turn.
 template <class TTiled>
@@ -372,11 +421,8 @@ public:
             if (!m_in.Bytes(&v, static_cast<int>(sizeof v)))
                 return false;
             m_image.FillTile(col, row, v);
-        } else {
-            typename TTiled::TImageType* tile = m_image.GetTileForWrite(col, row);
-            if (tile == nullptr || tile->m_width != TTiled::kTileSize || tile->m_height != TTiled::kTileSize ||
-                !Gather(tag, *tile, n))
-                return false;
+        } else if (!Gather(tag, col, row, revision)) {
+            return false;
         }
         SetRevision(m_image, n, revision);
         return true;
@@ -392,12 +438,22 @@ public:
     }
 
 private:
-    // The pixel bytes of tag 0 or 2, checked and kept for reading into the
-    // tile; another tag keeps the tile's fill.
-    bool Gather(int tag, typename TTiled::TImageType& tile, int64_t n)
+    // Whether tile n is a full tile when present (absent tiles are made so).
+    bool FullOrAbsent(int64_t n) const
     {
+        const typename TTiled::TImageType* tile = m_image.m_tiles[n];
+        return tile == nullptr || (tile->m_width == TTiled::kTileSize && tile->m_height == TTiled::kTileSize);
+    }
+
+    // The pixel bytes of tag 0 or 2, checked and kept for reading into the
+    // tile; another tag makes the tile present with its fill.
+    bool Gather(int tag, int32_t col, int32_t row, int revision)
+    {
+        const int64_t n = static_cast<int64_t>(row) * m_image.m_tilesX + col;
         if (tag != TUndoTileStore::kTagRaw && tag != TUndoTileStore::kTagCompressed)
-            return true;
+            return FullOrAbsent(n) && m_image.GetTileForWrite(col, row) != nullptr;
+        if (!FullOrAbsent(n))
+            return false;
         const int bytes = TileBufferBytes<TTiled>();
         int length = 0;
         if (!m_in.Int(length) || (tag == TUndoTileStore::kTagRaw && length != bytes))
@@ -410,15 +466,15 @@ private:
             (!snappy::GetUncompressedLength(at, static_cast<size_t>(length), &declared) ||
              declared != static_cast<size_t>(bytes)))
             return false;
-        m_reads.push_back(TPixelRead{reinterpret_cast<char*>(tile.m_pixels), at, length,
-                                     tag == TUndoTileStore::kTagCompressed});
+        m_reads.push_back(
+            TPixelRead<TTiled>{&m_image, col, row, revision, at, length, tag == TUndoTileStore::kTagCompressed});
         m_pending[static_cast<size_t>(n)] = 1;
         return true;
     }
 
     CBoundedReader& m_in;
     TTiled& m_image;
-    std::vector<TPixelRead> m_reads;
+    std::vector<TPixelRead<TTiled>> m_reads;
     std::vector<uint8_t> m_pending;
 };
 

@@ -1,5 +1,6 @@
 #include "_manga/undo/undo_document.h"
 
+#include "_manga/image/tiled_turn.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/material_list.h"
@@ -7,6 +8,7 @@
 #include "_manga/undo/undo_layer.h"
 #include "_manga/undo/undo_tiles.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,71 @@ TEST_F(UndoDocumentTest, LayerRestoreDropsWhatTheCaptureLacked)
     grey.CreateMaskSized(300, 200, true);
     plain.Restore(grey, &m_doc);
     EXPECT_FALSE(grey.HasMask());
+}
+
+// A layer of many tiles, painted, present but uniform, absent with a value
+// and absent, is changed (mirrored, painted over, partly cleared) and then
+// restored: the bitmap it keeps gives what the cleared bitmap gives, pixel,
+// tile and edit count alike, at 32 and at 64 bits.
+TEST(UndoLayerRestoreTest, RestoringOverTheChangedBitmapGivesWhatTheClearedBitmapGives)
+{
+    const int32_t width = 1501;
+    const int32_t height = 1099;
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, width, height, {{1, -1, 4}, {2, -1, 4}, {3, -1, 5}, {4, -1, 5}});
+    for (int i = 0; i < 4; ++i) {
+        CMangaLayer& layer = *doc.GetLayer(i);
+        const auto paint = [&](auto& image, auto pixel) {
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    if (((x >> 7) + (y >> 7)) % 4 == 0)
+                        image.SetPixel(x, y, pixel(static_cast<uint32_t>(x * 31 + y * 17)));
+            image.FillRect(128, 0, 128, 128, pixel(0x40));
+            image.FillTile(3, 0, pixel(0x77));
+            for (int32_t n = 0; n < image.m_tileCount; ++n)
+                image.m_revisions[n].m_edit = 50 + static_cast<uint32_t>(n);
+        };
+        if (layer.IsKind64())
+            paint(layer.m_image64, [](uint32_t v) { return TPixel64{uint16_t(v), uint16_t(v * 3), 7, 0xFFFF}; });
+        else
+            paint(layer.m_image32, [](uint32_t v) { return TPixel32{0xFF000000u | (v * 2654435761u >> 8)}; });
+    }
+    const auto change = [](auto& image, bool clear) {
+        if (clear) {
+            image.Clear();
+            return;
+        }
+        FlipTiledHorizontal(image, nullptr);
+        image.FillRect(0, 0, 300, 200, decltype(image.GetPixel(0, 0)){});
+        image.ClearTile(5, 5);
+    };
+    const auto same = [](const auto& a, const auto& b) {
+        ASSERT_TRUE(SameTilePixels(a, b));
+        for (int32_t n = 0; n < a.m_tileCount; ++n) {
+            EXPECT_EQ(a.m_tiles[n] == nullptr, b.m_tiles[n] == nullptr) << n;
+            EXPECT_EQ(a.m_revisions[n].m_edit, b.m_revisions[n].m_edit) << n;
+        }
+    };
+    for (int i = 0; i < 4; i += 2) {
+        CMangaLayer& changed = *doc.GetLayer(i);
+        CMangaLayer& cleared = *doc.GetLayer(i + 1);
+        TUndoLayer changedSnap, clearedSnap;
+        ASSERT_TRUE(changedSnap.Capture(changed, &doc));
+        ASSERT_TRUE(clearedSnap.Capture(cleared, &doc));
+        if (changed.IsKind64()) {
+            change(changed.m_image64, false);
+            change(cleared.m_image64, true);
+        } else {
+            change(changed.m_image32, false);
+            change(cleared.m_image32, true);
+        }
+        changedSnap.Restore(changed, &doc);
+        clearedSnap.Restore(cleared, &doc);
+        if (changed.IsKind64())
+            same(cleared.m_image64, changed.m_image64);
+        else
+            same(cleared.m_image32, changed.m_image32);
+    }
 }
 
 TEST_F(UndoDocumentTest, RectangleSnapshotsKeepOnlyTheirTiles)

@@ -111,6 +111,18 @@ void ExpectWorkersMatchOneThread(int mode)
     ExpectSamePixels(image, targets[0]);
     ExpectSameTiles(targets[1], targets[0]);
     ExpectSameTiles(cellTargets[1], cellTargets[0]);
+
+    // Restores into an empty image, whose tiles the reads create: the
+    // captured pixels and revisions, on eight threads as on one.
+    TTiled empties[2] = {TTiled(kWidth, kHeight), TTiled(kWidth, kHeight)};
+    for (int i = 0; i < 2; ++i) {
+        CThreadSetting threads(i == 0 ? 8 : 1);
+        ASSERT_TRUE(parallel.Restore(empties[i]));
+    }
+    ExpectSamePixels(image, empties[0]);
+    ExpectSameTiles(empties[1], empties[0]);
+    for (int32_t n = 0; n < image.m_tileCount; ++n)
+        EXPECT_EQ(image.m_revisions[n].m_edit, empties[0].m_revisions[n].m_edit) << n;
 }
 
 TEST(UndoTilesThreadsTest, WorkersWriteAndReadTheBytesOfOneThread)
