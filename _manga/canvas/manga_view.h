@@ -238,9 +238,10 @@ public:
     // The placed tiles' pixels inside target's rect, then the document-space
     // overlays over it when overlays (the grid's set-up kept in columns when
     // not null). Runs for disjoint rectangles may run at once, each with
-    // columns of its own.
+    // columns of its own. With streamed, the tiles' unenlarged rows go past
+    // the caches (a whole frame, not read again soon).
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                      bool overlays, TGridColumns* columns);
+                      bool overlays, TGridColumns* columns, bool streamed = false);
     // AssembleRect over the placement's own rectangle: its tile alone.
     void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays);
     // AssembleTile of an unscaled placement from own, a copy of its tile
@@ -281,7 +282,11 @@ private:
     // overlays over them when overlays; the union of the squares written
     // (inside target). After SizeWorkImage, the outside colour goes where no
     // tile lands.
+    // Into the work image of a turned view, only the tiles the frame samples.
     TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
+    // The placements into the work image of a turned view that no pixel of
+    // the view samples left out.
+    void DropUnsampledPlacements(std::vector<TTilePlacement>& placements) const;
     // A whole update of an unturned view scaled smoothly on one thread: the
     // work image filled, assembled and scaled into the layer image band by
     // band, each band's work rows just before the layer rows that sample

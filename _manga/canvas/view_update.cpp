@@ -52,6 +52,9 @@ const int32_t kBandSlackRows = 8;
 // Bands of work rows the band image of the banded scaling holds.
 const int32_t kBandsHeld = 4;
 const int32_t kMaxFactor = 128;
+// Work pixels beyond the view's mapped corners a bilinear sample may read,
+// with room for the rounding of the fixed-point mapping.
+const double kSampleMargin = 3.0;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
 const int32_t kFrameOpacity = 128;
@@ -411,8 +414,8 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
 }
 
 // The placement's part copied to its rectangle, enlarged up times, written
-// only inside within.
-void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within)
+// only inside within; unenlarged rows streamed past the caches when streamed.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, bool streamed)
 {
     const TRect& part = placement.m_part;
     const TRect& out = placement.m_out;
@@ -420,9 +423,14 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         // The part's rows copied as they are, without a blit's set-up for every tile.
         const TRect c = GetIntersectRect(GetIntersectRect(out, within), TRect(work.GetWidth(), work.GetHeight()));
         const size_t rowBytes = static_cast<size_t>(c.w) * sizeof(TPixel32);
-        for (int32_t y = c.y; y < c.GetBottom(); ++y)
-            std::memcpy(work.PixelPtrUnchecked(c.x, y),
-                        placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
+        for (int32_t y = c.y; y < c.GetBottom(); ++y) {
+            TPixel32* to = work.PixelPtrUnchecked(c.x, y);
+            const TPixel32* from = placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y);
+            if (streamed)
+                CopyStreaming(to, from, rowBytes);
+            else
+                std::memcpy(to, from, rowBytes);
+        }
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
@@ -451,7 +459,7 @@ void AssembleJob(void* param)
     const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
-                                 job.m_overlays, job.m_columns);
+                                 job.m_overlays, job.m_columns, true);
 }
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -519,6 +527,62 @@ void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placeme
         jobs.push_back(TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour});
     TParallelFunc job(FillAroundJob);
     ParallelForEach(job, jobs);
+}
+
+// The part of the work image a turned frame samples: the view's corners
+// mapped into it, in order around the view.
+struct TSampledQuad {
+    double m_x[4];
+    double m_y[4];
+};
+
+TSampledQuad MapViewIntoWork(int32_t viewW, int32_t viewH, double angle, double residual, const double* pair,
+                             int32_t workW, int32_t workH)
+{
+    const int32_t xs[4] = {0, viewW, viewW, 0};
+    const int32_t ys[4] = {0, 0, viewH, viewH};
+    TSampledQuad quad;
+    for (int32_t k = 0; k < 4; ++k)
+        MapToRotateSource(viewW, viewH, angle, residual, pair, workW / 2, workH / 2, xs[k], ys[k], quad.m_x[k],
+                          quad.m_y[k]);
+    return quad;
+}
+
+// The projections of the quad's corners and of the rectangle's on the axis
+// (ax, ay) overlap.
+bool OverlapsOnAxis(const TSampledQuad& quad, double x0, double y0, double x1, double y1, double ax, double ay)
+{
+    double quadMin = quad.m_x[0] * ax + quad.m_y[0] * ay;
+    double quadMax = quadMin;
+    for (int32_t k = 1; k < 4; ++k) {
+        const double p = quad.m_x[k] * ax + quad.m_y[k] * ay;
+        quadMin = std::min(quadMin, p);
+        quadMax = std::max(quadMax, p);
+    }
+    const double a = x0 * ax;
+    const double b = x1 * ax;
+    const double rectMin = std::min(a, b) + std::min(y0 * ay, y1 * ay);
+    const double rectMax = std::max(a, b) + std::max(y0 * ay, y1 * ay);
+    return rectMax >= quadMin && rectMin <= quadMax;
+}
+
+// The rectangle, grown by margin on every side, meets the quad (which is
+// convex): no axis of either separates them.
+bool MeetsQuad(const TRect& rect, const TSampledQuad& quad, double margin)
+{
+    const double x0 = rect.x - margin;
+    const double y0 = rect.y - margin;
+    const double x1 = rect.GetRight() + margin;
+    const double y1 = rect.GetBottom() + margin;
+    if (!OverlapsOnAxis(quad, x0, y0, x1, y1, 1.0, 0.0) || !OverlapsOnAxis(quad, x0, y0, x1, y1, 0.0, 1.0))
+        return false;
+    for (int32_t k = 0; k < 2; ++k) {
+        const double dx = quad.m_x[k + 1] - quad.m_x[k];
+        const double dy = quad.m_y[k + 1] - quad.m_y[k];
+        if (!OverlapsOnAxis(quad, x0, y0, x1, y1, -dy, dx))
+            return false;
+    }
+    return true;
 }
 
 int32_t RoundUpEven(int32_t v)
@@ -935,6 +999,8 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
                         IsParallelTilePass(static_cast<int32_t>(placements.size())));
         m_workFillPending = false;
     }
+    if (&target == &m_workImage && m_transform->GetAngle() != 0.0)
+        DropUnsampledPlacements(placements);
     TRect written;
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
@@ -952,9 +1018,21 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     } else {
         TGridColumns columns;
         for (const TRect& band : bands)
-            AssembleRect(target, placements, up, band, overlays, &columns);
+            AssembleRect(target, placements, up, band, overlays, &columns, true);
     }
     return written;
+}
+
+void CMangaView::DropUnsampledPlacements(std::vector<TTilePlacement>& placements) const
+{
+    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
+    const TSampledQuad quad = MapViewIntoWork(m_width, m_height, m_transform->GetAngle(), m_residualScale, pair,
+                                              m_workImage.GetWidth(), m_workImage.GetHeight());
+    placements.erase(std::remove_if(placements.begin(), placements.end(),
+                                    [&quad](const TTilePlacement& placement) {
+                                        return !MeetsQuad(placement.m_out, quad, kSampleMargin);
+                                    }),
+                     placements.end());
 }
 
 bool CMangaView::AreDocOverlaysBounded(bool overlays) const
@@ -963,7 +1041,7 @@ bool CMangaView::AreDocOverlaysBounded(bool overlays) const
 }
 
 void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                              const TRect& rect, bool overlays, TGridColumns* columns)
+                              const TRect& rect, bool overlays, TGridColumns* columns, bool streamed)
 {
     for (const TTilePlacement& placement : placements) {
         // Most placements lie in other rows of tiles: their rows are compared first.
@@ -971,8 +1049,10 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
         if (out.y >= rect.GetBottom() || out.GetBottom() <= rect.y)
             continue;
         if (!GetIntersectRect(out, rect).IsEmpty())
-            PlaceTile(target, placement, up, rect);
+            PlaceTile(target, placement, up, rect, streamed);
     }
+    if (streamed)
+        FinishStreaming();
     if (overlays)
         DrawDocOverlays(target, rect, columns);
 }
@@ -982,7 +1062,7 @@ void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement,
     const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
     if (clip.IsEmpty())
         return;
-    PlaceTile(target, placement, up, clip);
+    PlaceTile(target, placement, up, clip, false);
     if (overlays)
         DrawDocOverlays(target, clip, nullptr);
 }

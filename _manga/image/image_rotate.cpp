@@ -727,6 +727,17 @@ bool RotateImageRectFromRows(CImage32& dst, const CImage32& rows, int32_t top, i
     return true;
 }
 
+void MapToRotateSource(int32_t dstW, int32_t dstH, double angle, double scale, const double* pair, int32_t cx,
+                       int32_t cy, double x, double y, double& u, double& v)
+{
+    const TRotation r = MakeRotation(dstW, dstH, angle, scale, pair, cx, cy);
+    const double unit = 65536.0;
+    u = (static_cast<double>(r.m_originU) + static_cast<double>(r.m_colU) * x + static_cast<double>(r.m_rowU) * y) /
+        unit;
+    v = (static_cast<double>(r.m_originV) + static_cast<double>(r.m_colV) * x + static_cast<double>(r.m_rowV) * y) /
+        unit;
+}
+
 void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
                  int32_t cx, int32_t cy)
 {

@@ -257,6 +257,41 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// A view turned to a new angle every frame, panned while turned and drawn
+// on while turned (a partial update, which reads the work image kept from
+// the whole update before it): every frame byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    const double angles[] = {30.0, 31.0, 200.5, -60.0, 89.9, 135.0, 31.0};
+    for (bool parallel : {false, true}) {
+        for (double zoom : {0.75, 1.0, 2.0, 0.3325}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            CViewTransform& t = *view.GetViewTransform();
+            t.SetZoom(zoom);
+            t.SetPan(17, -9);
+            view.UpdateAll();
+            for (double degrees : angles) {
+                SetMultiThread(parallel);
+                t.SetAngle(degrees * kPi / 180.0);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << degrees;
+            }
+            SetMultiThread(parallel);
+            t.ScrollBy(-45, 33);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " panned " << zoom;
+            SetMultiThread(parallel);
+            Repaint(busy, 520, 430, 0xFFC02040u);
+            view.UpdateRect(TRect(520, 430, 60, 50));
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // A cold frame of the busy view at the zoom with the rulers shown and the
 // marker rectangle.
 void UpdateRuled(TBusyView& busy, double zoom, const TRect& marker)
