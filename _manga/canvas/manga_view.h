@@ -51,6 +51,10 @@ struct TTilePlacement {
     TRect m_out;
 };
 
+// The rectangle the placements (disjoint grid cells) cover whole inside the
+// image, when they tile their bounding rectangle there; else empty.
+TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements);
+
 class CMangaView {
 public:
     // The document is not owned.
@@ -232,16 +236,17 @@ public:
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
     // The layer image rectangle composed afresh from the listed tiles and
-    // the document-space overlays (the direct layer only). Runs for disjoint
-    // rectangles may run at once.
-    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
+    // the document-space overlays (the direct layer only); covered is a
+    // rectangle the placements cover whole (GetPlacedBounds), which needs no
+    // surround colour first. Runs for disjoint rectangles may run at once.
+    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                       const TRect& covered);
     // The placed tiles' pixels inside target's rect, then the document-space
     // overlays over it when overlays (the grid's set-up kept in columns when
     // not null). Runs for disjoint rectangles may run at once, each with
-    // columns of its own. With streamed, the tiles' unenlarged rows go past
-    // the caches (a whole frame, not read again soon).
+    // columns of its own.
     void AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                      bool overlays, TGridColumns* columns, bool streamed = false);
+                      bool overlays, TGridColumns* columns);
     // AssembleRect over the placement's own rectangle: its tile alone.
     void AssembleTile(CImage32& target, const TTilePlacement& placement, int32_t up, bool overlays);
     // AssembleTile of an unscaled placement from own, a copy of its tile
@@ -282,7 +287,8 @@ private:
     // overlays over them when overlays; the union of the squares written
     // (inside target). After SizeWorkImage, the outside colour goes where no
     // tile lands.
-    // Into the work image of a turned view, only the tiles the frame samples.
+    // Into the work image of a turned view, only the tiles the frame samples;
+    // unenlarged tiles of a parallel pass streamed past the caches.
     TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
     // The placements into the work image of a turned view that no pixel of
     // the view samples left out.

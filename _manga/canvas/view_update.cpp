@@ -414,8 +414,8 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
 }
 
 // The placement's part copied to its rectangle, enlarged up times, written
-// only inside within; unenlarged rows streamed past the caches when streamed.
-void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within, bool streamed)
+// only inside within.
+void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within)
 {
     const TRect& part = placement.m_part;
     const TRect& out = placement.m_out;
@@ -423,14 +423,9 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         // The part's rows copied as they are, without a blit's set-up for every tile.
         const TRect c = GetIntersectRect(GetIntersectRect(out, within), TRect(work.GetWidth(), work.GetHeight()));
         const size_t rowBytes = static_cast<size_t>(c.w) * sizeof(TPixel32);
-        for (int32_t y = c.y; y < c.GetBottom(); ++y) {
-            TPixel32* to = work.PixelPtrUnchecked(c.x, y);
-            const TPixel32* from = placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y);
-            if (streamed)
-                CopyStreaming(to, from, rowBytes);
-            else
-                std::memcpy(to, from, rowBytes);
-        }
+        for (int32_t y = c.y; y < c.GetBottom(); ++y)
+            std::memcpy(work.PixelPtrUnchecked(c.x, y),
+                        placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
@@ -459,27 +454,38 @@ void AssembleJob(void* param)
     const TAssembleJob& job = *static_cast<const TAssembleJob*>(p->GetData());
     for (int32_t item : job.m_items)
         job.m_view->AssembleRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_bands)[static_cast<size_t>(item)],
-                                 job.m_overlays, job.m_columns, true);
+                                 job.m_overlays, job.m_columns);
 }
 
-// The part of the image no placement lands in: the placements are disjoint
-// grid cells; when they tile their bounding rectangle everything outside
-// it, else (empty bounds) the whole image.
-TRect PlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
+// One task of the tile-by-tile assembly: every task takes the next
+// placement not yet taken until none is left.
+struct TPlaceTilesJob {
+    CMangaView* m_view;
+    CImage32* m_target;
+    const std::vector<TTilePlacement>* m_placements;
+    std::atomic<size_t>* m_next;
+    bool m_overlays;
+};
+
+// The placement's tile copied to a tile of the thread's, which takes the
+// document-space overlays while in cache and is streamed into the target.
+void PlaceTileStreamed(CMangaView& view, CImage32& target, const TTilePlacement& placement, bool overlays)
 {
-    const TRect all(image.GetWidth(), image.GetHeight());
-    TRect bounds;
-    int64_t area = 0;
-    for (const TTilePlacement& placement : placements) {
-        const TRect r = GetIntersectRect(placement.m_out, all);
-        if (r.IsEmpty())
-            continue;
-        bounds.Include(r);
-        area += static_cast<int64_t>(r.w) * r.h;
-    }
-    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h)
-        return TRect();
-    return bounds;
+    thread_local CImage32 s_own(kTile, kTile);
+    const CImage32& tile = *placement.m_tile;
+    const size_t rowBytes = static_cast<size_t>(kTile) * sizeof(TPixel32);
+    for (int32_t y = placement.m_part.y; y < placement.m_part.GetBottom(); ++y)
+        std::memcpy(s_own.PixelPtrUnchecked(0, y), tile.PixelPtrUncheckedConst(0, y), rowBytes);
+    view.PlaceRenderedTile(target, placement, s_own, overlays);
+}
+
+void PlaceTilesJob(void* param)
+{
+    const TPlaceTilesJob& job =
+        *static_cast<const TPlaceTilesJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    const std::vector<TTilePlacement>& placements = *job.m_placements;
+    for (size_t k = (*job.m_next)++; k < placements.size(); k = (*job.m_next)++)
+        PlaceTileStreamed(*job.m_view, *job.m_target, placements[k], job.m_overlays);
 }
 
 // One band of rows of the fill around the placed tiles.
@@ -516,7 +522,7 @@ void FillAroundJob(void* param)
 // the placements cover the image.
 void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
 {
-    const TRect bounds = PlacedBounds(image, placements);
+    const TRect bounds = GetPlacedBounds(image, placements);
     if (bounds == TRect(image.GetWidth(), image.GetHeight()))
         return;
     const int32_t h = image.GetHeight();
@@ -591,6 +597,26 @@ int32_t RoundUpEven(int32_t v)
 }
 
 } // namespace
+
+// The part of the image no placement lands in: the placements are disjoint
+// grid cells; when they tile their bounding rectangle everything outside
+// it, else (empty bounds) the whole image.
+TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
+{
+    const TRect all(image.GetWidth(), image.GetHeight());
+    TRect bounds;
+    int64_t area = 0;
+    for (const TTilePlacement& placement : placements) {
+        const TRect r = GetIntersectRect(placement.m_out, all);
+        if (r.IsEmpty())
+            continue;
+        bounds.Include(r);
+        area += static_cast<int64_t>(r.w) * r.h;
+    }
+    if (bounds.IsEmpty() || area != static_cast<int64_t>(bounds.w) * bounds.h)
+        return TRect();
+    return bounds;
+}
 
 bool IsParallelTilePass(int32_t tileCount)
 {
@@ -1005,8 +1031,19 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
+    const bool parallel = IsParallelTilePass(static_cast<int32_t>(placements.size()));
+    if (parallel && GetThreadCount() > 1 && up == 1 && AreDocOverlaysBounded(overlays)) {
+        // Tile by tile on several workers, each tile streamed into the target
+        // with its overlays.
+        std::atomic<size_t> next{0};
+        std::vector<TPlaceTilesJob> jobs(static_cast<size_t>(GetThreadCount()),
+                                         TPlaceTilesJob{this, &target, &placements, &next, overlays});
+        TParallelFunc job(PlaceTilesJob);
+        ParallelForEach(job, jobs);
+        return written;
+    }
     const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
-    if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
+    if (parallel) {
         std::vector<std::vector<int32_t>> split = SplitWorkItems(bands.size(), 0);
         std::vector<TGridColumns> columns(split.size());
         std::vector<TAssembleJob> jobs;
@@ -1018,7 +1055,7 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     } else {
         TGridColumns columns;
         for (const TRect& band : bands)
-            AssembleRect(target, placements, up, band, overlays, &columns, true);
+            AssembleRect(target, placements, up, band, overlays, &columns);
     }
     return written;
 }
@@ -1041,7 +1078,7 @@ bool CMangaView::AreDocOverlaysBounded(bool overlays) const
 }
 
 void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                              const TRect& rect, bool overlays, TGridColumns* columns, bool streamed)
+                              const TRect& rect, bool overlays, TGridColumns* columns)
 {
     for (const TTilePlacement& placement : placements) {
         // Most placements lie in other rows of tiles: their rows are compared first.
@@ -1049,10 +1086,8 @@ void CMangaView::AssembleRect(CImage32& target, const std::vector<TTilePlacement
         if (out.y >= rect.GetBottom() || out.GetBottom() <= rect.y)
             continue;
         if (!GetIntersectRect(out, rect).IsEmpty())
-            PlaceTile(target, placement, up, rect, streamed);
+            PlaceTile(target, placement, up, rect);
     }
-    if (streamed)
-        FinishStreaming();
     if (overlays)
         DrawDocOverlays(target, rect, columns);
 }
@@ -1062,7 +1097,7 @@ void CMangaView::AssembleTile(CImage32& target, const TTilePlacement& placement,
     const TRect clip = GetIntersectRect(placement.m_out, TRect(target.GetWidth(), target.GetHeight()));
     if (clip.IsEmpty())
         return;
-    PlaceTile(target, placement, up, clip, false);
+    PlaceTile(target, placement, up, clip);
     if (overlays)
         DrawDocOverlays(target, clip, nullptr);
 }
@@ -1206,7 +1241,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(workW, workH));
-    const TRect bounds = PlacedBounds(work, placements);
+    const TRect bounds = GetPlacedBounds(work, placements);
     const TPixel32 outside{m_doc->GetSettings()->m_outsideColor};
     // A band of layer rows samples at most rows work rows (see need and
     // keep below); the band image holds a few bands' worth, so that the rows
@@ -1296,12 +1331,14 @@ TRect CMangaView::ListedSquares() const
     return all;
 }
 
-void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect)
+void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                               const TRect& covered)
 {
     const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
     if (r.IsEmpty())
         return;
-    m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
+    if (!covered.ContainsRect(r))
+        m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
     AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, nullptr);
 }
 

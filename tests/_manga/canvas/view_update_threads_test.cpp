@@ -257,6 +257,35 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// Frames composed again from current tiles (the frame key forced by setting
+// the same document) at odd pans, unscaled, reduced and enlarged, on one
+// worker and on several: byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, RecomposedFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double zoom : {1.0, 0.665, 2.0}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            CViewTransform& t = *view.GetViewTransform();
+            t.SetZoom(zoom);
+            t.SetPan(-37, 21);
+            view.UpdateAll();
+            for (int32_t threads : {1, 3, 8}) {
+                SetMultiThread(parallel);
+                SetThreadCount(threads);
+                view.SetDoc(&busy.doc);
+                view.Update();
+                SetThreadCount(0);
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << threads;
+                t.ScrollBy(3, -1);
+            }
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // A view turned to a new angle every frame, panned while turned and drawn
 // on while turned (a partial update, which reads the work image kept from
 // the whole update before it): every frame byte for byte the cold frame.
