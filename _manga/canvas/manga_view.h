@@ -287,12 +287,10 @@ private:
     // overlays over them when overlays; the union of the squares written
     // (inside target). After SizeWorkImage, the outside colour goes where no
     // tile lands.
-    // Into the work image of a turned view, only the tiles the frame samples;
-    // unenlarged tiles of a parallel pass streamed past the caches.
+    // Into the work image of a turned view, only the tiles and the surround
+    // the frame samples; unenlarged tiles of a parallel pass streamed past
+    // the caches.
     TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
-    // The placements into the work image of a turned view that no pixel of
-    // the view samples left out.
-    void DropUnsampledPlacements(std::vector<TTilePlacement>& placements) const;
     // A whole update of an unturned view scaled smoothly on one thread: the
     // work image filled, assembled and scaled into the layer image band by
     // band, each band's work rows just before the layer rows that sample

@@ -488,53 +488,6 @@ void PlaceTilesJob(void* param)
         PlaceTileStreamed(*job.m_view, *job.m_target, placements[k], job.m_overlays);
 }
 
-// One band of rows of the fill around the placed tiles.
-struct TFillAroundJob {
-    CImage32* m_image;
-    TRect m_bounds;
-    TRect m_rows;
-    TPixel32 m_colour;
-};
-
-// Fills the rows of the band with colour outside bounds.
-void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour)
-{
-    const int32_t w = image.GetWidth();
-    for (int32_t y = rows.y; y < rows.GetBottom(); ++y) {
-        if (y < bounds.y || y >= bounds.GetBottom()) {
-            image.FillRect(0, y, w, 1, colour);
-            continue;
-        }
-        image.FillRect(0, y, bounds.x, 1, colour);
-        image.FillRect(bounds.GetRight(), y, w - bounds.GetRight(), 1, colour);
-    }
-}
-
-void FillAroundJob(void* param)
-{
-    const TFillAroundJob& job =
-        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour);
-}
-
-// Fills the image with colour where no placement lands, in bands of rows
-// shared among the workers when parallel; nothing (no workers woken) when
-// the placements cover the image.
-void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
-{
-    const TRect bounds = GetPlacedBounds(image, placements);
-    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
-        return;
-    const int32_t h = image.GetHeight();
-    const int32_t parts = parallel ? GetThreadCount() : 1;
-    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
-    std::vector<TFillAroundJob> jobs;
-    for (int32_t y = 0; y < h; y += step)
-        jobs.push_back(TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour});
-    TParallelFunc job(FillAroundJob);
-    ParallelForEach(job, jobs);
-}
-
 // The part of the work image a turned frame samples: the view's corners
 // mapped into it, in order around the view.
 struct TSampledQuad {
@@ -589,6 +542,112 @@ bool MeetsQuad(const TRect& rect, const TSampledQuad& quad, double margin)
             return false;
     }
     return true;
+}
+
+// The placements no pixel of the sampled part reads left out.
+void DropUnsampledPlacements(std::vector<TTilePlacement>& placements, const TSampledQuad& sampled)
+{
+    placements.erase(std::remove_if(placements.begin(), placements.end(),
+                                    [&sampled](const TTilePlacement& placement) {
+                                        return !MeetsQuad(placement.m_out, sampled, kSampleMargin);
+                                    }),
+                     placements.end());
+}
+
+// The columns of the quad grown by margin that rows y0 .. y1 - 1 meet, as
+// the rectangle of those rows; empty when they miss it.
+TRect GetQuadRowSpan(const TSampledQuad& quad, int32_t y0, int32_t y1, double margin)
+{
+    const double top = y0 - margin;
+    const double bottom = y1 + margin;
+    double left = 0.0;
+    double right = 0.0;
+    bool met = false;
+    const auto take = [&](double x) {
+        left = met ? std::min(left, x) : x;
+        right = met ? std::max(right, x) : x;
+        met = true;
+    };
+    for (int32_t k = 0; k < 4; ++k) {
+        const double ax = quad.m_x[k];
+        const double ay = quad.m_y[k];
+        const double bx = quad.m_x[(k + 1) % 4];
+        const double by = quad.m_y[(k + 1) % 4];
+        if (ay >= top && ay <= bottom)
+            take(ax);
+        for (const double line : {top, bottom}) {
+            if ((ay < line) != (by < line))
+                take(ax + (bx - ax) * (line - ay) / (by - ay));
+        }
+    }
+    if (!met)
+        return TRect();
+    const int32_t x0 = static_cast<int32_t>(std::floor(left - margin));
+    const int32_t x1 = static_cast<int32_t>(std::ceil(right + margin));
+    return TRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// One band of rows of the fill around the placed tiles.
+struct TFillAroundJob {
+    CImage32* m_image;
+    TRect m_bounds;
+    TRect m_rows;
+    TPixel32 m_colour;
+    const TSampledQuad* m_sampled; // null: the whole rows
+};
+
+// Fills the rows of the band with colour outside bounds, only inside within.
+void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour, const TRect& within)
+{
+    const TRect band = GetIntersectRect(GetIntersectRect(rows, within), TRect(image.GetWidth(), image.GetHeight()));
+    if (band.IsEmpty())
+        return;
+    const int32_t left = std::min(bounds.x, band.GetRight());
+    const int32_t right = std::max(bounds.GetRight(), band.x);
+    for (int32_t y = band.y; y < band.GetBottom(); ++y) {
+        if (y < bounds.y || y >= bounds.GetBottom()) {
+            image.FillRect(band.x, y, band.w, 1, colour);
+            continue;
+        }
+        if (band.x < left)
+            image.FillRect(band.x, y, left - band.x, 1, colour);
+        if (right < band.GetRight())
+            image.FillRect(right, y, band.GetRight() - right, 1, colour);
+    }
+}
+
+void FillAroundJob(void* param)
+{
+    const TFillAroundJob& job =
+        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    if (job.m_sampled == nullptr) {
+        FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour, job.m_rows);
+        return;
+    }
+    // Band by band, only the columns the sampled part meets.
+    for (const TRect& rows : CutIntoBands(job.m_rows, kAssembleRows))
+        FillAroundBand(*job.m_image, job.m_bounds, rows, job.m_colour,
+                       GetQuadRowSpan(*job.m_sampled, rows.y, rows.GetBottom(), kSampleMargin));
+}
+
+// Fills the image with colour where no placement lands (with sampled, only
+// over that part), in bands of rows shared among the workers when parallel;
+// nothing (no workers woken) when the placements cover the image.
+void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel,
+                     const TSampledQuad* sampled = nullptr)
+{
+    const TRect bounds = GetPlacedBounds(image, placements);
+    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
+        return;
+    const int32_t h = image.GetHeight();
+    const int32_t parts = parallel ? GetThreadCount() : 1;
+    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
+    std::vector<TFillAroundJob> jobs;
+    for (int32_t y = 0; y < h; y += step)
+        jobs.push_back(
+            TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour, sampled});
+    TParallelFunc job(FillAroundJob);
+    ParallelForEach(job, jobs);
 }
 
 int32_t RoundUpEven(int32_t v)
@@ -1020,13 +1079,18 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(rect, levelScale, factor, placements);
+    // A turned frame samples only part of the work image.
+    const bool turned = &target == &m_workImage && m_transform->GetAngle() != 0.0;
+    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
+    const TSampledQuad sampled = MapViewIntoWork(m_width, m_height, m_transform->GetAngle(), m_residualScale, pair,
+                                                 m_workImage.GetWidth(), m_workImage.GetHeight());
     if (m_workFillPending) {
         FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor},
-                        IsParallelTilePass(static_cast<int32_t>(placements.size())));
+                        IsParallelTilePass(static_cast<int32_t>(placements.size())), turned ? &sampled : nullptr);
         m_workFillPending = false;
     }
-    if (&target == &m_workImage && m_transform->GetAngle() != 0.0)
-        DropUnsampledPlacements(placements);
+    if (turned)
+        DropUnsampledPlacements(placements, sampled);
     TRect written;
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
@@ -1058,18 +1122,6 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
             AssembleRect(target, placements, up, band, overlays, &columns);
     }
     return written;
-}
-
-void CMangaView::DropUnsampledPlacements(std::vector<TTilePlacement>& placements) const
-{
-    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
-    const TSampledQuad quad = MapViewIntoWork(m_width, m_height, m_transform->GetAngle(), m_residualScale, pair,
-                                              m_workImage.GetWidth(), m_workImage.GetHeight());
-    placements.erase(std::remove_if(placements.begin(), placements.end(),
-                                    [&quad](const TTilePlacement& placement) {
-                                        return !MeetsQuad(placement.m_out, quad, kSampleMargin);
-                                    }),
-                     placements.end());
 }
 
 bool CMangaView::AreDocOverlaysBounded(bool overlays) const
@@ -1258,7 +1310,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     const auto assemble = [&](int32_t r0, int32_t r1) {
         CTileWindow window(held, workW, workH, 0, top);
         CImage32& target = banded ? static_cast<CImage32&>(window) : work;
-        FillAroundBand(target, bounds, TRect(0, r0, workW, r1 - r0), outside);
+        FillAroundBand(target, bounds, TRect(0, r0, workW, r1 - r0), outside, TRect(workW, workH));
         const int32_t t0 = std::max(r0, written.y);
         const int32_t t1 = std::min(r1, written.GetBottom());
         if (t0 < t1)
