@@ -587,6 +587,20 @@ TRect GetQuadRowSpan(const TSampledQuad& quad, int32_t y0, int32_t y1, double ma
     return TRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// The bands of rows cut to the columns of the sampled part they meet, the
+// bands that miss it left out.
+void ClipToSampled(std::vector<TRect>& bands, const TSampledQuad& sampled)
+{
+    std::vector<TRect> clipped;
+    for (const TRect& band : bands) {
+        const TRect part =
+            GetIntersectRect(band, GetQuadRowSpan(sampled, band.y, band.GetBottom(), kSampleMargin));
+        if (!part.IsEmpty())
+            clipped.push_back(part);
+    }
+    bands.swap(clipped);
+}
+
 // One band of rows of the fill around the placed tiles.
 struct TFillAroundJob {
     CImage32* m_image;
@@ -1106,7 +1120,9 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
         ParallelForEach(job, jobs);
         return written;
     }
-    const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
+    std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
+    if (turned)
+        ClipToSampled(bands, sampled);
     if (parallel) {
         std::vector<std::vector<int32_t>> split = SplitWorkItems(bands.size(), 0);
         std::vector<TGridColumns> columns(split.size());
