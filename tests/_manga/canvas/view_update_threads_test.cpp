@@ -257,6 +257,15 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// The busy view at the zoom and pan, its first frame drawn.
+void ShowAt(TBusyView& busy, double zoom, double panX, double panY)
+{
+    CViewTransform& t = *busy.view->GetViewTransform();
+    t.SetZoom(zoom);
+    t.SetPan(panX, panY);
+    busy.view->UpdateAll();
+}
+
 // Frames composed again from current tiles (the frame key forced by setting
 // the same document) at odd pans, unscaled, reduced and enlarged, on one
 // worker and on several: byte for byte the cold frame.
@@ -267,11 +276,8 @@ TEST(ViewUpdateThreadsTest, RecomposedFramesEqualColdOnes)
         for (double zoom : {1.0, 0.665, 2.0}) {
             SetMultiThread(parallel);
             TBusyView busy;
+            ShowAt(busy, zoom, -37, 21);
             CMangaView& view = *busy.view;
-            CViewTransform& t = *view.GetViewTransform();
-            t.SetZoom(zoom);
-            t.SetPan(-37, 21);
-            view.UpdateAll();
             for (int32_t threads : {1, 3, 8}) {
                 SetMultiThread(parallel);
                 SetThreadCount(threads);
@@ -279,7 +285,7 @@ TEST(ViewUpdateThreadsTest, RecomposedFramesEqualColdOnes)
                 view.Update();
                 SetThreadCount(0);
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << threads;
-                t.ScrollBy(3, -1);
+                view.GetViewTransform()->ScrollBy(3, -1);
             }
         }
     }
@@ -297,11 +303,9 @@ TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
         for (double zoom : {0.75, 1.0, 2.0, 0.3325}) {
             SetMultiThread(parallel);
             TBusyView busy;
+            ShowAt(busy, zoom, 17, -9);
             CMangaView& view = *busy.view;
             CViewTransform& t = *view.GetViewTransform();
-            t.SetZoom(zoom);
-            t.SetPan(17, -9);
-            view.UpdateAll();
             for (double degrees : angles) {
                 SetMultiThread(parallel);
                 t.SetAngle(degrees * kPi / 180.0);

@@ -48,6 +48,20 @@ void FillPattern(CImage32& image)
     }
 }
 
+// An 83 x 57 FillPattern image whose rows row and row + 1 hold extreme
+// channel values.
+CImage32 MakeExtremesSource(int32_t row)
+{
+    CImage32 src(83, 57);
+    FillPattern(src);
+    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
+    for (int32_t x = 0; x < src.m_width; ++x) {
+        src.SetPixel(x, row, TPixel32{extremes[x % 6]});
+        src.SetPixel(x, row + 1, TPixel32{extremes[(x / 2) % 6]});
+    }
+    return src;
+}
+
 CImage32 Marked(int32_t w, int32_t h)
 {
     CImage32 image(w, h);
@@ -259,13 +273,7 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
 // four.
 TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
 {
-    CImage32 src(83, 57);
-    FillPattern(src);
-    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
-    for (int32_t x = 0; x < src.m_width; ++x) {
-        src.SetPixel(x, 5, TPixel32{extremes[x % 6]});
-        src.SetPixel(x, 6, TPixel32{extremes[(x / 2) % 6]});
-    }
+    const CImage32 src = MakeExtremesSource(5);
     const double mirror[2] = {-1.0, 1.0};
     const TUnturnedCase cases[] = {
         {0.665, nullptr, 0, 0, 61, 40, 41, 28},  {0.3325, nullptr, 3, 2, 37, 21, 41, 28},
@@ -285,13 +293,7 @@ TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
 // width modulo eight.
 TEST(RotateBilinear, TurnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
 {
-    CImage32 src(83, 57);
-    FillPattern(src);
-    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
-    for (int32_t x = 0; x < src.m_width; ++x) {
-        src.SetPixel(x, 20, TPixel32{extremes[x % 6]});
-        src.SetPixel(x, 21, TPixel32{extremes[(x / 2) % 6]});
-    }
+    CImage32 src = MakeExtremesSource(20);
     src.FillRect(40, 30, 30, 20, TPixel32{0xFF336699u});
     const double mirror[2] = {-1.0, 1.0};
     struct TTurnedCase {
