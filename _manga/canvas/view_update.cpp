@@ -488,8 +488,8 @@ void PlaceTilesJob(void* param)
         PlaceTileStreamed(*job.m_view, *job.m_target, placements[k], job.m_overlays);
 }
 
-// The part of the work image a turned frame samples: the view's corners
-// mapped into it, in order around the view.
+// The part of the work image a turned frame samples: the corners of the
+// layer image it is turned into mapped into it, in order around them.
 struct TSampledQuad {
     double m_x[4];
     double m_y[4];
@@ -1096,8 +1096,9 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     // A turned frame samples only part of the work image.
     const bool turned = &target == &m_workImage && m_transform->GetAngle() != 0.0;
     const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
-    const TSampledQuad sampled = MapViewIntoWork(m_width, m_height, m_transform->GetAngle(), m_residualScale, pair,
-                                                 m_workImage.GetWidth(), m_workImage.GetHeight());
+    const TSampledQuad sampled =
+        MapViewIntoWork(m_layerImage.GetWidth(), m_layerImage.GetHeight(), m_transform->GetAngle(), m_residualScale,
+                        pair, m_workImage.GetWidth(), m_workImage.GetHeight());
     if (m_workFillPending) {
         FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor},
                         IsParallelTilePass(static_cast<int32_t>(placements.size())), turned ? &sampled : nullptr);

@@ -191,6 +191,7 @@ std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
     fresh.Resize(busy.view->GetWidth(), busy.view->GetHeight());
     fresh.GetViewTransform()->SetZoom(t.GetZoom());
     fresh.GetViewTransform()->SetAngle(t.GetAngle());
+    fresh.GetViewTransform()->SetScaleX(t.GetScaleX());
     fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
     fresh.UpdateAll();
     return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
@@ -292,7 +293,7 @@ TEST(ViewUpdateThreadsTest, RecomposedFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
-// A view turned to a new angle every frame, panned while turned and drawn
+// A view turned to a new angle every frame, then mirrored, panned and drawn
 // on while turned (a partial update, which reads the work image kept from
 // the whole update before it): every frame byte for byte the cold frame.
 TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
@@ -312,6 +313,10 @@ TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
                 view.Update();
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << degrees;
             }
+            SetMultiThread(parallel);
+            t.SetMirror(true);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " mirrored " << zoom;
             SetMultiThread(parallel);
             t.ScrollBy(-45, 33);
             view.Update();
