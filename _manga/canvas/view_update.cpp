@@ -525,8 +525,9 @@ bool OverlapsOnAxis(const TSampledQuad& quad, double x0, double y0, double x1, d
     return rectMax >= quadMin && rectMin <= quadMax;
 }
 
-// The rectangle, grown by margin on every side, meets the quad (which is
-// convex): no axis of either separates them.
+// The rectangle, grown by margin on every side, meets the quad (a
+// parallelogram, whose two edge directions give its axes): no axis of
+// either separates them.
 bool MeetsQuad(const TRect& rect, const TSampledQuad& quad, double margin)
 {
     const double x0 = rect.x - margin;
