@@ -51,6 +51,10 @@ struct TTilePlacement {
     TRect m_out;
 };
 
+// The rectangle the placements (disjoint grid cells) cover whole inside the
+// image, when they tile their bounding rectangle there; else empty.
+TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements);
+
 class CMangaView {
 public:
     // The document is not owned.
@@ -232,9 +236,11 @@ public:
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
     // The layer image rectangle composed afresh from the listed tiles and
-    // the document-space overlays (the direct layer only). Runs for disjoint
-    // rectangles may run at once.
-    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect);
+    // the document-space overlays (the direct layer only); covered is a
+    // rectangle the placements cover whole (GetPlacedBounds), which needs no
+    // surround colour first. Runs for disjoint rectangles may run at once.
+    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                       const TRect& covered);
     // The placed tiles' pixels inside target's rect, then the document-space
     // overlays over it when overlays (the grid's set-up kept in columns when
     // not null). Runs for disjoint rectangles may run at once, each with
@@ -281,6 +287,9 @@ private:
     // overlays over them when overlays; the union of the squares written
     // (inside target). After SizeWorkImage, the outside colour goes where no
     // tile lands.
+    // Into the work image of a turned view, only the tiles and the surround
+    // the frame samples; unenlarged tiles of a parallel pass streamed past
+    // the caches.
     TRect AssembleTiles(CImage32& target, const TRect& rect, double levelScale, double factor, bool overlays);
     // A whole update of an unturned view scaled smoothly on one thread: the
     // work image filled, assembled and scaled into the layer image band by

@@ -105,6 +105,7 @@ struct TRecomposeJob {
     const std::vector<TRect>* m_runs;
     std::vector<int32_t> m_items;
     int32_t m_up;
+    TRect m_covered;
 };
 
 void RecomposeJob(void* param)
@@ -112,7 +113,8 @@ void RecomposeJob(void* param)
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TRecomposeJob& job = *static_cast<const TRecomposeJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)]);
+        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
+                                  job.m_covered);
 }
 
 uint64_t TileCorner(const TRect& tile)
@@ -263,15 +265,16 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
     int64_t pixels = 0;
     for (const TRect& run : runs)
         pixels += static_cast<int64_t>(run.w) * run.h;
+    const TRect covered = GetPlacedBounds(m_layerImage, placements);
     if (IsMultiThread() && pixels > kParallelPixels) {
         std::vector<TRecomposeJob> jobs;
         for (std::vector<int32_t>& items : SplitWorkItems(runs.size(), 0))
-            jobs.push_back(TRecomposeJob{this, &placements, &runs, std::move(items), up});
+            jobs.push_back(TRecomposeJob{this, &placements, &runs, std::move(items), up, covered});
         TParallelFunc job(RecomposeJob);
         ParallelForEach(job, jobs);
     } else {
         for (const TRect& run : runs)
-            RecomposeRect(placements, up, run);
+            RecomposeRect(placements, up, run, covered);
     }
     m_layerStale.Subtract(redo);
     m_displayStale.Include(redo);

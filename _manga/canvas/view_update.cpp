@@ -52,6 +52,9 @@ const int32_t kBandSlackRows = 8;
 // Bands of work rows the band image of the banded scaling holds.
 const int32_t kBandsHeld = 4;
 const int32_t kMaxFactor = 128;
+// Work pixels beyond the view's mapped corners a bilinear sample may read,
+// with room for the rounding of the fixed-point mapping.
+const double kSampleMargin = 3.0;
 const double kRightAngleReach = 0.1;
 const int32_t kDebugTintOpacity = 64;
 const int32_t kFrameOpacity = 128;
@@ -454,10 +457,225 @@ void AssembleJob(void* param)
                                  job.m_overlays, job.m_columns);
 }
 
+// One task of the tile-by-tile assembly: every task takes the next
+// placement not yet taken until none is left.
+struct TPlaceTilesJob {
+    CMangaView* m_view;
+    CImage32* m_target;
+    const std::vector<TTilePlacement>* m_placements;
+    std::atomic<size_t>* m_next;
+    bool m_overlays;
+};
+
+// The placement's tile copied to a tile of the thread's, which takes the
+// document-space overlays while in cache and is streamed into the target.
+void PlaceTileStreamed(CMangaView& view, CImage32& target, const TTilePlacement& placement, bool overlays)
+{
+    thread_local CImage32 s_own(kTile, kTile);
+    const CImage32& tile = *placement.m_tile;
+    const size_t rowBytes = static_cast<size_t>(kTile) * sizeof(TPixel32);
+    for (int32_t y = placement.m_part.y; y < placement.m_part.GetBottom(); ++y)
+        std::memcpy(s_own.PixelPtrUnchecked(0, y), tile.PixelPtrUncheckedConst(0, y), rowBytes);
+    view.PlaceRenderedTile(target, placement, s_own, overlays);
+}
+
+void PlaceTilesJob(void* param)
+{
+    const TPlaceTilesJob& job =
+        *static_cast<const TPlaceTilesJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    const std::vector<TTilePlacement>& placements = *job.m_placements;
+    for (size_t k = (*job.m_next)++; k < placements.size(); k = (*job.m_next)++)
+        PlaceTileStreamed(*job.m_view, *job.m_target, placements[k], job.m_overlays);
+}
+
+// The part of the work image a turned frame samples: the corners of the
+// layer image it is turned into mapped into it, in order around them.
+struct TSampledQuad {
+    double m_x[4];
+    double m_y[4];
+};
+
+TSampledQuad MapViewIntoWork(int32_t viewW, int32_t viewH, double angle, double residual, const double* pair,
+                             int32_t workW, int32_t workH)
+{
+    const int32_t xs[4] = {0, viewW, viewW, 0};
+    const int32_t ys[4] = {0, 0, viewH, viewH};
+    TSampledQuad quad;
+    for (int32_t k = 0; k < 4; ++k)
+        MapToRotateSource(viewW, viewH, angle, residual, pair, workW / 2, workH / 2, xs[k], ys[k], quad.m_x[k],
+                          quad.m_y[k]);
+    return quad;
+}
+
+// The projections of the quad's corners and of the rectangle's on the axis
+// (ax, ay) overlap.
+bool OverlapsOnAxis(const TSampledQuad& quad, double x0, double y0, double x1, double y1, double ax, double ay)
+{
+    double quadMin = quad.m_x[0] * ax + quad.m_y[0] * ay;
+    double quadMax = quadMin;
+    for (int32_t k = 1; k < 4; ++k) {
+        const double p = quad.m_x[k] * ax + quad.m_y[k] * ay;
+        quadMin = std::min(quadMin, p);
+        quadMax = std::max(quadMax, p);
+    }
+    const double a = x0 * ax;
+    const double b = x1 * ax;
+    const double rectMin = std::min(a, b) + std::min(y0 * ay, y1 * ay);
+    const double rectMax = std::max(a, b) + std::max(y0 * ay, y1 * ay);
+    return rectMax >= quadMin && rectMin <= quadMax;
+}
+
+// The rectangle, grown by margin on every side, meets the quad (a
+// parallelogram, whose two edge directions give its axes): no axis of
+// either separates them.
+bool MeetsQuad(const TRect& rect, const TSampledQuad& quad, double margin)
+{
+    const double x0 = rect.x - margin;
+    const double y0 = rect.y - margin;
+    const double x1 = rect.GetRight() + margin;
+    const double y1 = rect.GetBottom() + margin;
+    if (!OverlapsOnAxis(quad, x0, y0, x1, y1, 1.0, 0.0) || !OverlapsOnAxis(quad, x0, y0, x1, y1, 0.0, 1.0))
+        return false;
+    for (int32_t k = 0; k < 2; ++k) {
+        const double dx = quad.m_x[k + 1] - quad.m_x[k];
+        const double dy = quad.m_y[k + 1] - quad.m_y[k];
+        if (!OverlapsOnAxis(quad, x0, y0, x1, y1, -dy, dx))
+            return false;
+    }
+    return true;
+}
+
+// The placements no pixel of the sampled part reads left out.
+void DropUnsampledPlacements(std::vector<TTilePlacement>& placements, const TSampledQuad& sampled)
+{
+    placements.erase(std::remove_if(placements.begin(), placements.end(),
+                                    [&sampled](const TTilePlacement& placement) {
+                                        return !MeetsQuad(placement.m_out, sampled, kSampleMargin);
+                                    }),
+                     placements.end());
+}
+
+// The columns of the quad grown by margin that rows y0 .. y1 - 1 meet, as
+// the rectangle of those rows; empty when they miss it.
+TRect GetQuadRowSpan(const TSampledQuad& quad, int32_t y0, int32_t y1, double margin)
+{
+    const double top = y0 - margin;
+    const double bottom = y1 + margin;
+    double left = 0.0;
+    double right = 0.0;
+    bool met = false;
+    const auto take = [&](double x) {
+        left = met ? std::min(left, x) : x;
+        right = met ? std::max(right, x) : x;
+        met = true;
+    };
+    for (int32_t k = 0; k < 4; ++k) {
+        const double ax = quad.m_x[k];
+        const double ay = quad.m_y[k];
+        const double bx = quad.m_x[(k + 1) % 4];
+        const double by = quad.m_y[(k + 1) % 4];
+        if (ay >= top && ay <= bottom)
+            take(ax);
+        for (const double line : {top, bottom}) {
+            if ((ay < line) != (by < line))
+                take(ax + (bx - ax) * (line - ay) / (by - ay));
+        }
+    }
+    if (!met)
+        return TRect();
+    const int32_t x0 = static_cast<int32_t>(std::floor(left - margin));
+    const int32_t x1 = static_cast<int32_t>(std::ceil(right + margin));
+    return TRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The bands of rows cut to the columns of the sampled part they meet, the
+// bands that miss it left out.
+void ClipToSampled(std::vector<TRect>& bands, const TSampledQuad& sampled)
+{
+    std::vector<TRect> clipped;
+    for (const TRect& band : bands) {
+        const TRect part =
+            GetIntersectRect(band, GetQuadRowSpan(sampled, band.y, band.GetBottom(), kSampleMargin));
+        if (!part.IsEmpty())
+            clipped.push_back(part);
+    }
+    bands.swap(clipped);
+}
+
+// One band of rows of the fill around the placed tiles.
+struct TFillAroundJob {
+    CImage32* m_image;
+    TRect m_bounds;
+    TRect m_rows;
+    TPixel32 m_colour;
+    const TSampledQuad* m_sampled; // null: the whole rows
+};
+
+// Fills the rows of the band with colour outside bounds, only inside within.
+void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour, const TRect& within)
+{
+    const TRect band = GetIntersectRect(GetIntersectRect(rows, within), TRect(image.GetWidth(), image.GetHeight()));
+    if (band.IsEmpty())
+        return;
+    const int32_t left = std::min(bounds.x, band.GetRight());
+    const int32_t right = std::max(bounds.GetRight(), band.x);
+    for (int32_t y = band.y; y < band.GetBottom(); ++y) {
+        if (y < bounds.y || y >= bounds.GetBottom()) {
+            image.FillRect(band.x, y, band.w, 1, colour);
+            continue;
+        }
+        if (band.x < left)
+            image.FillRect(band.x, y, left - band.x, 1, colour);
+        if (right < band.GetRight())
+            image.FillRect(right, y, band.GetRight() - right, 1, colour);
+    }
+}
+
+void FillAroundJob(void* param)
+{
+    const TFillAroundJob& job =
+        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    if (job.m_sampled == nullptr) {
+        FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour, job.m_rows);
+        return;
+    }
+    // Band by band, only the columns the sampled part meets.
+    for (const TRect& rows : CutIntoBands(job.m_rows, kAssembleRows))
+        FillAroundBand(*job.m_image, job.m_bounds, rows, job.m_colour,
+                       GetQuadRowSpan(*job.m_sampled, rows.y, rows.GetBottom(), kSampleMargin));
+}
+
+// Fills the image with colour where no placement lands (with sampled, only
+// over that part), in bands of rows shared among the workers when parallel;
+// nothing (no workers woken) when the placements cover the image.
+void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel,
+                     const TSampledQuad* sampled = nullptr)
+{
+    const TRect bounds = GetPlacedBounds(image, placements);
+    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
+        return;
+    const int32_t h = image.GetHeight();
+    const int32_t parts = parallel ? GetThreadCount() : 1;
+    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
+    std::vector<TFillAroundJob> jobs;
+    for (int32_t y = 0; y < h; y += step)
+        jobs.push_back(
+            TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour, sampled});
+    TParallelFunc job(FillAroundJob);
+    ParallelForEach(job, jobs);
+}
+
+int32_t RoundUpEven(int32_t v)
+{
+    return v + (v & 1);
+}
+
+} // namespace
+
 // The part of the image no placement lands in: the placements are disjoint
 // grid cells; when they tile their bounding rectangle everything outside
 // it, else (empty bounds) the whole image.
-TRect PlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
+TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements)
 {
     const TRect all(image.GetWidth(), image.GetHeight());
     TRect bounds;
@@ -473,60 +691,6 @@ TRect PlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& pla
         return TRect();
     return bounds;
 }
-
-// One band of rows of the fill around the placed tiles.
-struct TFillAroundJob {
-    CImage32* m_image;
-    TRect m_bounds;
-    TRect m_rows;
-    TPixel32 m_colour;
-};
-
-// Fills the rows of the band with colour outside bounds.
-void FillAroundBand(CImage32& image, const TRect& bounds, const TRect& rows, TPixel32 colour)
-{
-    const int32_t w = image.GetWidth();
-    for (int32_t y = rows.y; y < rows.GetBottom(); ++y) {
-        if (y < bounds.y || y >= bounds.GetBottom()) {
-            image.FillRect(0, y, w, 1, colour);
-            continue;
-        }
-        image.FillRect(0, y, bounds.x, 1, colour);
-        image.FillRect(bounds.GetRight(), y, w - bounds.GetRight(), 1, colour);
-    }
-}
-
-void FillAroundJob(void* param)
-{
-    const TFillAroundJob& job =
-        *static_cast<const TFillAroundJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    FillAroundBand(*job.m_image, job.m_bounds, job.m_rows, job.m_colour);
-}
-
-// Fills the image with colour where no placement lands, in bands of rows
-// shared among the workers when parallel; nothing (no workers woken) when
-// the placements cover the image.
-void FillAroundTiles(CImage32& image, const std::vector<TTilePlacement>& placements, TPixel32 colour, bool parallel)
-{
-    const TRect bounds = PlacedBounds(image, placements);
-    if (bounds == TRect(image.GetWidth(), image.GetHeight()))
-        return;
-    const int32_t h = image.GetHeight();
-    const int32_t parts = parallel ? GetThreadCount() : 1;
-    const int32_t step = std::max(kAssembleRows, (h + parts - 1) / parts);
-    std::vector<TFillAroundJob> jobs;
-    for (int32_t y = 0; y < h; y += step)
-        jobs.push_back(TFillAroundJob{&image, bounds, TRect(0, y, image.GetWidth(), std::min(step, h - y)), colour});
-    TParallelFunc job(FillAroundJob);
-    ParallelForEach(job, jobs);
-}
-
-int32_t RoundUpEven(int32_t v)
-{
-    return v + (v & 1);
-}
-
-} // namespace
 
 bool IsParallelTilePass(int32_t tileCount)
 {
@@ -930,17 +1094,38 @@ TRect CMangaView::AssembleTiles(CImage32& target, const TRect& rect, double leve
     const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(rect, levelScale, factor, placements);
+    // A turned frame samples only part of the work image.
+    const bool turned = &target == &m_workImage && m_transform->GetAngle() != 0.0;
+    const double pair[2] = {m_transform->GetScaleX(), m_transform->GetScaleY()};
+    const TSampledQuad sampled =
+        MapViewIntoWork(m_layerImage.GetWidth(), m_layerImage.GetHeight(), m_transform->GetAngle(), m_residualScale,
+                        pair, m_workImage.GetWidth(), m_workImage.GetHeight());
     if (m_workFillPending) {
         FillAroundTiles(target, placements, TPixel32{m_doc->GetSettings()->m_outsideColor},
-                        IsParallelTilePass(static_cast<int32_t>(placements.size())));
+                        IsParallelTilePass(static_cast<int32_t>(placements.size())), turned ? &sampled : nullptr);
         m_workFillPending = false;
     }
+    if (turned)
+        DropUnsampledPlacements(placements, sampled);
     TRect written;
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(target.GetWidth(), target.GetHeight()));
-    const std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
-    if (IsParallelTilePass(static_cast<int32_t>(placements.size()))) {
+    const bool parallel = IsParallelTilePass(static_cast<int32_t>(placements.size()));
+    if (parallel && GetThreadCount() > 1 && up == 1 && AreDocOverlaysBounded(overlays)) {
+        // Tile by tile on several workers, each tile streamed into the target
+        // with its overlays.
+        std::atomic<size_t> next{0};
+        std::vector<TPlaceTilesJob> jobs(static_cast<size_t>(GetThreadCount()),
+                                         TPlaceTilesJob{this, &target, &placements, &next, overlays});
+        TParallelFunc job(PlaceTilesJob);
+        ParallelForEach(job, jobs);
+        return written;
+    }
+    std::vector<TRect> bands = CutIntoBands(written, kAssembleRows);
+    if (turned)
+        ClipToSampled(bands, sampled);
+    if (parallel) {
         std::vector<std::vector<int32_t>> split = SplitWorkItems(bands.size(), 0);
         std::vector<TGridColumns> columns(split.size());
         std::vector<TAssembleJob> jobs;
@@ -1126,7 +1311,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     for (const TTilePlacement& placement : placements)
         written.Include(placement.m_out);
     written = GetIntersectRect(written, TRect(workW, workH));
-    const TRect bounds = PlacedBounds(work, placements);
+    const TRect bounds = GetPlacedBounds(work, placements);
     const TPixel32 outside{m_doc->GetSettings()->m_outsideColor};
     // A band of layer rows samples at most rows work rows (see need and
     // keep below); the band image holds a few bands' worth, so that the rows
@@ -1143,7 +1328,7 @@ void CMangaView::ComposeScaledByBands(const TRect& rect, double levelScale, doub
     const auto assemble = [&](int32_t r0, int32_t r1) {
         CTileWindow window(held, workW, workH, 0, top);
         CImage32& target = banded ? static_cast<CImage32&>(window) : work;
-        FillAroundBand(target, bounds, TRect(0, r0, workW, r1 - r0), outside);
+        FillAroundBand(target, bounds, TRect(0, r0, workW, r1 - r0), outside, TRect(workW, workH));
         const int32_t t0 = std::max(r0, written.y);
         const int32_t t1 = std::min(r1, written.GetBottom());
         if (t0 < t1)
@@ -1216,12 +1401,14 @@ TRect CMangaView::ListedSquares() const
     return all;
 }
 
-void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect)
+void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
+                               const TRect& covered)
 {
     const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
     if (r.IsEmpty())
         return;
-    m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
+    if (!covered.ContainsRect(r))
+        m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
     AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, nullptr);
 }
 

@@ -510,20 +510,174 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
     }
 }
 
+// ---- turned bilinear rows, eight pixels at a time with AVX2 ----
+
+// Positions of a turned row past which the eight-at-a-time rows leave it to
+// the pixel-at-a-time sampler: every 16.16 position and step of the row, and
+// every pixel offset of the source, fits 32 bits.
+const int64_t kTurnedLimit = int64_t(1) << 30;
+const int32_t kTurnedColumns = 512;
+
+bool FitsTurnedRow(int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv, uint64_t sw, uint64_t sh)
+{
+    const auto within = [](int64_t value) { return value > -kTurnedLimit && value < kTurnedLimit; };
+    const int64_t last = count - 1;
+    return count >= 8 && sw >= 2 && sh >= 2 && sw * sh < uint64_t(kTurnedLimit) && within(u) && within(v) &&
+           within(u + du * last) && within(v + dv * last) && within(du * 8) && within(dv * 8);
+}
+
+// The left or right pixels of eight pairs, pairs 0, 1, 4, 5 in a and 2, 3,
+// 6, 7 in b: pixel k in lane k.
+VASK_ROTATE_AVX2 inline __m256i PairLefts(__m256i a, __m256i b)
+{
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+VASK_ROTATE_AVX2 inline __m256i PairRights(__m256i a, __m256i b)
+{
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// The pixel pairs at the eight offsets from line: pairs 0, 1, 4, 5 in a,
+// 2, 3, 6, 7 in b.
+VASK_ROTATE_AVX2 inline void LoadPairs(const TPixel32* line, const int32_t* offset, __m256i& a, __m256i& b)
+{
+    const auto two = [line, offset](int32_t m, int32_t n) {
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + offset[m]));
+        return _mm_castps_si128(
+            _mm_loadh_pi(_mm_castsi128_ps(low), reinterpret_cast<const __m64*>(line + offset[n])));
+    };
+    a = _mm256_inserti128_si256(_mm256_castsi128_si256(two(0, 1)), two(4, 5), 1);
+    b = _mm256_inserti128_si256(_mm256_castsi128_si256(two(2, 3)), two(6, 7), 1);
+}
+
+// The channels of a half of eight pixels (as WidenHalf) weighted by the
+// pixels' own corner weights and summed, rounded as BlendBilinear rounds them.
+VASK_ROTATE_AVX2 inline __attribute__((always_inline)) __m256i WeighHalf(const __m256i* corners,
+                                                                         const __m256i* weights, int32_t half)
+{
+    __m256i sum = _mm256_setzero_si256();
+    for (int32_t c = 0; c < 4; ++c)
+        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(WidenHalf(corners[c], half), SpreadLanes(weights[c], half)));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(510)), 8);
+}
+
+// Eight pixels of a turned bilinear row at 16.16 positions (u, v) as 32-bit
+// lanes: RenderRowBilinear's values.
+VASK_ROTATE_AVX2 inline __attribute__((always_inline)) __m256i BlendEightTurned(const TPixel32* base, int32_t width,
+                                                                                __m256i u, __m256i v,
+                                                                                __m256i limitX, __m256i limitY)
+{
+    const __m256i i = _mm256_srai_epi32(u, 16);
+    const __m256i j = _mm256_srai_epi32(v, 16);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(i, minusOne), _mm256_cmpgt_epi32(limitX, i)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(j, minusOne), _mm256_cmpgt_epi32(limitY, j)));
+    if (_mm256_testz_si256(inside, inside))
+        return _mm256_setzero_si256();
+    // Pixels off the source read the first pair of rows and are cleared below.
+    const __m256i at = _mm256_and_si256(inside, _mm256_add_epi32(_mm256_mullo_epi32(j, _mm256_set1_epi32(width)), i));
+    alignas(32) int32_t offset[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offset), at);
+    __m256i a;
+    __m256i b;
+    LoadPairs(base, offset, a, b);
+    __m256i corners[4];
+    corners[0] = PairLefts(a, b);
+    corners[1] = PairRights(a, b);
+    LoadPairs(base + width, offset, a, b);
+    corners[2] = PairLefts(a, b);
+    corners[3] = PairRights(a, b);
+    const __m256i p0 = corners[0];
+    const __m256i uniform = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi32(p0, corners[1]), _mm256_cmpeq_epi32(p0, corners[2])),
+        _mm256_cmpeq_epi32(p0, corners[3]));
+    // Blended always and chosen without a branch, as RenderRowBilinear does.
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i ax = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+    const __m256i bx = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
+    const __m256i gy = _mm256_sub_epi32(byte, fy);
+    __m256i weights[4];
+    weights[0] = _mm256_srli_epi32(_mm256_mullo_epi32(ax, gy), 8);
+    weights[1] = _mm256_srli_epi32(_mm256_mullo_epi32(bx, gy), 8);
+    weights[2] = _mm256_srli_epi32(_mm256_mullo_epi32(ax, fy), 8);
+    weights[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(byte, weights[0]), weights[1]), weights[2]);
+    const __m256i blended =
+        _mm256_or_si256(_mm256_packus_epi16(WeighHalf(corners, weights, 0), WeighHalf(corners, weights, 1)),
+                        _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm256_and_si256(_mm256_blendv_epi8(blended, p0, uniform), inside);
+}
+
+// A turned bilinear row from a flat source (FitsTurnedRow holds):
+// RenderRowBilinear's pixels, eight at a time, the last few one at a time.
+VASK_ROTATE_AVX2 void RenderRowTurnedAvx2(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                                          const TDirectSource& source, uint64_t sw, uint64_t sh)
+{
+    u -= 0x8000;
+    v -= 0x8000;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int32_t>(du))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int32_t>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
+    const __m256i limitX = _mm256_set1_epi32(static_cast<int32_t>(sw - 1));
+    const __m256i limitY = _mm256_set1_epi32(static_cast<int32_t>(sh - 1));
+    const int32_t width = static_cast<int32_t>(source.m_width);
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k),
+                            BlendEightTurned(source.m_base, width, us, vs, limitX, limitY));
+        us = _mm256_add_epi32(us, stepU);
+        vs = _mm256_add_epi32(vs, stepV);
+    }
+    RenderRowBilinear(row + k, count - k, u + 0x8000 + du * k, v + 0x8000 + dv * k, du, dv, source, sw, sh);
+}
+
+// A bilinear row of any mapping: eight pixels at a time from a flat source
+// where the row allows it, else pixel by pixel.
+void RenderRowSmooth(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                     const TDirectSource& source, uint64_t sw, uint64_t sh)
+{
+    if (g_rotateOnAvx2 && FitsTurnedRow(count, u - 0x8000, v - 0x8000, du, dv, sw, sh))
+        RenderRowTurnedAvx2(row, count, u, v, du, dv, source, sw, sh);
+    else
+        RenderRowBilinear(row, count, u, v, du, dv, source, sw, sh);
+}
+
+void RenderRowSmooth(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                     const TVirtualSource& source, uint64_t sw, uint64_t sh)
+{
+    RenderRowBilinear(row, count, u, v, du, dv, source, sw, sh);
+}
+
 template <class TSource>
 void RenderRows(CImage32& dst, const TSource& source, uint64_t sw, uint64_t sh, const TRotation& r, bool aa,
                 int32_t x, int32_t w, int64_t firstRow, int64_t endRow)
 {
-    for (int64_t y = firstRow; y < endRow; ++y) {
-        TPixel32* row = dst.PixelPtr(x, static_cast<int32_t>(y));
-        if (row == nullptr)
-            continue;
-        const int64_t u = r.m_originU + r.m_colU * x + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
-        const int64_t v = r.m_originV + r.m_colV * x + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
-        if (aa)
-            RenderRowBilinear(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
-        else
-            RenderRowNearest(row, w, u, v, r.m_colU, r.m_colV, source, sw, sh);
+    // A turned row crosses many source rows: columns of kTurnedColumns pixels
+    // at a time keep the source rows that row after row reads in cache.
+    const bool turned = r.m_colV != 0 || r.m_rowU != 0;
+    const int32_t columns = turned ? kTurnedColumns : std::max(w, 1);
+    for (int32_t left = x; left < x + w; left += columns) {
+        const int32_t count = std::min(columns, x + w - left);
+        for (int64_t y = firstRow; y < endRow; ++y) {
+            TPixel32* row = dst.PixelPtr(left, static_cast<int32_t>(y));
+            if (row == nullptr)
+                continue;
+            const int64_t u = r.m_originU + r.m_colU * left + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
+            const int64_t v = r.m_originV + r.m_colV * left + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
+            if (aa)
+                RenderRowSmooth(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
+            else
+                RenderRowNearest(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
+        }
     }
 }
 
@@ -571,6 +725,17 @@ bool RotateImageRectFromRows(CImage32& dst, const CImage32& rows, int32_t top, i
     RenderRowsAxisBilinear(dst, source, static_cast<uint64_t>(rows.m_width), static_cast<uint64_t>(height), r, x, w,
                            y, int64_t(y) + h);
     return true;
+}
+
+void MapToRotateSource(int32_t dstW, int32_t dstH, double angle, double scale, const double* pair, int32_t cx,
+                       int32_t cy, double x, double y, double& u, double& v)
+{
+    const TRotation r = MakeRotation(dstW, dstH, angle, scale, pair, cx, cy);
+    const double unit = 65536.0;
+    u = (static_cast<double>(r.m_originU) + static_cast<double>(r.m_colU) * x + static_cast<double>(r.m_rowU) * y) /
+        unit;
+    v = (static_cast<double>(r.m_originV) + static_cast<double>(r.m_colV) * x + static_cast<double>(r.m_rowV) * y) /
+        unit;
 }
 
 void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,

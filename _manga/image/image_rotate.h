@@ -31,6 +31,12 @@ void RotateImage(CImage32& dst, const CImage32& src, double angle, double scale,
 // the mapping is not such a scaling or rows has no direct pixels.
 bool RotateImageRectFromRows(CImage32& dst, const CImage32& rows, int32_t top, int32_t height, double scale,
                              const double* pair, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy);
+// The source position (u, v) that destination position (x, y) maps to under
+// RotateImageRect's mapping of a dstW x dstH destination (the fixed-point
+// mapping's, unrounded; pixel (X, Y) samples the position of (X + 0.5,
+// Y + 0.5)).
+void MapToRotateSource(int32_t dstW, int32_t dstH, double angle, double scale, const double* pair, int32_t cx,
+                       int32_t cy, double x, double y, double& u, double& v);
 // The same pixels, the rows split among GetThreadCount worker tasks.
 void RotateImageRectMT(CImage32& dst, const CImage32& src, double angle, double scale, bool aa, const double* pair,
                        int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy);

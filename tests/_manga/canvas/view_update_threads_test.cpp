@@ -191,6 +191,7 @@ std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
     fresh.Resize(busy.view->GetWidth(), busy.view->GetHeight());
     fresh.GetViewTransform()->SetZoom(t.GetZoom());
     fresh.GetViewTransform()->SetAngle(t.GetAngle());
+    fresh.GetViewTransform()->SetScaleX(t.GetScaleX());
     fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
     fresh.UpdateAll();
     return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
@@ -252,6 +253,78 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned " << zoom;
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// The busy view at the zoom and pan, its first frame drawn.
+void ShowAt(TBusyView& busy, double zoom, double panX, double panY)
+{
+    CViewTransform& t = *busy.view->GetViewTransform();
+    t.SetZoom(zoom);
+    t.SetPan(panX, panY);
+    busy.view->UpdateAll();
+}
+
+// Frames composed again from current tiles (the frame key forced by setting
+// the same document) at odd pans, unscaled, reduced and enlarged, on one
+// worker and on several: byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, RecomposedFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double zoom : {1.0, 0.665, 2.0}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            ShowAt(busy, zoom, -37, 21);
+            CMangaView& view = *busy.view;
+            for (int32_t threads : {1, 3, 8}) {
+                SetMultiThread(parallel);
+                SetThreadCount(threads);
+                view.SetDoc(&busy.doc);
+                view.Update();
+                SetThreadCount(0);
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << threads;
+                view.GetViewTransform()->ScrollBy(3, -1);
+            }
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// A view turned to a new angle every frame, then mirrored, panned and drawn
+// on while turned (a partial update, which reads the work image kept from
+// the whole update before it): every frame byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    const double angles[] = {30.0, 31.0, 200.5, -60.0, 89.9, 135.0, 31.0};
+    for (bool parallel : {false, true}) {
+        for (double zoom : {0.75, 1.0, 2.0, 0.3325}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            ShowAt(busy, zoom, 17, -9);
+            CMangaView& view = *busy.view;
+            CViewTransform& t = *view.GetViewTransform();
+            for (double degrees : angles) {
+                SetMultiThread(parallel);
+                t.SetAngle(degrees * kPi / 180.0);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << degrees;
+            }
+            SetMultiThread(parallel);
+            t.SetMirror(true);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " mirrored " << zoom;
+            SetMultiThread(parallel);
+            t.ScrollBy(-45, 33);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " panned " << zoom;
+            SetMultiThread(parallel);
+            Repaint(busy, 520, 430, 0xFFC02040u);
+            view.UpdateRect(TRect(520, 430, 60, 50));
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
         }
     }
     SetMultiThread(saved);

@@ -48,6 +48,20 @@ void FillPattern(CImage32& image)
     }
 }
 
+// An 83 x 57 FillPattern image whose rows row and row + 1 hold extreme
+// channel values.
+CImage32 MakeExtremesSource(int32_t row)
+{
+    CImage32 src(83, 57);
+    FillPattern(src);
+    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
+    for (int32_t x = 0; x < src.m_width; ++x) {
+        src.SetPixel(x, row, TPixel32{extremes[x % 6]});
+        src.SetPixel(x, row + 1, TPixel32{extremes[(x / 2) % 6]});
+    }
+    return src;
+}
+
 CImage32 Marked(int32_t w, int32_t h)
 {
     CImage32 image(w, h);
@@ -83,17 +97,17 @@ struct TUnturnedCase {
 // rectangle trimmed by 0 .. trims - 1 columns: the same pixels each time.
 // Returns HashPixels of the untrimmed drawing from the flat source.
 uint64_t ExpectFlatEqualsDisplaySource(const CImage32& src, const TUnturnedCase& c, int32_t trims, int32_t w,
-                                       int32_t h)
+                                       int32_t h, double angle = 0.0)
 {
     CImageView viewSource(src.m_width, src.m_height);
     viewSource.CopyAt(0, 0, src);
     uint64_t hash = 0;
     for (int32_t trim = trims - 1; trim >= 0; --trim) {
         CImage32 flat = Marked(w, h);
-        RotateImageRect(flat, src, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        RotateImageRect(flat, src, angle, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
         CImage32 reference = Marked(w, h);
-        RotateImageRect(reference, viewSource, 0.0, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
-        EXPECT_TRUE(flat.Equals(reference)) << "scale " << c.scale << " width " << c.w - trim;
+        RotateImageRect(reference, viewSource, angle, c.scale, true, c.pair, c.x, c.y, c.w - trim, c.h, c.cx, c.cy);
+        EXPECT_TRUE(flat.Equals(reference)) << "angle " << angle << " scale " << c.scale << " width " << c.w - trim;
         if (trim == 0)
             hash = HashPixels(flat);
     }
@@ -242,6 +256,7 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
         {1.5708, 1.0, nullptr, 66, 98, 48, 30, 0xa70c5843e0052ce2ull},
         {3.5, 1.7, mirror, 123, 77, 60, 20, 0xd75bb70ecde35733ull},
         {0.0, 1.0, nullptr, 3, 2, 40, 40, 0xdd2ec38626c25b1eull},
+        {0.3, 9.0, mirror, 1300, 24, 48, 30, 0x85134c82f4efe90dull},
     };
     for (const TCase& c : cases) {
         CImage32 dst = Marked(c.w, c.h);
@@ -258,13 +273,7 @@ TEST(RotateBilinear, TurnedAndScaledPixelsKeepTheirValues)
 // four.
 TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
 {
-    CImage32 src(83, 57);
-    FillPattern(src);
-    const uint32_t extremes[] = {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x80FF00FFu, 0x7F00FF00u};
-    for (int32_t x = 0; x < src.m_width; ++x) {
-        src.SetPixel(x, 5, TPixel32{extremes[x % 6]});
-        src.SetPixel(x, 6, TPixel32{extremes[(x / 2) % 6]});
-    }
+    const CImage32 src = MakeExtremesSource(5);
     const double mirror[2] = {-1.0, 1.0};
     const TUnturnedCase cases[] = {
         {0.665, nullptr, 0, 0, 61, 40, 41, 28},  {0.3325, nullptr, 3, 2, 37, 21, 41, 28},
@@ -275,6 +284,31 @@ TEST(RotateBilinear, UnturnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
     };
     for (const TUnturnedCase& c : cases)
         ExpectFlatEqualsDisplaySource(src, c, 4, 63, 40);
+}
+
+// Turned rows from a flat source go eight pixels at a time; a display-image
+// source takes the pixel-at-a-time sampler. Both give the same pixels over
+// extreme channel values, uniform runs, rows that enter and leave the source
+// anywhere, mirroring, near and off right angles and rectangles of every
+// width modulo eight.
+TEST(RotateBilinear, TurnedRowsFromAFlatSourceEqualThePixelAtATimeSampler)
+{
+    CImage32 src = MakeExtremesSource(20);
+    src.FillRect(40, 30, 30, 20, TPixel32{0xFF336699u});
+    const double mirror[2] = {-1.0, 1.0};
+    struct TTurnedCase {
+        double angle;
+        TUnturnedCase c;
+    };
+    const TTurnedCase cases[] = {
+        {0.5236, {0.75, nullptr, 0, 0, 70, 50, 41, 28}},  {0.5411, {0.75, nullptr, 3, 2, 61, 41, 41, 28}},
+        {-0.3, {1.5, nullptr, 1, 0, 70, 50, 10, 30}},     {2.0, {0.665, mirror, 0, 0, 70, 50, 41, 28}},
+        {1.5708, {1.0, nullptr, 0, 0, 70, 50, 41, 28}},   {3.5, {1.7, mirror, 2, 1, 66, 48, 80, 5}},
+        {0.01, {0.3325, nullptr, 0, 0, 70, 50, 41, 28}},  {4.0, {2.3, nullptr, 5, 3, 9, 9, 2, 55}},
+        {0.8, {0.5, nullptr, 0, 0, 70, 50, 900, -300}},   {5.9, {1.0, nullptr, 0, 0, 70, 50, 70, 50}},
+    };
+    for (const TTurnedCase& t : cases)
+        ExpectFlatEqualsDisplaySource(src, t.c, 8, 70, 50, t.angle);
 }
 
 // A grey ground under rectangles of a few colours, some one channel step
