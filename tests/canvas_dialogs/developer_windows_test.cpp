@@ -3,6 +3,7 @@
 // controls and line helpers, the About box's hidden entries and the last
 // raw input window. The windows are process-wide singletons, so the tests
 // run in their written order.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/profiling.h"

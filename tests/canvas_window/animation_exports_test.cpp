@@ -1,5 +1,6 @@
 // A canvas window's animation exports (GIF, APNG, MP4 through ffmpeg), the
 // animated PNG to GIF conversion and time-lapse recording.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/canvas/manga_view.h"

@@ -1,6 +1,7 @@
 // The text tool on the canvas: a double click opens the text editor of the
 // text object or text layer under the pointer; a click away from any text
 // places a new text layer.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/engine/canvas_thread.h"

@@ -12,6 +12,7 @@
 #include "host/tool_windows.h"
 #include "host/update_flags.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/reference_image.h"

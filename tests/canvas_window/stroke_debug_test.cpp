@@ -1,6 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The stroke-debug bar under the document area: the Help menu's toggle, the
 // pen-input API header and the copy to the clipboard.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"

@@ -4,6 +4,7 @@
 #include "canvas_dialogs/dialog_onion_color.h"
 #include "dialogs/dialog_lapse.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"

@@ -8,7 +8,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
 #include "host/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "host/tool_windows.h"
 #include "net/dialog_ad.h"
 #include "canvas_dialogs/dialog_debug.h"
@@ -144,8 +144,8 @@ protected:
         setSetting(VornelNet::kPixivRootKey, m_server.baseUrl() + QStringLiteral("sketch/"));
         showDebugLog();
         debugLogWindow()->m_addLog->setChecked(true);
-        m_window->initNetwork();
-        m_window->tabletApi = 0;
+        startWebClient();
+        answerPenInputQuestion();
     }
 
     void TearDown() override
@@ -161,10 +161,10 @@ protected:
 
     void setSetting(const char* key, const QString& value)
     {
-        m_window->settings->setValue(QLatin1String(key), value);
+        m_window->settingsStore()->setValue(QLatin1String(key), value);
     }
 
-    MainWindow* m_window = theMainWindow();
+    CWindowHost* m_window = theWindowHost();
     LoopbackServer m_server;
     BrowserCapture m_browser;
 };
@@ -213,8 +213,8 @@ TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
     EXPECT_EQ(QStringLiteral("800"), first.width);
     EXPECT_EQ(QStringLiteral("800"), first.height);
     EXPECT_FALSE(first.fieldsEnabled);
-    EXPECT_EQ(640, m_window->settings->value(QStringLiteral("pixivSketchDialog/width")).toInt());
-    EXPECT_EQ(480, m_window->settings->value(QStringLiteral("pixivSketchDialog/height")).toInt());
+    EXPECT_EQ(640, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/width")).toInt());
+    EXPECT_EQ(480, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/height")).toInt());
 
     openOptions([](DialogPostPixivParam* dialog) {
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
@@ -226,7 +226,7 @@ TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
         EXPECT_FALSE(dialog->sizeLimit(width, height));
         dialog->reject();
     });
-    EXPECT_EQ(640, m_window->settings->value(QStringLiteral("pixivSketchDialog/width")).toInt());
+    EXPECT_EQ(640, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/width")).toInt());
 }
 
 TEST_F(WebPagesTest, PixivPostWithoutTokenSaysNotReadyWithoutAddressNotSetUp)
@@ -317,7 +317,7 @@ TEST_F(WebPagesTest, TheTokenThenAFittedCanvasUploadAndItsAnswerPage)
     const QByteArray whole = requestBody(m_server.requests().at(3));
     const int png = whole.indexOf("\x89PNG");
     ASSERT_GE(png, 0);
-    EXPECT_EQ(m_window->grab().size(), QImage::fromData(whole.mid(png), "PNG").size());
+    EXPECT_EQ(m_window->hostWidget()->grab().size(), QImage::fromData(whole.mid(png), "PNG").size());
 }
 
 TEST_F(WebPagesTest, RedirectsAndTokensOfOtherShapesCountAsMissing)
@@ -427,7 +427,7 @@ TEST_F(WebPagesTest, SharingPostsTheFormOnceAndShowsTheAnswerPage)
         EXPECT_EQ(QByteArray("s=") + c.seconds, fields[1]);
         EXPECT_EQ(QByteArray("language=English"), fields[2]);
         EXPECT_EQ(QByteArray("country=United States"), fields[3]);
-        EXPECT_EQ(QByteArray("uuid=") + m_window->installationId.toLatin1(), fields[4]);
+        EXPECT_EQ(QByteArray("uuid=") + m_window->installId().toLatin1(), fields[4]);
         EXPECT_EQ(QByteArray("service=VornelGET"), fields[5]);
         EXPECT_EQ(QByteArray("app=Quillmoss"), fields[6]);
         EXPECT_EQ(QByteArray("product_kind=qj"), fields[7]);
@@ -494,7 +494,7 @@ TEST_F(WebPagesTest, TheStoreAddressCarriesTheTenItemsInOrder)
                                   "version=2.13.26",
                                   "product_kind=qj",
                                   "ui_color=dark",
-                                  "uuid=" + m_window->installationId};
+                                  "uuid=" + m_window->installId()};
     EXPECT_EQ(expected, items);
 }
 
@@ -548,10 +548,10 @@ TEST_F(WebPagesTest, WithoutAnAddressEachWebEntrySaysNotSetUpAndOpensNothing)
     setSetting(VornelNet::kBaseUrlKey, QString());
     setSetting(DialogAd::kCheckKey, QStringLiteral("0123456789ab"));
     const std::vector<std::pair<const char*, std::function<void()>>> entries = {
-        {"File > Create New from Template", [this] { m_window->onFileNewTemplate(); }},
-        {"Brush > Add a Brush from the Brush Store", [this] { m_window->onBrushStore(); }},
-        {"Help > Staff", [this] { m_window->onHelpStaff(); }},
-        {"Help > Official Website", [this] { m_window->onHelpOfficial(); }},
+        {"File > Create New from Template", [] { EXPECT_TRUE(runWindowCommand("onFileNewTemplate")); }},
+        {"Brush > Add a Brush from the Brush Store", [] { EXPECT_TRUE(runWindowCommand("onBrushStore")); }},
+        {"Help > Staff", [] { EXPECT_TRUE(runWindowCommand("onHelpStaff")); }},
+        {"Help > Official Website", [] { EXPECT_TRUE(runWindowCommand("onHelpOfficial")); }},
     };
     for (const auto& entry : entries) {
         MessageBoxesAnswered boxes;
@@ -583,7 +583,7 @@ TEST_F(WebPagesTest, OfficialWebsiteOpensTheSetAddressOnly)
         setSetting(VornelNet::kOfficialSiteKey, QLatin1String(c.setting));
         m_browser.m_urls.clear();
         MessageBoxesAnswered boxes;
-        m_window->onHelpOfficial();
+        EXPECT_TRUE(runWindowCommand("onHelpOfficial"));
         if (c.opened != nullptr) {
             EXPECT_EQ(QList<QUrl>{QUrl(QLatin1String(c.opened))}, m_browser.m_urls) << c.setting;
             EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.setting;
@@ -626,7 +626,7 @@ TEST_F(WebPagesTest, TheAdvertisementPostsAFreshCheckAndEscapeCloses)
         const QList<QByteArray> fields = formParts(bodies[i]);
         ASSERT_EQ(9, fields.size());
         EXPECT_EQ(QByteArray("language=English"), fields[0]);
-        EXPECT_EQ(QByteArray("uuid=") + m_window->installationId.toLatin1(), fields[6]);
+        EXPECT_EQ(QByteArray("uuid=") + m_window->installId().toLatin1(), fields[6]);
         randoms[i] = fields[7].mid(7);
         EXPECT_EQ(38, randoms[i].size());
         EXPECT_EQ(QCryptographicHash::hash(randoms[i] + constant, QCryptographicHash::Md5).toHex(), fields[8].mid(2));

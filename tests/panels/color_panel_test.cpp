@@ -42,7 +42,7 @@ vask::CBrushEnv* env()
 // The main window's colour panel (the hub's), with the fore colour set.
 WidgetColor* colorPanel(uint32_t fore)
 {
-    theMainWindow();
+    theWindowHost();
     env()->SetForeColor(fore);
     return UIHub::instance()->m_widgetColor;
 }
@@ -197,9 +197,9 @@ TEST(ColorPickerWidgetTest, ColorMenuSwitchesThePanelsPickerKind)
 {
     WidgetColor* panel = colorPanel(0xFFFF0000u);
     EXPECT_EQ(panel->pickerMode(), 1);  // a wheel from the start
-    theMainWindow()->onColorBar();
+    EXPECT_TRUE(runWindowCommand("onColorBar"));
     EXPECT_EQ(panel->pickerMode(), 0);
-    theMainWindow()->onColorWheel();
+    EXPECT_TRUE(runWindowCommand("onColorWheel"));
     EXPECT_EQ(panel->pickerMode(), 1);
 }
 

@@ -2,6 +2,7 @@
 // The gradient editor: its anchor bar, property panel, list, the gradient
 // button of the gradation bar, and the editor in both roles, driven through
 // real widgets and events over the main window's gradient list.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"

@@ -1,6 +1,7 @@
 // The transform bars and the navigator drawn offscreen at UI scale 1 and 2,
 // in the light and the dark style, against the reference images under
 // tests/panels/reference/ (QM_UPDATE_REFERENCES=1 writes them instead).
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"

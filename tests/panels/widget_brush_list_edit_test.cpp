@@ -11,7 +11,6 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/project/project_info.h"
 #include "_manga/brush/tool_state.h"
-#include "app/main_window.h"
 #include "host/tool_windows.h"
 #include "panels/dialog_brush_edit.h"
 #include "canvas_dialogs/dialog_debug.h"
@@ -464,7 +463,7 @@ TEST_F(BrushListEditTest, TheDockNotesItsVisibilityOnlyAfterStartUp)
 class BrushMenuCommandsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { theMainWindow(); }
+    static void SetUpTestSuite() { theWindowHost(); }
 
     void SetUp() override
     {
@@ -482,14 +481,14 @@ protected:
 
     std::string names() const { return brushNames(m_list->m_brushes); }
 
-    MainWindow* m_window = theMainWindow();
+    CWindowHost* m_window = theWindowHost();
     BrushFolders m_folders;
-    WidgetBrushList* m_list = m_window->widgetBrush->list;
+    WidgetBrushList* m_list = UIHub::instance()->m_widgetBrush->list;
 };
 
 TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushList)
 {
-    m_window->onBrushAdd();
+    EXPECT_TRUE(runWindowCommand("onBrushAdd"));
     EXPECT_EQ("0 NONAME 1 ", names());
     EXPECT_EQ(&m_list->m_brushes[1], m_list->m_brushEdit->editedBrush());
 
@@ -498,22 +497,22 @@ TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushL
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exported);
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
-    m_window->onBrushExport();
+    EXPECT_TRUE(runWindowCommand("onBrushExport"));
     ASSERT_TRUE(QFile::exists(exported));
 
     answerOpenFiles(m_folders.path("src"), QStringLiteral("added.kzb"));
-    m_window->onBrushImport();
+    EXPECT_TRUE(runWindowCommand("onBrushImport"));
     EXPECT_EQ("0 NONAME NONAME 1 ", names());
 
     m_folders.writeText("src/ink.bs", "function default_name() return \"Ink\" end\n"
                                       "function main(x, y, p) return 1 end\n");
     answerOpenFiles(m_folders.path("src"), QStringLiteral("ink.bs"));
-    m_window->onBrushAddScript();
+    EXPECT_TRUE(runWindowCommand("onBrushAddScript"));
     EXPECT_EQ("0 NONAME NONAME Ink 1 ", names());
 
     m_folders.writePng("src/Leaf.png");
     answerOpenFiles(m_folders.path("src"), QStringLiteral("Leaf.png"));
-    m_window->onBrushAddMaterial();
+    EXPECT_TRUE(runWindowCommand("onBrushAddMaterial"));
     EXPECT_EQ("0 NONAME NONAME Ink Leaf 1 ", names());
     EXPECT_EQ(4, m_list->currentIndex());
 }

@@ -10,6 +10,7 @@
 #include "panels/dialog_brush_preset.h"
 #include "dialogs/dialog_brush_size.h"
 #include "tests/support/answer_modal.h"
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"

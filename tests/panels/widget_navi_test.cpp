@@ -1,4 +1,5 @@
 // The navigator panel: its sliders, labels, buttons and wheel.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/canvas/view_transform.h"

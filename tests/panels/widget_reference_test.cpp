@@ -1,6 +1,7 @@
 // The reference image panel: loading pictures into its private engine,
 // fitting, rotating and mirroring, picking colours, the toolbar's states and
 // "Reference.ini" across starts.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
