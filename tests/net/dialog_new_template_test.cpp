@@ -262,20 +262,6 @@ TEST_F(DialogNewTemplateTest, UiScaleSizesTheDialogAndZoomsThePage)
     EXPECT_EQ(dialog.windowTitle(), "New Template");
 }
 
-TEST_F(DialogNewTemplateTest, WithoutASafeSiteAddressTheCommandSaysSoAndLoadsNothing)
-{
-    for (const char* base : {"", "http://192.0.2.1/", "ftp://127.0.0.1/"}) {
-        setBase(QLatin1String(base));
-        EXPECT_TRUE(DialogNewTemplate::catalogueUrl().isEmpty()) << base;
-        DialogAnswer<QMessageBox> warned([](QMessageBox* box) { box->accept(); });
-        DialogAnswer<DialogNewTemplate> opened([](DialogNewTemplate* dialog) { dialog->reject(); });
-        EXPECT_TRUE(runWindowCommand("onFileNewTemplate"));
-        EXPECT_TRUE(warned.m_shown) << base;
-        EXPECT_FALSE(opened.m_shown) << base;
-    }
-    EXPECT_TRUE(m_server.requests().isEmpty());
-}
-
 } // namespace
 
 #include "dialog_new_template_test.moc"

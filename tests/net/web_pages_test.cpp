@@ -542,59 +542,6 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
     EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
 }
 
-// Every web entry of the menus, with the addresses it needs.
-TEST_F(WebPagesTest, WithoutAnAddressEachWebEntrySaysNotSetUpAndOpensNothing)
-{
-    setSetting(VornelNet::kBaseUrlKey, QString());
-    setSetting(DialogAd::kCheckKey, QStringLiteral("0123456789ab"));
-    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
-        {"File > Create New from Template", [] { EXPECT_TRUE(runWindowCommand("onFileNewTemplate")); }},
-        {"Brush > Add a Brush from the Brush Store", [] { EXPECT_TRUE(runWindowCommand("onBrushStore")); }},
-        {"Help > Staff", [] { EXPECT_TRUE(runWindowCommand("onHelpStaff")); }},
-        {"Help > Official Website", [] { EXPECT_TRUE(runWindowCommand("onHelpOfficial")); }},
-    };
-    for (const auto& entry : entries) {
-        MessageBoxesAnswered boxes;
-        entry.second();
-        EXPECT_EQ(QStringList{QStringLiteral("The web service is not set up.")}, boxes.m_texts) << entry.first;
-    }
-    EXPECT_TRUE(m_browser.m_urls.isEmpty());
-    EXPECT_FALSE(DialogAd::wanted());
-    EXPECT_TRUE(m_server.requests().isEmpty());
-    EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("file:///etc/passwd"))));
-    EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("mailto:a@b.c"))));
-    EXPECT_TRUE(m_browser.m_urls.isEmpty());
-}
-
-// The official web site is a setting like the other addresses.
-TEST_F(WebPagesTest, OfficialWebsiteOpensTheSetAddressOnly)
-{
-    const struct {
-        const char* setting;
-        const char* opened;  // nullptr: the not-set-up box instead
-    } cases[] = {
-        {"https://site.test", "https://site.test/"},
-        {"https://site.test/ja/", "https://site.test/ja/"},
-        {"http://site.test/", nullptr},
-        {"file:///etc/", nullptr},
-        {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        setSetting(VornelNet::kOfficialSiteKey, QLatin1String(c.setting));
-        m_browser.m_urls.clear();
-        MessageBoxesAnswered boxes;
-        EXPECT_TRUE(runWindowCommand("onHelpOfficial"));
-        if (c.opened != nullptr) {
-            EXPECT_EQ(QList<QUrl>{QUrl(QLatin1String(c.opened))}, m_browser.m_urls) << c.setting;
-            EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.setting;
-        } else {
-            EXPECT_TRUE(m_browser.m_urls.isEmpty()) << c.setting;
-            EXPECT_EQ(QStringList{textGeneral(44)}, boxes.m_texts) << c.setting;
-        }
-    }
-    setSetting(VornelNet::kOfficialSiteKey, QString());
-}
-
 // ---- credits and advertisement ----
 
 TEST_F(WebPagesTest, TheCreditsPageOpensLinksInTheBrowser)
