@@ -52,6 +52,24 @@ void setWindowVornelButtonShown(bool shown)
     mainWindow()->showVornelButton = shown;
 }
 
+void setWindowNaviRotationShown(bool shown)
+{
+    theWindowHost();
+    mainWindow()->showNaviRot = shown;
+}
+
+void setWindowLapseFolder(const QString& folder)
+{
+    theWindowHost();
+    mainWindow()->timelapseFolder = folder;
+}
+
+void setWindowLapseAlways(bool always)
+{
+    theWindowHost();
+    mainWindow()->timelapseAlways = always;
+}
+
 void setWindowTemplateFolder(const QString& folder)
 {
     theWindowHost();

@@ -10,10 +10,10 @@
 #include "panels/dialog_brush_preset.h"
 #include "dialogs/dialog_brush_size.h"
 #include "tests/support/answer_modal.h"
-#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"
+#include "controls/ui_hub.h"
 #include "panels/widget_brush_size.h"
 
 #include <QComboBox>
@@ -34,9 +34,9 @@ class BrushSizePanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_window = theMainWindow();
-        m_saved = m_window->brushSizes;
-        m_window->brushSizes = defaultBrushSizes();
+        m_window = theWindowHost();
+        m_saved = m_window->brushSizeList();
+        m_window->setBrushSizeList(defaultBrushSizes());
         m_brush = vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
         ASSERT_NE(m_brush, nullptr);
         ASSERT_EQ(m_brush, currentBrush());
@@ -45,7 +45,7 @@ protected:
 
     void TearDown() override
     {
-        m_window->brushSizes = m_saved;
+        m_window->setBrushSizeList(m_saved);
         m_brush->m_curR = m_savedSize;
     }
 
@@ -68,9 +68,9 @@ protected:
             panel.mouseReleaseEvent(&event);
     }
 
-    QLineEdit* sizeEdit() { return m_window->widgetBrushControl->m_sizeEdit; }
+    QLineEdit* sizeEdit() { return UIHub::instance()->m_widgetBrushControl->m_sizeEdit; }
 
-    MainWindow* m_window = nullptr;
+    CWindowHost* m_window = nullptr;
     std::vector<double> m_saved;
     vask::CBrushInfo* m_brush = nullptr;
     double m_savedSize = 0;
@@ -93,21 +93,21 @@ TEST_F(BrushSizePanelTest, PreviousAndNextTakeTheNearestSizeBelowAndAbove)
         {&typed, 20, false, 10},   {&typed, 12, false, 10},    {&typed, 4, false, -1},   {&typed, 20, true, 20},
     };
     for (const Case& c : cases) {
-        m_window->brushSizes = *c.list;
+        m_window->setBrushSizeList(*c.list);
         m_brush->m_curR = c.size;
         sizeEdit()->setText(QStringLiteral("untouched"));
         if (c.next)
-            m_window->onBrushNextSize();
+            EXPECT_TRUE(runWindowCommand("onBrushNextSize"));
         else
-            m_window->onBrushPrevSize();
+            EXPECT_TRUE(runWindowCommand("onBrushPrevSize"));
         const bool set = c.expected >= 0;
         EXPECT_DOUBLE_EQ(m_brush->m_curR, set ? c.expected : c.size) << c.size << (c.next ? " next" : " previous");
         EXPECT_EQ(sizeEdit()->text(), set ? QString::number(c.expected) : QStringLiteral("untouched")) << c.size;
     }
-    m_window->brushSizes.clear();
+    m_window->setBrushSizeList({});
     m_brush->m_curR = 7;
-    m_window->onBrushNextSize();
-    m_window->onBrushPrevSize();
+    EXPECT_TRUE(runWindowCommand("onBrushNextSize"));
+    EXPECT_TRUE(runWindowCommand("onBrushPrevSize"));
     EXPECT_DOUBLE_EQ(m_brush->m_curR, 7);
 }
 
@@ -151,7 +151,7 @@ TEST_F(BrushSizePanelTest, AClickOnACellSetsItsSizeAndCellsPastTheListSetNothing
     mouse(panel, QEvent::MouseButtonRelease, 3 * 40 + 5, 60, Qt::LeftButton);
     EXPECT_FALSE(panel.m_sizeView.m_pressed);
 
-    m_window->brushSizes = {3, 4};
+    m_window->setBrushSizeList({3, 4});
     panel.relayout();
     m_brush->m_curR = 33;
     mouse(panel, QEvent::MouseMove, 5 * 40 + 5, 10, Qt::NoButton);
@@ -166,8 +166,8 @@ TEST_F(BrushSizePanelTest, AClickOnACellSetsItsSizeAndCellsPastTheListSetNothing
 
 TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
 {
-    WidgetBrushSize& panel = *m_window->widgetBrushSize;
-    m_window->brushSizes = {20, 5, 10};
+    WidgetBrushSize& panel = *UIHub::instance()->m_widgetBrushSize;
+    m_window->setBrushSizeList({20, 5, 10});
     {
         DialogAnswer<DialogBrushSize> answer([](DialogBrushSize* dialog) {
             EXPECT_EQ(dialog->m_text->toPlainText(), QStringLiteral("20\n5\n10"));
@@ -178,7 +178,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
         panel.onMenuEdit();
         EXPECT_TRUE(answer.m_shown);
     }
-    EXPECT_EQ(m_window->brushSizes, (std::vector<double>{20, 5, 10}));
+    EXPECT_EQ(m_window->brushSizeList(), (std::vector<double>{20, 5, 10}));
     {
         DialogAnswer<DialogBrushSize> answer([](DialogBrushSize* dialog) {
             dialog->m_text->setPlainText(QString());
@@ -187,7 +187,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
         panel.onMenuEdit();
         EXPECT_TRUE(answer.m_shown);
     }
-    EXPECT_TRUE(m_window->brushSizes.empty());
+    EXPECT_TRUE(m_window->brushSizeList().empty());
     EXPECT_EQ(panel.m_sizeView.m_rows, 0);
 }
 
@@ -195,7 +195,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
 
 TEST(BrushPresetDialogTest, OkInsertsTheChosenPresetAfterTheActiveBrushAndCancelNothing)
 {
-    WidgetBrushList* list = theMainWindow()->widgetBrush->list;
+    WidgetBrushList* list = UIHub::instance()->m_widgetBrush->list;
     const int count = list->brushCount();
     const int active = list->currentIndex();
     {

@@ -32,6 +32,11 @@ void readWindowOptionBars();
 void setWindowBrushCoordMode(int mode);
 // Whether the canvas windows show the web service's button.
 void setWindowVornelButtonShown(bool shown);
+// The navigator's rotation bar kept shown ("env/showNaviRot").
+void setWindowNaviRotationShown(bool shown);
+// The time-lapse folder and whether every placed canvas records.
+void setWindowLapseFolder(const QString& folder);
+void setWindowLapseAlways(bool always);
 // The folder of the main window's new-canvas templates, ending with "/".
 void setWindowTemplateFolder(const QString& folder);
 

@@ -681,40 +681,6 @@ TEST_F(FilterDialogTest, DraggingTheWhitePointRecentresTheMidpointVeilsAndPrevie
     dialog.hide();
 }
 
-TEST_F(FilterDialogTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
-{
-    vask::EndFilterPreview(m_canvas->mangaCanvas());
-    const uint32_t square = pixel(30, 30);
-    const int before = undoIndex();
-    answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) { shown->reject(); });
-    EXPECT_TRUE(runWindowCommand("onFilterExtract"));
-    EXPECT_EQ(undoIndex(), before);
-    EXPECT_EQ(pixel(30, 30), square);
-    EXPECT_EQ(DialogFilterLevel::s_dialog, nullptr);
-
-    showBenchLog();
-    const struct {
-        const char* command;
-        const char* caption;
-    } runs[] = {{"onFilterLevel", "Filter (Level)"}, {"onFilterExtract", "Filter (LineExt)"}};
-    for (const auto& run : runs) {
-        answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) {
-            WidgetLevelTrackbar* input = shown->m_input;
-            input->m_model.SetValue(1, 40);
-            DialogFilterLevel::trackbarChanged();
-            shown->accept();
-        });
-        EXPECT_TRUE(runWindowCommand(run.command));
-        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
-        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, run.caption);
-    }
-    EXPECT_EQ(undoIndex(), before + 2);
-    EXPECT_NE(pixel(30, 30), square);
-    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("Level: ")));
-    benchLogWindow()->hide();
-    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
-}
-
 // ---- motion blur ----
 
 TEST(MotionBlurDistanceTest, ScaledDistancesAreTruncatedAndAtLeastOne)

@@ -450,7 +450,7 @@ TEST(DialogTabletApiTest, Screenshot)
         },
         QSize(940, 300));
     ASSERT_FALSE(shot.isNull());
-    compareWithReference(shot, "tests/canvas_dialogs/reference", QStringLiteral("tablet_api"),
+    compareWithReference(shot, "tests/app/reference", QStringLiteral("tablet_api"),
                          shot.width() * shot.height() / 200);
 }
 
