@@ -1,13 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The Brush menu's commands over the brush panel of the program's main window.
-#include "_manga/brush/tool_state.h"
-#include "_manga/engine/manga_engine.h"
-#include "panels/dialog_brush_edit.h"
-#include "panels/widget_brush.h"
-
 #include "tests/app/the_main_window.h"
-#include "tests/panels/brush_folders.h"
-#include "tests/panels/brush_list_fixture.h"
+#include "tests/panels/main_window_brushes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
@@ -17,34 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-// The program's main window with brush folders of its own and the brushes
-// "0" and "1", "0" active.
-class BrushMenuCommandsTest : public ::testing::Test
+// The Brush menu's commands run on the main window itself.
+class BrushMenuCommandsTest : public MainWindowBrushesTest
 {
 protected:
-    void SetUp() override
-    {
-        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
-        m_list->m_brushes = numberedBrushes(2);
-        m_list->setListKind(0);
-        m_list->selectBrush(0);
-    }
-
-    void TearDown() override
-    {
-        if (m_list->m_brushEdit != nullptr)
-            m_list->m_brushEdit->hide();
-    }
-
-    std::string names() const { return brushNames(m_list->m_brushes); }
-
     MainWindow* m_window = theMainWindow();
-    BrushFolders m_folders;
-    WidgetBrushList* m_list = m_window->widgetBrush->list;
 };
 
 TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushList)

@@ -12,6 +12,7 @@
 #include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/browser_capture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/window_test_main.h"
 
@@ -26,18 +27,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-// Every address handed to the system browser.
-class BrowserCapture : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { m_urls.append(url); }
-};
 
 namespace {
 
@@ -148,4 +137,4 @@ int main(int argc, char** argv)
     return runWindowTests(argc, argv);
 }
 
-#include "web_commands_test.moc"
+#include "tests/support/moc_browser_capture.cpp"

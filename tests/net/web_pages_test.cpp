@@ -24,6 +24,7 @@
 
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/browser_capture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/window_test_main.h"
 
@@ -56,18 +57,6 @@ void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-
-// Every address handed to the system browser.
-class BrowserCapture : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { m_urls.append(url); }
-};
 
 namespace {
 
@@ -612,4 +601,4 @@ int main(int argc, char** argv)
     return runWindowTests(argc, argv);
 }
 
-#include "web_pages_test.moc"
+#include "tests/support/moc_browser_capture.cpp"

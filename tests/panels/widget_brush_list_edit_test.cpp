@@ -16,7 +16,7 @@
 #include "canvas_dialogs/dialog_debug.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
-#include "tests/panels/brush_folders.h"
+#include "tests/panels/main_window_brushes.h"
 #include "tests/panels/brush_list_fixture.h"
 #include "tests/panels/brush_panel_hub.h"
 #include "tests/canvas_window/main_window_canvas.h"
@@ -398,33 +398,7 @@ TEST_F(BrushListEditTest, TheDockNotesItsVisibilityOnlyAfterStartUp)
 
 // ---- the Brush menu ----
 
-// The program's main window with brush folders of its own and the brushes
-// "0" and "1", "0" active.
-class BrushMenuCommandsTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { theWindowHost(); }
-
-    void SetUp() override
-    {
-        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
-        m_list->m_brushes = numberedBrushes(2);
-        m_list->setListKind(0);
-        m_list->selectBrush(0);
-    }
-
-    void TearDown() override
-    {
-        if (m_list->m_brushEdit != nullptr)
-            m_list->m_brushEdit->hide();
-    }
-
-    std::string names() const { return brushNames(m_list->m_brushes); }
-
-    CWindowHost* m_window = theWindowHost();
-    BrushFolders m_folders;
-    WidgetBrushList* m_list = UIHub::instance()->m_widgetBrush->list;
-};
+using BrushMenuCommandsTest = MainWindowBrushesTest;
 
 TEST_F(BrushMenuCommandsTest, TheCurrentCanvasBecomesABitmapBrushWithinTheSizeLimit)
 {
