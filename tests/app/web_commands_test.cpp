@@ -5,20 +5,14 @@
 #include "net/dialog_ad.h"
 #include "net/dialog_new_template.h"
 #include "net/web_client.h"
-#include "net/web_requests.h"
 #include "text/text_tables.h"
-#include "text/ui_language.h"
 
 #include "tests/app/the_main_window.h"
-#include "tests/canvas_window/main_window_canvas.h"
+#include "tests/net/web_service_fixture.h"
 #include "tests/support/answer_modal.h"
-#include "tests/support/browser_capture.h"
-#include "tests/support/loopback_server.h"
 #include "tests/support/window_test_main.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStringList>
 #include <QUrl>
 
@@ -30,38 +24,17 @@
 
 namespace {
 
-class WebCommandsTest : public ::testing::Test
+class WebCommandsTest : public WebServiceTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_server.isListening());
-        UILanguage::instance()->setLanguage(0);
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_browser, "open");
-        setSetting(VornelNet::kBaseUrlKey, m_server.baseUrl());
+        WebServiceTest::SetUp();
         m_window->initNetwork();
         m_window->tabletApi = 0;
     }
 
-    void TearDown() override
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        for (const char* key : {VornelNet::kBaseUrlKey, DialogAd::kCheckKey, VornelNet::kOfficialSiteKey})
-            setSetting(key, QString());
-        closeMainCanvases();
-        EXPECT_TRUE(LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); }));
-    }
-
-    void setSetting(const char* key, const QString& value)
-    {
-        m_window->settings->setValue(QLatin1String(key), value);
-    }
-
     MainWindow* m_window = theMainWindow();
-    LoopbackServer m_server;
-    BrowserCapture m_browser;
 };
 
 TEST_F(WebCommandsTest, WithoutASafeSiteAddressTheCommandSaysSoAndLoadsNothing)

@@ -23,8 +23,8 @@
 #include "canvas_window/widget_canvas.h"
 
 #include "tests/canvas_window/main_window_canvas.h"
+#include "tests/net/web_service_fixture.h"
 #include "tests/support/answer_modal.h"
-#include "tests/support/browser_capture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/window_test_main.h"
 
@@ -120,16 +120,12 @@ void clickFirstLink(QWebView* view)
 const QByteArray kLinkPage = "<html><body style='margin:0'><a href='https://127.0.0.1:9/elsewhere' "
                              "style='display:block;width:200px;height:50px'>link</a></body></html>";
 
-class WebPagesTest : public ::testing::Test
+class WebPagesTest : public WebServiceTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_server.isListening());
-        UILanguage::instance()->setLanguage(0);
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_browser, "open");
-        setSetting(VornelNet::kBaseUrlKey, m_server.baseUrl());
+        WebServiceTest::SetUp();
         setSetting(VornelNet::kPixivRootKey, m_server.baseUrl() + QStringLiteral("sketch/"));
         showDebugLog();
         debugLogWindow()->m_addLog->setChecked(true);
@@ -139,23 +135,11 @@ protected:
 
     void TearDown() override
     {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        for (const char* key : {VornelNet::kBaseUrlKey, VornelNet::kPixivRootKey, DialogAd::kCheckKey})
-            setSetting(key, QString());
-        closeMainCanvases();
-        EXPECT_TRUE(LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); }));
+        WebServiceTest::TearDown();
         EXPECT_EQ(QStringList(), tempPngs());
     }
 
-    void setSetting(const char* key, const QString& value)
-    {
-        m_window->settingsStore()->setValue(QLatin1String(key), value);
-    }
-
     CWindowHost* m_window = theWindowHost();
-    LoopbackServer m_server;
-    BrowserCapture m_browser;
 };
 
 // ---- pixiv Sketch (first: the token stays once held) ----
