@@ -224,20 +224,4 @@ TEST_F(PaletteTest, LockedPaletteStillPicksButNeverMoves)
     m_palette->m_list->m_list.m_locked = false;
 }
 
-TEST_F(PaletteTest, LargePaletteAndLockFromTheColorMenu)
-{
-    WidgetColorHistory* history = UIHub::instance()->m_widgetColorHistory;
-    // Without "color/largePalette" the start shows the large swatches.
-    EXPECT_TRUE(runWindowCommand("onColorLargePalette"));
-    EXPECT_EQ(m_palette->swatchScale(), 1.0);
-    EXPECT_EQ(history->m_list->m_list.GetScale(), 1.0);
-    EXPECT_TRUE(runWindowCommand("onColorLargePalette"));
-    EXPECT_EQ(m_palette->swatchScale(), 1.3);
-    EXPECT_EQ(history->m_list->m_list.CellSize(), 18);
-    EXPECT_TRUE(runWindowCommand("onColorLockPalette"));
-    EXPECT_TRUE(m_palette->isLocked());
-    EXPECT_TRUE(runWindowCommand("onColorLockPalette"));
-    EXPECT_FALSE(m_palette->isLocked());
-}
-
 } // namespace

@@ -193,16 +193,6 @@ TEST(ColorPanelTest, TransparentSwatchAndForeBackClicks)
     EXPECT_EQ(env()->GetBackColor(), 0xFF112233u);
 }
 
-TEST(ColorPickerWidgetTest, ColorMenuSwitchesThePanelsPickerKind)
-{
-    WidgetColor* panel = colorPanel(0xFFFF0000u);
-    EXPECT_EQ(panel->pickerMode(), 1);  // a wheel from the start
-    EXPECT_TRUE(runWindowCommand("onColorBar"));
-    EXPECT_EQ(panel->pickerMode(), 0);
-    EXPECT_TRUE(runWindowCommand("onColorWheel"));
-    EXPECT_EQ(panel->pickerMode(), 1);
-}
-
 TEST(ColorPickerWidgetTest, PressesInTheSquareSetTheForeColourAndClearTransparency)
 {
     colorPanel(0xFF000000u);

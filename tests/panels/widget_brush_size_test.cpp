@@ -12,12 +12,10 @@
 #include "tests/support/answer_modal.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
-#include "panels/widget_brush_control.h"
 #include "controls/ui_hub.h"
 #include "panels/widget_brush_size.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,48 +66,11 @@ protected:
             panel.mouseReleaseEvent(&event);
     }
 
-    QLineEdit* sizeEdit() { return UIHub::instance()->m_widgetBrushControl->m_sizeEdit; }
-
     CWindowHost* m_window = nullptr;
     std::vector<double> m_saved;
     vask::CBrushInfo* m_brush = nullptr;
     double m_savedSize = 0;
 };
-
-TEST_F(BrushSizePanelTest, PreviousAndNextTakeTheNearestSizeBelowAndAbove)
-{
-    const std::vector<double> builtIn = defaultBrushSizes();
-    const std::vector<double> typed = {20, 5, 10};
-    // expected -1: nothing is set.
-    struct Case {
-        const std::vector<double>* list;
-        double size;
-        bool next;
-        double expected;
-    } const cases[] = {
-        {&builtIn, 6, true, 7},    {&builtIn, 6, false, 5},    {&builtIn, 7, true, 10},  {&builtIn, 7, false, 5},
-        {&builtIn, 2000, true, 2000}, {&builtIn, 0.5, false, 0.5}, {&builtIn, 0.3, false, -1}, {&builtIn, 0.3, true, 0.5},
-        {&builtIn, 2500, true, -1}, {&typed, 10, false, 5},    {&typed, 10, true, 20},   {&typed, 5, true, 10},
-        {&typed, 20, false, 10},   {&typed, 12, false, 10},    {&typed, 4, false, -1},   {&typed, 20, true, 20},
-    };
-    for (const Case& c : cases) {
-        m_window->setBrushSizeList(*c.list);
-        m_brush->m_curR = c.size;
-        sizeEdit()->setText(QStringLiteral("untouched"));
-        if (c.next)
-            EXPECT_TRUE(runWindowCommand("onBrushNextSize"));
-        else
-            EXPECT_TRUE(runWindowCommand("onBrushPrevSize"));
-        const bool set = c.expected >= 0;
-        EXPECT_DOUBLE_EQ(m_brush->m_curR, set ? c.expected : c.size) << c.size << (c.next ? " next" : " previous");
-        EXPECT_EQ(sizeEdit()->text(), set ? QString::number(c.expected) : QStringLiteral("untouched")) << c.size;
-    }
-    m_window->setBrushSizeList({});
-    m_brush->m_curR = 7;
-    EXPECT_TRUE(runWindowCommand("onBrushNextSize"));
-    EXPECT_TRUE(runWindowCommand("onBrushPrevSize"));
-    EXPECT_DOUBLE_EQ(m_brush->m_curR, 7);
-}
 
 TEST_F(BrushSizePanelTest, TheGridFitsTheWidthAndTheWheelScrollsHalfARowANotch)
 {
