@@ -12,6 +12,7 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/layer_stack.h"

@@ -9,6 +9,8 @@
 #include "controls/swatch_list.h"
 #include "host/app_context.h"
 #include "panels/brush_size_steps.h"
+#include "panels/widget_brush_control.h"
+#include "panels/widget_color.h"
 #include "panels/widget_color_history.h"
 #include "panels/widget_palette.h"
 #include "text/text_tables.h"
@@ -212,6 +214,34 @@ TEST_F(ColorBrushCommandsTest, ImportCommandWarnsAboutARefusedFileAndKeepsThePal
     EXPECT_EQ(std::vector<uint32_t>{0xFF010203u}, colorsOf(palette(2)));
 }
 
+TEST_F(ColorBrushCommandsTest, ColorMenuSwitchesThePanelsPickerKind)
+{
+    vask::GetMangaEngine()->GetBrushEnv()->SetForeColor(0xFFFF0000u);
+    WidgetColor* panel = window().widgetColor;
+    EXPECT_EQ(panel->pickerMode(), 1);  // a wheel from the start
+    window().onColorBar();
+    EXPECT_EQ(panel->pickerMode(), 0);
+    window().onColorWheel();
+    EXPECT_EQ(panel->pickerMode(), 1);
+}
+
+TEST_F(ColorBrushCommandsTest, LargePaletteAndLockFromTheColorMenu)
+{
+    WidgetPalette* palette = window().widgetPalette;
+    WidgetColorHistory* history = window().widgetColorHistory;
+    // Without "color/largePalette" the start shows the large swatches.
+    window().onColorLargePalette();
+    EXPECT_EQ(palette->swatchScale(), 1.0);
+    EXPECT_EQ(history->m_list->m_list.GetScale(), 1.0);
+    window().onColorLargePalette();
+    EXPECT_EQ(palette->swatchScale(), 1.3);
+    EXPECT_EQ(history->m_list->m_list.CellSize(), 18);
+    window().onColorLockPalette();
+    EXPECT_TRUE(palette->isLocked());
+    window().onColorLockPalette();
+    EXPECT_FALSE(palette->isLocked());
+}
+
 TEST_F(ColorBrushCommandsTest, LargeDisplayTogglesBothSwatchLists)
 {
     const vask::CSwatchList& history = window().widgetColorHistory->m_list->m_list;
@@ -281,6 +311,46 @@ TEST_F(ColorBrushCommandsTest, SizeCommandsStepTheCurrentBrushAndInitBaseResetsI
     window().onBrushInitBase();
     EXPECT_DOUBLE_EQ(-1.0, brush->m_params.m_basePointX);
     EXPECT_DOUBLE_EQ(-1.0, brush->m_params.m_basePointY);
+}
+
+TEST_F(ColorBrushCommandsTest, PreviousAndNextTakeTheNearestSizeBelowAndAbove)
+{
+    vask::CBrushInfo* brush = vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
+    ASSERT_NE(brush, nullptr);
+    const double savedSize = brush->m_curR;
+    QLineEdit* sizeEdit = window().widgetBrushControl->m_sizeEdit;
+    const std::vector<double> builtIn = defaultBrushSizes();
+    const std::vector<double> typed = {20, 5, 10};
+    // expected -1: nothing is set.
+    struct Case {
+        const std::vector<double>* list;
+        double size;
+        bool next;
+        double expected;
+    } const cases[] = {
+        {&builtIn, 6, true, 7},    {&builtIn, 6, false, 5},    {&builtIn, 7, true, 10},  {&builtIn, 7, false, 5},
+        {&builtIn, 2000, true, 2000}, {&builtIn, 0.5, false, 0.5}, {&builtIn, 0.3, false, -1}, {&builtIn, 0.3, true, 0.5},
+        {&builtIn, 2500, true, -1}, {&typed, 10, false, 5},    {&typed, 10, true, 20},   {&typed, 5, true, 10},
+        {&typed, 20, false, 10},   {&typed, 12, false, 10},    {&typed, 4, false, -1},   {&typed, 20, true, 20},
+    };
+    for (const Case& c : cases) {
+        window().brushSizes = *c.list;
+        brush->m_curR = c.size;
+        sizeEdit->setText(QStringLiteral("untouched"));
+        if (c.next)
+            window().onBrushNextSize();
+        else
+            window().onBrushPrevSize();
+        const bool set = c.expected >= 0;
+        EXPECT_DOUBLE_EQ(brush->m_curR, set ? c.expected : c.size) << c.size << (c.next ? " next" : " previous");
+        EXPECT_EQ(sizeEdit->text(), set ? QString::number(c.expected) : QStringLiteral("untouched")) << c.size;
+    }
+    window().brushSizes.clear();
+    brush->m_curR = 7;
+    window().onBrushNextSize();
+    window().onBrushPrevSize();
+    EXPECT_DOUBLE_EQ(brush->m_curR, 7);
+    brush->m_curR = savedSize;
 }
 
 } // namespace

@@ -11,8 +11,13 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
 #include "app/main_window.h"
+#include "canvas_dialogs/dialog_bench.h"
+#include "canvas_dialogs/filter/dialog_filter_level.h"
 #include "canvas_window/widget_canvas.h"
+#include "controls/widget_level_trackbar.h"
+#include "host/tool_windows.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
@@ -111,6 +116,40 @@ TEST_F(FilterCommandsTest, AcceptedDialogsRecordTheirCaption)
     runAnswered(&MainWindow::onFilterWave, true);
     EXPECT_EQ(pixels(), before);
     EXPECT_EQ(undo()->GetCount(), count);
+}
+
+// The line extraction shares the level dialog: a cancel records nothing and
+// closes the dialog; each accepted command records its own caption.
+TEST_F(FilterCommandsTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
+{
+    const uint32_t coloured = doc()->GetLayer(0)->m_image32.GetPixel(20, 20).m_v;
+    const int before = undo()->m_index;
+    answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) { shown->reject(); });
+    window->onFilterExtract();
+    EXPECT_EQ(undo()->m_index, before);
+    EXPECT_EQ(doc()->GetLayer(0)->m_image32.GetPixel(20, 20).m_v, coloured);
+    EXPECT_EQ(DialogFilterLevel::s_dialog, nullptr);
+
+    showBenchLog();
+    const struct {
+        TCommand command;
+        const char* caption;
+    } runs[] = {{&MainWindow::onFilterLevel, "Filter (Level)"}, {&MainWindow::onFilterExtract, "Filter (LineExt)"}};
+    MainWindow* const target = window;
+    for (const auto& run : runs) {
+        answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) {
+            WidgetLevelTrackbar* input = shown->m_input;
+            input->m_model.SetValue(1, 40);
+            DialogFilterLevel::trackbarChanged();
+            shown->accept();
+        });
+        (target->*run.command)();
+        EXPECT_EQ(lastCaption(), run.caption);
+    }
+    EXPECT_EQ(undo()->m_index, before + 2);
+    EXPECT_NE(doc()->GetLayer(0)->m_image32.GetPixel(20, 20).m_v, coloured);
+    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("Level: ")));
+    benchLogWindow()->hide();
 }
 
 TEST_F(FilterCommandsTest, ImmediateFiltersApplyAtOnce)

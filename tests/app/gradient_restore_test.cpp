@@ -2,6 +2,7 @@
 // Help > Restore Gradients with the gradient editor open: the built-in set
 // replaces the list and its first gradient becomes current in the main
 // window and in the editor's list.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/gradient/gradient.h"

@@ -23,6 +23,7 @@
 #include "panels/widget_color_layer.h"
 #include "canvas_window/widget_canvas.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"

@@ -11,6 +11,7 @@
 #include "panels/widget_layer.h"
 #include "panels/widget_layer_panel.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/window_test_main.h"
 

@@ -11,6 +11,7 @@
 #include "host/snap_set_label.h"
 #include "canvas_window/widget_canvas.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"

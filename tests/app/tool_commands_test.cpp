@@ -12,6 +12,7 @@
 #include "panels/dialog_grad_edit.h"
 #include "canvas_window/widget_canvas.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/window_test_main.h"
 

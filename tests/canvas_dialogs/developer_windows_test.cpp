@@ -73,17 +73,17 @@ DialogBench* shownBench()
 
 TEST(DeveloperWindowsTest, HelpMenuMakesUntitledWindowsAndToggles)
 {
-    MainWindow* window = theMainWindow();
-    window->onHelpDebugDialog();
+    theWindowHost();
+    EXPECT_TRUE(runWindowCommand("onHelpDebugDialog"));
     DialogDebug* debug = debugLogWindow();
     ASSERT_NE(debug, nullptr);
     EXPECT_TRUE(debug->isVisible());
     EXPECT_TRUE(debug->windowTitle().isEmpty());
     EXPECT_TRUE(vask::GetProfileTimer().IsEnabled());
-    window->onHelpDebugDialog();
+    EXPECT_TRUE(runWindowCommand("onHelpDebugDialog"));
     EXPECT_FALSE(debug->isVisible());
     EXPECT_FALSE(vask::GetProfileTimer().IsEnabled());
-    window->onHelpDebugDialog();
+    EXPECT_TRUE(runWindowCommand("onHelpDebugDialog"));
     EXPECT_EQ(debugLogWindow(), debug);
     EXPECT_EQ(debug->sizeHint(), QSize(vask::ScaleUI(300), vask::ScaleUI(500)));
 }
@@ -142,12 +142,12 @@ TEST(DeveloperWindowsTest, InformationListsTheLayerAndTheBitmapLayerBounds)
     EXPECT_TRUE(got[8].startsWith(QStringLiteral("sum2: ")));
 
     // A document of a pen layer alone has no bitmap layer to time.
-    MainWindow* window = theMainWindow();
-    window->onLayerAddPen();
+    theWindowHost();
+    EXPECT_TRUE(runWindowCommand("onLayerAddPen"));
     vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
     ASSERT_EQ(doc->GetLayerCount(), 2);
     doc->SetCurrentLayer(0);
-    window->onLayerRemove();
+    EXPECT_TRUE(runWindowCommand("onLayerRemove"));
     ASSERT_EQ(doc->GetLayerCount(), 1);
     ASSERT_FALSE(doc->GetLayer(0)->IsRaster());
     debug->onClear(false);
@@ -418,7 +418,7 @@ TEST(DeveloperWindowsTest, ViewBenchmarksOnACanvas)
         EXPECT_TRUE(got[5].endsWith(QStringLiteral(" [ms]")));
     }
 
-    theMainWindow()->onLayerAddFolder();
+    EXPECT_TRUE(runWindowCommand("onLayerAddFolder"));
     got = addedBenchLines(bench, [bench] { bench->onOnUpdate(false); });
     EXPECT_EQ(got, QStringList{QStringLiteral("Folder mipmap cannot be retrieved")});
     closeMainCanvases();
@@ -426,7 +426,7 @@ TEST(DeveloperWindowsTest, ViewBenchmarksOnACanvas)
 
 TEST(DeveloperWindowsTest, AboutListsTheLinkedLibraries)
 {
-    DialogAbout about(theMainWindow());
+    DialogAbout about(theWindowHost()->hostWidget());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("ver 2.13.26"));
     EXPECT_EQ(about.sizeHint(), QSize(1, vask::ScaleUI(460)));
     EXPECT_EQ(QImage(QStringLiteral(":/images/about_free.png")).size(), QSize(400, 248));
@@ -456,7 +456,7 @@ TEST(DeveloperWindowsTest, AboutCountsClicksOnItselfOnly)
     bench->hide();
     debug->hide();
     {
-        DialogAbout about(theMainWindow());
+        DialogAbout about(theWindowHost()->hostWidget());
         const int result = execWith(about, [&about] {
             clickAbout(&about, 6, Qt::NoModifier);
             for (int i = 0; i < 3; ++i) {
@@ -469,7 +469,7 @@ TEST(DeveloperWindowsTest, AboutCountsClicksOnItselfOnly)
         EXPECT_FALSE(debug->isVisible());
     }
     {
-        DialogAbout about(theMainWindow());
+        DialogAbout about(theWindowHost()->hostWidget());
         execWith(about, [&about] {
             clickAbout(&about, 3, Qt::NoModifier);
             clickAbout(&about, 6, Qt::ShiftModifier);
@@ -485,7 +485,7 @@ TEST(DeveloperWindowsTest, AboutCountsClicksOnItselfOnly)
         EXPECT_FALSE(bench->isVisible());
     }
     {
-        DialogAbout about(theMainWindow());
+        DialogAbout about(theWindowHost()->hostWidget());
         execWith(about, [&about] {
             clickAbout(&about, 7, Qt::ShiftModifier);
             if (about.isVisible())
@@ -500,7 +500,7 @@ TEST(DeveloperWindowsTest, LastStrokeLinesAndPosition)
 {
     QPoint moved;
     {
-        DialogLastStroke dialog(theMainWindow());
+        DialogLastStroke dialog(theWindowHost()->hostWidget());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Show Last Raw Wintab Input"));
         EXPECT_EQ(dialog.sizeHint(), QSize(vask::ScaleUI(500), vask::ScaleUI(800)));
         EXPECT_EQ(dialog.m_log->toPlainText(), QString());
@@ -513,7 +513,7 @@ TEST(DeveloperWindowsTest, LastStrokeLinesAndPosition)
             dialog.reject();
         });
     }
-    DialogLastStroke again(theMainWindow());
+    DialogLastStroke again(theWindowHost()->hostWidget());
     QPoint shown;
     execWith(again, [&again, &shown] {
         shown = again.pos();
@@ -537,9 +537,9 @@ uint64_t sheetHash(const vask::CImage32& sheet)
 TEST(DeveloperWindowsTest, BlitSheetsOpenAsUntitledCanvasesWithFixedPixels)
 {
     closeMainCanvases();
-    MainWindow* window = theMainWindow();
-    window->tabletApi = 0;  // the pen-input question already answered
-    window->onHelpDebugDialog2();
+    CWindowHost* window = theWindowHost();
+    answerPenInputQuestion();
+    EXPECT_TRUE(runWindowCommand("onHelpDebugDialog2"));
     EXPECT_TRUE(isDebug2WindowVisible());
     const struct {
         void (*draw)(vask::CImage32&);

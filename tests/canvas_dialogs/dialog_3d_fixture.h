@@ -26,7 +26,7 @@ class Dialog3DFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        theMainWindow()->tabletApi = 0;
+        answerPenInputQuestion();
         m_object.Set3D(u"scene");
         vask::BuildDefault3DScene(*m_object.m_scene);
         m_object.m_scene->m_boxCount = 1;

@@ -217,7 +217,7 @@ protected:
     void run(const std::function<void(DialogCMS*)>& answer)
     {
         DialogAnswer<DialogCMS> answered(answer);
-        theMainWindow()->onViewCMSSettings();
+        EXPECT_TRUE(runWindowCommand("onViewCMSSettings"));
         EXPECT_TRUE(answered.m_shown);
     }
 

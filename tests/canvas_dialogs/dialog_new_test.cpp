@@ -6,7 +6,6 @@
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
-#include "app/main_window.h"
 #include "dialogs/dialog_agif.h"
 #include "canvas_dialogs/dialog_bg_color.h"
 #include "canvas_dialogs/dialog_new.h"
@@ -22,6 +21,8 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/gif_blocks.h"
+#include "host/window_host.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -95,8 +96,7 @@ protected:
     static void SetUpTestSuite()
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        if (mainWindow() == nullptr)
-            new MainWindow;  // kept until exit, as the program keeps its own
+        theWindowHost();
     }
     void SetUp() override
     {
@@ -498,7 +498,7 @@ TEST_F(DialogNewTest, OpensCentredFirstAndThenWhereItWasClosed)
         size = dialog->size();
         dialog->move(31, 47);
     });
-    const QRect main = mainWindow()->geometry();
+    const QRect main = theWindowHost()->hostWidget()->geometry();
     // Within the few pixels of the window frame.
     EXPECT_NEAR(first.x() + size.width() / 2, main.center().x(), 4);
     EXPECT_NEAR(first.y() + size.height() / 2, main.center().y(), 4);

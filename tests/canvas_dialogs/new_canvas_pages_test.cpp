@@ -11,7 +11,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "host/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "canvas_dialogs/dialog_new.h"
 #include "dialogs/size_units.h"
 #include "canvas_dialogs/widget_new_anime.h"
@@ -21,6 +21,7 @@
 #include "canvas_window/widget_canvas.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -73,13 +74,6 @@ public Q_SLOTS:
     void open(const QUrl& url) { m_urls << url; }
 };
 
-MainWindow* theMainWindow()
-{
-    if (mainWindow() == nullptr)
-        new MainWindow;  // kept until exit, as the program keeps its own
-    return mainWindow();
-}
-
 // Runs File > New over a fresh store; fill sets the dialog up before OK.
 std::unique_ptr<WidgetCanvas> runNewCanvas(QSettings& settings, const std::function<void(DialogNew*)>& fill)
 {
@@ -93,7 +87,7 @@ std::unique_ptr<WidgetCanvas> runNewCanvas(QSettings& settings, const std::funct
 class NewCanvasPagesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { theMainWindow(); }
+    static void SetUpTestSuite() { theWindowHost(); }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -359,8 +353,8 @@ TEST_F(NewCanvasPagesTest, TemplateFolderListsOpenableFilesAndOpensThemUntitled)
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("x.png")));
     for (const char* name : {"b.PNG", "a.kzp", "C.jpg", "notes.txt"})
         writeFile(folder + QLatin1String(name));
-    MainWindow* window = theMainWindow();
-    window->newTemplateFolder = folder;
+    QWidget* window = theWindowHost()->hostWidget();
+    setWindowTemplateFolder(folder);
     {
         WidgetNewFile page;
         QStringList items;
@@ -382,7 +376,7 @@ TEST_F(NewCanvasPagesTest, TemplateFolderListsOpenableFilesAndOpensThemUntitled)
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(picture + QStringLiteral("a.png")));
-    window->newTemplateFolder = picture;
+    setWindowTemplateFolder(picture);
     const int before = window->findChildren<WidgetCanvas*>().size();
     const std::vector<QString> recent = AppContext::instance()->m_recentFiles;
     const auto templateTab = [](DialogNew* dialog) { dialog->tabs()->setCurrentIndex(DialogNew::kTabTemplate); };
@@ -401,8 +395,8 @@ TEST_F(NewCanvasPagesTest, TemplateFolderListsOpenableFilesAndOpensThemUntitled)
     EXPECT_EQ(m_settings->value("newDialog/templateIndex").toInt(), 0);
 
     // An empty folder opens nothing.
-    window->newTemplateFolder = m_dir.filePath(QStringLiteral("empty/"));
-    QDir().mkpath(window->newTemplateFolder);
+    setWindowTemplateFolder(m_dir.filePath(QStringLiteral("empty/")));
+    QDir().mkpath(theWindowHost()->templateFolder());
     EXPECT_EQ(runNewCanvas(*m_settings, templateTab), nullptr);
     EXPECT_EQ(window->findChildren<WidgetCanvas*>().size(), before + 1);
     delete opened;
@@ -428,7 +422,7 @@ class ProfileSelectorTest : public NewCanvasPagesTest
 protected:
     static void SetUpTestSuite()
     {
-        theMainWindow();
+        theWindowHost();
         static QTemporaryDir dir;
         vask::TIccProfileList& list = vask::GetMangaEngine()->GetBrushEnv()->GetIccProfileList();
         list = vask::TIccProfileList();

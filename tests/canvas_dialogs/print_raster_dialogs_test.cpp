@@ -227,8 +227,8 @@ protected:
     {
         if (!QPrinterInfo::availablePrinters().isEmpty())
             GTEST_SKIP() << "this machine has a printer";
-        theMainWindow()->setSaveFolder(dir.path());
-        theMainWindow()->settings->remove(QStringLiteral("main/printFolder"));
+        theWindowHost()->setSaveFolder(dir.path());
+        theWindowHost()->settingsStore()->remove(QStringLiteral("main/printFolder"));
     }
     void TearDown() override { closeMainCanvases(); }
 
@@ -246,7 +246,7 @@ protected:
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         });
-        PrintCanvas(theMainWindow(), canvas);
+        PrintCanvas(theWindowHost()->hostWidget(), canvas);
         EXPECT_TRUE(fileDialog.m_shown);
         return opened;
     }
@@ -298,8 +298,8 @@ TEST_F(PrintToPdfTest, AFolderWithADotInItsNameIsOpenedAgain)
     printTo(canvas, folder + QStringLiteral("/print.pdf"));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/print.pdf")));
     EXPECT_EQ(printTo(canvas, QString()).toStdString(), folder.toStdString());
-    theMainWindow()->setSaveFolder(folder);
-    theMainWindow()->settings->remove(QStringLiteral("main/printFolder"));
+    theWindowHost()->setSaveFolder(folder);
+    theWindowHost()->settingsStore()->remove(QStringLiteral("main/printFolder"));
     EXPECT_EQ(printTo(canvas, QString()).toStdString(), folder.toStdString());
     EXPECT_TRUE(boxes.m_texts.isEmpty());
 }

@@ -392,7 +392,7 @@ TEST_F(AnimationExportTest, Mp4ThroughFfmpegHasEvenSidesAndEveryFrame)
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty() || ffprobe.isEmpty())
         GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/deps.sh installs them)";
-    theMainWindow()->settings->remove(QStringLiteral("env/ffmpegPath"));
+    theWindowHost()->settingsStore()->remove(QStringLiteral("env/ffmpegPath"));
     WidgetCanvas* canvas = openAnimation(641, 481, 12, {1, 1, 1});
     answerSaveDialog(path("anim.mp4"));
     acceptMp4Dialog();
@@ -415,7 +415,7 @@ TEST_F(AnimationExportTest, Mp4ThroughFfmpegHasEvenSidesAndEveryFrame)
 
 TEST_F(AnimationExportTest, Mp4WithoutFfmpegWarnsAndWritesNothing)
 {
-    theMainWindow()->settings->remove(QStringLiteral("env/ffmpegPath"));
+    theWindowHost()->settingsStore()->remove(QStringLiteral("env/ffmpegPath"));
     WidgetCanvas* canvas = openAnimation(32, 32, 12, {1, 1});
     vask::CScopedEnv path("PATH", m_folder.path().toStdString());
     answerSaveDialog(this->path("anim.mp4"));
@@ -437,14 +437,14 @@ protected:
     void SetUp() override
     {
         AnimationExportTest::SetUp();
-        m_window = theMainWindow();
-        m_savedFolder = m_window->timelapseFolder;
-        m_window->timelapseFolder = m_folder.path();
+        m_window = theWindowHost();
+        m_savedFolder = m_window->lapseFolder();
+        setWindowLapseFolder(m_folder.path());
     }
     void TearDown() override
     {
-        m_window->timelapseAlways = false;
-        m_window->timelapseFolder = m_savedFolder;
+        setWindowLapseAlways(false);
+        setWindowLapseFolder(m_savedFolder);
         for (WidgetCanvas* canvas : openCanvases())
             canvas->fileLapseEnd(false);
         AnimationExportTest::TearDown();
@@ -481,13 +481,13 @@ protected:
 
     QStringList recordings() const { return QDir(m_folder.path()).entryList(QDir::Files, QDir::Name); }
 
-    MainWindow* m_window = nullptr;
+    CWindowHost* m_window = nullptr;
     QString m_savedFolder;
 };
 
 TEST_F(TimeLapseTest, AlwaysRecordStartsAtTheFirstTickAfterPlacement)
 {
-    m_window->timelapseAlways = true;
+    setWindowLapseAlways(true);
     WidgetCanvas* first = openMainCanvas();
     first->placed = false;
     tick(first);

@@ -47,11 +47,11 @@ protected:
         m_canvas = openPlacedMainCanvas(200, 150);
         // Through the main window, as its tool bar does: a window that
         // becomes active again takes the tool the main window shows.
-        theMainWindow()->setTextTool();
+        EXPECT_TRUE(runWindowCommand("setTextTool"));
     }
     void TearDown() override
     {
-        theMainWindow()->setBrushTool();
+        EXPECT_TRUE(runWindowCommand("setBrushTool"));
         closeMainCanvases();
     }
 
@@ -122,7 +122,7 @@ protected:
     // when the first test of the process runs.
     void clickAt(const QPoint& docPoint)
     {
-        theMainWindow()->setTextTool();
+        EXPECT_TRUE(runWindowCommand("setTextTool"));
         double vx = 0.0;
         double vy = 0.0;
         m_canvas->mangaCanvas()->GetView()->CanvasToView(docPoint.x(), docPoint.y(), vx, vy);
@@ -242,8 +242,8 @@ TEST_F(CanvasTextDoubleClickTest, ATextWithoutAVisibleLineLeavesTheStackAndHisto
 // keeps each direction.
 TEST_F(CanvasTextDoubleClickTest, AVerticalTextIsPlacedTurnedBackAndKeptByTheFile)
 {
-    MainWindow* window = theMainWindow();
-    window->textVertical = false;
+    CWindowHost* window = theWindowHost();
+    window->setTextVertical(false);
     bool startedVertical = true;
     answerModal<DialogText>([&startedVertical](DialogText* dialog) {
         startedVertical = dialog->verticalCheck->isChecked();
@@ -258,7 +258,7 @@ TEST_F(CanvasTextDoubleClickTest, AVerticalTextIsPlacedTurnedBackAndKeptByTheFil
     ASSERT_TRUE(layer->IsText());
     EXPECT_TRUE(layer->GetText().m_column);
     EXPECT_EQ(u'@', layer->GetText().m_fontName.at(0));
-    EXPECT_TRUE(window->textVertical);
+    EXPECT_TRUE(window->isTextVertical());
     EXPECT_GT(layer->m_image32.m_height, layer->m_image32.m_width);
     expectDrawnAsTheRecordDrawsIt(*layer, "placed");
     const vask::TRect verticalBox = layer->GetDetailRect();
@@ -304,7 +304,7 @@ TEST_F(CanvasTextDoubleClickTest, AVerticalTextIsPlacedTurnedBackAndKeptByTheFil
         EXPECT_EQ(vertical, text.GetText().m_column) << vertical;
         EXPECT_EQ(vertical ? verticalPixels : uprightPixels, pixelsOf(text.m_image32)) << vertical;
     }
-    window->textVertical = false;
+    window->setTextVertical(false);
 }
 
 // A full stack has no room for the new text layer: the user is told before

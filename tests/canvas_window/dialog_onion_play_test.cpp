@@ -456,27 +456,27 @@ TEST_F(PlaybackWindowTest, TicksDoNothingOutsideAnimationMode)
 TEST_F(PlaybackWindowTest, ThePlayCommandTogglesOneWindow)
 {
     doc()->GetAnime()->SetFps(10);
-    MainWindow* window = theMainWindow();
-    window->onAnimePlay();
+    CWindowHost* window = theWindowHost();
+    EXPECT_TRUE(runWindowCommand("onAnimePlay"));
     DialogOnionPlay* shown = onionPlayWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->fpsIndex(), 5);
     EXPECT_EQ(shown->findChild<QTimer*>()->interval(), 100);
     doc()->GetAnime()->SetFps(20);
-    window->onAnimePlay();
+    EXPECT_TRUE(runWindowCommand("onAnimePlay"));
     EXPECT_EQ(onionPlayWindow(), shown);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(shown->fpsIndex(), 5);
     EXPECT_EQ(shown->findChild<QTimer*>()->interval(), 100);
-    window->onAnimePlay();
+    EXPECT_TRUE(runWindowCommand("onAnimePlay"));
     EXPECT_TRUE(shown->isVisible());
     shown->frameView()->setClock(testClock);
     shown->goToFrame(0);
     ASSERT_TRUE(shown->frameView()->isCached(1));
     window->mangaUpdate(UpdateFlags::ONIONPLAY);
     EXPECT_FALSE(shown->frameView()->isCached(1));
-    window->onAnimePlay();
+    EXPECT_TRUE(runWindowCommand("onAnimePlay"));
 }
 
 } // namespace

@@ -347,7 +347,7 @@ TEST_F(DialogTextTest, ClearAndExchangeWorkOnBothEdges)
 
 TEST_F(DialogTextTest, ChoicesCarryOverToTheNextDialogAndTheSettingsStore)
 {
-    QSettings* store = theMainWindow()->settings;
+    QSettings* store = theWindowHost()->settingsStore();
     ASSERT_NE(nullptr, store);
     m_dialog->alignCombo->setCurrentIndex(1);
     m_dialog->italicCheck->setChecked(true);
@@ -436,7 +436,7 @@ protected:
 
 TEST_F(DialogTextLiveTest, AChangeReachesTheCurrentTextLayerOnlyOnceDue)
 {
-    ASSERT_EQ(m_canvas, theMainWindow()->currentCanvas());
+    ASSERT_EQ(m_canvas, theWindowHost()->currentCanvas());
     m_dialog->textEdit->setPlainText(QStringLiteral("new"));
     tick(*m_dialog);  // stamped just now: not due for a second
     EXPECT_EQ(u"old", m_layer->GetText().GetFirstLine());

@@ -5,7 +5,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "host/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_apng.h"
 #include "dialogs/dialog_convert_gif.h"
@@ -19,6 +19,7 @@
 
 #include "tests/support/layer_stack.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -62,30 +63,30 @@ class ExportSaveDialogsTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
     }
 
     // The current canvas window, over a document of the given layers.
     vask::CMangaDoc* addDocument(const std::vector<vask::TLayerSpec>& specs)
     {
-        auto* canvas = new WidgetCanvas(&m_window);
+        auto* canvas = new WidgetCanvas(m_window.widget());
         canvas->mangaCanvas()->ResetDocument(16, 16, 4, 350);
         AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
-        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
+        m_window->widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
         vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
         vask::BuildSizedDoc(*doc, 16, 16, specs);
         return doc;
     }
 
-    MainWindow m_window;
+    COwnMainWindow m_window;
 };
 
 // ---- export ----
 
 TEST_F(ExportSaveDialogsTest, ExportStartsAsPngWithoutLimitAndRemembersEvenWhenCancelled)
 {
-    m_window.settings->remove(QStringLiteral("exportDialog"));
+    m_window->settingsStore()->remove(QStringLiteral("exportDialog"));
     {
         DialogExport dialog;
         const int result = execWith(dialog, [&] {
@@ -145,7 +146,7 @@ TEST_F(ExportSaveDialogsTest, ExportStartsAsPngWithoutLimitAndRemembersEvenWhenC
 
 TEST_F(ExportSaveDialogsTest, SizeLimitIsReadAndStoredOnlyWhenBothSidesAreNumbers)
 {
-    QSettings& settings = *m_window.settings;
+    QSettings& settings = *m_window->settingsStore();
     settings.setValue(QStringLiteral("exportDialog/width"), 1200);
     settings.setValue(QStringLiteral("exportDialog/height"), 900);
     const struct {
@@ -200,7 +201,7 @@ TEST_F(ExportSaveDialogsTest, ForceBlackOrWhiteOnlyForTintedOneOrEightBitLayers)
         DialogExport dialog;
         EXPECT_EQ(c.enabled, dialog.m_checkForce->isEnabled()) << c.kind << " " << std::hex << c.colour;
         EXPECT_FALSE(dialog.m_checkForce->isChecked());
-        m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
     }
 }
 
@@ -258,7 +259,7 @@ TEST_F(ExportSaveDialogsTest, PsdDialogOnlyForOnePlainFullSizeLayer)
         DialogPsd dialog;
         dialog.setDocument(*doc);
         EXPECT_EQ(c.needed, dialog.m_checkNoAlpha->isEnabled()) << c.what;
-        m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
+        m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
     }
 }
 

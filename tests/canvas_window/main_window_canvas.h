@@ -1,29 +1,22 @@
-// The program's one main window for the panel tests, and canvas windows in
-// its document area.
+// Canvas windows in the document area of the program's one main window.
 #pragma once
 
 #include "_manga/engine/manga_canvas.h"
 #include "tests/support/discard_changes.h"
 #include "_manga/canvas/manga_view.h"
-#include "app/main_window.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "host/window_host.h"
+#include "tests/support/main_window_host.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-inline MainWindow* theMainWindow()
-{
-    if (mainWindow() == nullptr)
-        new MainWindow;  // kept until exit, as the program keeps its own
-    return mainWindow();
-}
-
 // A canvas window 420 x 320 over a new document of one 32-bit layer, made the current subwindow.
 inline WidgetCanvas* openMainCanvas(int width = 200, int height = 150)
 {
-    QMdiArea* area = theMainWindow()->widgetCentral()->mdiArea();
+    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
     auto* canvas = new WidgetCanvas();
     canvas->mangaCanvas()->ResetDocument(width, height, 4, 350);
     QMdiSubWindow* sub = area->addSubWindow(canvas);
@@ -36,7 +29,7 @@ inline WidgetCanvas* openMainCanvas(int width = 200, int height = 150)
 inline void closeMainCanvases()
 {
     discardCanvasChanges();
-    theMainWindow()->widgetCentral()->mdiArea()->closeAllSubWindows();
+    theWindowHost()->widgetCentral()->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -45,7 +38,7 @@ inline void closeMainCanvases()
 inline WidgetCanvas* openPlacedMainCanvas(int width, int height)
 {
     closeMainCanvases();
-    theMainWindow()->tabletApi = 0;
+    answerPenInputQuestion();
     WidgetCanvas* canvas = openMainCanvas(width, height);
     canvas->placed = true;
     canvas->updateLayout();

@@ -10,7 +10,6 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
-#include "app/main_window.h"
 #include "host/tool_windows.h"
 #include "canvas_dialogs/dialog_bench.h"
 #include "canvas_window/dialog_canvas_expansion.h"
@@ -92,7 +91,7 @@ protected:
     // Undoes the last step and expects the document as it was before.
     void expectUndoGivesBack(const std::string& before)
     {
-        theMainWindow()->onEditUndo();
+        EXPECT_TRUE(runWindowCommand("onEditUndo"));
         EXPECT_EQ(vask::Fingerprint(*doc()), before) << vask::LineDiff(before, vask::Fingerprint(*doc()));
     }
 

@@ -18,8 +18,8 @@ namespace {
 
 TEST(StrokeDebugTest, ToggleWritesTheHeaderOnlyWhenShown)
 {
-    MainWindow* window = theMainWindow();
-    window->show();
+    CWindowHost* window = theWindowHost();
+    window->hostWidget()->show();
     WidgetStrokeDebug* bar = window->widgetCentral()->strokeDebugBar();
     vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
     const int32_t api = settings->GetTabletApi();
@@ -35,13 +35,13 @@ TEST(StrokeDebugTest, ToggleWritesTheHeaderOnlyWhenShown)
     for (const auto& c : cases) {
         settings->m_tabletApi = c.api;  // set directly: the setter clamps to 0..2
         ASSERT_FALSE(bar->isVisible());
-        window->onHelpStrokeLog();
+        EXPECT_TRUE(runWindowCommand("onHelpStrokeLog"));
         EXPECT_TRUE(bar->isVisible());
         // The header and an empty line, or the empty line alone (the text
         // shows the paragraph breaks once the next line follows).
         appendStrokeDebugLine(QStringLiteral("move"));
         EXPECT_EQ(bar->logText(), c.text + QStringLiteral("move")) << c.api;
-        window->onHelpStrokeLog();
+        EXPECT_TRUE(runWindowCommand("onHelpStrokeLog"));
         EXPECT_FALSE(bar->isVisible());
         EXPECT_EQ(bar->logText(), QString());
         appendStrokeDebugLine(QStringLiteral("hidden"));
@@ -53,7 +53,7 @@ TEST(StrokeDebugTest, ToggleWritesTheHeaderOnlyWhenShown)
 
 TEST(StrokeDebugTest, CopyPutsThePlainTextOnTheClipboard)
 {
-    WidgetStrokeDebug* bar = theMainWindow()->widgetCentral()->strokeDebugBar();
+    WidgetStrokeDebug* bar = theWindowHost()->widgetCentral()->strokeDebugBar();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     bar->onCopy(false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());

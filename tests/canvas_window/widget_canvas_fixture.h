@@ -17,9 +17,10 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/undo/manga_undo.h"
-#include "app/main_window.h"
 #include "canvas_window/widget_canvas.h"
 
+#include "host/window_host.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/painted_pixels.h"
 
 #include <QApplication>
@@ -36,8 +37,7 @@ class WidgetCanvasTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (mainWindow() == nullptr)
-            new MainWindow;  // kept until exit, as the program keeps its own
+        theWindowHost();
         static vask::CBrushInfo brush;  // the engine keeps pointing at it
         brush.SetTypePen();
         brush.SetSize(12.0, true);

@@ -113,10 +113,10 @@ TEST_F(WidgetCanvasTest, TabletTapLeavesADab)
 
 TEST_F(WidgetCanvasTest, BrushCoordinatesFromTheMouseKeepTabletEventsFromDrawing)
 {
-    mainWindow()->brushCoord = 1;
+    setWindowBrushCoordMode(1);
     tablet(QEvent::TabletMove, 100, 100, 0.8);
     tablet(QEvent::TabletMove, 140, 100, 0.0);
-    mainWindow()->brushCoord = 0;
+    setWindowBrushCoordMode(0);
     EXPECT_EQ(painted().m_count, 0);
     EXPECT_EQ(vask::GetMangaEngine()->GetTablet()->m_x, 140.0);
 }
@@ -167,9 +167,9 @@ TEST_F(WidgetCanvasTest, TabletSamplesDuringARightGestureCarryAltitudeMinusOne)
 
 TEST_F(WidgetCanvasTest, MouseIsIgnoredWhileAPointerPenIsActive)
 {
-    mainWindow()->m_pointerPenActive = true;
+    windowHost()->setPointerPenActive(true);
     drag(50, 100, 250, 100);
-    mainWindow()->m_pointerPenActive = false;
+    windowHost()->setPointerPenActive(false);
     EXPECT_EQ(painted().m_count, 0);
 }
 
@@ -280,8 +280,8 @@ TEST_F(WidgetCanvasTest, PointerPenMessagesPressMoveAndReleaseByPressure)
         handler.handlePointerMessage(m_canvas.get(), m);
     };
     pen(vask::kPointerDown, 100, 700);
-    EXPECT_TRUE(mainWindow()->m_pointerPenActive);
-    EXPECT_TRUE(mainWindow()->m_pointerPenPressed);
+    EXPECT_TRUE(windowHost()->pointerPenActive());
+    EXPECT_TRUE(windowHost()->pointerPenPressed());
     ASSERT_NE(controller()->FindContact(9), nullptr);
     EXPECT_EQ(controller()->FindContact(9)->m_kind, vask::kContactPen);
     EXPECT_EQ(controller()->FindContact(9)->m_startPressure, 0.0);
@@ -291,8 +291,8 @@ TEST_F(WidgetCanvasTest, PointerPenMessagesPressMoveAndReleaseByPressure)
     EXPECT_NE(controller()->FindContact(9), nullptr);
     pen(vask::kPointerLeave, 150, 0);
     EXPECT_EQ(controller()->GetContactCount(), 0);
-    EXPECT_FALSE(mainWindow()->m_pointerPenActive);
-    EXPECT_FALSE(mainWindow()->m_pointerPenPressed);
+    EXPECT_FALSE(windowHost()->pointerPenActive());
+    EXPECT_FALSE(windowHost()->pointerPenPressed());
     EXPECT_EQ(m_canvas->cursorX, 150.0);
 }
 
@@ -320,11 +320,11 @@ TEST_F(WidgetCanvasTest, ProximityEventsMoveTheTabletStateThroughTheApplication)
     app->setMainWindow(nullptr);
     EXPECT_TRUE(app->event(&enter));
     EXPECT_FALSE(state->m_connected);
-    app->setMainWindow(mainWindow());
-    mainWindow()->m_pointerPenActive = true;
+    app->setMainWindow(windowHost());
+    windowHost()->setPointerPenActive(true);
     app->event(&enter);
     EXPECT_TRUE(controller()->GetEdit()->IsPenInProximity());
-    EXPECT_FALSE(mainWindow()->m_pointerPenActive);
+    EXPECT_FALSE(windowHost()->pointerPenActive());
     app->event(&leave);
     EXPECT_FALSE(controller()->GetEdit()->IsPenInProximity());
     EXPECT_TRUE(state->m_connected);
@@ -356,7 +356,7 @@ TEST_F(WidgetCanvasTest, LayoutOfViewBarsAndCanvasButtons)
     } cases[] = {{true, false, 8 + 8 + iconH, 0}, {false, false, 8, 0}, {true, true, 8 + 8 + iconH, 20},
                  {false, true, 8, 20}};
     for (const auto& c : cases) {
-        mainWindow()->showVornelButton = c.service;
+        setWindowVornelButtonShown(c.service);
         settings->m_showRuler = c.rulers ? 1 : 0;
         settings->m_rulerEnabled = c.rulers ? 1 : 0;
         m_canvas->updateLayout();
@@ -365,7 +365,7 @@ TEST_F(WidgetCanvasTest, LayoutOfViewBarsAndCanvasButtons)
         EXPECT_EQ(overlay->GetMark(1)->m_rect.y, c.pixivY + c.rulerY) << c.service << c.rulers;
         EXPECT_EQ(overlay->GetMark(2)->m_rect.x, c.rulers ? 4 + 35 : 8);
     }
-    mainWindow()->showVornelButton = true;
+    setWindowVornelButtonShown(true);
     settings->m_showRuler = 0;
 }
 

@@ -63,11 +63,10 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
 // reads of them never meet a write.
 TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
 {
-    MainWindow* window = mainWindow();
-    window->readOptionBars();
+    readWindowOptionBars();
     const int32_t correction = vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection;
     drag(50, 120, 250, 120);
-    window->readOptionBars();
+    readWindowOptionBars();
     drain();
     EXPECT_EQ(vask::GetMangaEngine()->GetBrushEnv()->m_brushCorrection, correction);
     EXPECT_EQ(undoCount(), 1);
@@ -140,14 +139,14 @@ TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
 // no hover and no size; once the queue has drained a click sets the size.
 TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThreadIsBusy)
 {
-    MainWindow* window = mainWindow();
+    CWindowHost* window = windowHost();
     QMdiArea* area = window->widgetCentral()->mdiArea();
     QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
     sub->show();
     area->setActiveSubWindow(sub);
     ASSERT_EQ(window->currentCanvas(), m_canvas.get());
-    const std::vector<double> saved = window->brushSizes;
-    window->brushSizes = {3, 9};
+    const std::vector<double> saved = window->brushSizeList();
+    window->setBrushSizeList({3, 9});
     WidgetBrushSize panel;
     panel.resize(260, 200);
     panel.relayout();
@@ -171,7 +170,7 @@ TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThrea
     panel.mousePressEvent(&press);
     EXPECT_DOUBLE_EQ(brush->m_curR, 9.0);
     brush->m_curR = 12.0;
-    window->brushSizes = saved;
+    window->setBrushSizeList(saved);
     area->removeSubWindow(m_canvas.get());
     delete sub;
 }

@@ -158,7 +158,7 @@ bool drop(WidgetCentral* central, QMimeData* data)
 
 TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetCentral central;
     QMimeData text;
     text.setText(QStringLiteral("file:///tmp/a.png"));
@@ -178,7 +178,7 @@ TEST(DropTest, TextAndDropsWhileProcessingAreLeftAlone)
 // Files that find no free document slot are not left out silently.
 TEST(DropTest, FilesBeyondTheFreeDocumentSlotsAreCounted)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetCentral central;
     vask::CMangaEngine* engine = vask::GetMangaEngine();
     std::vector<vask::CMangaDocHolder*> taken;

@@ -1,9 +1,10 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The choice of a settings backup: the folders of the backup folder after
 // the separator, oldest first, and the position kept for the next dialog.
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "dialogs/dialog_settings_import.h"
 
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@ namespace {
 class DialogSettingsImportTest : public ::testing::Test
 {
 protected:
-    DialogSettingsImportTest() { QDir(m_window.backupSettingsFolder).removeRecursively(); }
+    DialogSettingsImportTest() { QDir(m_window->settingsBackupFolder()).removeRecursively(); }
 
     QStringList items(const DialogSettingsImport& dialog) const
     {
@@ -30,7 +31,7 @@ protected:
         return texts;
     }
 
-    MainWindow m_window;
+    COwnMainWindow m_window;
 };
 
 TEST_F(DialogSettingsImportTest, WithoutBackupsOnlyTheSeparatorIsListedAndChoosesNothing)
@@ -42,7 +43,7 @@ TEST_F(DialogSettingsImportTest, WithoutBackupsOnlyTheSeparatorIsListedAndChoose
 
 TEST_F(DialogSettingsImportTest, BackupFoldersAreListedOldestFirstAndFilesAreLeftOut)
 {
-    const QString folder = m_window.backupSettingsFolder;
+    const QString folder = m_window->settingsBackupFolder();
     for (const char* name : {"20240101_0900", "20240102_1000", "20231231_2359"})
         ASSERT_TRUE(QDir().mkpath(folder + QLatin1String(name)));
     QFile file(folder + QStringLiteral("20231230_0000"));

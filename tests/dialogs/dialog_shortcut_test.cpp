@@ -1,11 +1,11 @@
 // test-program: own (makes its own Qt application object, one per process)
-#include "app/main_window.h"
 #include "controls/shortcut_key_map.h"
 #include "controls/ui_hub.h"
 #include "dialogs/dialog_shortcut.h"
 #include "dialogs/dialog_shortcut_input.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -45,7 +45,7 @@ class ShortcutDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        MainWindow::registerCommandTexts();
+        registerWindowCommandTexts();
         keyMap().setDefaultKeys();
     }
     void TearDown() override { keyMap().setDefaultKeys(); }

@@ -3,7 +3,6 @@
 // title, size hint and buttons. Positions are kept per class for the whole
 // process, so each test shows classes no other test of this program shows.
 #include "_manga/core/ui_scale.h"
-#include "app/main_window.h"
 #include "canvas_window/dialog_export.h"
 #include "dialogs/dialog_agif.h"
 #include "dialogs/dialog_apng.h"
@@ -16,6 +15,7 @@
 #include "dialogs/dialog_settings_import.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDialogButtonBox>
@@ -48,7 +48,7 @@ TShown showAndAccept(QDialog& dialog)
 class OptionDialogTest : public ::testing::Test
 {
 protected:
-    MainWindow m_window;
+    COwnMainWindow m_window;
 };
 
 TEST_F(OptionDialogTest, FirstShowCentresOnTheMainWindowByTheIntegerFormula)
@@ -67,8 +67,8 @@ TEST_F(OptionDialogTest, FirstShowCentresOnTheMainWindowByTheIntegerFormula)
         {[] { return new DialogPsd; }, QRect(-801, -901, 1600, 800), QSize(2401, 901), QPoint(-1201, -951)},
     };
     for (const auto& c : cases) {
-        m_window.setGeometry(c.main);
-        ASSERT_EQ(c.main, m_window.geometry());
+        m_window.widget()->setGeometry(c.main);
+        ASSERT_EQ(c.main, m_window.widget()->geometry());
         std::unique_ptr<QDialog> dialog(c.make());
         dialog->resize(c.dialog);
         const TShown shown = showAndAccept(*dialog);
@@ -79,7 +79,7 @@ TEST_F(OptionDialogTest, FirstShowCentresOnTheMainWindowByTheIntegerFormula)
 
 TEST_F(OptionDialogTest, ACancelledDialogReopensWhereItWasDraggedWhileOtherClassesStillCentre)
 {
-    m_window.setGeometry(QRect(0, 0, 1601, 1001));
+    m_window.widget()->setGeometry(QRect(0, 0, 1601, 1001));
     {
         DialogJpeg first;
         first.resize(901, 201);

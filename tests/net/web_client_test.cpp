@@ -11,7 +11,8 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "host/app_context.h"
-#include "app/main_window.h"
+#include "controls/ui_hub.h"
+#include "host/window_host.h"
 #include "host/tool_windows.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "net/http.h"
@@ -25,6 +26,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -54,13 +56,6 @@ void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace {
-
-MainWindow* webWindow()
-{
-    if (mainWindow() == nullptr)
-        new MainWindow;  // kept until exit, as the program keeps its own
-    return mainWindow();
-}
 
 // The text of every line the debug log holds, without its "[n] " prefix.
 QStringList debugLines()
@@ -120,7 +115,7 @@ protected:
         setBase(m_server.baseUrl());
         showDebugLog();
         debugLogWindow()->m_addLog->setChecked(true);
-        m_window->initNetwork();
+        startWebClient();
         m_list->m_brushes = {namedBrush(u"first")};
         m_list->setListKind(0);
         m_list->selectBrush(0);
@@ -142,7 +137,7 @@ protected:
         return brush;
     }
 
-    void setBase(const QString& base) { m_window->settings->setValue(QLatin1String(VornelNet::kBaseUrlKey), base); }
+    void setBase(const QString& base) { m_window->settingsStore()->setValue(QLatin1String(VornelNet::kBaseUrlKey), base); }
 
     static QString folder() { return AppContext::instance()->m_dataFolder; }
 
@@ -171,14 +166,14 @@ protected:
     }
 
     LoopbackServer m_server;
-    MainWindow* m_window = webWindow();
-    WidgetBrushList* m_list = m_window->widgetBrush->list;
+    CWindowHost* m_window = theWindowHost();
+    WidgetBrushList* m_list = UIHub::instance()->m_widgetBrush->list;
     int m_mark = 0;
 };
 
 TEST_F(WebClientTest, ABrushRequestCarriesTheCommonQueryAsAFormGet)
 {
-    const QString uuid = m_window->installationId;
+    const QString uuid = m_window->installId();
     ASSERT_EQ(38, uuid.size());
     EXPECT_TRUE(uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}')));
     const QStringList keys = {"lang", "kind", "id", "country", "os", "osver", "revision", "version", "uuid"};
@@ -209,7 +204,7 @@ TEST_F(WebClientTest, ABrushRequestCarriesTheCommonQueryAsAFormGet)
         EXPECT_EQ(QStringLiteral("2.13.26"), query.queryItemValue(QStringLiteral("version")));
         EXPECT_EQ(uuid, query.queryItemValue(QStringLiteral("uuid"), QUrl::FullyDecoded));
     }
-    EXPECT_EQ(uuid, m_window->installationId);
+    EXPECT_EQ(uuid, m_window->installId());
 
     const QStringList lines = newLines();
     ASSERT_GE(lines.size(), 3);

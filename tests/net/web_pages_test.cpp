@@ -8,7 +8,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
 #include "host/app_context.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "host/tool_windows.h"
 #include "net/dialog_ad.h"
 #include "canvas_dialogs/dialog_debug.h"
@@ -23,6 +23,7 @@
 #include "canvas_window/widget_canvas.h"
 
 #include "tests/canvas_window/main_window_canvas.h"
+#include "tests/net/web_service_fixture.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/window_test_main.h"
@@ -56,18 +57,6 @@ void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-
-// Every address handed to the system browser.
-class BrowserCapture : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { m_urls.append(url); }
-};
 
 namespace {
 
@@ -131,42 +120,26 @@ void clickFirstLink(QWebView* view)
 const QByteArray kLinkPage = "<html><body style='margin:0'><a href='https://127.0.0.1:9/elsewhere' "
                              "style='display:block;width:200px;height:50px'>link</a></body></html>";
 
-class WebPagesTest : public ::testing::Test
+class WebPagesTest : public WebServiceTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_server.isListening());
-        UILanguage::instance()->setLanguage(0);
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_browser, "open");
-        setSetting(VornelNet::kBaseUrlKey, m_server.baseUrl());
+        WebServiceTest::SetUp();
         setSetting(VornelNet::kPixivRootKey, m_server.baseUrl() + QStringLiteral("sketch/"));
         showDebugLog();
         debugLogWindow()->m_addLog->setChecked(true);
-        m_window->initNetwork();
-        m_window->tabletApi = 0;
+        startWebClient();
+        answerPenInputQuestion();
     }
 
     void TearDown() override
     {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        for (const char* key : {VornelNet::kBaseUrlKey, VornelNet::kPixivRootKey, DialogAd::kCheckKey})
-            setSetting(key, QString());
-        closeMainCanvases();
-        EXPECT_TRUE(LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); }));
+        WebServiceTest::TearDown();
         EXPECT_EQ(QStringList(), tempPngs());
     }
 
-    void setSetting(const char* key, const QString& value)
-    {
-        m_window->settings->setValue(QLatin1String(key), value);
-    }
-
-    MainWindow* m_window = theMainWindow();
-    LoopbackServer m_server;
-    BrowserCapture m_browser;
+    CWindowHost* m_window = theWindowHost();
 };
 
 // ---- pixiv Sketch (first: the token stays once held) ----
@@ -213,8 +186,8 @@ TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
     EXPECT_EQ(QStringLiteral("800"), first.width);
     EXPECT_EQ(QStringLiteral("800"), first.height);
     EXPECT_FALSE(first.fieldsEnabled);
-    EXPECT_EQ(640, m_window->settings->value(QStringLiteral("pixivSketchDialog/width")).toInt());
-    EXPECT_EQ(480, m_window->settings->value(QStringLiteral("pixivSketchDialog/height")).toInt());
+    EXPECT_EQ(640, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/width")).toInt());
+    EXPECT_EQ(480, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/height")).toInt());
 
     openOptions([](DialogPostPixivParam* dialog) {
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
@@ -226,7 +199,7 @@ TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
         EXPECT_FALSE(dialog->sizeLimit(width, height));
         dialog->reject();
     });
-    EXPECT_EQ(640, m_window->settings->value(QStringLiteral("pixivSketchDialog/width")).toInt());
+    EXPECT_EQ(640, m_window->settingsStore()->value(QStringLiteral("pixivSketchDialog/width")).toInt());
 }
 
 TEST_F(WebPagesTest, PixivPostWithoutTokenSaysNotReadyWithoutAddressNotSetUp)
@@ -317,7 +290,7 @@ TEST_F(WebPagesTest, TheTokenThenAFittedCanvasUploadAndItsAnswerPage)
     const QByteArray whole = requestBody(m_server.requests().at(3));
     const int png = whole.indexOf("\x89PNG");
     ASSERT_GE(png, 0);
-    EXPECT_EQ(m_window->grab().size(), QImage::fromData(whole.mid(png), "PNG").size());
+    EXPECT_EQ(m_window->hostWidget()->grab().size(), QImage::fromData(whole.mid(png), "PNG").size());
 }
 
 TEST_F(WebPagesTest, RedirectsAndTokensOfOtherShapesCountAsMissing)
@@ -427,7 +400,7 @@ TEST_F(WebPagesTest, SharingPostsTheFormOnceAndShowsTheAnswerPage)
         EXPECT_EQ(QByteArray("s=") + c.seconds, fields[1]);
         EXPECT_EQ(QByteArray("language=English"), fields[2]);
         EXPECT_EQ(QByteArray("country=United States"), fields[3]);
-        EXPECT_EQ(QByteArray("uuid=") + m_window->installationId.toLatin1(), fields[4]);
+        EXPECT_EQ(QByteArray("uuid=") + m_window->installId().toLatin1(), fields[4]);
         EXPECT_EQ(QByteArray("service=VornelGET"), fields[5]);
         EXPECT_EQ(QByteArray("app=Quillmoss"), fields[6]);
         EXPECT_EQ(QByteArray("product_kind=qj"), fields[7]);
@@ -494,7 +467,7 @@ TEST_F(WebPagesTest, TheStoreAddressCarriesTheTenItemsInOrder)
                                   "version=2.13.26",
                                   "product_kind=qj",
                                   "ui_color=dark",
-                                  "uuid=" + m_window->installationId};
+                                  "uuid=" + m_window->installId()};
     EXPECT_EQ(expected, items);
 }
 
@@ -542,59 +515,6 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
     EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore")));
 }
 
-// Every web entry of the menus, with the addresses it needs.
-TEST_F(WebPagesTest, WithoutAnAddressEachWebEntrySaysNotSetUpAndOpensNothing)
-{
-    setSetting(VornelNet::kBaseUrlKey, QString());
-    setSetting(DialogAd::kCheckKey, QStringLiteral("0123456789ab"));
-    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
-        {"File > Create New from Template", [this] { m_window->onFileNewTemplate(); }},
-        {"Brush > Add a Brush from the Brush Store", [this] { m_window->onBrushStore(); }},
-        {"Help > Staff", [this] { m_window->onHelpStaff(); }},
-        {"Help > Official Website", [this] { m_window->onHelpOfficial(); }},
-    };
-    for (const auto& entry : entries) {
-        MessageBoxesAnswered boxes;
-        entry.second();
-        EXPECT_EQ(QStringList{QStringLiteral("The web service is not set up.")}, boxes.m_texts) << entry.first;
-    }
-    EXPECT_TRUE(m_browser.m_urls.isEmpty());
-    EXPECT_FALSE(DialogAd::wanted());
-    EXPECT_TRUE(m_server.requests().isEmpty());
-    EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("file:///etc/passwd"))));
-    EXPECT_FALSE(VornelNet::openInBrowser(QUrl(QStringLiteral("mailto:a@b.c"))));
-    EXPECT_TRUE(m_browser.m_urls.isEmpty());
-}
-
-// The official web site is a setting like the other addresses.
-TEST_F(WebPagesTest, OfficialWebsiteOpensTheSetAddressOnly)
-{
-    const struct {
-        const char* setting;
-        const char* opened;  // nullptr: the not-set-up box instead
-    } cases[] = {
-        {"https://site.test", "https://site.test/"},
-        {"https://site.test/ja/", "https://site.test/ja/"},
-        {"http://site.test/", nullptr},
-        {"file:///etc/", nullptr},
-        {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        setSetting(VornelNet::kOfficialSiteKey, QLatin1String(c.setting));
-        m_browser.m_urls.clear();
-        MessageBoxesAnswered boxes;
-        m_window->onHelpOfficial();
-        if (c.opened != nullptr) {
-            EXPECT_EQ(QList<QUrl>{QUrl(QLatin1String(c.opened))}, m_browser.m_urls) << c.setting;
-            EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.setting;
-        } else {
-            EXPECT_TRUE(m_browser.m_urls.isEmpty()) << c.setting;
-            EXPECT_EQ(QStringList{textGeneral(44)}, boxes.m_texts) << c.setting;
-        }
-    }
-    setSetting(VornelNet::kOfficialSiteKey, QString());
-}
-
 // ---- credits and advertisement ----
 
 TEST_F(WebPagesTest, TheCreditsPageOpensLinksInTheBrowser)
@@ -626,7 +546,7 @@ TEST_F(WebPagesTest, TheAdvertisementPostsAFreshCheckAndEscapeCloses)
         const QList<QByteArray> fields = formParts(bodies[i]);
         ASSERT_EQ(9, fields.size());
         EXPECT_EQ(QByteArray("language=English"), fields[0]);
-        EXPECT_EQ(QByteArray("uuid=") + m_window->installationId.toLatin1(), fields[6]);
+        EXPECT_EQ(QByteArray("uuid=") + m_window->installId().toLatin1(), fields[6]);
         randoms[i] = fields[7].mid(7);
         EXPECT_EQ(38, randoms[i].size());
         EXPECT_EQ(QCryptographicHash::hash(randoms[i] + constant, QCryptographicHash::Md5).toHex(), fields[8].mid(2));
@@ -665,4 +585,4 @@ int main(int argc, char** argv)
     return runWindowTests(argc, argv);
 }
 
-#include "web_pages_test.moc"
+#include "tests/support/moc_browser_capture.cpp"

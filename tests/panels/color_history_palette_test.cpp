@@ -51,7 +51,7 @@ void answerMessageBox(QMessageBox::StandardButton button)
 
 TEST(ColorHistoryTest, RepeatedColoursMoveToTheFront)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetColorHistory history;
     EXPECT_FALSE(history.m_actClear->isEnabled());
     paint(history, 0xFF0000AAu);
@@ -67,7 +67,7 @@ TEST(ColorHistoryTest, RepeatedColoursMoveToTheFront)
 
 TEST(ColorHistoryTest, NeverMoreThan256Entries)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetColorHistory history;
     std::vector<PaletteEntry>& entries = history.m_list->m_entries;
     entries.resize(256);
@@ -90,7 +90,7 @@ TEST(ColorHistoryTest, NeverMoreThan256Entries)
 
 TEST(ColorHistoryTest, DeleteAndClear)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetColorHistory history;
     paint(history, 0xFF000001u);
     paint(history, 0xFF000002u);
@@ -111,7 +111,7 @@ TEST(ColorHistoryTest, DeleteAndClear)
 
 TEST(ColorHistoryTest, ClickPicksTheSwatch)
 {
-    theMainWindow();
+    theWindowHost();
     WidgetColorHistory history;
     history.resize(200, 80);
     paint(history, 0xFF000001u);
@@ -130,7 +130,7 @@ class PaletteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        theMainWindow();
+        theWindowHost();
         m_palette = UIHub::instance()->m_widgetPalette;
         m_saved = m_palette->m_list->m_palettes;
         for (std::vector<PaletteEntry>& p : m_palette->m_list->m_palettes)
@@ -222,22 +222,6 @@ TEST_F(PaletteTest, LockedPaletteStillPicksButNeverMoves)
     EXPECT_EQ(foreEnv()->GetForeColor(), 0xFF000010u);
     EXPECT_EQ(colorsOf(palette(0)), (std::vector<uint32_t>{0xFF000010u, 0xFF000011u, 0xFF000012u}));
     m_palette->m_list->m_list.m_locked = false;
-}
-
-TEST_F(PaletteTest, LargePaletteAndLockFromTheColorMenu)
-{
-    WidgetColorHistory* history = UIHub::instance()->m_widgetColorHistory;
-    // Without "color/largePalette" the start shows the large swatches.
-    theMainWindow()->onColorLargePalette();
-    EXPECT_EQ(m_palette->swatchScale(), 1.0);
-    EXPECT_EQ(history->m_list->m_list.GetScale(), 1.0);
-    theMainWindow()->onColorLargePalette();
-    EXPECT_EQ(m_palette->swatchScale(), 1.3);
-    EXPECT_EQ(history->m_list->m_list.CellSize(), 18);
-    theMainWindow()->onColorLockPalette();
-    EXPECT_TRUE(m_palette->isLocked());
-    theMainWindow()->onColorLockPalette();
-    EXPECT_FALSE(m_palette->isLocked());
 }
 
 } // namespace

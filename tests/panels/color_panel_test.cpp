@@ -42,7 +42,7 @@ vask::CBrushEnv* env()
 // The main window's colour panel (the hub's), with the fore colour set.
 WidgetColor* colorPanel(uint32_t fore)
 {
-    theMainWindow();
+    theWindowHost();
     env()->SetForeColor(fore);
     return UIHub::instance()->m_widgetColor;
 }
@@ -191,16 +191,6 @@ TEST(ColorPanelTest, TransparentSwatchAndForeBackClicks)
     click(panel->m_info->m_foreBG, 5, 5);
     EXPECT_EQ(env()->GetForeColor(), 0xFF445566u);
     EXPECT_EQ(env()->GetBackColor(), 0xFF112233u);
-}
-
-TEST(ColorPickerWidgetTest, ColorMenuSwitchesThePanelsPickerKind)
-{
-    WidgetColor* panel = colorPanel(0xFFFF0000u);
-    EXPECT_EQ(panel->pickerMode(), 1);  // a wheel from the start
-    theMainWindow()->onColorBar();
-    EXPECT_EQ(panel->pickerMode(), 0);
-    theMainWindow()->onColorWheel();
-    EXPECT_EQ(panel->pickerMode(), 1);
 }
 
 TEST(ColorPickerWidgetTest, PressesInTheSquareSetTheForeColourAndClearTransparency)

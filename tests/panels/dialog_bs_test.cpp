@@ -7,7 +7,7 @@
 #include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/brush/brush_script_host.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "host/tool_windows.h"
 #include "panels/bs_samples.h"
 #include "panels/dialog_bs.h"
@@ -16,6 +16,7 @@
 #include "panels/widget_code_editor.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAbstractButton>
@@ -104,7 +105,7 @@ class DialogBSTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_main = new MainWindow;
+        s_main = new COwnMainWindow;
     }
     static void TearDownTestSuite()
     {
@@ -114,21 +115,21 @@ protected:
     void SetUp() override
     {
         QFile::remove(DialogBS::workingCopyPath());
-        s_main->settings->remove(QStringLiteral("main/bsEditorFolder"));
+        (*s_main)->settingsStore()->remove(QStringLiteral("main/bsEditorFolder"));
         vask::GetMangaEngine()->GetBrushEnv()->GetStroke().SetBrush(nullptr);
     }
     // A dialog shown once with the template run.
     std::unique_ptr<DialogBS> shownDialog()
     {
-        auto dialog = std::make_unique<DialogBS>(s_main);
+        auto dialog = std::make_unique<DialogBS>(s_main->widget());
         dialog->show();
         QCoreApplication::processEvents();
         return dialog;
     }
-    static MainWindow* s_main;
+    static COwnMainWindow* s_main;
 };
 
-MainWindow* DialogBSTest::s_main = nullptr;
+COwnMainWindow* DialogBSTest::s_main = nullptr;
 
 TEST_F(DialogBSTest, FirstStartRunsTheTemplate)
 {
@@ -327,11 +328,11 @@ TEST_F(DialogBSTest, FileDialogsStartOnTheDesktopThenInTheLastFolder)
     const QString script = folder.filePath(QStringLiteral("import.bs"));
     ASSERT_TRUE(writeFile(script, "function main() return 1 end -- imported\n"));
     auto dialog = shownDialog();
-    EXPECT_EQ(s_main->bsEditorFolder(), vask::GetDesktopFolder());
+    EXPECT_EQ((*s_main)->bsEditorFolder(), vask::GetDesktopFolder());
     answerFileDialog(script);
     button(*dialog, "Import from file")->click();
     EXPECT_EQ(dialog->editor()->toPlainText(), QStringLiteral("function main() return 1 end -- imported\n"));
-    EXPECT_EQ(s_main->bsEditorFolder(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ((*s_main)->bsEditorFolder(), QDir(folder.path()).absolutePath());
 
     // Save as writes the working copy's bytes, the last executed text.
     button(*dialog, kExecute)->click();
@@ -356,7 +357,7 @@ TEST_F(DialogBSTest, FailedSaveAsSaysSoInRed)
     EXPECT_FALSE(QFile::exists(saved));
     EXPECT_EQ(dialog->status()->text().toStdString(), QStringLiteral("Could not save %1").arg(saved).toStdString());
     EXPECT_EQ(statusColour(*dialog), QColor(Qt::red));
-    EXPECT_EQ(s_main->bsEditorFolder(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ((*s_main)->bsEditorFolder(), QDir(folder.path()).absolutePath());
 }
 
 bool failSave(const vask::WString&)
@@ -395,23 +396,6 @@ TEST_F(DialogBSTest, WidthSliderTriesAtPressAndReleaseOnly)
     width->setSliderDown(false);
     EXPECT_EQ(dialog->brush().m_curR, 30.0);
     EXPECT_EQ(dialog->brush().m_R, 10.0);
-}
-
-TEST_F(DialogBSTest, MainWindowCommandTogglesTheOneEditor)
-{
-    EXPECT_EQ(brushScriptEditor(), nullptr);
-    s_main->updateBrushScriptDialog();
-    s_main->onBrushBS();
-    DialogBS* editor = brushScriptEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->parentWidget(), s_main);
-    EXPECT_TRUE(isBrushScriptEditorVisible());
-    s_main->onBrushBS();
-    EXPECT_EQ(brushScriptEditor(), editor);
-    EXPECT_FALSE(isBrushScriptEditorVisible());
-    s_main->onBrushBS();
-    EXPECT_TRUE(isBrushScriptEditorVisible());
-    s_main->updateBrushScriptDialog();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // button of the gradation bar, and the editor in both roles, driven through
 // real widgets and events over the main window's gradient list.
 #include "tests/canvas_window/main_window_canvas.h"
+#include "tests/panels/grad_edit_fixture.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_doc_holder.h"
@@ -46,60 +47,6 @@
 #include <string>
 
 namespace {
-
-vask::CGradient named(const std::u16string& name, std::initializer_list<double> stops = {0.0, 1.0})
-{
-    vask::CGradient gradient;
-    gradient.Init(name, 0, 0);
-    for (double p : stops)
-        gradient.AddColorStop(0xFF000000u, 1.0, vask::GRADIENT_CURVE_LINEAR, p);
-    gradient.Commit();
-    return gradient;
-}
-
-std::u16string nameAt(int index)
-{
-    return theMainWindow()->gradientList()[static_cast<size_t>(index)].GetName();
-}
-
-// The main window's list holds "g0" .. "g<count - 1>", gradient `current` current.
-class GradEditTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { fill(8, 0); }
-
-    void TearDown() override
-    {
-        hideGradientEditor();
-        closeMainCanvases();
-    }
-
-    static void fill(int count, int current)
-    {
-        std::vector<vask::CGradient>& list = theMainWindow()->gradientList();
-        list.clear();
-        for (int i = 0; i < count; ++i)
-            list.push_back(named(u"g" + QString::number(i).toStdU16String(), {0.0, 0.5, 1.0}));
-        theMainWindow()->setGradientIndex(current);
-    }
-
-    // A shown editor of the role, its panel sized.
-    std::unique_ptr<DialogGradEdit> shownDialog(int mode = 0)
-    {
-        auto dialog = std::make_unique<DialogGradEdit>(nullptr);
-        dialog->setMode(mode);
-        dialog->resize(600, 500);
-        dialog->show();
-        QCoreApplication::processEvents();
-        return dialog;
-    }
-
-    static void selectStop(DialogGradEdit& dialog, int stop)
-    {
-        dialog.m_prop->m_anchorBar->m_bar.m_selected = stop;
-        dialog.m_prop->updateControl();
-    }
-};
 
 // ---- anchor bar widget ----
 
@@ -256,7 +203,7 @@ TEST_F(GradEditTest, ListScrollRangeAndCacheFollowTheViewHeight)
     fill(40, 0);
     vask::CGradientList list;
     QScrollBar bar(Qt::Vertical);
-    list.SetSource(&theMainWindow()->gradientList(), &bar);
+    list.SetSource(&theWindowHost()->gradientList(), &bar);
     list.Resize(200, 300);
     EXPECT_EQ(bar.maximum(), 900);
     EXPECT_EQ(bar.pageStep(), 300);
@@ -268,7 +215,7 @@ TEST_F(GradEditTest, ADraggedGradientLandsJustAboveTheRowUnderThePointer)
 {
     vask::CGradientList list;
     QScrollBar bar(Qt::Vertical);
-    list.SetSource(&theMainWindow()->gradientList(), &bar);
+    list.SetSource(&theWindowHost()->gradientList(), &bar);
     list.Resize(200, 300);
     struct Case {
         int pressRow, dropY;
@@ -286,7 +233,7 @@ TEST_F(GradEditTest, ADraggedGradientLandsJustAboveTheRowUnderThePointer)
         list.MouseRelease(10, c.dropY);
         EXPECT_EQ(list.GetCurrent(), c.selected) << c.dropY;
         EXPECT_EQ(nameAt(c.selected), c.at) << c.dropY;
-        EXPECT_EQ(theMainWindow()->gradientList().size(), 8u);
+        EXPECT_EQ(theWindowHost()->gradientList().size(), 8u);
     }
 }
 
@@ -294,7 +241,7 @@ TEST_F(GradEditTest, NinePixelsOfTravelAreNoDragTenAre)
 {
     vask::CGradientList list;
     QScrollBar bar(Qt::Vertical);
-    list.SetSource(&theMainWindow()->gradientList(), &bar);
+    list.SetSource(&theWindowHost()->gradientList(), &bar);
     list.Resize(200, 300);
     list.MousePress(10, 75);
     list.MouseMove(40, 84);
@@ -373,9 +320,9 @@ TEST_F(GradEditTest, APressMakesTheRowCurrentAndADoubleClickEndsTheRole)
     auto dialog = shownDialog();
     WidgetGradList* list = dialog->m_list;
     selectStop(*dialog, 2);
-    (*theMainWindow()).gradientList()[3] = named(u"two");
+    theWindowHost()->gradientList()[3] = named(u"two");
     QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 3 * 30 + 10));
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 3);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 3);
     EXPECT_EQ(dialog->m_prop->m_anchorBar->m_bar.m_selected, 1);
     EXPECT_EQ(dialog->m_prop->m_name->text(), QStringLiteral("two"));
     QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 3 * 30 + 10));
@@ -390,31 +337,6 @@ TEST_F(GradEditTest, APressMakesTheRowCurrentAndADoubleClickEndsTheRole)
 
 // ---- gradient button ----
 
-TEST_F(GradEditTest, TheButtonTakesACustomGradientsShapeIntoTheGradationSettings)
-{
-    MainWindow* window = theMainWindow();
-    WidgetGrad* button = window->barGradPreview;
-    EXPECT_EQ(button->sizeHint(), QSize(120, 24));
-    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
-    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
-    window->barGradType->setCurrentIndex(3);
-    window->barGradShape->setCurrentIndex(0);
-    window->updateGradPreview(-1);
-    EXPECT_FALSE(window->barGradShape->isEnabled());
-    currentGradient()->SetType(vask::GRADIENT_ANGULAR);
-    button->resize(120, 24);
-    button->grab();
-    EXPECT_EQ(env->m_gradTable32.type, vask::GRADIENT_ANGULAR);
-    EXPECT_EQ(env->m_gradTable32.entries.size(), 65536u);
-    EXPECT_EQ(window->barGradShape->currentIndex(), 0);
-    window->barGradType->setCurrentIndex(0);
-    window->updateGradPreview(-1);
-    EXPECT_TRUE(window->barGradShape->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(isGradientEditorVisible());
-    EXPECT_EQ(window->barGradType->currentIndex(), 3);
-}
-
 // ---- the editor's list commands ----
 
 TEST_F(GradEditTest, AddInsertsBlackToWhiteBeforeTheCurrentGradient)
@@ -422,9 +344,9 @@ TEST_F(GradEditTest, AddInsertsBlackToWhiteBeforeTheCurrentGradient)
     fill(8, 5);
     auto dialog = shownDialog();
     dialog->m_actionAdd->trigger();
-    ASSERT_EQ(theMainWindow()->gradientList().size(), 9u);
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 5);
-    const vask::CGradient& added = theMainWindow()->gradientList()[5];
+    ASSERT_EQ(theWindowHost()->gradientList().size(), 9u);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 5);
+    const vask::CGradient& added = theWindowHost()->gradientList()[5];
     EXPECT_EQ(added.GetName(), u"Gradient");
     EXPECT_FALSE(added.GetHasSource());
     ASSERT_EQ(added.GetStopCount(), 2);
@@ -440,8 +362,8 @@ TEST_F(GradEditTest, DuplicatePutsTheCopyBeforeTheOriginal)
     fill(8, 3);
     auto dialog = shownDialog();
     dialog->m_actionDuplicate->trigger();
-    ASSERT_EQ(theMainWindow()->gradientList().size(), 9u);
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 3);
+    ASSERT_EQ(theWindowHost()->gradientList().size(), 9u);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 3);
     EXPECT_EQ(nameAt(3), u"g3");
     EXPECT_EQ(nameAt(4), u"g3");
 }
@@ -457,18 +379,18 @@ TEST_F(GradEditTest, RemoveAsksAndKeepsAnExistingGradientCurrent)
     });
     dialog->m_actionRemove->trigger();
     EXPECT_EQ(question, QStringLiteral("Do you really want to delete this?\n\ng0"));
-    EXPECT_EQ(theMainWindow()->gradientList().size(), 3u);
+    EXPECT_EQ(theWindowHost()->gradientList().size(), 3u);
 
     MessageBoxesAnswered ok;
     dialog->m_actionRemove->trigger();
-    ASSERT_EQ(theMainWindow()->gradientList().size(), 2u);
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 0);
+    ASSERT_EQ(theWindowHost()->gradientList().size(), 2u);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 0);
     EXPECT_EQ(nameAt(0), u"g1");
-    theMainWindow()->setGradientIndex(1);
+    theWindowHost()->setGradientIndex(1);
     dialog->m_actionRemove->trigger();
     dialog->m_actionRemove->trigger();
-    EXPECT_EQ(theMainWindow()->gradientList().size(), 1u);
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 0);
+    EXPECT_EQ(theWindowHost()->gradientList().size(), 1u);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 0);
     EXPECT_EQ(ok.m_texts.size(), 2);
 }
 
@@ -487,12 +409,12 @@ TEST_F(GradEditTest, ImportedFilesStandInReverseOrderBeforeTheCurrentGradient)
         static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
     dialog->m_actionImport->trigger();
-    ASSERT_EQ(theMainWindow()->gradientList().size(), 8u);
+    ASSERT_EQ(theWindowHost()->gradientList().size(), 8u);
     EXPECT_EQ(nameAt(2), u"c");
     EXPECT_EQ(nameAt(3), u"b");
     EXPECT_EQ(nameAt(4), u"a");
     EXPECT_EQ(nameAt(5), u"g2");
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 2);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 2);
 }
 
 TEST_F(GradEditTest, ExportProposesTheImportNameOrTheNameOnTheDesktop)
@@ -524,47 +446,16 @@ TEST_F(GradEditTest, WithAnEmptyListOnlyAddActs)
     auto dialog = shownDialog();
     dialog->m_actionDuplicate->trigger();
     dialog->m_actionRemove->trigger();
-    EXPECT_TRUE(theMainWindow()->gradientList().empty());
+    EXPECT_TRUE(theWindowHost()->gradientList().empty());
     EXPECT_EQ(currentGradient(), nullptr);
     dialog->m_list->grab();
     dialog->m_prop->m_anchorBar->grab();
     dialog->m_actionAdd->trigger();
-    ASSERT_EQ(theMainWindow()->gradientList().size(), 1u);
-    EXPECT_EQ(theMainWindow()->gradientIndex(), 0);
+    ASSERT_EQ(theWindowHost()->gradientList().size(), 1u);
+    EXPECT_EQ(theWindowHost()->gradientIndex(), 0);
 }
 
 // ---- the editor's roles ----
-
-TEST_F(GradEditTest, OpeningTheEditorSelectsTheGradationToolWithACustomGradient)
-{
-    MainWindow* window = theMainWindow();
-    window->setBrushTool();
-    window->barGradType->setCurrentIndex(0);
-    DialogGradEdit* editor = showGradientEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(isGradientEditorVisible());
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Gradient Edit"));
-    EXPECT_EQ(window->currentToolIndex(), 6);
-    EXPECT_EQ(window->barGradType->currentIndex(), 3);
-    EXPECT_EQ(showGradientEditor(), editor);
-    window->setGradientIndex(3);
-    selectFirstGradient();
-    EXPECT_EQ(window->gradientIndex(), 0);
-    EXPECT_EQ(editor->m_list->m_list.GetCurrent(), 0);
-    // The kind box opens the editor on "Custom" and hides it on any other kind.
-    window->barGradType->setCurrentIndex(0);
-    window->onGradFill(0);
-    EXPECT_FALSE(isGradientEditorVisible());
-    window->barGradType->setCurrentIndex(3);
-    window->onGradFill(3);
-    EXPECT_TRUE(isGradientEditorVisible());
-    editor->move(123, 77);
-    const QPoint place = editor->pos();
-    hideGradientEditor();
-    EXPECT_FALSE(isGradientEditorVisible());
-    auto next = shownDialog(1);
-    EXPECT_EQ(next->pos(), place);
-}
 
 class GradMapTest : public GradEditTest
 {
@@ -586,7 +477,7 @@ protected:
                 edit(dialog);
             dialog->m_prop->m_buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
-        theMainWindow()->onFilterGradMap();
+        EXPECT_TRUE(runWindowCommand("onFilterGradMap"));
     }
 
     WidgetCanvas* m_canvas = nullptr;

@@ -302,12 +302,12 @@ TEST_F(LayerEditorDispatchTest, TheLayerPropertyCommandEditsTheCurrentLayer)
         shown = dialog->nameEdit->text();
         dialog->reject();
     });
-    theMainWindow()->onLayerPropDialog();
+    EXPECT_TRUE(runWindowCommand("onLayerPropDialog"));
     EXPECT_EQ(QStringLiteral("Lines"), shown);
 
     // Without a canvas nothing opens.
     closeMainCanvases();
-    theMainWindow()->onLayerPropDialog();
+    EXPECT_TRUE(runWindowCommand("onLayerPropDialog"));
 }
 
 } // namespace

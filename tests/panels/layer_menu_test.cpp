@@ -267,11 +267,11 @@ TEST_F(LayerMenuIdTest, MembersFollowTheirFolderAndUndoRedoAreExact)
         EXPECT_EQ(done + 1, records()) << c.newId;
         EXPECT_EQ("", lastCaption());
         const std::string after = vask::Fingerprint(*doc());
-        theMainWindow()->onEditUndo();
+        EXPECT_TRUE(runWindowCommand("onEditUndo"));
         EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.newId;
         for (const int member : members)
             EXPECT_EQ(c.layer, doc()->GetLayer(member)->GetParentIndex()) << c.newId << " member " << member;
-        theMainWindow()->onEditRedo();
+        EXPECT_TRUE(runWindowCommand("onEditRedo"));
         EXPECT_EQ(after, vask::Fingerprint(*doc())) << c.newId;
         EXPECT_EQ(c.parentLayer, doc()->GetLayer(c.layer)->GetParentIndex()) << c.newId;
     }
@@ -327,7 +327,7 @@ TEST_F(LayerMenuSoundTreeTest, IdsThatLeaveALayerOutsideItsFolderAreRefused)
         if (c.taken) {
             EXPECT_TRUE(messages.isEmpty()) << c.why;
             EXPECT_EQ(parent, doc()->GetLayer(c.layer)->GetParentId()) << c.why;
-            theMainWindow()->onEditUndo();
+            EXPECT_TRUE(runWindowCommand("onEditUndo"));
             EXPECT_EQ(before, vask::Fingerprint(*doc())) << c.why;
             continue;
         }

@@ -28,7 +28,7 @@ protected:
     {
         closeMainCanvases();
         m_canvas = openMainCanvas();
-        ASSERT_EQ(m_canvas, theMainWindow()->currentCanvas());
+        ASSERT_EQ(m_canvas, theWindowHost()->currentCanvas());
         m_layer = UIHub::instance()->m_widgetLayer;
         m_strip = m_layer->panel;
         m_bar = m_layer->bottom;

@@ -226,7 +226,7 @@ std::vector<PaletteEntry> swatchColors()
 
 TEST_P(PanelScreenshotTest, ColourPanels)
 {
-    theMainWindow();
+    theWindowHost();
     vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
     env->SetForeColor(0xFF3080C0u);
     env->SetBackColor(0xFFFFFFFFu);
@@ -248,7 +248,7 @@ TEST_P(PanelScreenshotTest, ColourPanels)
 
 TEST_P(PanelScreenshotTest, BrushControlStripAndPreview)
 {
-    theMainWindow();
+    theWindowHost();
     vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
     vask::CBrushInfo* shown = env->GetDefaultBrush();
     const vask::CBrushInfo saved = *shown;
@@ -276,12 +276,12 @@ TEST_P(PanelScreenshotTest, BrushControlStripAndPreview)
 
 TEST_P(PanelScreenshotTest, BrushSizeGridAndGammaCurve)
 {
-    MainWindow* window = theMainWindow();
-    const std::vector<double> saved = window->brushSizes;
-    window->brushSizes = defaultBrushSizes();
+    CWindowHost* window = theWindowHost();
+    const std::vector<double> saved = window->brushSizeList();
+    window->setBrushSizeList(defaultBrushSizes());
     WidgetBrushSize sizes;
     compareWithReference(shoot(&sizes, QSize(vask::ScaleUI(260), vask::ScaleUI(200))), name("brush_size"));
-    window->brushSizes = saved;
+    window->setBrushSizeList(saved);
     WidgetBrushGamma curve;
     curve.setGamma(2.5);
     compareWithReference(shoot(&curve, curve.sizeHint()), name("gamma"));

@@ -117,7 +117,7 @@ class BrushToolBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        MainWindow* window = theMainWindow();
+        CWindowHost* window = theWindowHost();
         closeMainCanvases();
         m_hub.clear(&m_control);
         UIHub::instance()->m_mainWindow = window;

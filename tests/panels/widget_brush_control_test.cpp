@@ -3,7 +3,6 @@
 // and the option rows.
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
-#include "app/main_window.h"
 #include "controls/ui_hub.h"
 #include "controls/widget_trackbar_simple.h"
 #include "panels/widget_brush.h"

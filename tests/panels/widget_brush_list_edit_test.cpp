@@ -11,12 +11,12 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/project/project_info.h"
 #include "_manga/brush/tool_state.h"
-#include "app/main_window.h"
 #include "host/tool_windows.h"
 #include "panels/dialog_brush_edit.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
+#include "tests/panels/main_window_brushes.h"
 #include "tests/panels/brush_list_fixture.h"
 #include "tests/panels/brush_panel_hub.h"
 #include "tests/canvas_window/main_window_canvas.h"
@@ -49,70 +49,9 @@ vask::CBrushEnv* brushEditEnv()
     return vask::GetMangaEngine()->GetBrushEnv();
 }
 
-// The bitmap, texture and script folders in a temporary folder while it
-// lives; source files for the tests in "src".
-class BrushFolders
-{
-public:
-    BrushFolders()
-        : m_bitmap(vask::GetBrushBitmapFolder()),
-          m_texture(vask::GetBrushTextureFolder()),
-          m_script(vask::GetBrushScriptFolder())
-    {
-        for (const char* name : {"brush_bitmap", "brush_texture", "brush_script", "src"})
-            QDir().mkpath(m_dir.filePath(QLatin1String(name)));
-        vask::SetBrushBitmapFolder(vask::FromQString(path("brush_bitmap/")));
-        vask::SetBrushTextureFolder(vask::FromQString(path("brush_texture/")));
-        vask::SetBrushScriptFolder(vask::FromQString(path("brush_script/")));
-    }
-
-    ~BrushFolders()
-    {
-        vask::SetBrushBitmapFolder(m_bitmap);
-        vask::SetBrushTextureFolder(m_texture);
-        vask::SetBrushScriptFolder(m_script);
-    }
-
-    QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    QString path(const char* relative) const { return path(QLatin1String(relative)); }
-    QStringList files(const char* folder) const
-    {
-        return QDir(path(folder)).entryList(QDir::Files, QDir::Name);
-    }
-
-    void writeText(const char* relative, const char* text) const
-    {
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    void writePng(const char* relative) const
-    {
-        QImage image(8, 8, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        ASSERT_TRUE(image.save(path(relative), "PNG"));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    vask::WString m_bitmap;
-    vask::WString m_texture;
-    vask::WString m_script;
-};
-
 QString debugLogSoFar()
 {
     return debugLogWindow()->logText();
-}
-
-void answerOpenFiles(const QString& folder, const QString& names)
-{
-    answerModal<QFileDialog>([folder, names](QFileDialog* dialog) {
-        dialog->setDirectory(folder);
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(names);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
 }
 
 // A brush panel outside any main window, with brush folders of its own and
@@ -459,64 +398,7 @@ TEST_F(BrushListEditTest, TheDockNotesItsVisibilityOnlyAfterStartUp)
 
 // ---- the Brush menu ----
 
-// The program's main window with brush folders of its own and the brushes
-// "0" and "1", "0" active.
-class BrushMenuCommandsTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { theMainWindow(); }
-
-    void SetUp() override
-    {
-        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
-        m_list->m_brushes = numberedBrushes(2);
-        m_list->setListKind(0);
-        m_list->selectBrush(0);
-    }
-
-    void TearDown() override
-    {
-        if (m_list->m_brushEdit != nullptr)
-            m_list->m_brushEdit->hide();
-    }
-
-    std::string names() const { return brushNames(m_list->m_brushes); }
-
-    MainWindow* m_window = theMainWindow();
-    BrushFolders m_folders;
-    WidgetBrushList* m_list = m_window->widgetBrush->list;
-};
-
-TEST_F(BrushMenuCommandsTest, AddExportImportScriptAndMaterialGoThroughTheBrushList)
-{
-    m_window->onBrushAdd();
-    EXPECT_EQ("0 NONAME 1 ", names());
-    EXPECT_EQ(&m_list->m_brushes[1], m_list->m_brushEdit->editedBrush());
-
-    const QString exported = m_folders.path("src/added.kzb");
-    answerModal<QFileDialog>([exported](QFileDialog* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exported);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
-    m_window->onBrushExport();
-    ASSERT_TRUE(QFile::exists(exported));
-
-    answerOpenFiles(m_folders.path("src"), QStringLiteral("added.kzb"));
-    m_window->onBrushImport();
-    EXPECT_EQ("0 NONAME NONAME 1 ", names());
-
-    m_folders.writeText("src/ink.bs", "function default_name() return \"Ink\" end\n"
-                                      "function main(x, y, p) return 1 end\n");
-    answerOpenFiles(m_folders.path("src"), QStringLiteral("ink.bs"));
-    m_window->onBrushAddScript();
-    EXPECT_EQ("0 NONAME NONAME Ink 1 ", names());
-
-    m_folders.writePng("src/Leaf.png");
-    answerOpenFiles(m_folders.path("src"), QStringLiteral("Leaf.png"));
-    m_window->onBrushAddMaterial();
-    EXPECT_EQ("0 NONAME NONAME Ink Leaf 1 ", names());
-    EXPECT_EQ(4, m_list->currentIndex());
-}
+using BrushMenuCommandsTest = MainWindowBrushesTest;
 
 TEST_F(BrushMenuCommandsTest, TheCurrentCanvasBecomesABitmapBrushWithinTheSizeLimit)
 {

@@ -8,7 +8,6 @@
 #include "_manga/brush/tool_state.h"
 #include "panels/dialog_brush_edit.h"
 #include "dialogs/dialog_brush_group_name.h"
-#include "app/main_window.h"
 #include "controls/ui_hub.h"
 #include "panels/brush_presets.h"
 #include "_manga/core/timing.h"
@@ -445,7 +444,7 @@ TEST(BrushListThumbnails, WaitWhileTheCanvasDrawsAndForASecondAfterARelease)
 {
     closeMainCanvases();
     WidgetCanvas* canvas = openMainCanvas();
-    WidgetBrushList* list = theMainWindow()->widgetBrush->list;
+    WidgetBrushList* list = UIHub::instance()->m_widgetBrush->list;
     const int64_t now = vask::GetTimeMs();
     const struct {
         int64_t sinceRelease;

@@ -71,7 +71,7 @@ TEST_F(BrushPreviewPanel, TheDiscsFollowTheSizeTheLeastSizeAndTheZoom)
 {
     WidgetCanvas* canvas = openPlacedMainCanvas(200, 150);
     canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(2.0);
-    UIHub::instance()->m_mainWindow = theMainWindow();
+    UIHub::instance()->m_mainWindow = theWindowHost();
     m_env->SetBrush(brush());
     brush()->m_curR = 20.0;
     brush()->m_R = 20.0;

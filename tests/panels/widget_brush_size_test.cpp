@@ -12,11 +12,10 @@
 #include "tests/support/answer_modal.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
-#include "panels/widget_brush_control.h"
+#include "controls/ui_hub.h"
 #include "panels/widget_brush_size.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,9 +32,9 @@ class BrushSizePanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_window = theMainWindow();
-        m_saved = m_window->brushSizes;
-        m_window->brushSizes = defaultBrushSizes();
+        m_window = theWindowHost();
+        m_saved = m_window->brushSizeList();
+        m_window->setBrushSizeList(defaultBrushSizes());
         m_brush = vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
         ASSERT_NE(m_brush, nullptr);
         ASSERT_EQ(m_brush, currentBrush());
@@ -44,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        m_window->brushSizes = m_saved;
+        m_window->setBrushSizeList(m_saved);
         m_brush->m_curR = m_savedSize;
     }
 
@@ -67,48 +66,11 @@ protected:
             panel.mouseReleaseEvent(&event);
     }
 
-    QLineEdit* sizeEdit() { return m_window->widgetBrushControl->m_sizeEdit; }
-
-    MainWindow* m_window = nullptr;
+    CWindowHost* m_window = nullptr;
     std::vector<double> m_saved;
     vask::CBrushInfo* m_brush = nullptr;
     double m_savedSize = 0;
 };
-
-TEST_F(BrushSizePanelTest, PreviousAndNextTakeTheNearestSizeBelowAndAbove)
-{
-    const std::vector<double> builtIn = defaultBrushSizes();
-    const std::vector<double> typed = {20, 5, 10};
-    // expected -1: nothing is set.
-    struct Case {
-        const std::vector<double>* list;
-        double size;
-        bool next;
-        double expected;
-    } const cases[] = {
-        {&builtIn, 6, true, 7},    {&builtIn, 6, false, 5},    {&builtIn, 7, true, 10},  {&builtIn, 7, false, 5},
-        {&builtIn, 2000, true, 2000}, {&builtIn, 0.5, false, 0.5}, {&builtIn, 0.3, false, -1}, {&builtIn, 0.3, true, 0.5},
-        {&builtIn, 2500, true, -1}, {&typed, 10, false, 5},    {&typed, 10, true, 20},   {&typed, 5, true, 10},
-        {&typed, 20, false, 10},   {&typed, 12, false, 10},    {&typed, 4, false, -1},   {&typed, 20, true, 20},
-    };
-    for (const Case& c : cases) {
-        m_window->brushSizes = *c.list;
-        m_brush->m_curR = c.size;
-        sizeEdit()->setText(QStringLiteral("untouched"));
-        if (c.next)
-            m_window->onBrushNextSize();
-        else
-            m_window->onBrushPrevSize();
-        const bool set = c.expected >= 0;
-        EXPECT_DOUBLE_EQ(m_brush->m_curR, set ? c.expected : c.size) << c.size << (c.next ? " next" : " previous");
-        EXPECT_EQ(sizeEdit()->text(), set ? QString::number(c.expected) : QStringLiteral("untouched")) << c.size;
-    }
-    m_window->brushSizes.clear();
-    m_brush->m_curR = 7;
-    m_window->onBrushNextSize();
-    m_window->onBrushPrevSize();
-    EXPECT_DOUBLE_EQ(m_brush->m_curR, 7);
-}
 
 TEST_F(BrushSizePanelTest, TheGridFitsTheWidthAndTheWheelScrollsHalfARowANotch)
 {
@@ -150,7 +112,7 @@ TEST_F(BrushSizePanelTest, AClickOnACellSetsItsSizeAndCellsPastTheListSetNothing
     mouse(panel, QEvent::MouseButtonRelease, 3 * 40 + 5, 60, Qt::LeftButton);
     EXPECT_FALSE(panel.m_sizeView.m_pressed);
 
-    m_window->brushSizes = {3, 4};
+    m_window->setBrushSizeList({3, 4});
     panel.relayout();
     m_brush->m_curR = 33;
     mouse(panel, QEvent::MouseMove, 5 * 40 + 5, 10, Qt::NoButton);
@@ -165,8 +127,8 @@ TEST_F(BrushSizePanelTest, AClickOnACellSetsItsSizeAndCellsPastTheListSetNothing
 
 TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
 {
-    WidgetBrushSize& panel = *m_window->widgetBrushSize;
-    m_window->brushSizes = {20, 5, 10};
+    WidgetBrushSize& panel = *UIHub::instance()->m_widgetBrushSize;
+    m_window->setBrushSizeList({20, 5, 10});
     {
         DialogAnswer<DialogBrushSize> answer([](DialogBrushSize* dialog) {
             EXPECT_EQ(dialog->m_text->toPlainText(), QStringLiteral("20\n5\n10"));
@@ -177,7 +139,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
         panel.onMenuEdit();
         EXPECT_TRUE(answer.m_shown);
     }
-    EXPECT_EQ(m_window->brushSizes, (std::vector<double>{20, 5, 10}));
+    EXPECT_EQ(m_window->brushSizeList(), (std::vector<double>{20, 5, 10}));
     {
         DialogAnswer<DialogBrushSize> answer([](DialogBrushSize* dialog) {
             dialog->m_text->setPlainText(QString());
@@ -186,7 +148,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
         panel.onMenuEdit();
         EXPECT_TRUE(answer.m_shown);
     }
-    EXPECT_TRUE(m_window->brushSizes.empty());
+    EXPECT_TRUE(m_window->brushSizeList().empty());
     EXPECT_EQ(panel.m_sizeView.m_rows, 0);
 }
 
@@ -194,7 +156,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
 
 TEST(BrushPresetDialogTest, OkInsertsTheChosenPresetAfterTheActiveBrushAndCancelNothing)
 {
-    WidgetBrushList* list = theMainWindow()->widgetBrush->list;
+    WidgetBrushList* list = UIHub::instance()->m_widgetBrush->list;
     const int count = list->brushCount();
     const int active = list->currentIndex();
     {

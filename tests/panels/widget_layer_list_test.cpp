@@ -83,7 +83,7 @@ protected:
     {
         closeMainCanvases();
         m_canvas = openMainCanvas();
-        ASSERT_EQ(m_canvas, theMainWindow()->currentCanvas());
+        ASSERT_EQ(m_canvas, theWindowHost()->currentCanvas());
         m_list = UIHub::instance()->m_widgetLayer->list;
         m_list->resize(320, 200);
         m_list->updateList();

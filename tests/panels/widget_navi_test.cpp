@@ -145,7 +145,6 @@ TEST(NaviTest, WheelNotchZoomsOneStepReversedBySetting)
 TEST(NaviTest, HoverShowsTheSlidersUnlessTheSettingKeepsThem)
 {
     closeMainCanvases();
-    MainWindow* window = theMainWindow();
     WidgetNavi navi;
     EXPECT_TRUE(navi.naviZoom->isHidden());
     QEvent enter(QEvent::Enter);
@@ -157,13 +156,13 @@ TEST(NaviTest, HoverShowsTheSlidersUnlessTheSettingKeepsThem)
     EXPECT_TRUE(navi.naviZoom->isHidden());
     EXPECT_TRUE(navi.naviRot->isHidden());
 
-    window->showNaviRot = true;
+    setWindowNaviRotationShown(true);
     navi.updateRotationBar();
     EXPECT_FALSE(navi.naviRot->isHidden());
     QCoreApplication::sendEvent(&navi, &enter);
     QCoreApplication::sendEvent(&navi, &leave);
     EXPECT_FALSE(navi.naviZoom->isHidden());
-    window->showNaviRot = false;
+    setWindowNaviRotationShown(false);
     navi.updateRotationBar();
     EXPECT_TRUE(navi.naviRot->isHidden());
 }

@@ -9,6 +9,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
+#include "controls/ui_hub.h"
 #include "host/app_context.h"
 #include "net/web_client.h"
 #include "panels/widget_reference.h"
@@ -42,7 +43,7 @@ struct DropTarget : WidgetReferenceMain {
 class WidgetReferenceTest : public ::testing::Test
 {
 protected:
-    WidgetReferenceTest() : m_window(theMainWindow()), m_panel(m_window->widgetReference)
+    WidgetReferenceTest() : m_window(theWindowHost()), m_panel(UIHub::instance()->m_widgetReference)
     {
         QFile::remove(WidgetReferenceMain::iniPath());
         m_panel->m_main->removeReference();
@@ -74,7 +75,7 @@ protected:
     vask::CMangaView* privateView() { return view().m_view.GetCanvas()->GetView(); }
 
     QTemporaryDir m_folder;
-    MainWindow* m_window;
+    CWindowHost* m_window;
     WidgetReference* m_panel;
 };
 
@@ -124,9 +125,9 @@ TEST_F(WidgetReferenceTest, RandomPictureIsHiddenAndOnlyNamesItsAddress)
     EXPECT_EQ(bar->m_toolBar->actions().at(1), bar->m_actRandom);
     EXPECT_FALSE(bar->m_actRandom->isVisible());
     EXPECT_FALSE(bar->m_actRandom->icon().isNull());
-    m_window->settings->setValue(QLatin1String(VornelNet::kBaseUrlKey), QStringLiteral("https://web.test/"));
+    m_window->settingsStore()->setValue(QLatin1String(VornelNet::kBaseUrlKey), QStringLiteral("https://web.test/"));
     const QUrl address = view().addRandomImage();
-    m_window->settings->remove(QLatin1String(VornelNet::kBaseUrlKey));
+    m_window->settingsStore()->remove(QLatin1String(VornelNet::kBaseUrlKey));
     EXPECT_EQ(QUrl(QStringLiteral("https://web.test/qj_function/reference_image")), address);
     bar->onAddRandom();
     EXPECT_FALSE(view().m_view.HasImage());

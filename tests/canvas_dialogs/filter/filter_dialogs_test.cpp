@@ -11,7 +11,7 @@
 #include "_manga/canvas/view_transform.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/undo/manga_undo.h"
-#include "app/main_window.h"
+#include "host/window_host.h"
 #include "host/tool_windows.h"
 #include "canvas_dialogs/dialog_bench.h"
 #include "canvas_dialogs/filter/dialog_filter_align.h"
@@ -40,6 +40,7 @@
 
 #include "tests/support/discard_changes.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/main_window_host.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
@@ -83,7 +84,7 @@ class FilterDialogTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_window = new MainWindow;
+        s_window = theWindowHost();
         setFilterClock(fakeClock);
     }
 
@@ -132,11 +133,11 @@ protected:
         vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     }
 
-    static MainWindow* s_window;
+    static CWindowHost* s_window;
     WidgetCanvas* m_canvas = nullptr;
 };
 
-MainWindow* FilterDialogTest::s_window = nullptr;
+CWindowHost* FilterDialogTest::s_window = nullptr;
 
 // A Gaussian blur dialog that counts its previews.
 class CountingGauss : public DialogFilterGauss
@@ -678,40 +679,6 @@ TEST_F(FilterDialogTest, DraggingTheWhitePointRecentresTheMidpointVeilsAndPrevie
     EXPECT_NE(chart.GetPixel(column, 0).m_v, unveiled) << "bin 250 lies above the white point";
     EXPECT_EQ(pixel(30, 30), before) << "the preview leaves the layer";
     dialog.hide();
-}
-
-TEST_F(FilterDialogTest, LevelCommandsPushTheirCaptionsAndCancelPushesNothing)
-{
-    vask::EndFilterPreview(m_canvas->mangaCanvas());
-    const uint32_t square = pixel(30, 30);
-    const int before = undoIndex();
-    answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) { shown->reject(); });
-    s_window->onFilterExtract();
-    EXPECT_EQ(undoIndex(), before);
-    EXPECT_EQ(pixel(30, 30), square);
-    EXPECT_EQ(DialogFilterLevel::s_dialog, nullptr);
-
-    showBenchLog();
-    const struct {
-        void (MainWindow::*command)();
-        const char* caption;
-    } runs[] = {{&MainWindow::onFilterLevel, "Filter (Level)"}, {&MainWindow::onFilterExtract, "Filter (LineExt)"}};
-    for (const auto& run : runs) {
-        answerModal<DialogFilterLevel>([](DialogFilterLevel* shown) {
-            WidgetLevelTrackbar* input = shown->m_input;
-            input->m_model.SetValue(1, 40);
-            DialogFilterLevel::trackbarChanged();
-            shown->accept();
-        });
-        (s_window->*run.command)();
-        vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
-        EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, run.caption);
-    }
-    EXPECT_EQ(undoIndex(), before + 2);
-    EXPECT_NE(pixel(30, 30), square);
-    EXPECT_TRUE(benchLogWindow()->logText().contains(QStringLiteral("Level: ")));
-    benchLogWindow()->hide();
-    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
 }
 
 // ---- motion blur ----

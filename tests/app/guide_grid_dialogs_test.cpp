@@ -20,6 +20,7 @@
 #include "dialogs/widget_size_unit.h"
 #include "canvas_window/widget_canvas.h"
 
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"

@@ -2,6 +2,7 @@
 // The environment, brush environment and pen-input API dialogs, run through
 // their File menu commands: what each shows, what OK writes and Cancel keeps,
 // and the round trip of their "env/" keys through the settings file.
+#include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/brush/brush_env.h"
@@ -449,7 +450,7 @@ TEST(DialogTabletApiTest, Screenshot)
         },
         QSize(940, 300));
     ASSERT_FALSE(shot.isNull());
-    compareWithReference(shot, "tests/canvas_dialogs/reference", QStringLiteral("tablet_api"),
+    compareWithReference(shot, "tests/app/reference", QStringLiteral("tablet_api"),
                          shot.width() * shot.height() / 200);
 }
 
