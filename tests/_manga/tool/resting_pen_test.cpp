@@ -9,6 +9,7 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_tools.h"
+#include "_manga/image/image.h"
 #include "_manga/undo/undo_record.h"
 #include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace vask {
@@ -441,6 +443,50 @@ TEST(RestingPenTest, ACancelledStrokeLeavesNothing)
     EXPECT_FALSE(committed);
     EXPECT_EQ(HashLayer(*c.Layer()), before);
     EXPECT_EQ(c.Undo()->m_index, records);
+}
+
+// Image memory that cannot be had for a stretch of moves (tiles the stroke
+// reaches already there): the newest stretch, whose tiles cannot be saved,
+// is not drawn ahead, and the finished stroke is the one drawn with memory.
+bool g_refuseImageMemory = false;
+
+void* RefusingImageAllocator(size_t size)
+{
+    return g_refuseImageMemory ? nullptr : std::malloc(size);
+}
+
+// tailSeen: whether the newest stretch was drawn ahead after a move of the stretch.
+uint64_t DrawWithMemoryRefused(bool refuse, bool& tailSeen)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    SetImageAllocator(RefusingImageAllocator);
+    c.Edit()->MouseDown(1, 20.0, 40.0, 1.0);
+    double x = 20.0;
+    double y = 40.0;
+    tailSeen = false;
+    for (int move = 1; move <= 40; ++move) {
+        x = 20.0 + 2.2 * move;
+        y = 40.0 + 20.0 * std::sin(move * 0.2);
+        const bool stretch = move >= 10 && move < 30;
+        g_refuseImageMemory = refuse && stretch;
+        PenMove(c, x, y, 1.0);
+        if (stretch && c.Env()->GetEngine().HasTail())
+            tailSeen = true;
+    }
+    g_refuseImageMemory = false;
+    c.Edit()->MouseUp(1, x, y, 1.0);
+    SetImageAllocator(nullptr);
+    return HashLayer(*c.Layer());
+}
+
+TEST(RestingPenTest, WithoutMemoryToSaveItsTilesTheNewestStretchIsNotDrawn)
+{
+    bool tail = false;
+    const uint64_t withMemory = DrawWithMemoryRefused(false, tail);
+    EXPECT_TRUE(tail);
+    EXPECT_EQ(DrawWithMemoryRefused(true, tail), withMemory);
+    EXPECT_FALSE(tail);
 }
 
 // The edit targets besides a layer at the document's origin: a layer the
