@@ -543,6 +543,12 @@ void CMangaTools::TakeBackTail()
         m_takenBack.Include(rect);
 }
 
+void CMangaTools::PutBackTail()
+{
+    TakeBackTail();
+    RefreshTakenBack();
+}
+
 void CMangaTools::RefreshTakenBack()
 {
     CMangaDoc* doc = GetDoc();

@@ -489,6 +489,35 @@ TEST(RestingPenTest, WithoutMemoryToSaveItsTilesTheNewestStretchIsNotDrawn)
     EXPECT_FALSE(tail);
 }
 
+// The window deactivated in the middle of a stroke, the release then coming
+// to a canvas that no longer holds the press: the stroke is dropped with the
+// pixels it drew, but not with the newest stretch drawn ahead to the pen,
+// on the layer as in the view.
+TEST(RestingPenTest, AStrokeDroppedAfterTheWindowLostThePressTakesBackItsNewestStretch)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    CImage32* view = c.View()->GetViewImage();
+    c.Edit()->MouseDown(1, 30.0, 60.0, 1.0);
+    int32_t x = 30;
+    for (int move = 1; move <= 20; ++move) {
+        x += 9;
+        PenMove(c, x, 60.0, 1.0);
+    }
+    ASSERT_GE(c.Layer()->m_image32.GetPixel(x, 60).m_v >> 24, 128u);
+    c.m_canvas->ResetContacts();
+    c.Edit()->MouseUp(1, x, 60.0, 1.0);
+    EXPECT_FALSE(c.Tools()->IsStroking());
+    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    EXPECT_EQ(c.Layer()->m_image32.GetPixel(x, 60).m_v, 0u);
+    EXPECT_GE(c.Layer()->m_image32.GetPixel(60, 60).m_v >> 24, 128u);
+    const uint64_t shown = HashTile(*view);
+    c.Layer()->UpdateAll();
+    c.View()->InvalidateAll();
+    c.View()->UpdateAll();
+    EXPECT_EQ(HashTile(*view), shown);
+}
+
 // The edit targets besides a layer at the document's origin: a layer the
 // Move tool has moved (its pixels and the stroke's work images then lie
 // apart), a layer mask and the selection.
