@@ -545,6 +545,8 @@ void CMangaTools::TakeBackTail()
 
 void CMangaTools::PutBackTail()
 {
+    // The draws that finish the stroke draw nothing ahead.
+    m_tailWanted = false;
     TakeBackTail();
     RefreshTakenBack();
 }

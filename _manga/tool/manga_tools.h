@@ -74,7 +74,8 @@ public:
     void Reset();
     // Puts back what the newest stretch drew ahead to the pen and refreshes
     // the caches and the view over it now: before a stroke ends, is
-    // cancelled or is dropped.
+    // cancelled or is dropped. Nothing is drawn ahead again before the
+    // next pen sample.
     void PutBackTail();
 
     // ---- queries ----

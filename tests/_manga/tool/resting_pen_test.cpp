@@ -518,6 +518,32 @@ TEST(RestingPenTest, AStrokeDroppedAfterTheWindowLostThePressTakesBackItsNewestS
     EXPECT_EQ(HashTile(*view), shown);
 }
 
+// A threaded stroke slowed down by a huge air brush: its draws are throttled,
+// so the release finds samples still to draw and draws them with the stroke
+// finished. Nothing is drawn ahead then: the record holds the stroke alone
+// and the next stroke starts afresh. (A machine drawing the press in under
+// the throttle's 50 ms draws every move and shows nothing here.)
+TEST(RestingPenTest, AThrottledStrokeEndsWithNothingDrawnAhead)
+{
+    TStrokeCanvas c(4, 3600, 3600);
+    c.Settings()->m_eventThread = 1;
+    c.m_brush.SetTypeAir();
+    c.m_brush.SetSize(2800.0, true);
+    c.Edit()->MouseDown(1, 1800.0, 1800.0, 1.0);
+    for (int move = 1; move <= 8; ++move)
+        PenMove(c, 1800.0 + 40.0 * move, 1800.0, 1.0);
+    c.Edit()->MouseUp(1, 1800.0, 1800.0, 1.0);
+    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    c.Settings()->m_eventThread = 0;
+    c.m_brush.SetTypePen();
+    c.m_brush.SetSize(5.0, true);
+    c.Stroke({{100.0, 100.0}, {120.0, 110.0}, {140.0, 120.0}, {160.0, 120.0}});
+    const TUndoRecord* record = c.LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_LT(record->rect.w, 200);
+    EXPECT_LT(record->rect.h, 200);
+}
+
 // The edit targets besides a layer at the document's origin: a layer the
 // Move tool has moved (its pixels and the stroke's work images then lie
 // apart), a layer mask and the selection.
