@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace vask {
 
@@ -25,6 +26,17 @@ const int kProbeRenderer = 23;
 // into fresh pages, which stalls the drawing for tens of milliseconds in the
 // middle of a stroke. Pages not written cost nothing.
 const size_t kDabListReserve = 262144;
+
+// A dab list made ready for a long stroke. Where the address space cannot
+// be had (a lowered limit, strict accounting), the list grows as the stroke
+// needs instead: a short stroke does not need the room.
+void ReserveDabList(std::vector<TDab>& list)
+{
+    try {
+        list.reserve(kDabListReserve);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 bool IsTipIndex(int32_t tip)
 {
@@ -373,7 +385,7 @@ void CBrushEngine::ResetStroke(CPenStroke& stroke, TStrokeColor& color, CDirtyRe
         for (int tip = 0; tip < kTipCount; ++tip) {
             m_dabs[tip].clear();
             if (IsBlockEnabled(*brush, tip))
-                m_dabs[tip].reserve(kDabListReserve);
+                ReserveDabList(m_dabs[tip]);
         }
     }
     m_aheadFirst = kNoSample;

@@ -73,6 +73,9 @@ uint32_t CMangaEdit::Now() const
 void CMangaEdit::ResetInput(bool resetKeys)
 {
     m_input.ResetState();
+    // A stroke dropped here keeps what it drew, but not what was drawn ahead to the pen.
+    if (m_env != nullptr && m_tools.IsStroking())
+        m_tools.PutBackTail();
     m_tools.SetStroking(false);
     m_strokeFeed.store(kFeedNone);
     if (m_env != nullptr)

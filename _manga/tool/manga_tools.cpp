@@ -543,6 +543,14 @@ void CMangaTools::TakeBackTail()
         m_takenBack.Include(rect);
 }
 
+void CMangaTools::PutBackTail()
+{
+    // The draws that finish the stroke draw nothing ahead.
+    m_tailWanted = false;
+    TakeBackTail();
+    RefreshTakenBack();
+}
+
 void CMangaTools::RefreshTakenBack()
 {
     CMangaDoc* doc = GetDoc();

@@ -72,6 +72,11 @@ public:
     // Idle, recording nothing: the environment's stroke emptied, the
     // engine's drawn area and dirty region cleared, its start flags set.
     void Reset();
+    // Puts back what the newest stretch drew ahead to the pen and refreshes
+    // the caches and the view over it now: before a stroke ends, is
+    // cancelled or is dropped. Nothing is drawn ahead again before the
+    // next pen sample.
+    void PutBackTail();
 
     // ---- queries ----
     int32_t GetBlockReason() const;

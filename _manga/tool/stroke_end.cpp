@@ -143,8 +143,7 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
 {
     if (!IsStroking())
         return 0;
-    TakeBackTail();
-    RefreshTakenBack();
+    PutBackTail();
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
@@ -353,8 +352,7 @@ void CMangaTools::CancelStroke(bool& committed)
     committed = false;
     if (!IsStroking())
         return;
-    TakeBackTail();
-    RefreshTakenBack();
+    PutBackTail();
     CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
     TRect area = engine.GetDirtyBounds();
     if (m_owner->GetToolState()->IsLiquify() && !area.IsEmpty()) {

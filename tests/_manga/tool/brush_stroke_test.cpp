@@ -7,10 +7,15 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/undo/undo_record.h"
 #include "_manga/undo/undo_tiles.h"
+#include "tests/support/mapped_bytes.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -449,6 +454,31 @@ TEST(BrushStrokeTest, UndoRestoresEveryStrokeKindByteForByte)
         }
     }
     SetBrushDirty(false);
+}
+
+// The first stroke of a canvas with only a little address space left to the
+// process: it is drawn and recorded (the room a long stroke's dab list would
+// like to have ready is not needed for a short one).
+void StrokeUnderAddressSpaceLimit()
+{
+    TStrokeCanvas c(4);
+    const rlim_t limit = GetMappedBytes() + 24u * 1024u * 1024u;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0)
+        std::_Exit(2);
+    c.Stroke(kLine);
+    const bool inked = c.Layer()->m_image32.GetPixel(60, 50).m_v >> 24 >= 128;
+    const TUndoRecord* record = c.LastRecord();
+    std::_Exit(inked && record != nullptr && record->caption == "Brush" ? 0 : 1);
+}
+
+TEST(BrushStrokeTest, AStrokeIsDrawnWithLittleAddressSpaceLeft)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StrokeUnderAddressSpaceLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "_manga/brush/brush_dab.h"
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/unified_presets.h"
+#include "_manga/edit/layer_move_ops.h"
+#include "_manga/layer/layer_mask.h"
+#include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_tools.h"
+#include "_manga/image/image.h"
 #include "_manga/undo/undo_record.h"
 #include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
@@ -15,6 +19,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace vask {
@@ -438,6 +443,192 @@ TEST(RestingPenTest, ACancelledStrokeLeavesNothing)
     EXPECT_FALSE(committed);
     EXPECT_EQ(HashLayer(*c.Layer()), before);
     EXPECT_EQ(c.Undo()->m_index, records);
+}
+
+// Image memory that cannot be had for a stretch of moves (tiles the stroke
+// reaches already there): the newest stretch, whose tiles cannot be saved,
+// is not drawn ahead, and the finished stroke is the one drawn with memory.
+bool g_refuseImageMemory = false;
+
+void* RefusingImageAllocator(size_t size)
+{
+    return g_refuseImageMemory ? nullptr : std::malloc(size);
+}
+
+// tailSeen: whether the newest stretch was drawn ahead after a move of the stretch.
+uint64_t DrawWithMemoryRefused(bool refuse, bool& tailSeen)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    SetImageAllocator(RefusingImageAllocator);
+    c.Edit()->MouseDown(1, 20.0, 40.0, 1.0);
+    double x = 20.0;
+    double y = 40.0;
+    tailSeen = false;
+    for (int move = 1; move <= 40; ++move) {
+        x = 20.0 + 2.2 * move;
+        y = 40.0 + 20.0 * std::sin(move * 0.2);
+        const bool stretch = move >= 10 && move < 30;
+        g_refuseImageMemory = refuse && stretch;
+        PenMove(c, x, y, 1.0);
+        if (stretch && c.Env()->GetEngine().HasTail())
+            tailSeen = true;
+    }
+    g_refuseImageMemory = false;
+    c.Edit()->MouseUp(1, x, y, 1.0);
+    SetImageAllocator(nullptr);
+    return HashLayer(*c.Layer());
+}
+
+TEST(RestingPenTest, WithoutMemoryToSaveItsTilesTheNewestStretchIsNotDrawn)
+{
+    bool tail = false;
+    const uint64_t withMemory = DrawWithMemoryRefused(false, tail);
+    EXPECT_TRUE(tail);
+    EXPECT_EQ(DrawWithMemoryRefused(true, tail), withMemory);
+    EXPECT_FALSE(tail);
+}
+
+// The window deactivated in the middle of a stroke, the release then coming
+// to a canvas that no longer holds the press: the stroke is dropped with the
+// pixels it drew, but not with the newest stretch drawn ahead to the pen,
+// on the layer as in the view.
+TEST(RestingPenTest, AStrokeDroppedAfterTheWindowLostThePressTakesBackItsNewestStretch)
+{
+    TStrokeCanvas c(4);
+    c.m_brush.SetSize(5.0, true);
+    CImage32* view = c.View()->GetViewImage();
+    c.Edit()->MouseDown(1, 30.0, 60.0, 1.0);
+    int32_t x = 30;
+    for (int move = 1; move <= 20; ++move) {
+        x += 9;
+        PenMove(c, x, 60.0, 1.0);
+    }
+    ASSERT_GE(c.Layer()->m_image32.GetPixel(x, 60).m_v >> 24, 128u);
+    c.m_canvas->ResetContacts();
+    c.Edit()->MouseUp(1, x, 60.0, 1.0);
+    EXPECT_FALSE(c.Tools()->IsStroking());
+    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    EXPECT_EQ(c.Layer()->m_image32.GetPixel(x, 60).m_v, 0u);
+    EXPECT_GE(c.Layer()->m_image32.GetPixel(60, 60).m_v >> 24, 128u);
+    const uint64_t shown = HashTile(*view);
+    c.Layer()->UpdateAll();
+    c.View()->InvalidateAll();
+    c.View()->UpdateAll();
+    EXPECT_EQ(HashTile(*view), shown);
+}
+
+// A threaded stroke slowed down by a huge air brush: its draws are throttled,
+// so the release finds samples still to draw and draws them with the stroke
+// finished. Nothing is drawn ahead then: the record holds the stroke alone
+// and the next stroke starts afresh. (A machine drawing the press in under
+// the throttle's 50 ms draws every move and shows nothing here.)
+TEST(RestingPenTest, AThrottledStrokeEndsWithNothingDrawnAhead)
+{
+    TStrokeCanvas c(4, 3600, 3600);
+    c.Settings()->m_eventThread = 1;
+    c.m_brush.SetTypeAir();
+    c.m_brush.SetSize(2800.0, true);
+    c.Edit()->MouseDown(1, 1800.0, 1800.0, 1.0);
+    for (int move = 1; move <= 8; ++move)
+        PenMove(c, 1800.0 + 40.0 * move, 1800.0, 1.0);
+    c.Edit()->MouseUp(1, 1800.0, 1800.0, 1.0);
+    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    c.Settings()->m_eventThread = 0;
+    c.m_brush.SetTypePen();
+    c.m_brush.SetSize(5.0, true);
+    c.Stroke({{100.0, 100.0}, {120.0, 110.0}, {140.0, 120.0}, {160.0, 120.0}});
+    const TUndoRecord* record = c.LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_LT(record->rect.w, 200);
+    EXPECT_LT(record->rect.h, 200);
+}
+
+// The edit targets besides a layer at the document's origin: a layer the
+// Move tool has moved (its pixels and the stroke's work images then lie
+// apart), a layer mask and the selection.
+enum TEditTarget { MOVED_LAYER_32, MOVED_LAYER_8, LAYER_MASK, SELECTION };
+
+struct TTargetCase {
+    const char* m_name;
+    TEditTarget m_target;
+    // Recorded before the newest stretch was drawn ahead of its samples.
+    uint64_t m_plain;
+    // The same with a rest fill after move 25.
+    uint64_t m_rested;
+};
+
+// Makes the case's edit target current on a fresh canvas.
+void PrepareTarget(TStrokeCanvas& c, TEditTarget target)
+{
+    if (target == MOVED_LAYER_32 || target == MOVED_LAYER_8) {
+        c.Stroke({{20, 20}, {60, 20}, {100, 30}});
+        MoveLayersBy(c.Edit(), -60, -25);
+        ASSERT_NE(c.Layer()->GetOfsX(), 0);
+    } else if (target == LAYER_MASK) {
+        ASSERT_NE(c.Layer()->CreateMask(true), nullptr);
+        c.Doc()->SyncMaskCopy(0, 0, c.Doc()->GetWidth(), c.Doc()->GetHeight());
+    } else {
+        CMangaDoc* doc = c.Doc();
+        if (doc->GetCurrentSelectMask() == nullptr)
+            doc->AddSelectMask(doc->GetWidth(), doc->GetHeight());
+        doc->GetCurrentSelectMask()->SetKind(2);
+        doc->SyncSelectionCopy(0, 0, doc->GetWidth(), doc->GetHeight());
+        c.ToolState()->SetSelectPenTool();
+        c.Settings()->m_selectionPenMode = 1;
+    }
+}
+
+uint64_t HashEditTarget(TStrokeCanvas& c, TEditTarget target)
+{
+    if (target == SELECTION)
+        return HashTile(c.Doc()->GetCurrentSelectMask()->GetMask());
+    if (target == LAYER_MASK)
+        return HashTile(c.Layer()->GetMask()->m_image);
+    if (target == MOVED_LAYER_8)
+        return HashTile(c.Layer()->m_image8);
+    return HashTile(c.Layer()->m_image32);
+}
+
+// A wavy stroke with a changing pressure, the drawing thread catching up
+// with the pen after every move or not, and a rest fill after move 25 when asked.
+uint64_t DrawOnTarget(TEditTarget target, bool caughtUp, bool rest)
+{
+    TStrokeCanvas c(target == MOVED_LAYER_8 ? 2 : 4);
+    c.m_brush.SetSize(9.0, true);
+    PrepareTarget(c, target);
+    c.Edit()->MouseDown(1, 30.0, 120.0, 0.5);
+    double x = 30.0;
+    double y = 120.0;
+    for (int move = 1; move <= 60; ++move) {
+        x = 30.0 + 3.1 * move;
+        y = 120.0 + 40.0 * std::sin(move * 0.11);
+        PenMove(c, x, y, 0.5 + 0.4 * std::sin(move * 0.7));
+        if (caughtUp)
+            c.Tools()->DrawToRestingPen(0);
+        if (rest && move == 25)
+            c.Tools()->DrawToRestingPen(int64_t(1) << 40);
+    }
+    EXPECT_TRUE(c.Env()->GetEngine().HasTail());
+    c.Edit()->MouseUp(1, x, y, 0.5);
+    return HashEditTarget(c, target);
+}
+
+TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsOnEveryEditTarget)
+{
+    const TTargetCase cases[] = {
+        {"moved 32-bit layer", MOVED_LAYER_32, 0x4fb8f1b38442ba6cull, 0x1b868f8c2ab56867ull},
+        {"moved 8-bit layer", MOVED_LAYER_8, 0x68fb5b9bcd5ee9d8ull, 0x6dad112193141d59ull},
+        {"layer mask", LAYER_MASK, 0x2165232e54968d40ull, 0x5152c11f7c78bd2aull},
+        {"selection", SELECTION, 0xe47e0bcc623aee39ull, 0x576968bcd075b269ull},
+    };
+    for (const TTargetCase& k : cases) {
+        SCOPED_TRACE(k.m_name);
+        EXPECT_EQ(DrawOnTarget(k.m_target, false, false), k.m_plain);
+        EXPECT_EQ(DrawOnTarget(k.m_target, true, false), k.m_plain);
+        EXPECT_EQ(DrawOnTarget(k.m_target, false, true), k.m_rested);
+        EXPECT_EQ(DrawOnTarget(k.m_target, true, true), k.m_rested);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "_manga/undo/undo_layer.h"
 #include "_manga/undo/undo_tiles.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/mapped_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -320,18 +321,6 @@ TEST_F(MangaUndoTest, EmptyAreasRecordNothingButTheSelection)
     EXPECT_EQ(0, *reinterpret_cast<const int*>(record.tiles8->m_stream.m_data));
 }
 
-// Bytes of address space the process has mapped.
-uint64_t MappedBytes()
-{
-    unsigned long long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%llu", &pages) != 1)
-            pages = 0;
-        std::fclose(f);
-    }
-    return pages * 4096u;
-}
-
 void HoldWorker(void*)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -359,7 +348,7 @@ void PushUnderMemoryLimit(CMangaDoc& doc, CMangaUndo& undo)
             state = state * 1664525u + 1013904223u;
             noise.SetPixel(x, y, TPixel32{state | 0xFF000000u});
         }
-    const rlim_t limit = MappedBytes() + 8u * 1024u * 1024u;
+    const rlim_t limit = GetMappedBytes() + 8u * 1024u * 1024u;
     const struct rlimit cap = {limit, limit};
     if (setrlimit(RLIMIT_AS, &cap) != 0)
         std::_Exit(2);
