@@ -454,6 +454,31 @@ TEST(ViewUpdateThreadsTest, GriddedFramesOnSeveralWorkersEqualSerialOnes)
     SetMultiThread(saved);
 }
 
+// Plain views larger than the document (the surround around it in view)
+// scrolled after a few tiles changed, their cells composed again, serial and
+// parallel: byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, RecomposedFramesAroundASmallerDocumentEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double zoom : {1.0, 0.5}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            view.Resize(1300, 1000);
+            ShowAt(busy, zoom, 31, -17);
+            for (int32_t step = 0; step < 3; ++step) {
+                SetMultiThread(parallel);
+                Repaint(busy, 200 + step * 130, 150 + step * 90, 0xFF4080C0u + step);
+                view.GetViewTransform()->ScrollBy(5 - step * 4, 3 + step);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << step;
+            }
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // A cold frame of the busy view at the zoom with the rulers shown and the
 // marker rectangle.
 void UpdateRuled(TBusyView& busy, double zoom, const TRect& marker)
