@@ -427,7 +427,7 @@ TEST(ViewUpdateThreadsTest, GriddedFramesOnSeveralWorkersEqualSerialOnes)
 {
     const bool saved = IsMultiThread();
     const int32_t spacings[] = {7, 64, 250, 0};
-    const double views[][2] = {{0.665, 30.0}, {1.0, 45.0}, {0.3325, 180.0}, {1.0, 0.0}, {0.75, -89.9}};
+    const double views[][2] = {{0.665, 30.0}, {1.0, 45.0}, {0.3325, 180.0}, {1.0, 0.0}, {0.75, -89.9}, {3.0, 20.0}};
     for (int32_t spacing : spacings) {
         for (const auto& v : views) {
             std::vector<uint8_t> frames[2];
