@@ -346,9 +346,9 @@ void ExpectRedrawnOverPoisonKeepsItsFrame(CMangaView& view, const std::string& w
     EXPECT_TRUE(DisplayBytes(view) == before) << what;
 }
 
-// Turned views at angles near and off right angles, tiny to huge zooms,
-// mirrored, panned beyond the document, on one worker and on several: no
-// frame pixel reads a work pixel the assembly did not write.
+// Turned views of several sizes at angles near and off right angles, tiny to
+// huge zooms, mirrored, panned beyond the document, on one worker and on
+// several: no frame pixel reads a work pixel the assembly did not write.
 TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
 {
     const bool saved = IsMultiThread();
@@ -366,6 +366,7 @@ TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
         {135.0, 300.0, false, -5, 7},  {10.0, 1.0, false, 2500, 1900}, {200.5, 0.2, true, -900, 700},
         {359.99, 3.0, false, 0, 0},    {1.0, 0.12, false, 0, 0},
     };
+    const int32_t viewSizes[][2] = {{640, 480}, {1, 1}, {7, 3}, {1301, 997}};
     for (bool parallel : {false, true}) {
         for (int32_t threads : {1, 4}) {
             for (const TCase& c : cases) {
@@ -377,10 +378,13 @@ TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
                 t.SetAngle(c.degrees * kPi / 180.0);
                 t.SetMirror(c.mirror);
                 t.SetPan(c.panX, c.panY);
-                ExpectRedrawnOverPoisonKeepsItsFrame(*busy.view, std::to_string(parallel) + " " +
-                                                                     std::to_string(threads) + " angle " +
-                                                                     std::to_string(c.degrees) + " zoom " +
-                                                                     std::to_string(c.zoom));
+                for (const auto& size : viewSizes) {
+                    busy.view->Resize(size[0], size[1]);
+                    ExpectRedrawnOverPoisonKeepsItsFrame(
+                        *busy.view, std::to_string(parallel) + " " + std::to_string(threads) + " view " +
+                                        std::to_string(size[0]) + " angle " + std::to_string(c.degrees) + " zoom " +
+                                        std::to_string(c.zoom));
+                }
             }
         }
     }
