@@ -483,6 +483,31 @@ TEST(ViewUpdateThreadsTest, RecomposedFramesAroundASmallerDocumentEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// A progressive pass keeps the work image of the frame before it: turned to
+// an angle whose work image has the same size but samples other parts of it
+// (mirrored about an axis, or that and half a turn), its frame is byte for
+// byte the cold frame.
+TEST(ViewUpdateThreadsTest, ProgressivePassesAfterATurnEqualColdFrames)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double degrees : {-30.0, 150.0, 210.0}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CViewTransform& t = *busy.view->GetViewTransform();
+            t.SetZoom(0.75);
+            t.SetAngle(30.0 * kPi / 180.0);
+            busy.view->UpdateAll();
+            const int32_t workW = busy.view->GetWorkImage()->GetWidth();
+            t.SetAngle(degrees * kPi / 180.0);
+            busy.view->UpdateProgressive(true);
+            EXPECT_EQ(workW, busy.view->GetWorkImage()->GetWidth()) << degrees;
+            EXPECT_TRUE(DisplayBytes(*busy.view) == ColdFrameOf(busy)) << parallel << " " << degrees;
+        }
+    }
+    SetMultiThread(saved);
+}
+
 // A cold frame of the busy view at the zoom with the rulers shown and the
 // marker rectangle.
 void UpdateRuled(TBusyView& busy, double zoom, const TRect& marker)
