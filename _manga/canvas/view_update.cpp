@@ -815,6 +815,10 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
         if (options.m_resizeWorkImage) {
             CProfileScope scope(PROFILE_WORK_IMAGE);
             SizeWorkImage(residual);
+        } else if (m_transform->GetAngle() != 0.0) {
+            // A kept work image of a turned view holds only the part the
+            // frame before sampled, and the view may have turned since.
+            m_workFillPending = true;
         }
         m_compositor->PrepareTransformPreview(level);
     }

@@ -8,6 +8,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/ruler/grid_settings.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -325,6 +327,182 @@ TEST(ViewUpdateThreadsTest, TurningFramesEqualColdOnes)
             Repaint(busy, 520, 430, 0xFFC02040u);
             view.UpdateRect(TRect(520, 430, 60, 50));
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// The view's frame drawn again over a work image first filled with a colour
+// no assembly writes: a frame that reads a work pixel the assembly left
+// unwritten shows it. Byte for byte the frame drawn before.
+void ExpectRedrawnOverPoisonKeepsItsFrame(CMangaView& view, const std::string& what)
+{
+    view.SetDoc(view.GetDoc());
+    view.Update();
+    const std::vector<uint8_t> before = DisplayBytes(view);
+    view.GetWorkImage()->Fill(TPixel32{0xFF13F713u});
+    view.SetDoc(view.GetDoc());
+    view.Update();
+    EXPECT_TRUE(DisplayBytes(view) == before) << what;
+}
+
+// Turned views of several sizes at angles near and off right angles, tiny to
+// huge zooms, mirrored, panned beyond the document, on one worker and on
+// several: no frame pixel reads a work pixel the assembly did not write.
+TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
+{
+    const bool saved = IsMultiThread();
+    struct TCase {
+        double degrees;
+        double zoom;
+        bool mirror;
+        double panX;
+        double panY;
+    };
+    const TCase cases[] = {
+        {0.001, 1.0, false, 0, 0},     {45.0, 1.0, false, 17, -9},     {89.99, 0.75, true, 0, 0},
+        {90.0, 2.0, false, -40, 25},   {180.0, 0.3325, false, 0, 0},   {179.999, 1.0, true, 300, -200},
+        {270.0, 0.665, false, 0, 0},   {30.0, 0.05, false, 0, 0},      {-60.0, 7.3, true, 123, 45},
+        {135.0, 300.0, false, -5, 7},  {10.0, 1.0, false, 2500, 1900}, {200.5, 0.2, true, -900, 700},
+        {359.99, 3.0, false, 0, 0},    {1.0, 0.12, false, 0, 0},
+    };
+    const int32_t viewSizes[][2] = {{640, 480}, {1, 1}, {7, 3}, {1301, 997}};
+    for (bool parallel : {false, true}) {
+        for (int32_t threads : {1, 4}) {
+            for (const TCase& c : cases) {
+                SetMultiThread(parallel);
+                SetThreadCount(threads);
+                TBusyView busy;
+                CViewTransform& t = *busy.view->GetViewTransform();
+                t.SetZoom(c.zoom);
+                t.SetAngle(c.degrees * kPi / 180.0);
+                t.SetMirror(c.mirror);
+                t.SetPan(c.panX, c.panY);
+                for (const auto& size : viewSizes) {
+                    busy.view->Resize(size[0], size[1]);
+                    ExpectRedrawnOverPoisonKeepsItsFrame(
+                        *busy.view, std::to_string(parallel) + " " + std::to_string(threads) + " view " +
+                                        std::to_string(size[0]) + " angle " + std::to_string(c.degrees) + " zoom " +
+                                        std::to_string(c.zoom));
+                }
+            }
+        }
+    }
+    SetThreadCount(0);
+    SetMultiThread(saved);
+}
+
+// Documents smaller than one tile, of odd sizes, down to one pixel, in views
+// larger than them, turned: the same.
+TEST(ViewUpdateThreadsTest, TurnedFramesOfSmallDocumentsReadOnlyAssembledWorkPixels)
+{
+    const bool saved = IsMultiThread();
+    const int32_t sizes[][2] = {{1, 1}, {37, 19}, {1, 300}, {257, 3}};
+    for (bool parallel : {false, true}) {
+        for (const auto& size : sizes) {
+            for (double degrees : {0.01, 45.0, 90.0, 183.0}) {
+                for (double zoom : {0.3, 1.0, 2.5, 40.0}) {
+                    SetMultiThread(parallel);
+                    TDocEnv env;
+                    CMangaDoc doc{&env};
+                    BuildSizedDoc(doc, size[0], size[1], {{1, -1, 4}});
+                    FillLayerRect32(*doc.GetLayer(0), 0, 0, (size[0] + 1) / 2, size[1], 0xFF2060A0u);
+                    doc.GetLayer(0)->UpdateAll();
+                    CMangaView view(&doc);
+                    view.Resize(301, 203);
+                    view.GetViewTransform()->SetZoom(zoom);
+                    view.GetViewTransform()->SetAngle(degrees * kPi / 180.0);
+                    ExpectRedrawnOverPoisonKeepsItsFrame(view, std::to_string(parallel) + " " +
+                                                                   std::to_string(size[0]) + "x" +
+                                                                   std::to_string(size[1]) + " angle " +
+                                                                   std::to_string(degrees) + " zoom " +
+                                                                   std::to_string(zoom));
+                }
+            }
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// Turned and scaled frames under a grid of several spacings, the pixel grid
+// and no grid, assembled tile by tile on several workers: byte for byte the
+// frame assembled on one thread.
+TEST(ViewUpdateThreadsTest, GriddedFramesOnSeveralWorkersEqualSerialOnes)
+{
+    const bool saved = IsMultiThread();
+    const int32_t spacings[] = {7, 64, 250, 0};
+    const double views[][2] = {{0.665, 30.0}, {1.0, 45.0}, {0.3325, 180.0}, {1.0, 0.0}, {0.75, -89.9}, {3.0, 20.0}};
+    for (int32_t spacing : spacings) {
+        for (const auto& v : views) {
+            std::vector<uint8_t> frames[2];
+            for (bool parallel : {false, true}) {
+                SetMultiThread(parallel);
+                SetThreadCount(parallel ? 4 : 1);
+                TBusyView busy;
+                CGridSettings& grid = busy.doc.GetSettings()->m_grid;
+                grid.SetGridVisible(spacing != 0);
+                grid.SetPixelGridVisible(true);
+                if (spacing != 0)
+                    grid.SetPixelGrid(spacing, spacing + 3);
+                CViewTransform& t = *busy.view->GetViewTransform();
+                t.SetZoom(v[0]);
+                t.SetAngle(v[1] * kPi / 180.0);
+                t.SetPan(13, -7);
+                busy.view->UpdateAll();
+                frames[parallel] = DisplayBytes(*busy.view);
+            }
+            EXPECT_TRUE(frames[0] == frames[1]) << "spacing " << spacing << " zoom " << v[0] << " angle " << v[1];
+        }
+    }
+    SetThreadCount(0);
+    SetMultiThread(saved);
+}
+
+// Plain views larger than the document (the surround around it in view)
+// scrolled after a few tiles changed, their cells composed again, serial and
+// parallel: byte for byte the cold frame.
+TEST(ViewUpdateThreadsTest, RecomposedFramesAroundASmallerDocumentEqualColdOnes)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double zoom : {1.0, 0.5}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            view.Resize(1300, 1000);
+            ShowAt(busy, zoom, 31, -17);
+            for (int32_t step = 0; step < 3; ++step) {
+                SetMultiThread(parallel);
+                Repaint(busy, 200 + step * 130, 150 + step * 90, 0xFF4080C0u + step);
+                view.GetViewTransform()->ScrollBy(5 - step * 4, 3 + step);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoom " << zoom << " " << step;
+            }
+        }
+    }
+    SetMultiThread(saved);
+}
+
+// A progressive pass keeps the work image of the frame before it: turned to
+// an angle whose work image has the same size but samples other parts of it
+// (mirrored about an axis, or that and half a turn), its frame is byte for
+// byte the cold frame.
+TEST(ViewUpdateThreadsTest, ProgressivePassesAfterATurnEqualColdFrames)
+{
+    const bool saved = IsMultiThread();
+    for (bool parallel : {false, true}) {
+        for (double degrees : {-30.0, 150.0, 210.0}) {
+            SetMultiThread(parallel);
+            TBusyView busy;
+            CViewTransform& t = *busy.view->GetViewTransform();
+            t.SetZoom(0.75);
+            t.SetAngle(30.0 * kPi / 180.0);
+            busy.view->UpdateAll();
+            const int32_t workW = busy.view->GetWorkImage()->GetWidth();
+            t.SetAngle(degrees * kPi / 180.0);
+            busy.view->UpdateProgressive(true);
+            EXPECT_EQ(workW, busy.view->GetWorkImage()->GetWidth()) << degrees;
+            EXPECT_TRUE(DisplayBytes(*busy.view) == ColdFrameOf(busy)) << parallel << " " << degrees;
         }
     }
     SetMultiThread(saved);
