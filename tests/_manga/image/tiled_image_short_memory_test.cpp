@@ -1,8 +1,9 @@
 // test-labels: threads
-// Large tiled images share their copies and fills out to the workers; when
-// the calling thread cannot have the memory to share them out, the work
-// still gets done, without an exception leaving the image code.
+// Large tiled images share their copies, fills and mirrors out to the
+// workers; when the calling thread cannot have the memory to share them out,
+// the work still gets done, without an exception leaving the image code.
 #include "_manga/image/image_tile.h"
+#include "_manga/image/tiled_turn.h"
 #include "tests/support/thread_setting.h"
 #include "tests/support/tile_pixels.h"
 
@@ -74,6 +75,32 @@ TEST(TiledImageShortMemory, CopyAndFillOfManyTilesStillDoneWithoutSharesMemory)
     for (int32_t n = 0; n < copy.m_tileCount; ++n) {
         EXPECT_EQ(copy.m_tiles[n], nullptr) << n;
         EXPECT_EQ(copy.m_uniform[n].m_v, grey.m_v) << n;
+    }
+}
+
+TEST(TiledImageShortMemory, MirrorOfManyTilesStillDoneWithoutSharesMemory)
+{
+    CThreadSetting threads(8);
+    CImageTile32 painted(kManyTilesWidth, kManyTilesHeight);
+    for (int32_t n = 0; n < painted.m_tileCount; n += 2)
+        painted.FillRect((n % painted.m_tilesX) * 128 + 9, (n / painted.m_tilesX) * 128 + 3, 50, 90,
+                         TPixel32{0xFF000000u | static_cast<uint32_t>(n * 4099)});
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal);
+        CImageTile32 image(painted);
+        EXPECT_NO_THROW(RunWithFirstAllocationFailing([&] {
+            if (horizontal)
+                FlipTiledHorizontal(image, nullptr);
+            else
+                FlipTiledVertical(image, nullptr);
+        }));
+        for (int32_t y = 0; y < kManyTilesHeight; y += 3) {
+            for (int32_t x = 0; x < kManyTilesWidth; x += 3) {
+                const TPixel32 from = horizontal ? painted.GetPixel(kManyTilesWidth - 1 - x, y)
+                                                 : painted.GetPixel(x, kManyTilesHeight - 1 - y);
+                ASSERT_EQ(from.m_v, image.GetPixel(x, y).m_v) << x << "," << y;
+            }
+        }
     }
 }
 
