@@ -82,22 +82,27 @@ void VisitTileShare(void* param)
         (*share.m_visit)(n);
 }
 
-// visit(n) for every tile index n below count, each exactly once: on the
-// workers for many tiles (visits of distinct tiles touch only their own
-// entries of the tables), else in order here.
+// visit(n) for every tile index n below count: on the workers for many
+// tiles (visits of distinct tiles touch only their own entries of the
+// tables), else in order here. Without the memory to share the visits out,
+// they run here: a visit done again gives the same tile, at most with more
+// edits counted.
 template <class TVisit>
 void VisitTiles(int32_t count, const TVisit& visit)
 {
-    if (count < kWorkerMinTiles || !IsMultiThread() || GetThreadCount() <= 1) {
-        for (int32_t n = 0; n < count; ++n)
-            visit(n);
-        return;
+    if (count >= kWorkerMinTiles && IsMultiThread() && GetThreadCount() > 1) {
+        try {
+            std::vector<TTileShare<TVisit>> shares;
+            for (std::vector<int32_t>& indices : SplitWorkItems(static_cast<size_t>(count), 0))
+                shares.push_back(TTileShare<TVisit>{&visit, std::move(indices)});
+            TParallelFunc job(&VisitTileShare<TVisit>);
+            ParallelForEach(job, shares);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
     }
-    std::vector<TTileShare<TVisit>> shares;
-    for (std::vector<int32_t>& indices : SplitWorkItems(static_cast<size_t>(count), 0))
-        shares.push_back(TTileShare<TVisit>{&visit, std::move(indices)});
-    TParallelFunc job(&VisitTileShare<TVisit>);
-    ParallelForEach(job, shares);
+    for (int32_t n = 0; n < count; ++n)
+        visit(n);
 }
 
 } // namespace

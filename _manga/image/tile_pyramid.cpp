@@ -6,7 +6,9 @@
 #include "_manga/image/reduce2x.h"
 #include "_manga/pixel/value_kernels.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <new>
@@ -457,8 +459,10 @@ void ReduceQuadrant16(const TPixel16* src, TPixel16* dst, TPixel16 v)
         [v](TPixel16* row) { FillRow16(row, kHalfTile * sizeof(TPixel16), v.m_v); });
 }
 
+// Without SSE2 every block takes the one-block path.
 bool ReduceOpaqueBlocks4(const TPixel32* top, const TPixel32* bottom, TPixel32* out)
 {
+#if defined(__SSE2__)
     const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
     const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4));
     const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
@@ -483,6 +487,12 @@ bool ReduceOpaqueBlocks4(const TPixel32* top, const TPixel32* bottom, TPixel32* 
     const __m128i means = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), means);
     return true;
+#else
+    (void)top;
+    (void)bottom;
+    (void)out;
+    return false;
+#endif
 }
 
 void ReduceQuadrant32(const TPixel32* src, TPixel32* dst, TPixel32 v)

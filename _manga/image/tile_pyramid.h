@@ -42,7 +42,7 @@ void ReduceQuadrant32(const TPixel32* src, TPixel32* dst, TPixel32 v);
 // The means of four opaque 2 x 2 blocks side by side, their top rows from
 // top and their bottom rows from bottom, into out[0..3] (the plain channel
 // means, alpha 255); false, writing nothing, when a pixel of the blocks is
-// not opaque.
+// not opaque or the build has no SSE2.
 bool ReduceOpaqueBlocks4(const TPixel32* top, const TPixel32* bottom, TPixel32* out);
 // 64 bits: as 32 bits, the weights quartered so the sums stay in 32 bits.
 void ReduceQuadrant64(const TPixel64* src, TPixel64* dst, TPixel64 v);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -242,46 +243,88 @@ void MirrorRowWorker(void* param)
     }
 }
 
+// Gives target tile (col, row) the one value all its source pixels share,
+// when they share one and it is 0 or the tile lies wholly inside the image
+// (false); true, with its cell, when the tile is to be created and written.
+template <class TTile>
+bool NeedsMirrorWrite(TTile& image, const TTile& scratch, int32_t col, int32_t row, bool horizontal,
+                      TMirrorCell& cell)
+{
+    const int32_t size = TTile::kTileSize;
+    cell = MirrorCellAt(image, col, row);
+    typename TTile::TPixel value;
+    if (!MirrorCellUniform(scratch, cell, horizontal, value))
+        return true;
+    if (IsZeroValue(value))
+        return false;
+    if (cell.w == size && cell.h == size) {
+        image.FillTile(col, row, value);
+        return false;
+    }
+    return true;
+}
+
+// The target tiles written in parallel by tile rows, the creations too;
+// false when the memory to share them out cannot be had.
+template <class TTile>
+bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
+{
+    try {
+        std::vector<TMirrorJob<TTile>> jobs;
+        for (int32_t row = 0; row < image.m_tilesY; ++row) {
+            TMirrorJob<TTile> job{&image, &scratch, horizontal, {}};
+            TMirrorCell cell{};
+            for (int32_t col = 0; col < image.m_tilesX; ++col)
+                if (NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
+                    job.cells.emplace_back(cell, nullptr);
+            if (!job.cells.empty())
+                jobs.push_back(std::move(job));
+        }
+        TParallelFunc func(MirrorRowWorker<TTile>);
+        ParallelForEach(func, jobs);
+        for (const TMirrorJob<TTile>& job : jobs) {
+            for (const auto& cell : job.cells)
+                if (cell.second != nullptr)
+                    image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The target tiles written one by one here; each needs no memory but its
+// own, and a tile written again gives the same pixels.
+template <class TTile>
+void MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
+{
+    TMirrorCell cell{};
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            if (!NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
+                continue;
+            if (typename TTile::TImageType* tile = image.GetTileForWriteUnchecked(col, row)) {
+                WriteMirrorCell(*tile, scratch, cell, horizontal);
+                image.TouchTile(col + row * image.m_tilesX);
+            }
+        }
+    }
+}
+
 // The image cleared, then every target tile either given the one value all
 // its source pixels share (absent, when that value is 0 or the tile lies
 // wholly inside the image) or created and written from its one or two
-// source tiles; the creations and writes run in parallel by tile rows, and
-// the source tiles are freed on the workers too. Pixels of a target tile
-// outside the image stay 0.
+// source tiles; the creations and writes run in parallel by tile rows (here,
+// without the memory to share them out), and the source tiles are freed on
+// the workers too. Pixels of a target tile outside the image stay 0.
 template <class TTile>
 void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
 {
-    typedef typename TTile::TPixel TPixel;
     TTile scratch(0, 0);
     if (!MoveTilesToScratch(image, scratch))
         return;
-    const int32_t size = TTile::kTileSize;
-    std::vector<TMirrorJob<TTile>> jobs;
-    for (int32_t row = 0; row < image.m_tilesY; ++row) {
-        TMirrorJob<TTile> job{&image, &scratch, horizontal, {}};
-        for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            const TMirrorCell cell = MirrorCellAt(image, col, row);
-            TPixel value;
-            if (MirrorCellUniform(scratch, cell, horizontal, value)) {
-                if (IsZeroValue(value))
-                    continue;
-                if (cell.w == size && cell.h == size) {
-                    image.FillTile(col, row, value);
-                    continue;
-                }
-            }
-            job.cells.emplace_back(cell, nullptr);
-        }
-        if (!job.cells.empty())
-            jobs.push_back(std::move(job));
-    }
-    TParallelFunc func(MirrorRowWorker<TTile>);
-    ParallelForEach(func, jobs);
-    for (const TMirrorJob<TTile>& job : jobs) {
-        for (const auto& cell : job.cells)
-            if (cell.second != nullptr)
-                image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
-    }
+    if (!MirrorTilesOnWorkers(image, scratch, horizontal))
+        MirrorTilesHere(image, scratch, horizontal);
     scratch.Clear();
     for (int32_t row = 0; row < image.m_tilesY; ++row)
         SetProgressRows(progress, row, image.m_tilesY);

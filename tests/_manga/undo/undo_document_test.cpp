@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vask {
 namespace {
 
@@ -170,6 +172,50 @@ TEST(UndoLayerRestoreTest, RestoringOverTheChangedBitmapGivesWhatTheClearedBitma
             same(cleared.m_image64, changed.m_image64);
         else
             same(cleared.m_image32, changed.m_image32);
+    }
+}
+
+void* FailTileBlocks(size_t bytes)
+{
+    return bytes >= 65536 ? nullptr : std::malloc(bytes);
+}
+
+// A mirrored layer's undo that cannot make the tiles it needs leaves a
+// layer that the redo, captured before the undo, brings back as an undo
+// and redo with memory enough do: pixels, presence and edit counts.
+TEST(UndoLayerRestoreTest, RedoAfterAnUndoShortOfMemoryGivesTheMirroredLayerBack)
+{
+    const int32_t width = 1501;
+    const int32_t height = 1099;
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, width, height, {{1, -1, 4}, {2, -1, 4}});
+    for (int i = 0; i < 2; ++i) {
+        CImageTile32& image = doc.GetLayer(i)->m_image32;
+        for (int32_t row = 0; row < image.m_tilesY; ++row)
+            for (int32_t col = row % 2; col < image.m_tilesX; col += 2)
+                image.FillRect(col * 128 + 3, row * 128 + 5, 60, 70, TPixel32{0xFF000000u | uint32_t(col * 97 + row)});
+    }
+    for (int i = 0; i < 2; ++i) {
+        CMangaLayer& layer = *doc.GetLayer(i);
+        const CImageTile32 painted(layer.m_image32);
+        TUndoLayer undo;
+        ASSERT_TRUE(undo.Capture(layer, &doc));
+        FlipTiledHorizontal(layer.m_image32, nullptr);
+        TUndoLayer redo;
+        ASSERT_TRUE(redo.Capture(layer, &doc));
+        if (i == 0)
+            SetImageAllocator(FailTileBlocks);
+        undo.Restore(layer, &doc);
+        SetImageAllocator(nullptr);
+        EXPECT_EQ(i == 1, SameTilePixels(painted, layer.m_image32)) << i;
+        redo.Restore(layer, &doc);
+    }
+    const CImageTile32& shortOfMemory = doc.GetLayer(0)->m_image32;
+    const CImageTile32& enough = doc.GetLayer(1)->m_image32;
+    ASSERT_TRUE(SameTilePixels(enough, shortOfMemory));
+    for (int32_t n = 0; n < enough.m_tileCount; ++n) {
+        EXPECT_EQ(enough.m_tiles[n] == nullptr, shortOfMemory.m_tiles[n] == nullptr) << n;
+        EXPECT_EQ(enough.m_revisions[n].m_edit, shortOfMemory.m_revisions[n].m_edit) << n;
     }
 }
 

@@ -1,0 +1,108 @@
+// test-labels: threads
+// Large tiled images share their copies, fills and mirrors out to the
+// workers; when the calling thread cannot have the memory to share them out,
+// the work still gets done, without an exception leaving the image code.
+#include "_manga/image/image_tile.h"
+#include "_manga/image/tiled_turn.h"
+#include "tests/support/thread_setting.h"
+#include "tests/support/tile_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Allocations still to fail on this thread.
+thread_local int t_failingAllocations = 0;
+
+} // namespace
+
+void* operator new(std::size_t bytes)
+{
+    if (t_failingAllocations > 0) {
+        --t_failingAllocations;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(bytes != 0 ? bytes : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace vask {
+namespace {
+
+// 9 x 8 tiles, the last column and row partial.
+const int32_t kManyTilesWidth = 1100;
+const int32_t kManyTilesHeight = 1000;
+
+// The first allocation the calling thread makes during work fails.
+template <class TWork>
+void RunWithFirstAllocationFailing(TWork work)
+{
+    t_failingAllocations = 1;
+    work();
+    t_failingAllocations = 0;
+}
+
+TEST(TiledImageShortMemory, CopyAndFillOfManyTilesStillDoneWithoutSharesMemory)
+{
+    CThreadSetting threads(8);
+    CImageTile32 source(kManyTilesWidth, kManyTilesHeight);
+    ASSERT_GE(source.m_tileCount, 64);
+    for (int32_t n = 0; n < source.m_tileCount; n += 3)
+        source.FillRect((n % source.m_tilesX) * 128 + 5, (n / source.m_tilesX) * 128 + 7, 40, 30,
+                        TPixel32{0xFF000000u | static_cast<uint32_t>(n)});
+
+    CImageTile32 copy(kManyTilesWidth, kManyTilesHeight);
+    EXPECT_NO_THROW(RunWithFirstAllocationFailing([&] { copy.Copy(source); }));
+    EXPECT_TRUE(SameTilePixels(source, copy));
+
+    const TPixel32 grey{0xFF808080u};
+    EXPECT_NO_THROW(RunWithFirstAllocationFailing([&] { copy.Fill(grey); }));
+    for (int32_t n = 0; n < copy.m_tileCount; ++n) {
+        EXPECT_EQ(copy.m_tiles[n], nullptr) << n;
+        EXPECT_EQ(copy.m_uniform[n].m_v, grey.m_v) << n;
+    }
+}
+
+TEST(TiledImageShortMemory, MirrorOfManyTilesStillDoneWithoutSharesMemory)
+{
+    CThreadSetting threads(8);
+    CImageTile32 painted(kManyTilesWidth, kManyTilesHeight);
+    for (int32_t n = 0; n < painted.m_tileCount; n += 2)
+        painted.FillRect((n % painted.m_tilesX) * 128 + 9, (n / painted.m_tilesX) * 128 + 3, 50, 90,
+                         TPixel32{0xFF000000u | static_cast<uint32_t>(n * 4099)});
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal);
+        CImageTile32 image(painted);
+        EXPECT_NO_THROW(RunWithFirstAllocationFailing([&] {
+            if (horizontal)
+                FlipTiledHorizontal(image, nullptr);
+            else
+                FlipTiledVertical(image, nullptr);
+        }));
+        for (int32_t y = 0; y < kManyTilesHeight; y += 3) {
+            for (int32_t x = 0; x < kManyTilesWidth; x += 3) {
+                const TPixel32 from = horizontal ? painted.GetPixel(kManyTilesWidth - 1 - x, y)
+                                                 : painted.GetPixel(x, kManyTilesHeight - 1 - y);
+                ASSERT_EQ(from.m_v, image.GetPixel(x, y).m_v) << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vask
