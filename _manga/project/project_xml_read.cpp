@@ -168,7 +168,7 @@ void PrefetchNextPixelEntry(void* reader)
 // The next element's pixel entry is read while this one's pixels decode;
 // after the last one the reader's second block is freed instead. The walk
 // ahead starts here, after an element that read its entry, so that each
-// element is walked over once in a load.
+// element is walked over at most once in a load.
 TBesideWork PrefetchBeside(TLayerReader& r, const TLayerElement& el)
 {
     r.m_nextPixelEntry = FindNextPixelEntry(r.m_info, el.m_e.NextSiblingElement("Layer"), el.m_index + 1);
