@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the chunk archive: headers parsed from memory, and
-// lookups, reads and copies through a file holding the bytes. Whatever the bytes,
-// nothing may crash, a read must hand out exactly its raw size, and a copied
-// entry must read back as the original.
+// lookups, reads (also into kept blocks, read ahead) and copies through a
+// file holding the bytes. Whatever the bytes, nothing may crash, a read must
+// hand out exactly its raw size, a kept read must answer as a plain one, and
+// a copied entry must read back as the original.
 #include <QtGlobal>
 
 
@@ -76,6 +77,18 @@ void CheckCopy(vask::CChunkReader& reader, const std::string& name, const std::v
     Check(payload == original);
 }
 
+// The kept read answers as the plain one, whether it takes a prefetched entry or reads.
+void CheckKept(vask::CChunkReader& reader, const std::string& name, bool read, const std::vector<uint8_t>& payload)
+{
+    vask::TChunkHeader header;
+    const uint8_t placeholder = 0;
+    const uint8_t* data = &placeholder; // must be replaced
+    Check(reader.ReadChunkKept(name, header, data) == read);
+    Check((data == nullptr) == (!read || header.m_rawSize == 0));
+    if (data != nullptr)
+        Check(payload == std::vector<uint8_t>(data, data + header.m_rawSize));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -91,13 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     vask::CChunkReader reader;
     Check(reader.Open(archive.Path()));
+    vask::CChunkReader kept;
+    Check(kept.Open(archive.Path()));
     Check(reader.GetFileSize() == static_cast<int64_t>(size));
     std::vector<int> bases = {0};
     if (firstHeader > 0)
         bases.push_back(firstHeader);
     for (int base : bases) {
         reader.SetBaseOffset(base);
-        for (const std::string& name : names) {
+        kept.SetBaseOffset(base);
+        for (size_t n = 0; n < names.size(); ++n) {
+            const std::string& name = names[n];
             std::vector<uint8_t> payload;
             vask::TChunkHeader header;
             const bool found = reader.FindChunk(name, header);
@@ -108,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             uint8_t* oneShot = nullptr;
             Check(vask::ReadChunkFromFile(archive.Path(), base, name, header, oneShot) == read);
             std::free(oneShot);
+            // Read ahead as a load does: the next name, the first one after the last.
+            CheckKept(kept, name, read, payload);
+            kept.PrefetchChunk(names[(n + 1) % names.size()]);
         }
     }
     return 0;

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the zlib block functions and checks them against the
 // system zlib: the first two bytes are the capacity (little-endian), the rest is the stream.
+// A stream that does not inflate leaves the destination untouched; the in-place
+// inflate answers the same and inflates the same bytes.
 // The rest is also deflated and must inflate back unchanged.
 #include <QtGlobal>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +69,16 @@ void CheckInflate(const uint8_t* stream, int size, int capacity)
         // stream damaged further on may be told too large as well.
         Check(length == 0 || length == capacity + 1);
         Check(!sound || expected.size() > static_cast<size_t>(capacity));
+        Check(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0xA5; })); // left untouched
     }
+    // In place: the same answers, the same inflated bytes when true (those
+    // after them may be changed), nothing beyond the capacity.
+    std::vector<uint8_t> inPlace(static_cast<size_t>(capacity) + 1, 0xA5);
+    int inPlaceLength = -1;
+    Check(vask::UncompressZlibInto(stream, size, inPlace.data(), inPlaceLength, capacity) == ok);
+    Check(inPlaceLength == length && inPlace[static_cast<size_t>(capacity)] == 0xA5);
+    if (ok)
+        Check(std::equal(out.begin(), out.begin() + length, inPlace.begin()));
 
     vask::CStringBuffer buffer;
     const bool appended = vask::UncompressZlibToBuffer(stream, size, buffer);

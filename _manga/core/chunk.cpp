@@ -292,6 +292,7 @@ bool CChunkWriter::Close()
 
 bool CChunkReader::Open(const WString& path)
 {
+    m_prefetched.m_ready = false;
     m_fileSize = GetFileLength(path);
     return m_file.OpenRead(path);
 }

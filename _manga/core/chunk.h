@@ -100,8 +100,13 @@ private:
 // payload inside the file, a raw size within kChunkMaxRawSize) ends as not found.
 class CChunkReader {
 public:
+    // Either drops what PrefetchChunk read.
     bool Open(const WString& path);
-    void SetBaseOffset(int64_t offset) { m_baseOffset = offset; }
+    void SetBaseOffset(int64_t offset)
+    {
+        m_baseOffset = offset;
+        m_prefetched.m_ready = false;
+    }
     int64_t GetFileSize() const { return m_fileSize; }
 
     // The first entry of that name: its header and its payload, inflated, in a

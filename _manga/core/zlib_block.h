@@ -23,8 +23,10 @@ bool UncompressZlib(const void* source, int length, void* destination, int& infl
 
 // UncompressZlib straight into destination, without its scratch block: the
 // same answers, but after false the destination's first capacity bytes are
-// undefined. For destinations that are cheap to restore, such as a tile that
-// was absent.
+// undefined, and after true so are those past the inflated length (the
+// inflater copies ahead while input remains, such as bytes after the end of
+// the stream). For destinations that are cheap to restore, such as a tile
+// that was absent.
 bool UncompressZlibInto(const void* source, int length, void* destination, int& inflatedLength, int capacity);
 
 // Inflates a bare zlib stream of unknown inflated size and appends the bytes to

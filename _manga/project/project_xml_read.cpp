@@ -138,6 +138,27 @@ bool DecodeLayerPixels(CMangaLayer& layer, bool tileStream, const uint8_t* data,
     }
 }
 
+// Whether the pixels of the element at index are to be read.
+bool IsPixelElementRead(const TProjectLoadInfo& info, const TiXmlElement& e, int index)
+{
+    return info.m_loadPixels && !(info.m_visibleOnly && !StrToBool(Attr(e, "visible"), true)) &&
+           (info.m_onlyLayer == -1 || info.m_onlyLayer == index);
+}
+
+// The pixel entry of the first element from e (at index) on whose pixels
+// are read: of a kind that has them and a sound size. Empty when there is none.
+std::string FindNextPixelEntry(const TProjectLoadInfo& info, const TiXmlElement* e, int index)
+{
+    const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
+    for (; e != nullptr; e = e->NextSiblingElement("Layer"), ++index) {
+        const int32_t kind = KindFromType(Attr(*e, "type"));
+        if (((kind >= 1 && kind <= 5) || kind == 8) && ReadSide(*e, "width", maxSide) != 0 &&
+            ReadSide(*e, "height", maxSide) != 0 && IsPixelElementRead(info, *e, index))
+            return Attr(*e, "bin");
+    }
+    return std::string();
+}
+
 void PrefetchNextPixelEntry(void* reader)
 {
     TLayerReader& r = *static_cast<TLayerReader*>(reader);
@@ -145,9 +166,12 @@ void PrefetchNextPixelEntry(void* reader)
 }
 
 // The next element's pixel entry is read while this one's pixels decode;
-// after the last one the reader's second block is freed instead.
-TBesideWork PrefetchBeside(TLayerReader& r)
+// after the last one the reader's second block is freed instead. The walk
+// ahead starts here, after an element that read its entry, so that each
+// element is walked over at most once in a load.
+TBesideWork PrefetchBeside(TLayerReader& r, const TLayerElement& el)
 {
+    r.m_nextPixelEntry = FindNextPixelEntry(r.m_info, el.m_e.NextSiblingElement("Layer"), el.m_index + 1);
     return TBesideWork{&PrefetchNextPixelEntry, &r};
 }
 
@@ -171,7 +195,7 @@ void ReadPixelEntry(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer
         CProfileTimer& timer = GetProfileTimer();
         if (profile)
             timer.Start(kLayerDecodeSlot);
-        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize, PrefetchBeside(r));
+        whole = DecodeLayerPixels(layer, el.m_tileStream, data, header.m_rawSize, PrefetchBeside(r, el));
         if (profile)
             timer.Stop(kLayerDecodeSlot);
     }
@@ -363,27 +387,6 @@ void ApplyIds(TLayerReader& r, CMangaLayer& layer, int32_t id, int32_t parentId)
     layer.SetHistogramStale(true);
 }
 
-// Whether the pixels of the element at index are to be read.
-bool IsPixelElementRead(const TProjectLoadInfo& info, const TiXmlElement& e, int index)
-{
-    return info.m_loadPixels && !(info.m_visibleOnly && !StrToBool(Attr(e, "visible"), true)) &&
-           (info.m_onlyLayer == -1 || info.m_onlyLayer == index);
-}
-
-// The pixel entry of the first element from e (at index) on whose pixels
-// are read: of a kind that has them and a sound size. Empty when there is none.
-std::string FindNextPixelEntry(const TProjectLoadInfo& info, const TiXmlElement* e, int index)
-{
-    const int32_t maxSide = std::min(info.m_maxLayerSide, kMaxProjectLayerSide);
-    for (; e != nullptr; e = e->NextSiblingElement("Layer"), ++index) {
-        const int32_t kind = KindFromType(Attr(*e, "type"));
-        if (((kind >= 1 && kind <= 5) || kind == 8) && ReadSide(*e, "width", maxSide) != 0 &&
-            ReadSide(*e, "height", maxSide) != 0 && IsPixelElementRead(info, *e, index))
-            return Attr(*e, "bin");
-    }
-    return std::string();
-}
-
 // Reads one "Layer" element; true when it is to be recorded in the timings.
 // A number that does not parse ends the element with what was applied so far.
 bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
@@ -419,7 +422,6 @@ void ReadLayers(TLayerReader& r, const TiXmlElement* layers, TProgressFunc progr
         SetProgressRows(progress, index, count);
         const int64_t start = GetTimeMs();
         const TiXmlElement* element = XmlGetChild(layers, "Layer", index);
-        r.m_nextPixelEntry = FindNextPixelEntry(r.m_info, element->NextSiblingElement("Layer"), index + 1);
         if (ReadLayerElement(r, *element, index)) {
             r.m_info.m_layerTimes.emplace_back(static_cast<int32_t>(GetTimeMs() - start),
                                                XmlGetAttrW(element, "name"));

@@ -35,18 +35,38 @@ struct TRecordHead {
 
 enum TDecodeResult { DECODE_DONE, DECODE_SKIPPED, DECODE_REJECTED };
 
-// Inflates or expands the record into capacity bytes at out. A zlib record
-// that does not decode leaves out untouched unless restorable says that the
-// caller restores it (snappy writes into out in either case).
-TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity, bool restorable)
+// Inflates a zlib record into the flat image. With blank (the value the
+// image holds everywhere) in place: the image is then undefined after false,
+// for the caller to restore, and a stream that comes out short of the image
+// is inflated again onto blank through the scratch block, as the inflater
+// may have written past the end of its output. Without blank through the
+// scratch block, which leaves the image untouched after false.
+template <class TImage>
+bool InflateRecord(const TRecordHead& record, TImage& image, const typename TImage::TPixel* blank, int& inflated)
+{
+    const int length = static_cast<int>(record.m_length);
+    const int capacity = image.m_stride * image.m_height;
+    if (blank == nullptr)
+        return UncompressZlib(record.m_bytes, length, image.m_pixels, inflated, capacity);
+    if (!UncompressZlibInto(record.m_bytes, length, image.m_pixels, inflated, capacity))
+        return false;
+    if (inflated == capacity)
+        return true;
+    image.Fill(*blank);
+    return UncompressZlib(record.m_bytes, length, image.m_pixels, inflated, capacity);
+}
+
+// Inflates or expands the record into the flat image; blank as for
+// InflateRecord (snappy writes into the image in either case).
+template <class TImage>
+TDecodeResult DecodeRecord(const TRecordHead& record, TImage& image, const typename TImage::TPixel* blank)
 {
     if (record.m_length > static_cast<uint32_t>(INT_MAX))
         return DECODE_REJECTED;
-    const int length = static_cast<int>(record.m_length);
+    const int capacity = image.m_stride * image.m_height;
     if (record.m_codec == TILE_CODEC_ZLIB) {
         int inflated = 0;
-        if (restorable ? UncompressZlibInto(record.m_bytes, length, out, inflated, capacity)
-                       : UncompressZlib(record.m_bytes, length, out, inflated, capacity))
+        if (InflateRecord(record, image, blank, inflated))
             return DECODE_DONE;
         return inflated > capacity ? DECODE_REJECTED : DECODE_SKIPPED;
     }
@@ -55,7 +75,7 @@ TDecodeResult DecodeRecord(const TRecordHead& record, uint8_t* out, int capacity
         size_t declared = 0;
         if (!snappy::GetUncompressedLength(bytes, record.m_length, &declared) ||
             declared > static_cast<size_t>(capacity) ||
-            !snappy::RawUncompress(bytes, record.m_length, reinterpret_cast<char*>(out)))
+            !snappy::RawUncompress(bytes, record.m_length, reinterpret_cast<char*>(image.m_pixels)))
             return DECODE_REJECTED;
         return DECODE_DONE;
     }
@@ -89,8 +109,7 @@ TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
     typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
     if (tile == nullptr)
         return DECODE_REJECTED;
-    const int tileBytes = tile->m_stride * tile->m_height;
-    const TDecodeResult result = DecodeRecord(record, tile->m_pixels, tileBytes, absent);
+    const TDecodeResult result = DecodeRecord(record, *tile, absent ? &value : nullptr);
     if (absent && result != DECODE_DONE)
         image.FillTile(col, row, value);
     else
@@ -103,8 +122,9 @@ TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
 template <class TTile>
 TDecodeResult DecodeBlock(TTile& image, const TRecordHead& record, typename TTile::TImageType& block)
 {
-    block.Fill(TPaintTraits<typename TTile::TPixel>::Zero());
-    const TDecodeResult result = DecodeRecord(record, block.m_pixels, block.m_stride * block.m_height, true);
+    const typename TTile::TPixel zero = TPaintTraits<typename TTile::TPixel>::Zero();
+    block.Fill(zero);
+    const TDecodeResult result = DecodeRecord(record, block, &zero);
     if (result != DECODE_DONE)
         return result;
     const int64_t x = static_cast<int64_t>(record.m_x) * block.m_width;

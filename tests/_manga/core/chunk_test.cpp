@@ -252,6 +252,35 @@ TEST_F(ChunkArchive, PrefetchedEntryIsTakenByItsOwnKeptRead)
     EXPECT_EQ(second, Bytes(data, data + header.m_rawSize));
 }
 
+// What was prefetched belongs to the file and the base it was read from: a
+// kept read after either changed answers as a plain read does.
+TEST_F(ChunkArchive, PrefetchedEntryIsDroppedWithItsFileOrBase)
+{
+    const Bytes payload = ToBytes("first payload");
+    CChunkWriter writer;
+    ASSERT_TRUE(writer.Open(PathOf("a.bin")));
+    ASSERT_TRUE(writer.WriteChunk(payload.data(), static_cast<int>(payload.size()), "first", kChunkStored));
+    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(writer.Open(PathOf("other.bin")));
+    ASSERT_TRUE(writer.WriteChunk(nullptr, 0, "second", kChunkStored));
+    ASSERT_TRUE(writer.Close());
+
+    CChunkReader reader;
+    TChunkHeader header;
+    const uint8_t* data = nullptr;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    reader.PrefetchChunk("first");
+    reader.SetBaseOffset(kChunkHeaderSize + static_cast<int64_t>(payload.size()));
+    EXPECT_FALSE(reader.ReadChunkKept("first", header, data)) << "an entry before the new base";
+    EXPECT_EQ(nullptr, data);
+
+    reader.SetBaseOffset(0);
+    reader.PrefetchChunk("first");
+    ASSERT_TRUE(reader.Open(PathOf("other.bin")));
+    EXPECT_FALSE(reader.ReadChunkKept("first", header, data)) << "an entry of the file read before";
+    EXPECT_EQ(nullptr, data);
+}
+
 TEST_F(ChunkArchive, NamesUpTo63Bytes)
 {
     const std::string name63(63, 'n');

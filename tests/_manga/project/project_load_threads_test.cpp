@@ -81,5 +81,65 @@ TEST(ProjectLoadThreads, EveryLayerGetsItsOwnPixels)
     }
 }
 
+// Three speckled 32-bit layers "a", "b" and "c", saved.
+WString SaveThreeLayers(const CProjectFolder& folder, TProjectDoc& saved)
+{
+    for (const char16_t* name : {u"a", u"b", u"c"}) {
+        CMangaLayer* layer = saved.Add(4);
+        layer->SetName(name);
+        Speckle(layer->m_image32, static_cast<uint32_t>(name[0]));
+    }
+    const WString path = folder.Path("three.kzp");
+    TProjectSaveInfo saveInfo;
+    EXPECT_TRUE(SaveProject(saved.m_doc, path, saveInfo));
+    return path;
+}
+
+// Entries read ahead answer as entries read in turn: layers naming one
+// entry all get its pixels, and an entry cut short anywhere in the last
+// layer (the file's lengths made to agree) names only that layer.
+TEST(ProjectLoadThreads, SharedAndCutEntriesReadAsWithoutReadingAhead)
+{
+    CThreadSetting threads(8);
+    CProjectFolder folder;
+    TProjectDoc saved(kSide, kSide);
+    const WString path = SaveThreeLayers(folder, saved);
+    const WString copy = folder.Path("copy.kzp");
+    auto load = [&](TProjectDoc& loaded, TProjectLoadInfo& info) {
+        info.m_loadPixels = true;
+        return LoadProject(loaded.m_doc, copy, nullptr, info, nullptr);
+    };
+    {
+        WriteFileBytes(copy, ReadFileBytes(path));
+        ReplaceInXmlPart(copy, "bin=\"layer1img\"", "bin=\"layer0img\"");
+        ReplaceInXmlPart(copy, "bin=\"layer2img\"", "bin=\"layer0img\"");
+        TProjectDoc loaded(1, 1);
+        TProjectLoadInfo info;
+        ASSERT_TRUE(load(loaded, info));
+        EXPECT_TRUE(info.m_missingLayers.empty());
+        for (int32_t i = 0; i < 3; ++i)
+            ExpectSamePixels(saved.m_doc.GetLayer(0)->m_image32, loaded.m_doc.GetLayer(i)->m_image32);
+    }
+    const TBytes good = ReadFileBytes(path);
+    const std::string entry = StoredEntry(path, "layer2img");
+    const size_t header = std::string(good.begin(), good.end()).find(entry) - kChunkHeaderSize;
+    const uint32_t binStart = 20 + WordAt(good, 12);
+    for (const size_t cut : {size_t{0}, size_t{1}, size_t{kChunkHeaderSize - 1}, size_t{kChunkHeaderSize},
+                             kChunkHeaderSize + entry.size() / 2, kChunkHeaderSize + entry.size() - 1}) {
+        SCOPED_TRACE(cut);
+        TBytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(header + cut));
+        const uint32_t binLength = static_cast<uint32_t>(bytes.size() - binStart);
+        for (int i = 0; i < 4; ++i)
+            bytes[16 + i] = static_cast<uint8_t>(binLength >> (8 * i));
+        WriteFileBytes(copy, bytes);
+        TProjectDoc loaded(1, 1);
+        TProjectLoadInfo info;
+        ASSERT_TRUE(load(loaded, info));
+        EXPECT_EQ(std::vector<WString>{u"c"}, info.m_missingLayers);
+        for (int32_t i = 0; i < 2; ++i)
+            ExpectSamePixels(saved.m_doc.GetLayer(i)->m_image32, loaded.m_doc.GetLayer(i)->m_image32);
+    }
+}
+
 } // namespace
 } // namespace vask

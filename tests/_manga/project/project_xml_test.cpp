@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -257,6 +258,21 @@ TEST_F(ProjectXml, BadNumbersEndTheirElementOrTheLoad)
                              PackXmlProject(folder, kHead + "<Ostrel width=\"1\" height=\"1\"><CreateTime time=\"t\"/>"
                                                             "</Ostrel>"),
                              nullptr, info, nullptr));
+}
+
+// Each element is looked at a bounded number of times: a small file of
+// thousands of elements whose sizes do not parse loads in moments.
+TEST_F(ProjectXml, ThousandsOfUnreadableElementsLoadQuickly)
+{
+    std::string xml = kHead + "<Ostrel width=\"40\" height=\"40\"><Layers>";
+    for (int i = 0; i < 3000; ++i)
+        xml += "<Layer name=\"L\" width=\"x\" height=\"40\" bin=\"layer0img\" type=\"32bpp\"/>";
+    xml += "</Layers></Ostrel>";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(LoadXml(xml));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
+    EXPECT_EQ(1, m_project.m_doc.GetLayerCount());
 }
 
 TEST_F(ProjectXml, LayerAttributesAndDefaults)

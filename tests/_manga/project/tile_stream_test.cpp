@@ -240,6 +240,40 @@ TEST(TileStream, DamagedZlibTilesKeepTheirFillOrTheirPixels)
     EXPECT_EQ(1, CountPresentTiles(image));
 }
 
+// A zlib stream shorter than its tile fills the start of the tile; the rest
+// keeps the tile's fill (the block's zero for a foreign tile size), also
+// right behind the stream's end, where an inflater working in place may
+// have copied ahead while bytes after the stream remained to be read.
+TEST(TileStream, ShortZlibTilesFillOnlyTheirStart)
+{
+    const uint32_t fill = 0xFF0000FFu;
+    TBytes start;
+    for (uint32_t i = 0; i < 1000; ++i)
+        AppendWord(start, 0xFF000000u | (i % 11) * 0x010101u);
+    TBytes record = MakeRecord(0, 0, TILE_CODEC_ZLIB, start);
+    const uint32_t length = WordAt(record, 12);
+    record.resize(16 + length);
+    record.insert(record.end(), 64, 0); // ignored after the end of the stream
+    record.resize((record.size() + 3) & ~size_t{3}, 0);
+    for (int i = 0; i < 4; ++i)
+        record[12 + i] = static_cast<uint8_t>((length + 64) >> (8 * i));
+    for (const uint32_t tileSize : {128u, 64u}) {
+        SCOPED_TRACE(tileSize);
+        CImageTile32 image(256, 128);
+        image.FillTile(0, 0, TPixel32{fill});
+        const TBytes payload = MakeStream(tileSize, {record});
+        EXPECT_TRUE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+        const uint32_t rest = tileSize == 128 ? fill : 0u;
+        int32_t wrong = 0;
+        for (uint32_t i = 0; i < tileSize * tileSize; ++i) {
+            const int32_t x = static_cast<int32_t>(i % tileSize);
+            const int32_t y = static_cast<int32_t>(i / tileSize);
+            wrong += image.GetPixel(x, y).m_v != (i < 1000 ? WordAt(start, 4 * i) : rest);
+        }
+        EXPECT_EQ(0, wrong);
+    }
+}
+
 TEST(TileStream, ForeignTileSizeIsPlacedByBlocksAndOptimised)
 {
     CImageTile32 image(256, 256);
