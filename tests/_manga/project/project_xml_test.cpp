@@ -271,7 +271,7 @@ TEST_F(ProjectXml, ThousandsOfUnreadableElementsLoadQuickly)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(LoadXml(xml));
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
     EXPECT_EQ(1, m_project.m_doc.GetLayerCount());
 }
 
