@@ -475,29 +475,31 @@ INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows
 INSTANTIATE_TEST_SUITE_P(Selection, EditRoundTrip, ::testing::ValuesIn(SelectionRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Fill, EditRoundTrip, ::testing::ValuesIn(FillRows()), RowName);
 
+// Whether the copy equals the bitmap tile for tile, and the bitmap's present tiles.
+template <class TTile>
+std::pair<bool, int32_t> CompareCopy(const TTile& bitmap, const TTile& copy)
+{
+    return {SameTiles(bitmap, copy), CountPresentTiles(bitmap)};
+}
+
 // The working copy of the current layer's depth equals its bitmap tile for
 // tile, and no other copy holds a tile.
 testing::AssertionResult WorkingCopyMatches(CMangaDoc& doc)
 {
     const CMangaLayer& layer = *doc.GetLayer(doc.GetCurrentIndex());
-    bool same = false;
-    int32_t tiles = 0;
+    std::pair<bool, int32_t> result;
     switch (layer.GetKind()) {
     case 5:
-        same = SameTiles(layer.m_image64, *doc.GetWorkingCopy64());
-        tiles = CountPresentTiles(layer.m_image64);
+        result = CompareCopy(layer.m_image64, *doc.GetWorkingCopy64());
         break;
     case 4:
-        same = SameTiles(layer.m_image32, *doc.GetWorkingCopy32());
-        tiles = CountPresentTiles(layer.m_image32);
+        result = CompareCopy(layer.m_image32, *doc.GetWorkingCopy32());
         break;
     case 2:
-        same = SameTiles(layer.m_image8, *doc.GetWorkingCopy8());
-        tiles = CountPresentTiles(layer.m_image8);
+        result = CompareCopy(layer.m_image8, *doc.GetWorkingCopy8());
         break;
     case 1:
-        same = SameTiles(layer.m_image1, *doc.GetWorkingCopy1());
-        tiles = CountPresentTiles(layer.m_image1);
+        result = CompareCopy(layer.m_image1, *doc.GetWorkingCopy1());
         break;
     default:
         return testing::AssertionFailure() << "kind " << layer.GetKind();
@@ -505,10 +507,10 @@ testing::AssertionResult WorkingCopyMatches(CMangaDoc& doc)
     const int32_t copied = CountPresentTiles(*doc.GetWorkingCopy64()) + CountPresentTiles(*doc.GetWorkingCopy32()) +
                            CountPresentTiles(*doc.GetWorkingCopy16()) + CountPresentTiles(*doc.GetWorkingCopy8()) +
                            CountPresentTiles(*doc.GetWorkingCopy1());
-    if (!same)
+    if (!result.first)
         return testing::AssertionFailure() << "the copy differs from the bitmap";
-    if (copied != tiles)
-        return testing::AssertionFailure() << copied << " tiles in the copies, " << tiles << " in the bitmap";
+    if (copied != result.second)
+        return testing::AssertionFailure() << copied << " tiles in the copies, " << result.second << " in the bitmap";
     return testing::AssertionSuccess();
 }
 
