@@ -265,9 +265,10 @@ public:
     CImageTile8* GetSelectionCopy() { return &m_selectionCopy; }
     CImageTile16* GetLayerMaskCopy() { return &m_layerMaskCopy; }
     int32_t GetWorkingCopyLayerId() const { return m_workingCopyLayerId; }
-    // Empties the five working copies; the current layer's bitmap into the
-    // one of its depth (pen layers: 32 bits), its id recorded, the stroke
-    // buffer's layer images sized to it.
+    // Empties the working copies of the other depths; the current layer's
+    // bitmap copied into the one of its depth (pen layers: 32 bits), over
+    // the tiles it already holds, its id recorded, the stroke buffer's layer
+    // images sized to it.
     void SnapshotCurrentLayer();
     // The current selection mask's image into the emptied selection copy.
     void SnapshotSelection();

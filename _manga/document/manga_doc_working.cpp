@@ -64,12 +64,21 @@ void GetDisplacementExtent(const CImageTile64& field, const TRect& rect, int32_t
 
 void CMangaDoc::SnapshotCurrentLayer()
 {
-    m_workingCopy64.Clear();
-    m_workingCopy32.Clear();
-    m_workingCopy16.Clear();
-    m_workingCopy8.Clear();
-    m_workingCopy1.Clear();
     const CMangaLayer* layer = GetLayer(GetCurrentIndex());
+    const int32_t kind = layer != nullptr ? layer->GetKind() : 0;
+    // The copy of the layer's depth is copied over in place below, keeping
+    // the tiles it shares with the layer; the others are emptied first, so
+    // that the copies never hold more than the old snapshot or the new one.
+    if (kind != 5)
+        m_workingCopy64.Clear();
+    if (kind != 4 && kind != 9)
+        m_workingCopy32.Clear();
+    if (kind != 3)
+        m_workingCopy16.Clear();
+    if (kind != 2)
+        m_workingCopy8.Clear();
+    if (kind != 1)
+        m_workingCopy1.Clear();
     if (layer == nullptr)
         return;
     m_workingCopyLayerId = layer->GetId();

@@ -39,8 +39,8 @@ namespace vask {
 // Allocates image memory; on failure sets the sticky allocation-failed flag
 // and returns null. Blocks are released with free.
 void* ImageMalloc(size_t size);
-// ImageMalloc with every byte 0; pooled blocks come cleared, so this costs
-// less than clearing afterwards.
+// ImageMalloc with every byte 0; pooled blocks mostly come cleared, so this
+// costs less than clearing afterwards.
 void* ImageMallocZeroed(size_t size);
 // Whether any image allocation of this process has failed; nothing clears it.
 bool ImageAllocFailed();

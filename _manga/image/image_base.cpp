@@ -41,7 +41,7 @@ void* ImageMalloc(size_t size)
     if (allocator != nullptr) {
         block = allocator(size);
     } else {
-        block = TakePooledImageBlock(size);
+        block = TakePooledImageBlock(size, false);
         if (block == nullptr)
             block = std::malloc(size);
     }
@@ -59,7 +59,7 @@ void* ImageMallocZeroed(size_t size)
         if (block != nullptr)
             std::memset(block, 0, size);
     } else {
-        block = TakePooledImageBlock(size);
+        block = TakePooledImageBlock(size, true);
         if (block == nullptr)
             block = std::calloc(1, size);
     }

@@ -49,11 +49,13 @@ constexpr size_t kPoolSlots = ClassStart(kPoolClasses);
 // read, so taking it costs no wait for its memory. Each slot keeps when its
 // block came in, so that a full pool makes room by freeing the oldest block
 // of any size: the blocks kept are those most likely still in the caches
-// and of the sizes in use now.
+// and of the sizes in use now. Each slot also keeps whether its block was
+// cleared on the way in.
 struct TBlockPool {
     std::mutex mutex;
     void* slots[kPoolSlots];
     uint64_t arrivals[kPoolSlots];
+    bool cleared[kPoolSlots];
     size_t bottoms[kPoolClasses];
     size_t counts[kPoolClasses];
     size_t bytes;
@@ -104,24 +106,38 @@ void* TakeOldestBlock(size_t& bytes)
     return block;
 }
 
+// Whether a block of bytes bytes released now finds room without pushing
+// older blocks out. Only a hint: other threads may change the pool before
+// the block goes in.
+bool HasRoomFor(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(g_blockPool.mutex);
+    return g_blockPool.bytes + bytes <= kImageBlockPoolBytes;
+}
+
 } // namespace
 
-void* TakePooledImageBlock(size_t bytes)
+void* TakePooledImageBlock(size_t bytes, bool zeroed)
 {
     const int k = PoolClass(bytes);
     if (k < 0)
         return nullptr;
     void* block;
+    bool cleared;
     {
         std::lock_guard<std::mutex> lock(g_blockPool.mutex);
         size_t& count = g_blockPool.counts[k];
         if (count == 0)
             return nullptr;
         --count;
-        block = g_blockPool.slots[RingSlot(k, count)];
+        const size_t slot = RingSlot(k, count);
+        block = g_blockPool.slots[slot];
+        cleared = g_blockPool.cleared[slot];
         g_blockPool.bytes -= bytes;
     }
     VASK_UNPOISON_BLOCK(block, bytes);
+    if (zeroed && !cleared)
+        std::memset(block, 0, bytes);
     return block;
 }
 
@@ -135,10 +151,17 @@ void ReleaseImageBlock(void* block, size_t bytes)
         std::free(block);
         return;
     }
-    // Cleared outside the lock; the largest block leaves room for at most this many of the smallest.
-    constexpr int kMostOldFreed = 1 << (kPoolClasses - 1);
-    std::memset(block, 0, bytes);
+    // Cleared outside the lock, and only when it goes into room: a block
+    // that pushes older ones out is part of a run of releases (a document or
+    // a layer's tiles let go) whose earlier blocks the later ones push out in
+    // turn, so clearing them would be work thrown away; such a block is
+    // cleared when it is taken for zeroed memory.
+    const bool cleared = HasRoomFor(bytes);
+    if (cleared)
+        std::memset(block, 0, bytes);
     VASK_POISON_BLOCK(block, bytes);
+    // The largest block leaves room for at most this many of the smallest.
+    constexpr int kMostOldFreed = 1 << (kPoolClasses - 1);
     void* oldBlocks[kMostOldFreed];
     size_t oldSizes[kMostOldFreed];
     int oldCount = 0;
@@ -151,6 +174,7 @@ void ReleaseImageBlock(void* block, size_t bytes)
         const size_t slot = RingSlot(k, g_blockPool.counts[k]++);
         g_blockPool.slots[slot] = block;
         g_blockPool.arrivals[slot] = ++g_blockPool.released;
+        g_blockPool.cleared[slot] = cleared;
         g_blockPool.bytes += bytes;
     }
     for (int i = 0; i < oldCount; ++i) {

@@ -258,11 +258,24 @@ void VASK_TILE::Fill(TPixel v)
     VisitTiles(m_tileCount, [this, v](int32_t n) { MakeAbsent(n, v); });
 }
 
+// An image of the source's size is copied over in place: the tiles both
+// have are reused rather than freed and made again, and the tiles the
+// source lacks are freed before any is made, so that the image never holds
+// more tiles than the larger of the two.
 VASK_TILE_TEMPLATE
 void VASK_TILE::Copy(const CImageTile& src)
 {
-    if (&src == this || !Resize(src.m_width, src.m_height))
+    if (&src == this)
         return;
+    if (src.m_width != m_width || src.m_height != m_height) {
+        if (!Resize(src.m_width, src.m_height))
+            return;
+    } else {
+        VisitTiles(m_tileCount, [this, &src](int32_t n) {
+            if (src.m_tiles[n] == nullptr)
+                MakeAbsent(n, src.m_uniform[n]);
+        });
+    }
     VisitTiles(m_tileCount, [this, &src](int32_t n) { TakeTile(n, src, n); });
 }
 

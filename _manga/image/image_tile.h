@@ -103,7 +103,9 @@ public:
     // workers (ParallelFor).
     void Fill(TPixel v);
     // This becomes an equal image: size, present tiles, uniform values; the
-    // tiles of a large image are made and copied on the workers. The copies
+    // tiles of a large image are made and copied on the workers. At the
+    // source's size the tiles both have are copied over in place, and the
+    // image never holds more tiles than the larger of the two. The copies
     // and pastes from this image itself change nothing.
     void Copy(const CImageTile& src);
     // Resizes to the flat image and copies its pixels; tiles only where it

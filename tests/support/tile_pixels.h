@@ -1,7 +1,7 @@
 #pragma once
 // Pixel-for-pixel comparison of two tiled images in test checks: the same
 // size and the same bytes at every pixel, present tile or uniform value;
-// and the painting of a rectangle in test set-ups.
+// tile-for-tile comparison; and the painting of a rectangle in test set-ups.
 #include "_manga/core/rect.h"
 
 #include <cstdint>
@@ -21,6 +21,26 @@ bool SameTilePixels(const TTile& a, const TTile& b)
             if (std::memcmp(&pa, &pb, sizeof pa) != 0)
                 return false;
         }
+    }
+    return true;
+}
+
+// The same size, the same tiles present with the same bytes, and the same
+// uniform value for every tile: equal as a tiled image, not only as pixels.
+template <class TTile>
+bool SameTiles(const TTile& a, const TTile& b)
+{
+    if (a.m_width != b.m_width || a.m_height != b.m_height || a.m_tileCount != b.m_tileCount)
+        return false;
+    for (int32_t n = 0; n < a.m_tileCount; ++n) {
+        if (std::memcmp(&a.m_uniform[n], &b.m_uniform[n], sizeof a.m_uniform[n]) != 0)
+            return false;
+        const auto* ta = a.m_tiles[n];
+        const auto* tb = b.m_tiles[n];
+        if ((ta == nullptr) != (tb == nullptr))
+            return false;
+        if (ta != nullptr && std::memcmp(ta->m_pixels, tb->m_pixels, size_t(ta->m_stride) * size_t(ta->m_height)) != 0)
+            return false;
     }
     return true;
 }

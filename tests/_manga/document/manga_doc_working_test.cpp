@@ -5,6 +5,7 @@
 #include "_manga/layer/select_mask.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/tile_count.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,62 @@ TEST(MangaDocWorking, SnapshotsCopyTheCurrentLayer)
     doc.SnapshotCurrentLayer();
     EXPECT_EQ(doc.GetWorkingCopy8()->GetPixel(0, 0).m_v, 5);
     EXPECT_EQ(CountWorkingTiles(doc), 1);
+}
+
+// Three painted tiles and a flat one; each step keeps two of the painted
+// tiles, drops one and paints another.
+template <class TTile>
+void PaintStep(TTile& image, int32_t step, typename TTile::TPixel ink, typename TTile::TPixel flat)
+{
+    image.Clear();
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t n = step + k;
+        image.SetPixel(n % image.m_tilesX * 128 + 3 + step, n / image.m_tilesX * 128 + 5, ink);
+    }
+    image.FillTile(0, image.m_tilesY - 1, flat);
+}
+
+// Snapshots of the current layer's bitmap after it changed, the last after
+// it changed size: each equals the bitmap tile for tile, and the copies of
+// the other depths hold no tile.
+template <class TTile>
+testing::AssertionResult SnapshotsMatch(CMangaDoc& doc, TTile& bitmap, const TTile& copy,
+                                        typename TTile::TPixel ink, typename TTile::TPixel flat)
+{
+    for (int32_t step = 0; step < 3; ++step) {
+        if (step == 2)
+            bitmap.Resize(bitmap.m_width + 130, bitmap.m_height - 40);
+        PaintStep(bitmap, step, ink, flat);
+        doc.SnapshotCurrentLayer();
+        if (!SameTiles(bitmap, copy))
+            return testing::AssertionFailure() << "step " << step;
+        if (CountWorkingTiles(doc) != CountPresentTiles(copy))
+            return testing::AssertionFailure() << "step " << step << ": other copies hold tiles";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(MangaDocWorking, SnapshotsOverEarlierOnesEqualTheLayer)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedStack(doc, 300, {{1, -1, 4}, {2, -1, 2}, {3, -1, 1}, {4, -1, 5}, {5, -1, 3}, {6, -1, 9}});
+    MakeCurrent(doc, {0});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(0)->m_image32, *doc.GetWorkingCopy32(), kInk, TPixel32{0x80402010u}));
+    MakeCurrent(doc, {1});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(1)->m_image8, *doc.GetWorkingCopy8(), TPixel8{200}, TPixel8{7}));
+    MakeCurrent(doc, {2});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(2)->m_image1, *doc.GetWorkingCopy1(), TPixel1{1}, TPixel1{1}));
+    MakeCurrent(doc, {3});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(3)->m_image64, *doc.GetWorkingCopy64(), TPixel64{1, 2, 3, 65535},
+                               TPixel64{9, 9, 9, 32768}));
+    MakeCurrent(doc, {4});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(4)->m_image16, *doc.GetWorkingCopy16(), TPixel16{4000},
+                               TPixel16{12}));
+    MakeCurrent(doc, {5});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(5)->m_image32, *doc.GetWorkingCopy32(), kInk, TPixel32{0xFF00FF00u}));
+    // Back to the first layer, whose bitmap changed size since its last snapshot.
+    MakeCurrent(doc, {0});
+    EXPECT_TRUE(SnapshotsMatch(doc, doc.GetLayer(0)->m_image32, *doc.GetWorkingCopy32(), kInk, TPixel32{0x80402010u}));
 }
 
 TEST(MangaDocWorking, SelectionAndMaskCopies)

@@ -43,6 +43,7 @@
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/tile_count.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -472,6 +474,70 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EditRoundTrip, ::testing::ValuesIn(Clipboard
 INSTANTIATE_TEST_SUITE_P(Liquify, EditRoundTrip, ::testing::ValuesIn(LiquifyRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Selection, EditRoundTrip, ::testing::ValuesIn(SelectionRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Fill, EditRoundTrip, ::testing::ValuesIn(FillRows()), RowName);
+
+// Whether the copy equals the bitmap tile for tile, and the bitmap's present tiles.
+template <class TTile>
+std::pair<bool, int32_t> CompareCopy(const TTile& bitmap, const TTile& copy)
+{
+    return {SameTiles(bitmap, copy), CountPresentTiles(bitmap)};
+}
+
+// The working copy of the current layer's depth equals its bitmap tile for
+// tile, and no other copy holds a tile.
+testing::AssertionResult WorkingCopyMatches(CMangaDoc& doc)
+{
+    const CMangaLayer& layer = *doc.GetLayer(doc.GetCurrentIndex());
+    std::pair<bool, int32_t> result;
+    switch (layer.GetKind()) {
+    case 5:
+        result = CompareCopy(layer.m_image64, *doc.GetWorkingCopy64());
+        break;
+    case 4:
+        result = CompareCopy(layer.m_image32, *doc.GetWorkingCopy32());
+        break;
+    case 2:
+        result = CompareCopy(layer.m_image8, *doc.GetWorkingCopy8());
+        break;
+    case 1:
+        result = CompareCopy(layer.m_image1, *doc.GetWorkingCopy1());
+        break;
+    default:
+        return testing::AssertionFailure() << "kind " << layer.GetKind();
+    }
+    const int32_t copied = CountPresentTiles(*doc.GetWorkingCopy64()) + CountPresentTiles(*doc.GetWorkingCopy32()) +
+                           CountPresentTiles(*doc.GetWorkingCopy16()) + CountPresentTiles(*doc.GetWorkingCopy8()) +
+                           CountPresentTiles(*doc.GetWorkingCopy1());
+    if (!result.first)
+        return testing::AssertionFailure() << "the copy differs from the bitmap";
+    if (copied != result.second)
+        return testing::AssertionFailure() << copied << " tiles in the copies, " << result.second << " in the bitmap";
+    return testing::AssertionSuccess();
+}
+
+// Whole-layer edits of each depth, their undo and their redo: after each
+// step the working copy is the layer's bitmap, as the next stroke and the
+// next undo record take it.
+TEST(EditRoundTripWorkingCopy, FollowsTheLayerThroughWholeLayerEditsUndoAndRedo)
+{
+    const std::pair<const char*, std::function<int32_t(CMangaEdit*)>> edits[] = {
+        {"fill", [](CMangaEdit* edit) { return FillSelected(edit, 0xFF3060A0u); }},
+        {"mirror", [](CMangaEdit* edit) { return Mirror(edit); }},
+        {"clear", [](CMangaEdit* edit) { return ClearSelected(edit); }},
+    };
+    TEditFixture f;
+    for (const int32_t index : {R32, R8, R1, R64}) {
+        f.m_doc.SetCurrentLayer(index);
+        ASSERT_TRUE(WorkingCopyMatches(f.m_doc)) << index;
+        for (const auto& edit : edits) {
+            ASSERT_NE(0, edit.second(&f.m_edit)) << edit.first << " of " << index;
+            EXPECT_TRUE(WorkingCopyMatches(f.m_doc)) << edit.first << " of " << index;
+            UndoStep(&f.m_doc, &f.m_view, &f.m_undo, nullptr);
+            EXPECT_TRUE(WorkingCopyMatches(f.m_doc)) << edit.first << " of " << index << ", undone";
+            RedoStep(&f.m_doc, &f.m_view, &f.m_undo, nullptr);
+            EXPECT_TRUE(WorkingCopyMatches(f.m_doc)) << edit.first << " of " << index << ", redone";
+        }
+    }
+}
 
 // A busy edit context: the selection commands that test the flag record
 // nothing and change nothing.

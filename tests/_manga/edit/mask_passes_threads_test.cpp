@@ -15,18 +15,6 @@
 namespace vask {
 namespace {
 
-// Same pixels and the same tiles present.
-template <class TTile>
-bool SameTiles(const TTile& a, const TTile& b)
-{
-    if (!SameTilePixels(a, b) || a.m_tileCount != b.m_tileCount)
-        return false;
-    for (int32_t n = 0; n < a.m_tileCount; ++n)
-        if ((a.m_tiles[n] == nullptr) != (b.m_tiles[n] == nullptr) || a.m_uniform[n].m_v != b.m_uniform[n].m_v)
-            return false;
-    return true;
-}
-
 template <class TTile>
 void ExpectSameAtEveryThreadCount(const std::string& what, const TTile& source, std::function<void(TTile&)> op)
 {

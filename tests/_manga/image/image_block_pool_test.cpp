@@ -35,17 +35,17 @@ TEST(ImageBlockPoolTest, TileSizedBlocksWaitForTheNextTileOfTheirSize)
     ReleaseImageBlock(std::malloc(kTile32Bytes), kTile32Bytes);
     const size_t waiting = GetPooledImageBytes();
     ASSERT_GE(waiting, kTile32Bytes);
-    EXPECT_EQ(nullptr, TakePooledImageBlock(kTile32Bytes * 3));
-    void* block = TakePooledImageBlock(kTile32Bytes);
+    EXPECT_EQ(nullptr, TakePooledImageBlock(kTile32Bytes * 3, false));
+    void* block = TakePooledImageBlock(kTile32Bytes, false);
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(waiting - kTile32Bytes, GetPooledImageBytes());
     static_cast<uint8_t*>(block)[kTile32Bytes - 1] = 1;
     std::free(block);
 }
 
-// Every pooled size: a block released full of old pixels is taken back with
-// every byte 0; a replaced allocator's blocks are cleared when asked for
-// zeroed memory.
+// Every pooled size: a block released full of old pixels is taken back for
+// zeroed memory with every byte 0; a replaced allocator's blocks are
+// cleared when asked for zeroed memory.
 TEST(ImageBlockPoolTest, BlocksComeBackCleared)
 {
     for (size_t bytes : {size_t(16) << 10, size_t(32) << 10, size_t(64) << 10, size_t(128) << 10}) {
@@ -53,7 +53,7 @@ TEST(ImageBlockPoolTest, BlocksComeBackCleared)
         ASSERT_NE(nullptr, stale);
         std::memset(stale, 0xA5, bytes);
         ReleaseImageBlock(stale, bytes);
-        const uint8_t* block = static_cast<const uint8_t*>(TakePooledImageBlock(bytes));
+        const uint8_t* block = static_cast<const uint8_t*>(TakePooledImageBlock(bytes, true));
         ASSERT_NE(nullptr, block) << bytes;
         size_t nonZero = 0;
         for (size_t i = 0; i < bytes; ++i)
@@ -69,6 +69,37 @@ TEST(ImageBlockPoolTest, BlocksComeBackCleared)
     std::free(const_cast<uint8_t*>(block));
 }
 
+// A run of releases twice the bound, as when a document is closed: the
+// blocks that push older ones out go in with their old pixels, and the new
+// tiles of value 0 that take them, and zeroed memory, still show none of
+// those pixels.
+TEST(ImageBlockPoolTest, BlocksReleasedIntoAFullPoolAreClearedWhenTakenForZeroedMemory)
+{
+    const size_t run = kImageBlockPoolBytes / kTile32Bytes * 2;
+    for (size_t i = 0; i < run; ++i)
+        ReleaseImageBlock(StaleBlock(kTile32Bytes), kTile32Bytes);
+    const uint8_t* last = static_cast<const uint8_t*>(TakePooledImageBlock(kTile32Bytes, false));
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(0xA5, last[0]);
+    EXPECT_EQ(0xA5, last[kTile32Bytes - 1]);
+    std::free(const_cast<uint8_t*>(last));
+
+    // 64 tiles, each made by one pixel written into it.
+    CImageTile32 image(1024, 1024);
+    for (int32_t n = 0; n < 64; ++n)
+        image.SetPixel(n % 8 * 128 + 7, n / 8 * 128 + 9, TPixel32{0xFF102030u});
+    int32_t nonZero = 0;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        for (int32_t x = 0; x < image.m_width; ++x)
+            nonZero += image.GetPixel(x, y).m_v != 0;
+    }
+    EXPECT_EQ(64, nonZero);
+    const uint8_t* zeroed = static_cast<const uint8_t*>(ImageMallocZeroed(kTile32Bytes));
+    ASSERT_NE(nullptr, zeroed);
+    EXPECT_EQ(std::vector<uint8_t>(kTile32Bytes, 0), std::vector<uint8_t>(zeroed, zeroed + kTile32Bytes));
+    std::free(const_cast<uint8_t*>(zeroed));
+}
+
 // Blocks of the four sizes released in turn: each size gives back its own
 // blocks, the last released first (the one most likely still in the
 // caches), and then nothing.
@@ -76,7 +107,7 @@ TEST(ImageBlockPoolTest, EachSizeGivesBackItsOwnBlocksLastReleasedFirst)
 {
     const size_t sizes[] = {size_t(16) << 10, size_t(32) << 10, size_t(64) << 10, size_t(128) << 10};
     for (size_t bytes : sizes) {
-        while (void* waiting = TakePooledImageBlock(bytes))
+        while (void* waiting = TakePooledImageBlock(bytes, false))
             std::free(waiting);
     }
     const int kRounds = 5;
@@ -91,11 +122,11 @@ TEST(ImageBlockPoolTest, EachSizeGivesBackItsOwnBlocksLastReleasedFirst)
     }
     for (int k = 3; k >= 0; --k) {
         for (int round = kRounds - 1; round >= 0; --round) {
-            void* block = TakePooledImageBlock(sizes[k]);
+            void* block = TakePooledImageBlock(sizes[k], false);
             EXPECT_EQ(released[k][round], block) << sizes[k] << " round " << round;
             std::free(block);
         }
-        EXPECT_EQ(nullptr, TakePooledImageBlock(sizes[k])) << sizes[k];
+        EXPECT_EQ(nullptr, TakePooledImageBlock(sizes[k], false)) << sizes[k];
     }
 }
 
@@ -125,7 +156,7 @@ TEST(ImageBlockPoolTest, AFullPoolFreesItsOldestBlocksOfAnySize)
     const size_t small = size_t(16) << 10;
     const size_t large = size_t(128) << 10;
     for (size_t bytes : {small, size_t(32) << 10, size_t(64) << 10, large}) {
-        while (void* waiting = TakePooledImageBlock(bytes))
+        while (void* waiting = TakePooledImageBlock(bytes, false))
             std::free(waiting);
     }
     auto release = [](size_t bytes) {
@@ -140,23 +171,23 @@ TEST(ImageBlockPoolTest, AFullPoolFreesItsOldestBlocksOfAnySize)
         smalls.push_back(release(small));
     // The oldest, the large block, made room for the last eight small ones.
     EXPECT_EQ(kImageBlockPoolBytes, GetPooledImageBytes());
-    EXPECT_EQ(nullptr, TakePooledImageBlock(large));
+    EXPECT_EQ(nullptr, TakePooledImageBlock(large, false));
     void* newLarge = release(large);
     // Then the eight oldest small blocks made room for a large one, and the
     // oldest after them for each small one released after it.
     for (int i = 0; i < 3; ++i)
         smalls.push_back(release(small));
     EXPECT_EQ(kImageBlockPoolBytes, GetPooledImageBytes());
-    EXPECT_EQ(newLarge, TakePooledImageBlock(large));
+    EXPECT_EQ(newLarge, TakePooledImageBlock(large, false));
     std::free(newLarge);
     size_t kept = 0;
     for (size_t i = smalls.size(); i-- > 11;) {
-        void* block = TakePooledImageBlock(small);
+        void* block = TakePooledImageBlock(small, false);
         kept += block == smalls[i];
         std::free(block);
     }
     EXPECT_EQ(smalls.size() - 11, kept);
-    EXPECT_EQ(nullptr, TakePooledImageBlock(small));
+    EXPECT_EQ(nullptr, TakePooledImageBlock(small, false));
     EXPECT_EQ(0u, GetPooledImageBytes());
 }
 

@@ -1,6 +1,7 @@
 #include "_manga/image/image_tile.h"
 
 #include "_manga/image/image_tile_format.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,25 @@ TEST(ImageTileTest, CopyReproducesTilesAndValuesButKeepsItsOwnCounts)
 
     dst.SetPixel(10, 20, V(1));
     EXPECT_EQ(77, src.GetPixel(10, 20).m_v);
+}
+
+// Over an image of the same size: a tile both have is copied in place, a
+// tile only this image has is freed, and the result equals the source tile
+// for tile.
+TEST(ImageTileTest, CopyOverTheSameSizeReusesTheTilesBothHave)
+{
+    CImageTile8 src = MakeSource();
+    src.SetPixel(150, 150, V(5)); // tile 4 present only in the source
+    CImageTile8 dst(300, 200);
+    dst.SetPixel(15, 25, V(3));  // tile 0, present in both
+    dst.SetPixel(150, 10, V(4)); // tile 1, absent in the source
+    dst.FillTile(0, 1, V(6));    // tile 3, absent with another value
+    const CImage8* shared = dst.m_tiles[0];
+    dst.Copy(src);
+    EXPECT_EQ(shared, dst.m_tiles[0]);
+    EXPECT_EQ(nullptr, dst.m_tiles[1]);
+    EXPECT_TRUE(SameTiles(src, dst));
+    EXPECT_EQ(0, dst.GetPixel(15, 25).m_v);
 }
 
 TEST(ImageTileTest, CopyTakingANonDefaultValueCountsTheChange)

@@ -33,17 +33,6 @@ TPixel8 Pixel8(int32_t x, int32_t y)
 }
 
 template <class T>
-bool SameTiles(const T& a, const T& b)
-{
-    if (!SameTilePixels(a, b) || a.m_tileCount != b.m_tileCount)
-        return false;
-    for (int32_t n = 0; n < a.m_tileCount; ++n)
-        if ((a.m_tiles[n] == nullptr) != (b.m_tiles[n] == nullptr))
-            return false;
-    return true;
-}
-
-template <class T>
 void ExpectParallelEqualsSerial(typename T::TPixel (*pixel)(int32_t, int32_t), int32_t w, int32_t h)
 {
     T src(700, 720);
