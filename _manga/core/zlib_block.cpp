@@ -134,6 +134,10 @@ bool UncompressZlibInto(const void* source, int length, void* destination, int& 
 bool UncompressZlib(const void* source, int length, void* destination, int& inflatedLength, int capacity)
 {
     inflatedLength = 0;
+    if (!IsUsableLength(length) || capacity < 0)
+        return false;
+    if (length == 0)
+        return true;
     // The scratch keeps the destination untouched by a stream that turns out
     // damaged or too large.
     uint8_t* scratch = static_cast<uint8_t*>(std::malloc(capacity > 0 ? static_cast<size_t>(capacity) : 1));
