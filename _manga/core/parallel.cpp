@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -65,110 +64,75 @@ private:
     std::exception_ptr m_failure;
 };
 
-// Item i of the batch of items first .. first + count - 1, on slot i of width slots.
-void FillParam(TParallelFuncParam& param, const std::vector<void*>& items, int first, int i, int width)
-{
-    param.m_index = i;
-    param.m_count = width;
-    param.m_id = first + i + PARALLEL_ID_BASE;
-    param.m_data = items[static_cast<size_t>(first + i)];
-}
-
-// One batch of a run. The caller and every pool task hold it, and whoever claims an item
-// first runs it: a pool thread that never starts (the system refused it) leaves its item
-// to the caller instead of leaving the batch waiting for it.
-class CBatch {
+// One worker slot of a run: a pool task owned by the caller's stack, reused batch after batch.
+class CParallelTask : public QRunnable {
 public:
-    CBatch(TParallelWorkFunc func, int count) : m_func(func), m_count(count) { m_barrier.Reset(count); }
+    CParallelTask() { setAutoDelete(false); }
 
-    // Fills the work items; called once, before any item is offered to the pool.
-    void Prepare(const std::vector<void*>& items, int first, int width)
+    void Prepare(TParallelWorkFunc func, const TParallelFuncParam& param, CBatchBarrier* barrier)
     {
-        for (int i = 0; i < m_count; ++i)
-            FillParam(m_params[i], items, first, i, width);
-        // The pool hands the tasks over under its own locks, which live in an uninstrumented
-        // library; this release (and the acquire in RunIfUnclaimed) shows the same order to
-        // race checkers.
-        m_prepared.store(true, std::memory_order_release);
+        m_func = func;
+        m_param = param;
+        m_barrier = barrier;
+        // The pool hands the task over under its own locks, which live in an uninstrumented
+        // library; this release (and the acquire in run) shows the same order to race checkers.
+        m_handoff.store(true, std::memory_order_release);
     }
 
-    // Runs item i unless somebody has claimed it; never throws (the barrier hears of it).
-    void RunIfUnclaimed(int i)
+    // Never throws: the pool cannot take an exception, and the barrier must hear of every task.
+    void run() override
     {
-        m_prepared.load(std::memory_order_acquire);
-        if (m_claimed[i].exchange(true, std::memory_order_acq_rel))
-            return;
+        m_handoff.load(std::memory_order_acquire);
         std::exception_ptr failure;
         const int outerSlot = t_runningSlot;
-        t_runningSlot = m_params[i].m_index;
+        t_runningSlot = m_param.m_index;
         try {
-            m_func(&m_params[i]);
+            m_func(&m_param);
         } catch (...) {
             failure = std::current_exception();
         }
         t_runningSlot = outerSlot;
-        m_barrier.Arrive(std::move(failure));
-    }
-
-    // Runs every item nobody has claimed, then waits for the others and rethrows the first
-    // exception of the batch.
-    void Finish()
-    {
-        for (int i = 0; i < m_count; ++i)
-            RunIfUnclaimed(i);
-        m_barrier.Wait();
+        m_barrier->Arrive(std::move(failure));
     }
 
 private:
-    TParallelWorkFunc m_func;
-    int m_count;
-    TParallelFuncParam m_params[MAX_PARALLEL_TASKS];
-    std::atomic<bool> m_claimed[MAX_PARALLEL_TASKS] = {};
-    std::atomic<bool> m_prepared{false};
-    CBatchBarrier m_barrier;
+    TParallelWorkFunc m_func = nullptr;
+    TParallelFuncParam m_param;
+    CBatchBarrier* m_barrier = nullptr;
+    std::atomic<bool> m_handoff{false};
 };
-
-// A pool task offering one item of a batch; the pool deletes it once it has run.
-class CParallelTask : public QRunnable {
-public:
-    CParallelTask(std::shared_ptr<CBatch> batch, int item) : m_batch(std::move(batch)), m_item(item) {}
-
-    void run() override { m_batch->RunIfUnclaimed(m_item); }
-
-private:
-    std::shared_ptr<CBatch> m_batch;
-    int m_item;
-};
-
-// Offers item i of the batch to the pool; false when the pool could not take it.
-bool OfferToPool(QThreadPool* pool, const std::shared_ptr<CBatch>& batch, int i)
-{
-    try {
-        auto task = std::make_unique<CParallelTask>(batch, i);
-        pool->start(task.get());
-        task.release(); // the pool deletes it
-        return true;
-    } catch (...) {
-        return false; // no memory for the task or the queue: the caller runs the item
-    }
-}
 
 // Runs the items first .. first + count - 1 (count at most width) as concurrent tasks on
-// the global pool, slot i taking item first + i, and waits for all of them. The caller
-// works instead of sleeping: it runs the batch's last item itself, then every item that no
-// pool thread has taken yet, so a caller that is itself a pool task cannot starve its own
-// batch either.
-void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width)
+// the global pool, slot i taking item first + i, and waits for all of them.
+void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width,
+              CParallelTask* tasks, CBatchBarrier& barrier)
 {
-    const std::shared_ptr<CBatch> batch = std::make_shared<CBatch>(func, count);
-    batch->Prepare(items, first, width);
+    barrier.Reset(count);
     QThreadPool* pool = QThreadPool::globalInstance();
-    for (int i = 0; i + 1 < count; ++i) {
-        if (!OfferToPool(pool, batch, i))
-            break;
+    for (int i = 0; i < count; ++i) {
+        TParallelFuncParam param;
+        param.m_index = i;
+        param.m_count = width;
+        param.m_id = first + i + PARALLEL_ID_BASE;
+        param.m_data = items[static_cast<size_t>(first + i)];
+        tasks[i].Prepare(func, param, &barrier);
     }
-    batch->RunIfUnclaimed(count - 1);
-    batch->Finish();
+    for (int i = 0; i + 1 < count; ++i) {
+        try {
+            pool->start(&tasks[i]);
+        } catch (...) {
+            tasks[i].run(); // the pool could not queue it (no memory): run it here
+        }
+    }
+    // The caller works instead of sleeping: it runs the batch's last task itself, then every
+    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
+    // starve its own batch either.
+    tasks[count - 1].run();
+    for (int i = 0; i + 1 < count; ++i) {
+        if (pool->tryTake(&tasks[i]))
+            tasks[i].run();
+    }
+    barrier.Wait();
 }
 
 void RunParallel(TParallelFunc& job, const std::vector<void*>& items)
@@ -177,11 +141,13 @@ void RunParallel(TParallelFunc& job, const std::vector<void*>& items)
     const int width = GetThreadCountUpTo(job.m_maxTasks);
     const int batches = static_cast<int>((static_cast<int64_t>(n) + width - 1) / width);
     const uint32_t startMs = static_cast<uint32_t>(GetTimeMs());
+    CParallelTask tasks[MAX_PARALLEL_TASKS];
+    CBatchBarrier barrier;
     for (;;) {
         const int first = std::clamp(job.m_next, 0, n);
         const int count = std::min(width, n - first);
         if (count > 0)
-            RunBatch(job.m_func, items, first, count, width);
+            RunBatch(job.m_func, items, first, count, width, tasks, barrier);
         job.m_next = first + count;
         if (!SetProgressCount(job.m_progress, first / width, batches)) {
             job.m_state = PARALLEL_CANCELLED;

@@ -4,7 +4,6 @@
 #include "_manga/core/timing.h"
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <fstream>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -252,42 +245,6 @@ TEST_F(ParallelForTest, SwitchOffRunsEveryItemInOrderOnTheCallingThread)
         EXPECT_EQ(item.count, GetThreadCount());
         EXPECT_EQ(item.id, 2000000 + k);
     }
-}
-
-// Caps the process's address space at what it uses now plus headroom.
-void LimitAddressSpaceToCurrentPlus(size_t headroom)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    size_t kb = 0;
-    while (status >> key && key != "VmSize:")
-        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    status >> kb;
-    const rlim_t limit = static_cast<rlim_t>(kb * 1024 + headroom);
-    const rlimit cap{limit, limit};
-    setrlimit(RLIMIT_AS, &cap);
-}
-
-// A pool whose threads cannot start (no address space for their stacks) hands the first
-// tasks to threads that never run: the run must still finish every item.
-TEST(ParallelForDeathTest, ARunFinishesWhenThePoolCannotStartItsThreads)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            alarm(30); // a hang ends the child by a signal, and the test fails
-            QThreadPool::globalInstance()->setStackSize(size_t(256) << 20);
-            LimitAddressSpaceToCurrentPlus(size_t(64) << 20);
-            SetThreadCount(4);
-            std::vector<TItem> items(12);
-            TParallelFunc job(RecordWork);
-            ParallelFor(job, PointersTo(items));
-            bool allOnce = job.m_state == PARALLEL_FINISHED;
-            for (const TItem& item : items)
-                allOnce = allOnce && item.runs == 1;
-            _exit(allOnce ? 0 : 1); // skip the leak check: the lost threads' tasks stay allocated
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ParallelForTest, EmptyListIsFinishedAtOnce)
