@@ -119,6 +119,11 @@ TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
         EXPECT_EQ(window.contextMenuPolicy(), Qt::NoContextMenu);
         EXPECT_NE(window.settings, nullptr);
         EXPECT_NE(window.windowState, nullptr);
+        // Until the start-up step has run the start is unfinished: the marker
+        // is there, empty. It is checked before any event pass, since a busy
+        // machine can let the start-up timer fire inside one.
+        EXPECT_TRUE(QFile::exists(dataPath("_Abort.dat")));
+        EXPECT_EQ(QFileInfo(dataPath("_Abort.dat")).size(), 0);
         window.show();
         QCoreApplication::processEvents();
     }
@@ -126,8 +131,6 @@ TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
     EXPECT_EQ(windowHost(), nullptr);
     EXPECT_EQ(m_opener.m_count, 0);
     EXPECT_FALSE(QFile::exists(dataPath("StartupLog.txt")));
-    EXPECT_TRUE(QFile::exists(dataPath("_Abort.dat")));
-    EXPECT_EQ(QFileInfo(dataPath("_Abort.dat")).size(), 0);
 }
 
 TEST_F(MainWindowTest, StoredLanguageIndexChoosesTheLanguage)
