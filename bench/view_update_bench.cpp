@@ -99,6 +99,9 @@ TBenchDoc& GetDoc()
     CMangaDoc& doc = s_doc->doc;
     BuildSizedDoc(doc, kDocW, kDocH, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
     doc.SetCheckerBG(false);
+    // The peers draw the document alone: no grid, no rulers.
+    doc.GetSettings()->m_grid.SetGridVisible(false);
+    doc.GetSettings()->m_showRuler = 0;
     doc.GetLayer(1)->SetMode(BLEND_MUL);
     doc.GetLayer(1)->SetAlpha(200);
     doc.GetLayer(2)->SetAlpha(128);

@@ -51,7 +51,12 @@ CMangaView::CMangaView(CMangaDoc* doc)
       m_pointerInside(1)
 {
     // Only the view writes and reads the layer image, on its workers too.
+    // The display is written only by the view, under the view's mutex, and
+    // read by painters under the same mutex that keep no copy of it: its
+    // rows need no detach either, which would make every row a write to
+    // the QImage's shared counters from every worker at once.
     m_layerImage.SetPlainAddressing(true);
+    m_viewImage.SetPlainAddressing(true);
     m_displayStale.Resize(m_width, m_height);
     m_overlayInk.Resize(m_width, m_height);
     m_layerStale.Resize(m_width, m_height);

@@ -235,12 +235,13 @@ public:
     TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
-    // The layer image rectangle composed afresh from the listed tiles and
-    // the document-space overlays (the direct layer only); covered is a
-    // rectangle the placements cover whole (GetPlacedBounds), which needs no
-    // surround colour first. Runs for disjoint rectangles may run at once.
-    void RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                       const TRect& covered);
+    // The rectangle of target (the layer or the display image) composed
+    // afresh from the listed tiles and the document-space overlays (the
+    // direct layer only); covered is a rectangle the placements cover whole
+    // (GetPlacedBounds), which needs no surround colour first. Runs for
+    // disjoint rectangles may run at once.
+    void RecomposeRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                       const TRect& rect, const TRect& covered);
     // The placed tiles' pixels inside target's rect, then the document-space
     // overlays over it when overlays (the grid's set-up kept in columns when
     // not null). Runs for disjoint rectangles may run at once, each with
@@ -337,8 +338,13 @@ private:
     // display cells to present again marked (the uncovered strips, overlay
     // marks at their old and new places).
     void ScrollFrame(int32_t dx, int32_t dy);
-    // The layer cells among cells left behind composed afresh.
+    // The layer cells among cells left behind composed afresh: those under
+    // overlay marks into the layer image (to present), the others straight
+    // into the display (their layer cells stay left behind).
     void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells);
+    // The cells of target composed afresh, on the workers when they are many.
+    void RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                       const CViewCells& cells, const TRect& covered);
     // Layer cells left behind among cells / meeting rect taken from the
     // display image (which shows them, no overlay mark over them, outside
     // the update that scrolled).

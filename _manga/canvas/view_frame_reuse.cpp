@@ -101,6 +101,7 @@ const int64_t kParallelPixels = 0x3FFFF;
 // One task of the parallel recompose: some of the cell runs.
 struct TRecomposeJob {
     CMangaView* m_view;
+    CImage32* m_target;
     const std::vector<TTilePlacement>* m_placements;
     const std::vector<TRect>* m_runs;
     std::vector<int32_t> m_items;
@@ -113,7 +114,7 @@ void RecomposeJob(void* param)
     TParallelFuncParam* p = static_cast<TParallelFuncParam*>(param);
     const TRecomposeJob& job = *static_cast<const TRecomposeJob*>(p->GetData());
     for (int32_t item : job.m_items)
-        job.m_view->RecomposeRect(*job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
+        job.m_view->RecomposeRect(*job.m_target, *job.m_placements, job.m_up, (*job.m_runs)[static_cast<size_t>(item)],
                                   job.m_covered);
 }
 
@@ -127,16 +128,48 @@ uint64_t TileCorner(const TRect& tile)
 std::vector<size_t> FindChangedTiles(const std::vector<TRect>& beforeTiles, const std::vector<uint64_t>& beforeVersions,
                                      const std::vector<TRect>& tiles, const std::vector<uint64_t>& versions)
 {
-    std::unordered_map<uint64_t, uint64_t> before;
+    // Corner and version of every tile before, sorted by corner.
+    std::vector<std::pair<uint64_t, uint64_t>> before;
+    before.reserve(beforeTiles.size());
     for (size_t k = 0; k < beforeTiles.size() && k < beforeVersions.size(); ++k)
-        before[TileCorner(beforeTiles[k])] = beforeVersions[k];
+        before.emplace_back(TileCorner(beforeTiles[k]), beforeVersions[k]);
+    std::sort(before.begin(), before.end());
     std::vector<size_t> changed;
     for (size_t k = 0; k < tiles.size() && k < versions.size(); ++k) {
-        const auto found = before.find(TileCorner(tiles[k]));
-        if (found != before.end() && found->second != versions[k])
+        const uint64_t corner = TileCorner(tiles[k]);
+        const auto found = std::lower_bound(before.begin(), before.end(), std::make_pair(corner, uint64_t{0}));
+        if (found != before.end() && found->first == corner && found->second != versions[k])
             changed.push_back(k);
     }
     return changed;
+}
+
+// Rows of a band of recomposed cells: a display tile's.
+const int32_t kColumnBandRows = 128;
+
+// The runs with every run that continues one above it (same columns, the
+// next row) joined to it, cut again into bands of kColumnBandRows rows: a
+// column of cells is composed tile by tile rather than cell row by cell
+// row, in parts the workers can share.
+std::vector<TRect> JoinColumns(const std::vector<TRect>& runs)
+{
+    std::vector<TRect> columns;
+    std::unordered_map<uint64_t, size_t> open;
+    for (const TRect& run : runs) {
+        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(run.x)) << 32 | static_cast<uint32_t>(run.w);
+        const auto found = open.find(key);
+        if (found != open.end() && columns[found->second].GetBottom() == run.y) {
+            columns[found->second].h += run.h;
+            continue;
+        }
+        open[key] = columns.size();
+        columns.push_back(run);
+    }
+    std::vector<TRect> bands;
+    for (const TRect& column : columns)
+        for (int32_t y = column.y; y < column.GetBottom(); y += kColumnBandRows)
+            bands.push_back(TRect(column.x, y, column.w, std::min(kColumnBandRows, column.GetBottom() - y)));
+    return bands;
 }
 
 } // namespace
@@ -259,25 +292,45 @@ void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
 
 void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells)
 {
-    CViewCells redo = cells;
-    redo.Intersect(m_layerStale);
-    const std::vector<TRect> runs = redo.GetRuns(TRect(m_width, m_height));
+    CViewCells layered = cells;
+    layered.Intersect(m_layerStale);
+    // Cells without overlay marks go straight to the display, which then
+    // shows them as they are; their layer pixels stay left behind, as those
+    // of moved display pixels do. The others are composed into the layer
+    // image and presented with their marks.
+    CViewCells direct = layered;
+    direct.Subtract(m_overlayInk);
+    layered.Subtract(direct);
+    const TRect covered = GetPlacedBounds(m_layerImage, placements);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        RecomposeRuns(m_viewImage, placements, up, direct, covered);
+    }
+    m_displayStale.Subtract(direct);
+    RecomposeRuns(m_layerImage, placements, up, layered, covered);
+    m_layerStale.Subtract(layered);
+    m_displayStale.Include(layered);
+}
+
+void CMangaView::RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                               const CViewCells& cells, const TRect& covered)
+{
+    if (cells.IsEmpty())
+        return;
+    const std::vector<TRect> runs = JoinColumns(cells.GetRuns(TRect(m_width, m_height)));
     int64_t pixels = 0;
     for (const TRect& run : runs)
         pixels += static_cast<int64_t>(run.w) * run.h;
-    const TRect covered = GetPlacedBounds(m_layerImage, placements);
     if (IsMultiThread() && pixels > kParallelPixels) {
         std::vector<TRecomposeJob> jobs;
         for (std::vector<int32_t>& items : SplitWorkItems(runs.size(), 0))
-            jobs.push_back(TRecomposeJob{this, &placements, &runs, std::move(items), up, covered});
+            jobs.push_back(TRecomposeJob{this, &target, &placements, &runs, std::move(items), up, covered});
         TParallelFunc job(RecomposeJob);
         ParallelForEach(job, jobs);
     } else {
         for (const TRect& run : runs)
-            RecomposeRect(placements, up, run, covered);
+            RecomposeRect(target, placements, up, run, covered);
     }
-    m_layerStale.Subtract(redo);
-    m_displayStale.Include(redo);
 }
 
 void CMangaView::EnsureLayerCells(const CViewCells& cells)

@@ -424,8 +424,9 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         const TRect c = GetIntersectRect(GetIntersectRect(out, within), TRect(work.GetWidth(), work.GetHeight()));
         const size_t rowBytes = static_cast<size_t>(c.w) * sizeof(TPixel32);
         for (int32_t y = c.y; y < c.GetBottom(); ++y)
-            std::memcpy(work.PixelPtrUnchecked(c.x, y),
-                        placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
+            CopyStreaming(work.PixelPtrUnchecked(c.x, y),
+                          placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
+        FinishStreaming();
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);
     }
@@ -1405,15 +1406,15 @@ TRect CMangaView::ListedSquares() const
     return all;
 }
 
-void CMangaView::RecomposeRect(const std::vector<TTilePlacement>& placements, int32_t up, const TRect& rect,
-                               const TRect& covered)
+void CMangaView::RecomposeRect(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
+                               const TRect& rect, const TRect& covered)
 {
-    const TRect r = GetIntersectRect(rect, TRect(m_layerImage.GetWidth(), m_layerImage.GetHeight()));
+    const TRect r = GetIntersectRect(rect, TRect(target.GetWidth(), target.GetHeight()));
     if (r.IsEmpty())
         return;
     if (!covered.ContainsRect(r))
-        m_layerImage.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
-    AssembleRect(m_layerImage, placements, up, r, m_frameKey.m_docOverlays, nullptr);
+        target.FillRect(r.x, r.y, r.w, r.h, TPixel32{m_doc->GetSettings()->m_outsideColor});
+    AssembleRect(target, placements, up, r, m_frameKey.m_docOverlays, nullptr);
 }
 
 void CMangaView::RotateToLayerImage(const TRect& v, bool parallel, const TViewUpdate& options)

@@ -209,20 +209,28 @@ void Repaint(TBusyView& busy, int32_t x, int32_t y, uint32_t colour)
 // Frames built on current tiles and on earlier frames (a warm update, warm
 // updates after a few tiles changed, a pan with and without changed tiles, a
 // turn, an image shown over the display) are byte for byte the cold frame of
-// the same view.
+// the same view; with the grid and the rulers and without any overlay mark,
+// where the uncovered cells go straight to the display.
 TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
     for (bool parallel : {false, true}) {
-        for (double zoom : {1.0, 0.665, 2.0}) {
+        const struct {
+            double zoom;
+            bool overlays;
+        } views[] = {{1.0, true}, {0.665, true}, {2.0, true}, {1.0, false}};
+        for (const auto& shown : views) {
+            const double zoom = shown.zoom;
             SetMultiThread(parallel);
             TBusyView busy;
+            busy.doc.GetSettings()->m_grid.SetGridVisible(shown.overlays);
+            busy.doc.GetSettings()->m_showRuler = shown.overlays ? 1 : 0;
             CMangaView& view = *busy.view;
             CViewTransform& t = *view.GetViewTransform();
             t.SetZoom(zoom);
             view.UpdateAll();
             view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == RenderDisplay(parallel, zoom, 0.0)) << parallel << " warm " << zoom;
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " warm " << zoom;
             Repaint(busy, 500, 400, 0xFF20C040u);
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
