@@ -19,6 +19,7 @@
 //           times (one iteration is the whole sequence); the tiles of every
 //           level the sequence shows are rendered before timing, as the
 //           peer's composited picture is.
+// The view shows the document alone (no grid, no rulers), as the peers draw it.
 // Peers in the same run, on one thread, drawing into a 3840 x 2160 QImage
 // allocated and drawn once before timing, so every case and thread count
 // measures them alike:
@@ -99,7 +100,6 @@ TBenchDoc& GetDoc()
     CMangaDoc& doc = s_doc->doc;
     BuildSizedDoc(doc, kDocW, kDocH, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
     doc.SetCheckerBG(false);
-    // The peers draw the document alone: no grid, no rulers.
     doc.GetSettings()->m_grid.SetGridVisible(false);
     doc.GetSettings()->m_showRuler = 0;
     doc.GetLayer(1)->SetMode(BLEND_MUL);
