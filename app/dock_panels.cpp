@@ -16,6 +16,7 @@
 #include "panels/widget_reference.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
