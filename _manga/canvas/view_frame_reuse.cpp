@@ -275,6 +275,10 @@ void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     // The layer image stays: where the display shows its moved pixels
     // untouched by overlay marks, they are taken from there when needed.
     m_layerStale.MarkAll();
+    // Marks drawn by whoever took the overlay image since the last clear
+    // (the selection outline) may be anywhere on the display.
+    if (m_overlayTouched)
+        m_overlayInk.MarkAll();
     // What the display showed moves along, the overlay marks blended into it too.
     m_displayStale.Include(m_overlayInk);
     m_displayStale.Shift(dx, dy);

@@ -208,13 +208,21 @@ void Repaint(TBusyView& busy, int32_t x, int32_t y, uint32_t colour)
 
 // Frames built on current tiles and on earlier frames (a warm update, warm
 // updates after a few tiles changed, a pan with and without changed tiles, a
-// turn, an image shown over the display) are byte for byte the cold frame of
-// the same view; with the grid and the rulers and without any overlay mark,
-// where the uncovered cells go straight to the display.
+// pan after a mark drawn over the display by another painter, as the
+// selection outline is, a turn, an image shown over the display) are byte
+// for byte the cold frame of the same view; with the grid and the rulers and
+// without any overlay mark, where the uncovered cells go straight to the
+// display; on one thread and on 3 and 8 workers.
 TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
-    for (bool parallel : {false, true}) {
+    const struct {
+        bool parallel;
+        int32_t threads; // 0: every worker
+    } settings[] = {{false, 0}, {true, 0}, {true, 3}, {true, 8}};
+    for (const auto& setting : settings) {
+        const bool parallel = setting.parallel;
+        SetThreadCount(setting.threads);
         const struct {
             double zoom;
             bool overlays;
@@ -234,18 +242,27 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             Repaint(busy, 500, 400, 0xFF20C040u);
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
-            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}, {-1, 0}, {-500, -300}, {0, 63}};
+            const struct {
+                double dx, dy;
+                bool marked; // a mark drawn over the display before the pan
+            } pans[] = {{100, 0, false},  {-37, 21, false},  {0, -150, false}, {900, 700, false},
+                        {-1, 0, false},   {-500, -300, false}, {0, 63, false},  {45, 30, true},
+                        {0, -70, true}};
             uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
-                t.ScrollBy(step[0], step[1]);
-                if (step[0] == 0.0) {
+                if (step.marked) {
+                    view.GetOverlayImage()->FillRect(240, 180, 90, 60, TPixel32{0xFFFF00FFu});
+                    view.PresentAll();
+                }
+                t.ScrollBy(step.dx, step.dy);
+                if (step.dx == 0.0) {
                     colour += 0x00102030u;
-                    Repaint(busy, 130 + static_cast<int32_t>(step[1]), 260, colour);
+                    Repaint(busy, 130 + static_cast<int32_t>(step.dy), 260, colour);
                 }
                 view.Update();
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
-                    << parallel << " pan " << zoom << " " << step[0] << "," << step[1];
+                    << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
             }
             // Drawing after the pans: a partial update, then the layer image.
             Repaint(busy, 300, 200, 0xFFC02040u);
@@ -265,6 +282,7 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
         }
     }
+    SetThreadCount(0);
     SetMultiThread(saved);
 }
 
