@@ -264,6 +264,12 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
                     << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
             }
+            // The window laid out again at the same size after the pans.
+            view.Resize(640, 480);
+            view.PresentAll();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out " << zoom;
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out, updated " << zoom;
             // Drawing after the pans: a partial update, then the layer image.
             Repaint(busy, 300, 200, 0xFFC02040u);
             view.UpdateRect(TRect(300, 200, 60, 50));
