@@ -195,6 +195,7 @@ std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
     fresh.GetViewTransform()->SetAngle(t.GetAngle());
     fresh.GetViewTransform()->SetScaleX(t.GetScaleX());
     fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
+    fresh.SetMarkerRect(busy.view->GetMarkerRect());
     fresh.UpdateAll();
     return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
 }
@@ -204,6 +205,37 @@ void Repaint(TBusyView& busy, int32_t x, int32_t y, uint32_t colour)
 {
     FillLayerRect32(*busy.doc.GetLayer(4), x, y, 60, 50, colour);
     busy.view->InvalidateRect(x, y, 60, 50);
+}
+
+// What changes on the view before a pan.
+enum class TBeforePan {
+    kNothing,
+    kOutsideMark, // a mark drawn over the display by another painter, as the selection outline is
+    kMarker,      // a marker rectangle shown (or moved) over the document
+    kNoMarker,    // the marker rectangle taken away
+    kRulers,      // the rulers switched on or off
+};
+
+void ChangeBeforePan(TBusyView& busy, TBeforePan change)
+{
+    CMangaView& view = *busy.view;
+    switch (change) {
+    case TBeforePan::kNothing:
+        break;
+    case TBeforePan::kOutsideMark:
+        view.GetOverlayImage()->FillRect(240, 180, 90, 60, TPixel32{0xFFFF00FFu});
+        view.PresentAll();
+        break;
+    case TBeforePan::kMarker:
+        view.SetMarkerRect(TRect(view.GetMarkerRect().x + 150, 320, 200, 90));
+        break;
+    case TBeforePan::kNoMarker:
+        view.SetMarkerRect(TRect());
+        break;
+    case TBeforePan::kRulers:
+        busy.doc.GetSettings()->m_showRuler ^= 1;
+        break;
+    }
 }
 
 // Frames built on current tiles and on earlier frames (a warm update, warm
@@ -244,17 +276,25 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
             const struct {
                 double dx, dy;
-                bool marked; // a mark drawn over the display before the pan
-            } pans[] = {{100, 0, false},  {-37, 21, false},  {0, -150, false}, {900, 700, false},
-                        {-1, 0, false},   {-500, -300, false}, {0, 63, false},  {45, 30, true},
-                        {0, -70, true}};
+                TBeforePan before;
+            } pans[] = {{100, 0, TBeforePan::kNothing},
+                        {-37, 21, TBeforePan::kNothing},
+                        {0, -150, TBeforePan::kNothing},
+                        {900, 700, TBeforePan::kNothing},
+                        {-1, 0, TBeforePan::kNothing},
+                        {-500, -300, TBeforePan::kNothing},
+                        {0, 63, TBeforePan::kNothing},
+                        {45, 30, TBeforePan::kOutsideMark},
+                        {0, -70, TBeforePan::kOutsideMark},
+                        {-60, 20, TBeforePan::kMarker},
+                        {30, 0, TBeforePan::kMarker},
+                        {-5, -40, TBeforePan::kNoMarker},
+                        {70, 10, TBeforePan::kRulers},
+                        {-20, 0, TBeforePan::kRulers}};
             uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
-                if (step.marked) {
-                    view.GetOverlayImage()->FillRect(240, 180, 90, 60, TPixel32{0xFFFF00FFu});
-                    view.PresentAll();
-                }
+                ChangeBeforePan(busy, step.before);
                 t.ScrollBy(step.dx, step.dy);
                 if (step.dx == 0.0) {
                     colour += 0x00102030u;
@@ -263,6 +303,13 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
                 view.Update();
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
                     << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
+            }
+            // Zoomed in and back right after the pans.
+            for (double next : {zoom * 1.5, zoom}) {
+                SetMultiThread(parallel);
+                t.SetZoom(next);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoomed " << zoom << " " << next;
             }
             // The window laid out again at the same size after the pans.
             view.Resize(640, 480);
