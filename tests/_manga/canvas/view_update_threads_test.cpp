@@ -255,15 +255,25 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
     for (const auto& setting : settings) {
         const bool parallel = setting.parallel;
         SetThreadCount(setting.threads);
+        // The grid (of its unit, at odd spacings) and the rulers, or neither.
         const struct {
             double zoom;
             bool overlays;
-        } views[] = {{1.0, true}, {0.665, true}, {2.0, true}, {1.0, false}};
+            int32_t unit;
+        } views[] = {{1.0, true, CGridSettings::kUnitCm},        {0.665, true, CGridSettings::kUnitCm},
+                     {2.0, true, CGridSettings::kUnitCm},        {1.0, false, CGridSettings::kUnitCm},
+                     {1.0, true, CGridSettings::kUnitPixels},    {0.665, true, CGridSettings::kUnitMm},
+                     {2.0, true, CGridSettings::kUnitDivisions}, {2.0, true, CGridSettings::kUnitPixels}};
         for (const auto& shown : views) {
             const double zoom = shown.zoom;
             SetMultiThread(parallel);
             TBusyView busy;
-            busy.doc.GetSettings()->m_grid.SetGridVisible(shown.overlays);
+            CGridSettings& grid = busy.doc.GetSettings()->m_grid;
+            grid.SetGridVisible(shown.overlays);
+            grid.SetUnit(shown.unit);
+            grid.SetPixelGrid(37, 23);
+            grid.SetMmGrid(7.5, 3.0);
+            grid.SetDivisionGrid(7, 5);
             busy.doc.GetSettings()->m_showRuler = shown.overlays ? 1 : 0;
             CMangaView& view = *busy.view;
             CViewTransform& t = *view.GetViewTransform();
