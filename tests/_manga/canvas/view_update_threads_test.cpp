@@ -214,6 +214,7 @@ enum class TBeforePan {
     kMarker,      // a marker rectangle shown (or moved) over the document
     kNoMarker,    // the marker rectangle taken away
     kRulers,      // the rulers switched on or off
+    kShownImage,  // an image shown over the display (an indicator)
 };
 
 void ChangeBeforePan(TBusyView& busy, TBeforePan change)
@@ -235,6 +236,12 @@ void ChangeBeforePan(TBusyView& busy, TBeforePan change)
     case TBeforePan::kRulers:
         busy.doc.GetSettings()->m_showRuler ^= 1;
         break;
+    case TBeforePan::kShownImage: {
+        CImage32 badge(150, 140);
+        badge.Fill(TPixel32{0xFF102030u});
+        view.ShowImageAt(120, 100, badge);
+        break;
+    }
     }
 }
 
@@ -300,7 +307,9 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
                         {30, 0, TBeforePan::kMarker},
                         {-5, -40, TBeforePan::kNoMarker},
                         {70, 10, TBeforePan::kRulers},
-                        {-20, 0, TBeforePan::kRulers}};
+                        {-20, 0, TBeforePan::kRulers},
+                        {90, -35, TBeforePan::kShownImage},
+                        {0, 130, TBeforePan::kShownImage}};
             uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
