@@ -251,14 +251,14 @@ void ChangeBeforePan(TBusyView& busy, TBeforePan change)
 // selection outline is, a turn, an image shown over the display) are byte
 // for byte the cold frame of the same view; with the grid and the rulers and
 // without any overlay mark, where the uncovered cells go straight to the
-// display; on one thread and on 3 and 8 workers.
+// display; on one thread and on 1, 3 and 8 workers.
 TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
     const struct {
         bool parallel;
         int32_t threads; // 0: every worker
-    } settings[] = {{false, 0}, {true, 0}, {true, 3}, {true, 8}};
+    } settings[] = {{false, 0}, {true, 0}, {true, 1}, {true, 3}, {true, 8}};
     for (const auto& setting : settings) {
         const bool parallel = setting.parallel;
         SetThreadCount(setting.threads);
