@@ -76,6 +76,10 @@ CMangaView::~CMangaView()
 
 void CMangaView::Resize(int32_t w, int32_t h)
 {
+    // At the same size the images keep their pixels, and the layer image
+    // takes the cells the display shows for it before they are forgotten.
+    if (w == m_width && h == m_height)
+        EnsureLayer(TRect(m_width, m_height));
     m_viewImage.Resize(w, h);
     m_toolImage.Resize(w, h);
     m_layerImage.Resize(w, h);

@@ -118,9 +118,15 @@ void RecomposeJob(void* param)
                                   job.m_covered);
 }
 
+// Two coordinates as one key.
+uint64_t PairKey(int32_t high, int32_t low)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low);
+}
+
 uint64_t TileCorner(const TRect& tile)
 {
-    return static_cast<uint64_t>(static_cast<uint32_t>(tile.x)) << 32 | static_cast<uint32_t>(tile.y);
+    return PairKey(tile.x, tile.y);
 }
 
 // The indices of the listed tiles the last frame placed at another version.
@@ -156,7 +162,7 @@ std::vector<TRect> JoinColumns(const std::vector<TRect>& runs)
     std::vector<TRect> columns;
     std::unordered_map<uint64_t, size_t> open;
     for (const TRect& run : runs) {
-        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(run.x)) << 32 | static_cast<uint32_t>(run.w);
+        const uint64_t key = PairKey(run.x, run.w);
         const auto found = open.find(key);
         if (found != open.end() && columns[found->second].GetBottom() == run.y) {
             columns[found->second].h += run.h;
@@ -275,6 +281,10 @@ void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     // The layer image stays: where the display shows its moved pixels
     // untouched by overlay marks, they are taken from there when needed.
     m_layerStale.MarkAll();
+    // Marks drawn by whoever took the overlay image since the last clear
+    // (the selection outline) may be anywhere on the display.
+    if (m_overlayTouched)
+        m_overlayInk.MarkAll();
     // What the display showed moves along, the overlay marks blended into it too.
     m_displayStale.Include(m_overlayInk);
     m_displayStale.Shift(dx, dy);

@@ -195,6 +195,7 @@ std::vector<uint8_t> ColdFrameOf(TBusyView& busy, bool layer = false)
     fresh.GetViewTransform()->SetAngle(t.GetAngle());
     fresh.GetViewTransform()->SetScaleX(t.GetScaleX());
     fresh.GetViewTransform()->SetPan(t.GetPanX(), t.GetPanY());
+    fresh.SetMarkerRect(busy.view->GetMarkerRect());
     fresh.UpdateAll();
     return layer ? ImageBytes(*fresh.GetLayerImage()) : DisplayBytes(fresh);
 }
@@ -206,24 +207,80 @@ void Repaint(TBusyView& busy, int32_t x, int32_t y, uint32_t colour)
     busy.view->InvalidateRect(x, y, 60, 50);
 }
 
+// What changes on the view before a pan.
+enum class TBeforePan {
+    kNothing,
+    kOutsideMark, // a mark drawn over the display by another painter, as the selection outline is
+    kMarker,      // a marker rectangle shown (or moved) over the document
+    kNoMarker,    // the marker rectangle taken away
+    kRulers,      // the rulers switched on or off
+    kShownImage,  // an image shown over the display (an indicator)
+};
+
+void ChangeBeforePan(TBusyView& busy, TBeforePan change)
+{
+    CMangaView& view = *busy.view;
+    switch (change) {
+    case TBeforePan::kNothing:
+        break;
+    case TBeforePan::kOutsideMark:
+        view.GetOverlayImage()->FillRect(240, 180, 90, 60, TPixel32{0xFFFF00FFu});
+        view.PresentAll();
+        break;
+    case TBeforePan::kMarker:
+        view.SetMarkerRect(TRect(view.GetMarkerRect().x + 150, 320, 200, 90));
+        break;
+    case TBeforePan::kNoMarker:
+        view.SetMarkerRect(TRect());
+        break;
+    case TBeforePan::kRulers:
+        busy.doc.GetSettings()->m_showRuler ^= 1;
+        break;
+    case TBeforePan::kShownImage: {
+        CImage32 badge(150, 140);
+        badge.Fill(TPixel32{0xFF102030u});
+        view.ShowImageAt(120, 100, badge);
+        break;
+    }
+    }
+}
+
 // Frames built on current tiles and on earlier frames (a warm update, warm
 // updates after a few tiles changed, a pan with and without changed tiles, a
-// turn, an image shown over the display) are byte for byte the cold frame of
-// the same view; with the grid and the rulers and without any overlay mark,
-// where the uncovered cells go straight to the display.
+// pan after a mark drawn over the display by another painter, as the
+// selection outline is, a turn, an image shown over the display) are byte
+// for byte the cold frame of the same view; with the grid and the rulers and
+// without any overlay mark, where the uncovered cells go straight to the
+// display; on one thread and on 1, 3 and 8 workers.
 TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
-    for (bool parallel : {false, true}) {
+    const struct {
+        bool parallel;
+        int32_t threads; // 0: every worker
+    } settings[] = {{false, 0}, {true, 0}, {true, 1}, {true, 3}, {true, 8}};
+    for (const auto& setting : settings) {
+        const bool parallel = setting.parallel;
+        SetThreadCount(setting.threads);
+        // The grid (of its unit, at odd spacings) and the rulers, or neither.
         const struct {
             double zoom;
             bool overlays;
-        } views[] = {{1.0, true}, {0.665, true}, {2.0, true}, {1.0, false}};
+            int32_t unit;
+        } views[] = {{1.0, true, CGridSettings::kUnitCm},        {0.665, true, CGridSettings::kUnitCm},
+                     {2.0, true, CGridSettings::kUnitCm},        {1.0, false, CGridSettings::kUnitCm},
+                     {1.0, true, CGridSettings::kUnitPixels},    {0.665, true, CGridSettings::kUnitMm},
+                     {2.0, true, CGridSettings::kUnitDivisions}, {2.0, true, CGridSettings::kUnitPixels}};
         for (const auto& shown : views) {
             const double zoom = shown.zoom;
             SetMultiThread(parallel);
             TBusyView busy;
-            busy.doc.GetSettings()->m_grid.SetGridVisible(shown.overlays);
+            CGridSettings& grid = busy.doc.GetSettings()->m_grid;
+            grid.SetGridVisible(shown.overlays);
+            grid.SetUnit(shown.unit);
+            grid.SetPixelGrid(37, 23);
+            grid.SetMmGrid(7.5, 3.0);
+            grid.SetDivisionGrid(7, 5);
             busy.doc.GetSettings()->m_showRuler = shown.overlays ? 1 : 0;
             CMangaView& view = *busy.view;
             CViewTransform& t = *view.GetViewTransform();
@@ -234,19 +291,51 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             Repaint(busy, 500, 400, 0xFF20C040u);
             view.Update();
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
-            const double pans[][2] = {{100, 0}, {-37, 21}, {0, -150}, {900, 700}, {-1, 0}, {-500, -300}, {0, 63}};
+            const struct {
+                double dx, dy;
+                TBeforePan before;
+            } pans[] = {{100, 0, TBeforePan::kNothing},
+                        {-37, 21, TBeforePan::kNothing},
+                        {0, -150, TBeforePan::kNothing},
+                        {900, 700, TBeforePan::kNothing},
+                        {-1, 0, TBeforePan::kNothing},
+                        {-500, -300, TBeforePan::kNothing},
+                        {0, 63, TBeforePan::kNothing},
+                        {45, 30, TBeforePan::kOutsideMark},
+                        {0, -70, TBeforePan::kOutsideMark},
+                        {-60, 20, TBeforePan::kMarker},
+                        {30, 0, TBeforePan::kMarker},
+                        {-5, -40, TBeforePan::kNoMarker},
+                        {70, 10, TBeforePan::kRulers},
+                        {-20, 0, TBeforePan::kRulers},
+                        {90, -35, TBeforePan::kShownImage},
+                        {0, 130, TBeforePan::kShownImage}};
             uint32_t colour = 0xFF4080C0u;
             for (const auto& step : pans) {
                 SetMultiThread(parallel);
-                t.ScrollBy(step[0], step[1]);
-                if (step[0] == 0.0) {
+                ChangeBeforePan(busy, step.before);
+                t.ScrollBy(step.dx, step.dy);
+                if (step.dx == 0.0) {
                     colour += 0x00102030u;
-                    Repaint(busy, 130 + static_cast<int32_t>(step[1]), 260, colour);
+                    Repaint(busy, 130 + static_cast<int32_t>(step.dy), 260, colour);
                 }
                 view.Update();
                 EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
-                    << parallel << " pan " << zoom << " " << step[0] << "," << step[1];
+                    << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
             }
+            // Zoomed in and back right after the pans.
+            for (double next : {zoom * 1.5, zoom}) {
+                SetMultiThread(parallel);
+                t.SetZoom(next);
+                view.Update();
+                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoomed " << zoom << " " << next;
+            }
+            // The window laid out again at the same size after the pans.
+            view.Resize(640, 480);
+            view.PresentAll();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out " << zoom;
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out, updated " << zoom;
             // Drawing after the pans: a partial update, then the layer image.
             Repaint(busy, 300, 200, 0xFFC02040u);
             view.UpdateRect(TRect(300, 200, 60, 50));
@@ -265,6 +354,7 @@ TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
             EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
         }
     }
+    SetThreadCount(0);
     SetMultiThread(saved);
 }
 
