@@ -157,7 +157,7 @@ const int32_t kColumnBandRows = 128;
 // next row) joined to it, cut again into bands of kColumnBandRows rows: a
 // column of cells is composed tile by tile rather than cell row by cell
 // row, in parts the workers can share.
-std::vector<TRect> JoinColumns(const std::vector<TRect>& runs)
+std::vector<TRect> JoinIntoColumnBands(const std::vector<TRect>& runs)
 {
     std::vector<TRect> columns;
     std::unordered_map<uint64_t, size_t> open;
@@ -327,7 +327,7 @@ void CMangaView::RecomposeRuns(CImage32& target, const std::vector<TTilePlacemen
 {
     if (cells.IsEmpty())
         return;
-    const std::vector<TRect> runs = JoinColumns(cells.GetRuns(TRect(m_width, m_height)));
+    const std::vector<TRect> runs = JoinIntoColumnBands(cells.GetRuns(TRect(m_width, m_height)));
     int64_t pixels = 0;
     for (const TRect& run : runs)
         pixels += static_cast<int64_t>(run.w) * run.h;
