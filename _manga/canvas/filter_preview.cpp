@@ -91,15 +91,15 @@ void CFilterPreview::CopyLayer(TFilterPreviewEntry& entry, CMangaLayer& layer, i
     if (layer.IsRaster() && layer.IsEditingLayer()) {
         const TRect area = Grown(GetWorkRect(&layer, 1), margin);
         if (layer.IsKind64())
-            entry.m_image64 = CopyArea(GetReductionLevel<CImageTile64>(layer.m_levels64, level), area);
+            entry.m_image64 = CopyArea(GetReductionLevel<CImageTile64>(layer.GetLevels64(), level), area);
         else if (layer.IsKind32())
-            entry.m_image32 = CopyArea(GetReductionLevel<CImageTile32>(layer.m_levels32, level), area);
+            entry.m_image32 = CopyArea(GetReductionLevel<CImageTile32>(layer.GetLevels32(), level), area);
         else if (layer.IsKind8())
-            entry.m_image8 = CopyArea(GetReductionLevel<CImageTile8>(layer.m_levels8, level), area);
+            entry.m_image8 = CopyArea(GetReductionLevel<CImageTile8>(layer.GetLevels8(), level), area);
         else if (layer.IsKind1() && level == 0)
             entry.m_image1 = CopyArea(&layer.m_image1, area);
         else if (layer.IsKind1())
-            entry.m_image8 = CopyArea(GetReductionLevel<CImageTile8, CImageTile1>(layer.m_levels1, level), area);
+            entry.m_image8 = CopyArea(GetReductionLevel<CImageTile8, CImageTile1>(layer.GetLevels1(), level), area);
     }
     if (layer.GetMask() != nullptr && layer.IsEditingMask()) {
         const CLayerMask& mask = *layer.GetMask();

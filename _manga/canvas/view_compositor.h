@@ -57,8 +57,10 @@ public:
     // measure scans all of a layer's or the mask's tiles; the document does
     // not change during the pass): by MeasureLayers on the updating thread
     // before tiles render on several workers, else by the first tile that
-    // needs them. Outside, each tile measures them afresh.
-    void StartTilePass();
+    // needs them. Outside, each tile measures them afresh. A pass above
+    // level 0 first brings the layers' stale levels up to date, on the
+    // updating thread, so the workers only read them.
+    void StartTilePass(int32_t level);
     void MeasureLayers();
     void EndTilePass();
     // The document's selection when it holds pixels, else null.

@@ -87,10 +87,13 @@ private:
     int m_slot;
 };
 
-// The compositor's tile pass from construction to destruction.
+// The compositor's tile pass at a level from construction to destruction.
 class CTilePassScope {
 public:
-    explicit CTilePassScope(CViewCompositor& compositor) : m_compositor(compositor) { m_compositor.StartTilePass(); }
+    CTilePassScope(CViewCompositor& compositor, int32_t level) : m_compositor(compositor)
+    {
+        m_compositor.StartTilePass(level);
+    }
     ~CTilePassScope() { m_compositor.EndTilePass(); }
     CTilePassScope(const CTilePassScope&) = delete;
     CTilePassScope& operator=(const CTilePassScope&) = delete;
@@ -1012,7 +1015,7 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
     if (n == 0)
         return 0;
     int32_t hits = 0;
-    const CTilePassScope pass(*m_compositor);
+    const CTilePassScope pass(*m_compositor, level);
     if (IsParallelTilePass(n)) {
         std::vector<int32_t> slots;
         std::vector<TRect> slotRects;

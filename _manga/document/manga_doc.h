@@ -488,6 +488,8 @@ public:
     void ResizeLayerReductions(CMangaLayer* layer);
     // Empties the 32-bit, 8-bit and 1-bit pyramids' levels of every layer.
     void ClearLayerReductions();
+    // Every layer's stale levels brought up to date (CMangaLayer::FlushStaleLevels).
+    void FlushStaleLevels();
 
     // ---- memory ----
     // Estimate of the bytes the document holds.

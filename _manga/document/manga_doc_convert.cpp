@@ -278,16 +278,16 @@ bool CMangaDoc::ConvertLayerFrame(CMangaLayer* layer, int32_t kind, TFill fill)
     SnapshotCurrentLayer();
     switch (kind) {
     case 1:
-        ResizeMipmapLevels<CImageTile8, CImageTile1>(layer->m_levels1);
+        ResizeMipmapLevels<CImageTile8, CImageTile1>(layer->GetLevels1());
         break;
     case 2:
-        ResizeMipmapLevels<CImageTile8>(layer->m_levels8);
+        ResizeMipmapLevels<CImageTile8>(layer->GetLevels8());
         break;
     case 4:
-        ResizeMipmapLevels<CImageTile32>(layer->m_levels32);
+        ResizeMipmapLevels<CImageTile32>(layer->GetLevels32());
         break;
     default:
-        ResizeMipmapLevels<CImageTile64>(layer->m_levels64);
+        ResizeMipmapLevels<CImageTile64>(layer->GetLevels64());
         break;
     }
     const bool result = layer->UpdateAll();

@@ -289,7 +289,7 @@ bool CMangaDoc::ApplyCurrentPixelOperation(int32_t op, uint32_t colour, TProgres
     SetBusy(true);
     ApplyPixelOperation(layer->m_image32, op, colour, progress);
     SnapshotCurrentLayer();
-    ResizeMipmapLevels<CImageTile32>(layer->m_levels32);
+    ResizeMipmapLevels<CImageTile32>(layer->GetLevels32());
     const bool result = layer->UpdateAll();
     SetBusy(false);
     return result;

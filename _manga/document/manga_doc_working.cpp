@@ -240,19 +240,19 @@ void CMangaDoc::ResizeLayerReductions(CMangaLayer* layer)
         return;
     switch (layer->GetKind()) {
     case 5:
-        ResizeMipmapLevels<CImageTile64>(layer->m_levels64);
+        ResizeMipmapLevels<CImageTile64>(layer->GetLevels64());
         break;
     case 4:
-        ResizeMipmapLevels<CImageTile32>(layer->m_levels32);
+        ResizeMipmapLevels<CImageTile32>(layer->GetLevels32());
         break;
     case 3:
-        ResizeMipmapLevels<CImageTile16>(layer->m_levels16);
+        ResizeMipmapLevels<CImageTile16>(layer->GetLevels16());
         break;
     case 2:
-        ResizeMipmapLevels<CImageTile8>(layer->m_levels8);
+        ResizeMipmapLevels<CImageTile8>(layer->GetLevels8());
         break;
     case 1:
-        ResizeMipmapLevels<CImageTile8, CImageTile1>(layer->m_levels1);
+        ResizeMipmapLevels<CImageTile8, CImageTile1>(layer->GetLevels1());
         break;
     default:
         break;
@@ -263,10 +263,16 @@ void CMangaDoc::ClearLayerReductions()
 {
     for (int32_t i = 0; i < GetLayerCount(); ++i) {
         CMangaLayer* layer = GetLayer(i);
-        ClearReductionLevels<CImageTile32>(layer->m_levels32);
-        ClearReductionLevels<CImageTile8>(layer->m_levels8);
-        ClearReductionLevels<CImageTile8>(layer->m_levels1);
+        ClearReductionLevels<CImageTile32>(layer->GetLevels32());
+        ClearReductionLevels<CImageTile8>(layer->GetLevels8());
+        ClearReductionLevels<CImageTile8>(layer->GetLevels1());
     }
+}
+
+void CMangaDoc::FlushStaleLevels()
+{
+    for (int32_t i = 0; i < GetLayerCount(); ++i)
+        GetLayer(i)->FlushStaleLevels();
 }
 
 } // namespace vask

@@ -76,20 +76,20 @@ bool WithKindLevels(CMangaLayer& layer, TFunc f)
 {
     switch (layer.GetKind()) {
     case 1:
-        f(layer.m_levels1, TPyramidBase<CImageTile1>());
+        f(layer.GetLevels1(), TPyramidBase<CImageTile1>());
         return true;
     case 2:
-        f(layer.m_levels8, TPyramidBase<CImageTile8>());
+        f(layer.GetLevels8(), TPyramidBase<CImageTile8>());
         return true;
     case 3:
-        f(layer.m_levels16, TPyramidBase<CImageTile16>());
+        f(layer.GetLevels16(), TPyramidBase<CImageTile16>());
         return true;
     case 4:
     case 9:
-        f(layer.m_levels32, TPyramidBase<CImageTile32>());
+        f(layer.GetLevels32(), TPyramidBase<CImageTile32>());
         return true;
     case 5:
-        f(layer.m_levels64, TPyramidBase<CImageTile64>());
+        f(layer.GetLevels64(), TPyramidBase<CImageTile64>());
         return true;
     default:
         return false;

@@ -102,11 +102,11 @@ void CMangaLayer::ResizeBitmaps(int32_t width, int32_t height)
     m_image16.Resize(width, height);
     m_image8.Resize(width, height);
     m_image1.Resize(width, height);
-    ResizeMipmapLevels<CImageTile64>(m_levels64);
-    ResizeMipmapLevels<CImageTile32>(m_levels32);
-    ResizeMipmapLevels<CImageTile16>(m_levels16);
-    ResizeMipmapLevels<CImageTile8>(m_levels8);
-    ResizeMipmapLevels<CImageTile8, CImageTile1>(m_levels1);
+    ResizeMipmapLevels<CImageTile64>(GetLevels64());
+    ResizeMipmapLevels<CImageTile32>(GetLevels32());
+    ResizeMipmapLevels<CImageTile16>(GetLevels16());
+    ResizeMipmapLevels<CImageTile8>(GetLevels8());
+    ResizeMipmapLevels<CImageTile8, CImageTile1>(GetLevels1());
 }
 
 void CMangaLayer::ResizeBackups()

@@ -392,6 +392,29 @@ public:
     void UpdateCacheRect(const TRect& rect, bool withThumbs);
     void UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height);
     void UpdateCacheRect(const TRect& rect);
+    // The per-move form while a stroke is drawn: UpdateCacheRect, except
+    // that the kind's levels over the rectangle are only marked stale. They
+    // are brought up to date by the first reader of a pyramid (GetLevels64
+    // .. GetLevels1, the render images above level 0, the thumbnails) or by
+    // FlushStaleLevels, cell by cell, exactly as UpdateCacheRect would have
+    // left them. Kinds 1..5 and 9; other kinds update at once.
+    void UpdateCacheRectDeferred(const TRect& rect, bool withThumbs);
+    // Brings the stale levels up to date (nothing when none are). A thread
+    // that starts workers reading the levels calls it first: the workers
+    // then find nothing to bring up to date.
+    void FlushStaleLevels() const;
+    bool HasStaleLevels() const { return !m_staleLevels.IsEmpty(); }
+    // The depth's pyramid, its stale levels brought up to date first.
+    TTilePyramid& GetLevels64() { return FreshLevels(m_levels64); }
+    TTilePyramid& GetLevels32() { return FreshLevels(m_levels32); }
+    TTilePyramid& GetLevels16() { return FreshLevels(m_levels16); }
+    TTilePyramid& GetLevels8() { return FreshLevels(m_levels8); }
+    TTilePyramid& GetLevels1() { return FreshLevels(m_levels1); }
+    const TTilePyramid& GetLevels64() const { return FreshLevels(m_levels64); }
+    const TTilePyramid& GetLevels32() const { return FreshLevels(m_levels32); }
+    const TTilePyramid& GetLevels16() const { return FreshLevels(m_levels16); }
+    const TTilePyramid& GetLevels8() const { return FreshLevels(m_levels8); }
+    const TTilePyramid& GetLevels1() const { return FreshLevels(m_levels1); }
     // The cheaper form while a stroke is drawn: levels (no tiles freed, no
     // vector render) and the effect only.
     void UpdateLevelsRect(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -611,13 +634,6 @@ public:
     CImageTile8 m_orig8;
     CImageTile1 m_orig1;
     CDirtyRegion m_origDirty;
-    // Entry 0 the main bitmap of the depth, 1..10 owned levels (8-bit for
-    // m_levels8 and m_levels1).
-    TTilePyramid m_levels64;
-    TTilePyramid m_levels32;
-    TTilePyramid m_levels16;
-    TTilePyramid m_levels8;
-    TTilePyramid m_levels1;
     CImage64 m_thumb64;
     CImage32 m_thumb32;
     CImage16 m_thumb16;
@@ -644,10 +660,32 @@ public:
     TRect m_clipRect[kBandSlots];
 
 private:
+    // Entry 0 the main bitmap of the depth, 1..10 owned levels (8-bit for
+    // m_levels8 and m_levels1). Reached through GetLevels64 .. GetLevels1,
+    // which bring them up to date first.
+    TTilePyramid m_levels64;
+    TTilePyramid m_levels32;
+    TTilePyramid m_levels16;
+    TTilePyramid m_levels8;
+    TTilePyramid m_levels1;
+    // The cells of the kind's bitmap whose levels lag behind it (kinds 1..5
+    // and 9), left by UpdateCacheRectDeferred. The levels are a cache of the
+    // bitmap, so const readers bring them up to date too.
+    mutable CDirtyRegion m_staleLevels;
+
     // The objects and marks of source, copied for doc.
     void CopyVectorObjects(const CVectorList& source, CMangaDoc* doc);
     // Kind 8's rectangle: the text's offset and m_image32's size.
     TRect GetTextRect() const;
+    template <class TPyramid>
+    TPyramid& FreshLevels(TPyramid& levels) const
+    {
+        if (!m_staleLevels.IsEmpty())
+            FlushStaleLevels();
+        return levels;
+    }
+    // The derived data of UpdateCacheRect past the kind's levels.
+    void UpdateDerivedRect(const TRect& rect, bool withThumbs);
     // The size of the kind's bitmap, or the document's (1 x 1 without one).
     void GetLayerSize(int32_t& width, int32_t& height) const;
     // The axis-locked component a of the pair (a, b).

@@ -93,22 +93,22 @@ void CMangaLayer::UpdateCache(bool withThumbs)
 {
     switch (GetKind()) {
     case 1:
-        ResizeMipmapLevels<CImageTile8, CImageTile1>(m_levels1);
-        RebuildAndTidy<CImageTile1, CImageTile8>(m_levels1);
+        ResizeMipmapLevels<CImageTile8, CImageTile1>(GetLevels1());
+        RebuildAndTidy<CImageTile1, CImageTile8>(GetLevels1());
         break;
     case 2:
-        RebuildAndTidy<CImageTile8>(m_levels8);
+        RebuildAndTidy<CImageTile8>(GetLevels8());
         break;
     case 3:
-        RebuildAndTidy<CImageTile16>(m_levels16);
+        RebuildAndTidy<CImageTile16>(GetLevels16());
         break;
     case 4:
     case 8:
     case 9:
-        RebuildAndTidy<CImageTile32>(m_levels32);
+        RebuildAndTidy<CImageTile32>(GetLevels32());
         break;
     case 5:
-        RebuildAndTidy<CImageTile64>(m_levels64);
+        RebuildAndTidy<CImageTile64>(GetLevels64());
         break;
     case 7:
         UpdateVector();
@@ -131,7 +131,7 @@ void CMangaLayer::UpdateVector()
     const TCursorHandle cursor = BeginWaitCursor();
     m_image32.Clear();
     m_vectors.RenderParallel(GetWidth(), GetHeight(), m_image32, GetAa(), GetMoveX(), GetMoveY());
-    RebuildReductionLevels<CImageTile32>(m_levels32);
+    RebuildReductionLevels<CImageTile32>(GetLevels32());
     EndWaitCursor(cursor);
 }
 
@@ -181,33 +181,36 @@ void CMangaLayer::Render3DObjects()
 
 void CMangaLayer::RebuildLevelsFrom64(CImageTile64& image)
 {
-    m_levels64.m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile64>(m_levels64);
-    m_levels64.m_levels[0] = &m_image64;
+    GetLevels64().m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile64>(GetLevels64());
+    GetLevels64().m_levels[0] = &m_image64;
 }
 
 void CMangaLayer::RebuildLevelsFrom32(CImageTile32& image)
 {
-    m_levels32.m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile32>(m_levels32);
-    m_levels32.m_levels[0] = &m_image32;
+    GetLevels32().m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile32>(GetLevels32());
+    GetLevels32().m_levels[0] = &m_image32;
 }
 
 void CMangaLayer::RebuildLevelsFrom8(CImageTile8& image)
 {
-    m_levels8.m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile8>(m_levels8);
-    m_levels8.m_levels[0] = &m_image8;
+    GetLevels8().m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile8>(GetLevels8());
+    GetLevels8().m_levels[0] = &m_image8;
 }
 
+// Level 0 is the bitmap itself: only the reduced levels can lag behind it.
 CImageTile32* CMangaLayer::GetRenderImage32(int32_t level)
 {
-    return GetReductionLevel<CImageTile32>(HasEffect() ? m_effect.m_renderLevels32 : m_levels32, level);
+    const TTilePyramid& levels = level == 0 ? m_levels32 : GetLevels32();
+    return GetReductionLevel<CImageTile32>(HasEffect() ? m_effect.m_renderLevels32 : levels, level);
 }
 
 CImageTile64* CMangaLayer::GetRenderImage64(int32_t level)
 {
-    return GetReductionLevel<CImageTile64>(HasEffect() ? m_effect.m_renderLevels64 : m_levels64, level);
+    const TTilePyramid& levels = level == 0 ? m_levels64 : GetLevels64();
+    return GetReductionLevel<CImageTile64>(HasEffect() ? m_effect.m_renderLevels64 : levels, level);
 }
 
 // ---- bounds ----
@@ -325,15 +328,15 @@ void CMangaLayer::UpdateHistogram()
         bins[i] = reinterpret_cast<uint32_t*>(m_histogram[i].data());
     }
     if (IsKind8()) {
-        if (const CImageTile8* level = GetHistogramLevel<CImageTile8>(m_levels8))
+        if (const CImageTile8* level = GetHistogramLevel<CImageTile8>(GetLevels8()))
             CountTileHistogram8(bins[0], *level);
     } else if (IsKind32()) {
-        if (const CImageTile32* level = GetHistogramLevel<CImageTile32>(m_levels32)) {
+        if (const CImageTile32* level = GetHistogramLevel<CImageTile32>(GetLevels32())) {
             CountTileHistogram32(bins[0], *level);
             CountTileHistogramRgb32(bins[1], bins[2], bins[3], *level);
         }
     } else if (IsKind64()) {
-        if (const CImageTile64* level = GetHistogramLevel<CImageTile64>(m_levels64)) {
+        if (const CImageTile64* level = GetHistogramLevel<CImageTile64>(GetLevels64())) {
             CountTileHistogram64(bins[0], *level);
             CountTileHistogramRgb64(bins[1], bins[2], bins[3], *level);
         }
@@ -345,7 +348,7 @@ void CMangaLayer::UpdateHistogram()
 void CMangaLayer::ClearImage64()
 {
     m_image64.Clear();
-    ClearReductionLevels<CImageTile64>(m_levels64);
+    ClearReductionLevels<CImageTile64>(GetLevels64());
 }
 
 void CMangaLayer::ClearBitmap(int32_t kind)
@@ -353,15 +356,15 @@ void CMangaLayer::ClearBitmap(int32_t kind)
     switch (kind) {
     case 1:
         m_image1.Clear();
-        ClearReductionLevels<CImageTile8>(m_levels1);
+        ClearReductionLevels<CImageTile8>(GetLevels1());
         break;
     case 2:
         m_image8.Clear();
-        ClearReductionLevels<CImageTile8>(m_levels8);
+        ClearReductionLevels<CImageTile8>(GetLevels8());
         break;
     case 4:
         m_image32.Clear();
-        ClearReductionLevels<CImageTile32>(m_levels32);
+        ClearReductionLevels<CImageTile32>(GetLevels32());
         break;
     case 5:
         ClearImage64();

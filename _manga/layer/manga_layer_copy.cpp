@@ -69,30 +69,30 @@ void CMangaLayer::CopyFrom(const CMangaLayer& source, CMangaDoc* doc)
         SetSize(source.GetWidth(), source.GetHeight());
     switch (GetKind()) {
     case 5:
-        CopyBitmapAndLevels<CImageTile64>(m_image64, m_levels64, source.m_image64, source.m_levels64);
+        CopyBitmapAndLevels<CImageTile64>(m_image64, GetLevels64(), source.m_image64, source.GetLevels64());
         if (HasEffect())
             RenderEffect(nullptr);
         break;
     case 4:
     case 9:
-        CopyBitmapAndLevels<CImageTile32>(m_image32, m_levels32, source.m_image32, source.m_levels32);
+        CopyBitmapAndLevels<CImageTile32>(m_image32, GetLevels32(), source.m_image32, source.GetLevels32());
         if (HasEffect())
             RenderEffect(nullptr);
         break;
     case 7:
     case 8:
-        CopyBitmapAndLevels<CImageTile32>(m_image32, m_levels32, source.m_image32, source.m_levels32);
+        CopyBitmapAndLevels<CImageTile32>(m_image32, GetLevels32(), source.m_image32, source.GetLevels32());
         break;
     case 3:
-        CopyBitmapAndLevels<CImageTile16>(m_image16, m_levels16, source.m_image16, source.m_levels16);
+        CopyBitmapAndLevels<CImageTile16>(m_image16, GetLevels16(), source.m_image16, source.GetLevels16());
         break;
     case 2:
-        CopyBitmapAndLevels<CImageTile8>(m_image8, m_levels8, source.m_image8, source.m_levels8);
+        CopyBitmapAndLevels<CImageTile8>(m_image8, GetLevels8(), source.m_image8, source.GetLevels8());
         RefreshHalftone();
         UpdateHalftone();
         break;
     case 1:
-        CopyBitmapAndLevels<CImageTile8>(m_image1, m_levels1, source.m_image1, source.m_levels1);
+        CopyBitmapAndLevels<CImageTile8>(m_image1, GetLevels1(), source.m_image1, source.GetLevels1());
         break;
     default:
         break;

@@ -21,22 +21,22 @@ void CMangaLayer::ResizeLevels()
 {
     switch (GetKind()) {
     case 1:
-        ResizeMipmapLevels<CImageTile8, CImageTile1>(m_levels1);
+        ResizeMipmapLevels<CImageTile8, CImageTile1>(GetLevels1());
         break;
     case 2:
-        ResizeMipmapLevels<CImageTile8>(m_levels8);
+        ResizeMipmapLevels<CImageTile8>(GetLevels8());
         SetHalftone(GetHalftoneType(), GetHalftoneLine(), true);
         break;
     case 3:
-        ResizeMipmapLevels<CImageTile16>(m_levels16);
+        ResizeMipmapLevels<CImageTile16>(GetLevels16());
         break;
     case 4:
     case 7:
     case 9:
-        ResizeMipmapLevels<CImageTile32>(m_levels32);
+        ResizeMipmapLevels<CImageTile32>(GetLevels32());
         break;
     case 5:
-        ResizeMipmapLevels<CImageTile64>(m_levels64);
+        ResizeMipmapLevels<CImageTile64>(GetLevels64());
         break;
     default:
         break;

@@ -30,7 +30,7 @@ int32_t CMangaLayer::SetHalftone(int32_t type, int32_t lines, bool resetView)
     m_halftone.Build(type, static_cast<double>(m_prop.m_halftoneLine), dpi);
     if (resetView) {
         m_image1.Resize(m_image8.m_width, m_image8.m_height);
-        ResizeMipmapLevels<CImageTile8, CImageTile1>(m_levels1);
+        ResizeMipmapLevels<CImageTile8, CImageTile1>(GetLevels1());
     }
     return 1;
 }
@@ -49,7 +49,7 @@ void CMangaLayer::UpdateHalftone()
 TRect CMangaLayer::RebuildHalftone()
 {
     m_image1.Clear();
-    ClearReductionLevels<CImageTile8>(m_levels1);
+    ClearReductionLevels<CImageTile8>(GetLevels1());
     const TRect bounds = m_image8.GetTileBounds();
     if (IsKind8() && GetHalftoneType() != 0)
         RenderHalftoneRect(bounds.x, bounds.y, bounds.w, bounds.h);
@@ -71,8 +71,8 @@ TRect CMangaLayer::UpdateHalftoneRect(const TRect& rect)
 void CMangaLayer::RenderHalftoneRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     RenderHalftoneTiles(m_halftone, m_image1, m_image8, x, y, width, height, GetOfsX(), GetOfsY());
-    if (m_levels1.m_levels[0] != nullptr)
-        m_levels1.UpdateRectPixelwise1To8(x, y, width, height);
+    if (GetLevels1().m_levels[0] != nullptr)
+        GetLevels1().UpdateRectPixelwise1To8(x, y, width, height);
 }
 
 } // namespace vask

@@ -18,9 +18,9 @@ void CMangaLayer::RenderText()
     const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
     m_text.GetTextObject().Render32(text, dpi);
     m_image32.CopyFromImage(text);
-    m_levels32.m_levels[0] = &m_image32;
-    ResizeMipmapLevels<CImageTile32>(m_levels32);
-    RebuildReductionLevels<CImageTile32>(m_levels32);
+    GetLevels32().m_levels[0] = &m_image32;
+    ResizeMipmapLevels<CImageTile32>(GetLevels32());
+    RebuildReductionLevels<CImageTile32>(GetLevels32());
     UpdateDraftRect();
     UpdateThumb();
     SetModifiedFlag(true);

@@ -121,26 +121,26 @@ void CMangaLayer::RenderThumb(CImage64* image64, CImage32* image32, CImage16* im
     switch (GetKind()) {
     case 1:
         if (image8 != nullptr)
-            RenderPyramid<CImage8, CImageTile8, CImageTile1>(*image8, m_levels1, f);
+            RenderPyramid<CImage8, CImageTile8, CImageTile1>(*image8, GetLevels1(), f);
         break;
     case 2:
         if (image8 != nullptr)
-            RenderPyramid<CImage8, CImageTile8>(*image8, m_levels8, f);
+            RenderPyramid<CImage8, CImageTile8>(*image8, GetLevels8(), f);
         break;
     case 3:
         if (image16 != nullptr)
-            RenderPyramid<CImage16, CImageTile16>(*image16, m_levels16, f);
+            RenderPyramid<CImage16, CImageTile16>(*image16, GetLevels16(), f);
         break;
     case 4:
     case 7:
     case 8:
     case 9:
         if (image32 != nullptr)
-            RenderPyramid<CImage32, CImageTile32>(*image32, m_levels32, f);
+            RenderPyramid<CImage32, CImageTile32>(*image32, GetLevels32(), f);
         break;
     case 5:
         if (image64 != nullptr)
-            RenderPyramid<CImage64, CImageTile64>(*image64, m_levels64, f);
+            RenderPyramid<CImage64, CImageTile64>(*image64, GetLevels64(), f);
         break;
     default:
         break;

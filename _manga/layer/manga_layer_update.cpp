@@ -53,17 +53,66 @@ void RebuildLevelsRect(CMangaLayer& layer, const TRect& rect)
         WithKindLevels(layer, [&clipped](TTilePyramid& levels, auto base) { RebuildRect(levels, base, clipped); });
 }
 
+// The kind's levels over rect, then their uniform tiles there freed.
+void UpdateKindLevelsRect(CMangaLayer& layer, const TRect& rect)
+{
+    RebuildLevelsRect(layer, rect);
+    WithKindLevels(layer, [&rect](TTilePyramid& levels, auto base) {
+        OptimizeReductionLevels<typename decltype(base)::TLevel>(levels, rect.x, rect.y, rect.w, rect.h);
+    });
+}
+
 } // namespace
 
 void CMangaLayer::UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t height, bool withThumbs)
 {
-    RebuildLevelsRect(*this, TRect(x, y, width, height));
-    WithKindLevels(*this, [&](TTilePyramid& levels, auto base) {
-        OptimizeReductionLevels<typename decltype(base)::TLevel>(levels, x, y, width, height);
-    });
+    FlushStaleLevels();
+    const TRect rect(x, y, width, height);
+    UpdateKindLevelsRect(*this, rect);
+    UpdateDerivedRect(rect, withThumbs);
+}
+
+void CMangaLayer::UpdateCacheRectDeferred(const TRect& rect, bool withThumbs)
+{
+    TRect clipped;
+    clipped.SetClippedToSize(rect, GetWidth(), GetHeight());
+    const bool hasKindLevels = WithKindLevels(*this, [](TTilePyramid&, auto) {});
+    if (!hasKindLevels) {
+        UpdateCacheRect(rect, withThumbs);
+        return;
+    }
+    if (clipped.w > 0 && clipped.h > 0) {
+        if (m_staleLevels.GetWidth() != GetWidth() || m_staleLevels.GetHeight() != GetHeight()) {
+            FlushStaleLevels();
+            m_staleLevels.Init(GetWidth(), GetHeight(), CImageTile32::kTileSize, true);
+        }
+        m_staleLevels.AddRect(clipped);
+    }
+    UpdateDerivedRect(rect, withThumbs);
+}
+
+void CMangaLayer::FlushStaleLevels() const
+{
+    if (m_staleLevels.IsEmpty())
+        return;
+    const std::vector<TRect> rects = m_staleLevels.GetRowRectList();
+    const bool resized = m_staleLevels.GetWidth() != GetWidth() || m_staleLevels.GetHeight() != GetHeight();
+    m_staleLevels.Clear();
+    // A bitmap of another size no longer matches its levels: whoever sized it
+    // sizes and fills the levels afresh.
+    if (resized)
+        return;
+    // The levels are a cache of the bitmap: bringing them up to date changes
+    // nothing a reader of the layer can tell apart.
+    CMangaLayer& self = const_cast<CMangaLayer&>(*this);
+    for (const TRect& rect : rects)
+        UpdateKindLevelsRect(self, rect);
+}
+
+void CMangaLayer::UpdateDerivedRect(const TRect& rect, bool withThumbs)
+{
     if (IsVector())
         UpdateVector();
-    const TRect rect(x, y, width, height);
     RenderEffect(&rect);
     UpdateHalftoneRect(rect);
     UpdateDraftRect();

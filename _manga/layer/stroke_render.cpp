@@ -128,8 +128,8 @@ void CStrokeList::BeginRender(CImageTile32& targetA, CImageTile32& targetB, int3
     if (!byArea) {
         EmptyImage(targetA);
         EmptyImage(targetB);
-        if (m_layer != nullptr && m_layer->m_levels32.m_levels[0] != nullptr)
-            ClearReductionLevels<CImageTile32>(m_layer->m_levels32);
+        if (m_layer != nullptr && m_layer->GetLevels32().m_levels[0] != nullptr)
+            ClearReductionLevels<CImageTile32>(m_layer->GetLevels32());
     }
     m_changed.Init(width, height, kRenderCell, true);
     m_buffer.Resize(width, height);

@@ -668,7 +668,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     if (IsBrushDirtyFor(region, engine.IsSingleCopy())) {
         for (const TRect& cell : region.GetDirtyRectList()) {
             timer.Start(kSlotLayerCache);
-            layer.UpdateCacheRect(cell, false);
+            layer.UpdateCacheRectDeferred(cell, false);
             timer.Stop(kSlotLayerCache);
             UpdateView(view, TRect(cell, layer.GetOfsX(), layer.GetOfsY()));
         }
@@ -681,7 +681,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     if (m_owner->GetEnv()->GetStrokeBrush()->IsEraseThrough())
         doc.UpdateLayersInRect(docArea);
     else
-        layer.UpdateCacheRect(area, thumb);
+        layer.UpdateCacheRectDeferred(area, thumb);
     timer.Stop(kSlotLayerCache);
     UpdateView(view, docArea);
 }

@@ -95,6 +95,10 @@ void CMangaTools::SyncWorkingCopies(CMangaLayer* layer, const TRect& rect)
 
 void CMangaTools::Reset()
 {
+    // Levels left stale by the stroke's moves are not left to a reader on
+    // another thread.
+    if (CMangaDoc* doc = GetDoc())
+        doc->FlushStaleLevels();
     SetStroking(false);
     m_takenBack = TRect();
     CBrushEnv* env = m_owner->GetEnv();

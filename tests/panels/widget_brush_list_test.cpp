@@ -446,10 +446,12 @@ TEST(BrushListThumbnails, WaitWhileTheCanvasDrawsAndForASecondAfterARelease)
     WidgetCanvas* canvas = openMainCanvas();
     WidgetBrushList* list = UIHub::instance()->m_widgetBrush->list;
     const int64_t now = vask::GetTimeMs();
+    // The clock runs on while the rows are checked: a busy row keeps a margin
+    // below the second a busy machine may take from it.
     const struct {
         int64_t sinceRelease;
         bool busy;
-    } rows[] = {{0, true}, {999, true}, {1000, false}, {60000, false}};
+    } rows[] = {{0, true}, {900, true}, {1000, false}, {60000, false}};
     for (const auto& row : rows) {
         canvas->lastReleaseTime = now - row.sinceRelease;
         EXPECT_EQ(list->canvasBusy(), row.busy) << row.sinceRelease << " ms after the release";

@@ -765,6 +765,39 @@ TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
     SetMultiThread(saved);
 }
 
+// A stroke's moves leave the drawn layer's levels stale. A frame that reads
+// no level leaves them so; a zoomed-out frame brings them up to date before
+// its workers read them (and before a worker could write them) and shows
+// what levels built afresh from the bitmaps show.
+TEST(ViewUpdateThreadsTest, FramesOverStaleLevelsEqualFramesOverFreshOnes)
+{
+    const bool saved = IsMultiThread();
+    for (int32_t threads : {1, 3, 0}) {
+        for (double zoom : {1.0, 0.3325, 0.12}) {
+            SetMultiThread(true);
+            SetThreadCount(threads);
+            TBusyView busy;
+            CMangaView& view = *busy.view;
+            view.GetViewTransform()->SetZoom(zoom);
+            view.UpdateAll();
+            CMangaLayer& layer = *busy.doc.GetLayer(4);
+            for (int32_t k = 0; k < 12; ++k) {
+                const TRect move((k * 83) % 1000, 40 + (k * 59) % 800, 45, 30);
+                FillLayerRect32(layer, move.x, move.y, move.w, move.h, 0xFF000000u | (k * 0x151515u));
+                layer.UpdateCacheRectDeferred(move, false);
+                view.InvalidateRect(move);
+                view.Update();
+                EXPECT_EQ(layer.HasStaleLevels(), zoom == 1.0) << threads << " zoom " << zoom << " move " << k;
+            }
+            const std::vector<uint8_t> warm = DisplayBytes(view);
+            layer.UpdateAll();
+            EXPECT_TRUE(warm == ColdFrameOf(busy)) << threads << " zoom " << zoom;
+        }
+    }
+    SetThreadCount(0);
+    SetMultiThread(saved);
+}
+
 // The work image behind a whole update scaled band by band on one thread
 // (reduced and enlarged tiles, the grid and not, a zoom changed since) is,
 // once read, byte for byte the one the parallel update assembles whole;

@@ -244,15 +244,15 @@ TEST(MangaDocWorking, ReductionLevelSizes)
     CMangaLayer* grey = doc.GetLayer(0);
     grey->m_image8.Resize(1001, 3);
     doc.ResizeLayerReductions(grey);
-    EXPECT_EQ(grey->m_levels8.GetLevel<CImageTile8>(1)->m_width, 500);
-    EXPECT_EQ(grey->m_levels8.GetLevel<CImageTile8>(1)->m_height, 2);
-    EXPECT_EQ(grey->m_levels8.GetLevel<CImageTile8>(2)->m_width, 250);
-    EXPECT_EQ(grey->m_levels8.GetLevel<CImageTile8>(2)->m_height, 1);
+    EXPECT_EQ(grey->GetLevels8().GetLevel<CImageTile8>(1)->m_width, 500);
+    EXPECT_EQ(grey->GetLevels8().GetLevel<CImageTile8>(1)->m_height, 2);
+    EXPECT_EQ(grey->GetLevels8().GetLevel<CImageTile8>(2)->m_width, 250);
+    EXPECT_EQ(grey->GetLevels8().GetLevel<CImageTile8>(2)->m_height, 1);
     CMangaLayer* deep = doc.GetLayer(1);
     deep->m_image64.Resize(6, 1);
     doc.ResizeLayerReductions(deep);
-    EXPECT_EQ(deep->m_levels64.GetLevel<CImageTile64>(1)->m_width, 4);
-    EXPECT_EQ(deep->m_levels64.GetLevel<CImageTile64>(2)->m_width, 2);
+    EXPECT_EQ(deep->GetLevels64().GetLevel<CImageTile64>(1)->m_width, 4);
+    EXPECT_EQ(deep->GetLevels64().GetLevel<CImageTile64>(2)->m_width, 2);
 }
 
 } // namespace

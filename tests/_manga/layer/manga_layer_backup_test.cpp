@@ -200,7 +200,7 @@ TEST(LayerBackup, RestoreSwapAndMarkFollowTheBackupTiles)
     EXPECT_EQ(layer.m_image8.GetPixel(20, 20).m_v, 50);
     EXPECT_EQ(layer.m_image8.m_tiles[1], nullptr);
     EXPECT_EQ(layer.m_image8.m_uniform[1].m_v, 7);
-    EXPECT_EQ(layer.m_levels8.GetLevel<CImageTile8>(1)->GetPixel(70, 5).m_v, 7);
+    EXPECT_EQ(layer.GetLevels8().GetLevel<CImageTile8>(1)->GetPixel(70, 5).m_v, 7);
 
     layer.MarkBackupDirty();
     std::vector<TRect> cells;

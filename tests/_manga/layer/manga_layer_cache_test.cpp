@@ -36,7 +36,7 @@ TEST(LayerCache, LevelSizesFollowLevelZero)
         layer.Init(4, c.side, c.side, nullptr);
         for (int32_t n = 1; n <= 10; ++n) {
             EXPECT_EQ(c.levels[n - 1], layer.GetRenderImage32(n)->m_width) << c.side << " " << n;
-            EXPECT_EQ(c.levels[n - 1], layer.m_levels1.GetLevel<CImageTile8>(n)->m_height) << c.side << " " << n;
+            EXPECT_EQ(c.levels[n - 1], layer.GetLevels1().GetLevel<CImageTile8>(n)->m_height) << c.side << " " << n;
         }
     }
 }
@@ -63,9 +63,9 @@ TEST(LayerCache, UpdateAllRebuildsTheKindsLevelsAndFreesUniformTiles)
         other.m_image64.FillRect(0, 0, 2, 2, TPixel64{0, 0, 0, 0xFFFF});
         other.UpdateCache(false);
         const int32_t expected = kind == 1 ? 128 : kind == 2 ? 50 : kind == 3 ? 1000 : 0xFFFF;
-        const int32_t got = kind == 1   ? other.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(0, 0).m_v
-                            : kind == 2 ? other.m_levels8.GetLevel<CImageTile8>(1)->GetPixel(0, 0).m_v
-                            : kind == 3 ? other.m_levels16.GetLevel<CImageTile16>(1)->GetPixel(0, 0).m_v
+        const int32_t got = kind == 1   ? other.GetLevels1().GetLevel<CImageTile8>(1)->GetPixel(0, 0).m_v
+                            : kind == 2 ? other.GetLevels8().GetLevel<CImageTile8>(1)->GetPixel(0, 0).m_v
+                            : kind == 3 ? other.GetLevels16().GetLevel<CImageTile16>(1)->GetPixel(0, 0).m_v
                                         : other.GetRenderImage64(1)->GetPixel(0, 0).m_a;
         EXPECT_EQ(expected, got) << kind;
     }
@@ -97,7 +97,7 @@ TEST(LayerCache, RenderImageIsTheEffectsWhileThereIsOne)
     CMangaLayer layer;
     layer.Init(4, 300, 300, nullptr);
     EXPECT_EQ(&layer.m_image32, layer.GetRenderImage32(0));
-    EXPECT_EQ(layer.m_levels32.GetLevel<CImageTile32>(10), layer.GetRenderImage32(10));
+    EXPECT_EQ(layer.GetLevels32().GetLevel<CImageTile32>(10), layer.GetRenderImage32(10));
     EXPECT_EQ(nullptr, layer.GetRenderImage32(11));
     EXPECT_EQ(nullptr, layer.GetRenderImage32(-1));
     EXPECT_EQ(nullptr, layer.GetRenderImage64(11));
@@ -241,14 +241,14 @@ TEST(LayerCache, ClearingAndReleasingBitmaps)
     layer.m_image16.SetPixel(0, 0, TPixel16{1});
     layer.m_image32.SetPixel(0, 0, kOpaqueRed);
     layer.m_image64.SetPixel(0, 0, TPixel64{1, 1, 1, 1});
-    layer.m_levels64.GetLevel<CImageTile64>(1)->SetPixel(0, 0, TPixel64{1, 1, 1, 1});
+    layer.GetLevels64().GetLevel<CImageTile64>(1)->SetPixel(0, 0, TPixel64{1, 1, 1, 1});
     layer.ClearBitmap(3);
     EXPECT_EQ(1, layer.m_image16.GetPixel(0, 0).m_v);
     layer.ReleaseOtherBitmaps();
     EXPECT_EQ(0, layer.m_image1.GetPixel(0, 0).m_v);
     EXPECT_EQ(0, layer.m_image8.GetPixel(0, 0).m_v);
     EXPECT_EQ(0, layer.m_image64.GetPixel(0, 0).m_a);
-    EXPECT_EQ(0, GetLevelsMemory<CImageTile64>(layer.m_levels64));
+    EXPECT_EQ(0, GetLevelsMemory<CImageTile64>(layer.GetLevels64()));
     EXPECT_EQ(1, layer.m_image16.GetPixel(0, 0).m_v);
     EXPECT_EQ(kOpaqueRed.m_v, layer.m_image32.GetPixel(0, 0).m_v);
     layer.ClearBitmap(4);

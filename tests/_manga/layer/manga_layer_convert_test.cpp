@@ -134,7 +134,7 @@ TEST(LayerConvert, MemoryCountsTilesLevelsBackupsAndBands)
     layer->m_image32.PrepareTiles(0, 0, 4000, 6000);
     const uint64_t painted = 1504ull * 65536 + 517ull * 65536;
     for (int32_t n = 1; n <= 10; ++n) {
-        CImageTile32& level = *layer->m_levels32.GetLevel<CImageTile32>(n);
+        CImageTile32& level = *layer->GetLevels32().GetLevel<CImageTile32>(n);
         level.PrepareTiles(0, 0, level.m_width, level.m_height);
     }
     EXPECT_EQ(painted, layer->GetMemoryUsage());

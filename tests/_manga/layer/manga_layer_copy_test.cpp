@@ -40,8 +40,8 @@ TEST_F(LayerCopy, CopyKeepsIdPropertiesPixelsAndLevels)
     EXPECT_TRUE(copy.IsModified());
     EXPECT_EQ(source.GetEditCount(), copy.GetEditCount());
     EXPECT_TRUE(SameTilePixels(source.m_image32, copy.m_image32));
-    EXPECT_TRUE(SameTilePixels(*source.m_levels32.GetLevel<CImageTile32>(1),
-                               *copy.m_levels32.GetLevel<CImageTile32>(1)));
+    EXPECT_TRUE(SameTilePixels(*source.GetLevels32().GetLevel<CImageTile32>(1),
+                               *copy.GetLevels32().GetLevel<CImageTile32>(1)));
     EXPECT_EQ(source.GetDraftRect(), copy.GetDraftRect());
     EXPECT_TRUE(copy.m_thumb32.Equals(source.m_thumb32));
 }

@@ -41,7 +41,7 @@ TEST_F(LayerHalftone, SettingsOnlyForGreyLayers)
     EXPECT_EQ(2, grey.m_halftone.GetKind());
     EXPECT_EQ(120, grey.m_halftone.GetCellWidth()); // 600 / 5
     EXPECT_EQ(300, grey.m_image1.m_width);
-    EXPECT_EQ(100, grey.m_levels1.GetLevel<CImageTile8>(1)->m_height);
+    EXPECT_EQ(100, grey.GetLevels1().GetLevel<CImageTile8>(1)->m_height);
 
     CMangaLayer alone; // without a document: 600 dpi
     alone.Init(2, 10, 10, nullptr);
@@ -78,8 +78,8 @@ TEST_F(LayerHalftone, ExtremesAndAbsentTiles)
         for (int32_t x = 256; x < 384; ++x)
             ASSERT_EQ(layer.m_halftone.Lookup(x, y, 128), layer.m_image1.GetPixel(x, y).m_v) << x << "," << y;
     // Level 1 of the view: the coverage of each 2 x 2 block.
-    EXPECT_EQ(255, layer.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(10, 10).m_v);
-    EXPECT_EQ(0, layer.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(100, 10).m_v);
+    EXPECT_EQ(255, layer.GetLevels1().GetLevel<CImageTile8>(1)->GetPixel(10, 10).m_v);
+    EXPECT_EQ(0, layer.GetLevels1().GetLevel<CImageTile8>(1)->GetPixel(100, 10).m_v);
 
     // Grey 0 over a present tile inks nothing.
     layer.m_image8.FillRect(0, 0, 128, 128, TPixel8{0});

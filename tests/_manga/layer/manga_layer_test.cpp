@@ -74,11 +74,11 @@ TEST(MangaLayerTest, NewLayerHasEveryDefault)
 
     EXPECT_EQ(0, layer.m_image32.m_width);
     for (int32_t k = 1; k <= 10; ++k) {
-        EXPECT_EQ(1, layer.m_levels32.GetLevel<CImageTile32>(k)->m_width) << k;
-        EXPECT_EQ(1, layer.m_levels1.GetLevel<CImageTile8>(k)->m_height) << k;
+        EXPECT_EQ(1, layer.GetLevels32().GetLevel<CImageTile32>(k)->m_width) << k;
+        EXPECT_EQ(1, layer.GetLevels1().GetLevel<CImageTile8>(k)->m_height) << k;
     }
-    EXPECT_EQ(&layer.m_image1, layer.m_levels1.m_levels[0]);
-    EXPECT_EQ(&layer.m_image64, layer.m_levels64.m_levels[0]);
+    EXPECT_EQ(&layer.m_image1, layer.GetLevels1().m_levels[0]);
+    EXPECT_EQ(&layer.m_image64, layer.GetLevels64().m_levels[0]);
     for (const std::vector<int32_t>& bins : layer.m_histogram)
         EXPECT_EQ(std::vector<int32_t>(256, 0), bins);
     EXPECT_EQ(1, layer.GetBandImage32(15)->m_width);
@@ -159,8 +159,8 @@ TEST(MangaLayerTest, EveryKindInitialisesWithAndWithoutDocument)
             EXPECT_EQ(300, layer.m_orig32.m_width) << c.kind;
             EXPECT_EQ(200, layer.m_orig1.m_height) << c.kind;
             EXPECT_EQ(300, layer.m_origDirty.GetWidth()) << c.kind;
-            EXPECT_EQ(150, layer.m_levels8.GetLevel<CImageTile8>(1)->m_width);
-            EXPECT_EQ(100, layer.m_levels64.GetLevel<CImageTile64>(1)->m_height);
+            EXPECT_EQ(150, layer.GetLevels8().GetLevel<CImageTile8>(1)->m_width);
+            EXPECT_EQ(100, layer.GetLevels64().GetLevel<CImageTile64>(1)->m_height);
             EXPECT_EQ(withDoc ? 48 : 36, layer.GetSettings().m_thumbSize);
             EXPECT_FALSE(layer.HasBackup());
             EXPECT_FALSE(layer.HasMask());

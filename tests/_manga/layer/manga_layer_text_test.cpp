@@ -45,14 +45,14 @@ TEST(LayerText, RenderTextSizesTheBitmapToTheRenderedText)
     EXPECT_EQ(3, layer.m_image32.m_height);
     EXPECT_TRUE(layer.IsModified());
     EXPECT_FALSE(layer.IsNew());
-    EXPECT_EQ(1, layer.m_levels32.GetLevel<CImageTile32>(1)->m_width);
+    EXPECT_EQ(1, layer.GetLevels32().GetLevel<CImageTile32>(1)->m_width);
     const uint32_t first = layer.m_image32.GetPixel(0, 0).m_v;
     CImage32 thumb(0, 0);
     thumb.Copy(layer.m_thumb32);
     layer.RenderText();
     EXPECT_EQ(first, layer.m_image32.GetPixel(0, 0).m_v);
     EXPECT_TRUE(thumb.Equals(layer.m_thumb32));
-    EXPECT_EQ(first, layer.m_levels32.GetLevel<CImageTile32>(1)->GetPixel(0, 0).m_v);
+    EXPECT_EQ(first, layer.GetLevels32().GetLevel<CImageTile32>(1)->GetPixel(0, 0).m_v);
 }
 
 } // namespace

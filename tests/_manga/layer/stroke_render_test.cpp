@@ -145,7 +145,7 @@ TEST(StrokeRender, LayerStepsUpdateTheCachesOfTheChangedCells)
     EXPECT_EQ(rect, TRect(0, 0, 1024, 768));
     EXPECT_TRUE(canvas.Strokes().m_changed.IsEmpty());
     EXPECT_EQ(canvas.m_layer.m_image32.GetPixel(130, 20).m_v, kPenBlack);
-    EXPECT_EQ(canvas.m_layer.m_levels32.GetLevel<CImageTile32>(1)->GetPixel(65, 10).m_v, kPenBlack);
+    EXPECT_EQ(canvas.m_layer.GetLevels32().GetLevel<CImageTile32>(1)->GetPixel(65, 10).m_v, kPenBlack);
     EXPECT_EQ(canvas.m_layer.m_tileBounds, TRect(0, 0, 256, 128));
 }
 

@@ -156,7 +156,7 @@ TEST_F(VectorList, VectorLayerRendersItsObjects)
     object->SetRect(140, 150, 20, 10);
     layer.UpdateVector();
     EXPECT_EQ(TRect(140, 150, 20, 10), layer.m_image32.GetContentBounds());
-    EXPECT_NE(0u, layer.m_levels32.GetLevel<CImageTile32>(1)->GetPixel(70, 75).m_v);
+    EXPECT_NE(0u, layer.GetLevels32().GetLevel<CImageTile32>(1)->GetPixel(70, 75).m_v);
 }
 
 } // namespace

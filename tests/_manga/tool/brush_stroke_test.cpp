@@ -287,6 +287,55 @@ TEST(BrushStrokeTest, ThumbnailFollowsTheLayerAtTheStrokesEnd)
     }
 }
 
+// Levels 1..10 of the layer's 32-bit pyramid, copied.
+std::vector<std::vector<uint32_t>> LevelPixels(CMangaLayer& layer)
+{
+    std::vector<std::vector<uint32_t>> levels;
+    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+        const CImageTile32& level = *layer.GetLevels32().GetLevel<CImageTile32>(k);
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < level.m_height; ++y)
+            for (int32_t x = 0; x < level.m_width; ++x)
+                pixels.push_back(level.GetPixel(x, y).m_v);
+        levels.push_back(pixels);
+    }
+    return levels;
+}
+
+// While no frame reads the levels (a view at 100 %) the moves leave them to
+// wait; a stroke ended, cancelled or undone leaves none waiting, and the
+// levels are those built afresh from the bitmap. Both ways of refreshing
+// (changed cells or the changed rectangle).
+TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
+{
+    for (bool dirty : {false, true}) {
+        for (int32_t end = 0; end < 3; ++end) {
+            SetBrushDirty(dirty);
+            TStrokeCanvas c(4, 900, 700);
+            CMangaLayer& layer = *c.Layer();
+            c.Edit()->MouseDown(1, 20, 20, 1.0);
+            for (int i = 1; i <= 80; ++i)
+                c.Edit()->MouseMove(1, 20 + i * 9, 20 + i * 7, 1.0 - i * 0.008);
+            EXPECT_TRUE(layer.HasStaleLevels()) << dirty << " " << end;
+            if (end == 1) {
+                bool committed = true;
+                c.Tools()->CancelStroke(committed);
+            } else {
+                c.Edit()->MouseUp(1, 740, 580, 0.4);
+            }
+            if (end == 2) {
+                ASSERT_TRUE(c.Undo()->CanUndo());
+                c.m_canvas->Undo();
+            }
+            EXPECT_FALSE(layer.HasStaleLevels()) << dirty << " " << end;
+            const std::vector<std::vector<uint32_t>> shown = LevelPixels(layer);
+            layer.UpdateAll();
+            EXPECT_TRUE(shown == LevelPixels(layer)) << dirty << " " << end;
+        }
+    }
+    SetBrushDirty(false);
+}
+
 // ---- the records ----
 
 TEST(BrushStrokeTest, SixteenBitLayersRecordNothing)
