@@ -69,8 +69,15 @@ struct TPyramidBase<CImageTile1> {
     typedef CImageTile8 TLevel;
 };
 
+// The kinds whose bitmap has levels of its own: 1..5 and 9.
+inline bool HasKindLevels(const CMangaLayer& layer)
+{
+    const int32_t kind = layer.GetKind();
+    return (kind >= 1 && kind <= 5) || kind == 9;
+}
+
 // Calls f(pyramid, TPyramidBase<base format>()) with the levels of the
-// kind's bitmap (kinds 1..5 and 9); false for other kinds.
+// kind's bitmap (HasKindLevels); false for other kinds.
 template <class TFunc>
 bool WithKindLevels(CMangaLayer& layer, TFunc f)
 {

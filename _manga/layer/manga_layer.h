@@ -403,7 +403,8 @@ public:
     // that starts workers reading the levels calls it first: the workers
     // then find nothing to bring up to date.
     void FlushStaleLevels() const;
-    bool HasStaleLevels() const { return !m_staleLevels.IsEmpty(); }
+    // The cells whose levels wait.
+    const CDirtyRegion& GetStaleLevels() const { return m_staleLevels; }
     // The depth's pyramid, its stale levels brought up to date first.
     TTilePyramid& GetLevels64() { return FreshLevels(m_levels64); }
     TTilePyramid& GetLevels32() { return FreshLevels(m_levels32); }

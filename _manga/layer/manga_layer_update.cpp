@@ -76,8 +76,7 @@ void CMangaLayer::UpdateCacheRectDeferred(const TRect& rect, bool withThumbs)
 {
     TRect clipped;
     clipped.SetClippedToSize(rect, GetWidth(), GetHeight());
-    const bool hasKindLevels = WithKindLevels(*this, [](TTilePyramid&, auto) {});
-    if (!hasKindLevels) {
+    if (!HasKindLevels(*this)) {
         UpdateCacheRect(rect, withThumbs);
         return;
     }

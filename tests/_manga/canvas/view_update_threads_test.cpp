@@ -787,7 +787,7 @@ TEST(ViewUpdateThreadsTest, FramesOverStaleLevelsEqualFramesOverFreshOnes)
                 layer.UpdateCacheRectDeferred(move, false);
                 view.InvalidateRect(move);
                 view.Update();
-                EXPECT_EQ(layer.HasStaleLevels(), zoom == 1.0) << threads << " zoom " << zoom << " move " << k;
+                EXPECT_EQ(layer.GetStaleLevels().IsEmpty(), zoom != 1.0) << threads << " zoom " << zoom << " move " << k;
             }
             const std::vector<uint8_t> warm = DisplayBytes(view);
             layer.UpdateAll();

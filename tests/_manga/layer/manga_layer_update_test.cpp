@@ -166,6 +166,7 @@ TEST(LayerUpdate, DeferredLevelsEqualTheImmediateOnes)
         now.Init(kind, 701, 499, &env.m_doc);
         later.Init(kind, 701, 499, &env.m_doc);
         uint32_t seed = 0;
+        TRect moved;
         for (const TRect& r : moves) {
             PaintKindRect(now, r, seed);
             PaintKindRect(later, r, seed++);
@@ -173,10 +174,12 @@ TEST(LayerUpdate, DeferredLevelsEqualTheImmediateOnes)
             later.UpdateCacheRectDeferred(r, false);
             EXPECT_EQ(later.GetCachedBounds(), now.GetCachedBounds()) << kind;
             EXPECT_EQ(later.GetDraftRect(), now.GetDraftRect()) << kind;
+            moved.Include(GetIntersectRect(r, TRect(later.GetWidth(), later.GetHeight())));
         }
-        EXPECT_TRUE(later.HasStaleLevels()) << kind;
+        // Every move waits, not only the last.
+        EXPECT_EQ(later.GetStaleLevels().GetBounds(), moved) << kind;
         EXPECT_TRUE(SameKindLevels(now, later)) << kind;
-        EXPECT_FALSE(later.HasStaleLevels()) << kind;
+        EXPECT_TRUE(later.GetStaleLevels().IsEmpty()) << kind;
     }
 }
 
@@ -197,16 +200,16 @@ TEST(LayerUpdate, DeferredLevelsWaitForAReaderOfThem)
     twin.UpdateCacheRect(TRect(300, 20, 50, 40), false);
     EXPECT_EQ(layer.GetRenderImage32(0), &layer.m_image32);
     EXPECT_EQ(layer.GetDraftRect(), TRect(256, 0, 128, 128));
-    EXPECT_TRUE(layer.HasStaleLevels());
+    EXPECT_FALSE(layer.GetStaleLevels().IsEmpty());
     ASSERT_NE(layer.GetRenderImage32(2), nullptr);
-    EXPECT_FALSE(layer.HasStaleLevels());
+    EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_EQ(layer.GetRenderImage32(2)->GetPixel(80, 10).m_v, kUpdateRed.m_v);
 
     for (CMangaLayer* l : {&layer, &twin})
         l->m_image32.FillRect(10, 400, 30, 30, kUpdateRed);
     layer.UpdateCacheRectDeferred(TRect(10, 400, 30, 30), true);
     twin.UpdateCacheRect(TRect(10, 400, 30, 30), true);
-    EXPECT_FALSE(layer.HasStaleLevels());
+    EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_TRUE(layer.m_thumb32.Equals(twin.m_thumb32));
 
     for (CMangaLayer* l : {&layer, &twin})
@@ -214,7 +217,7 @@ TEST(LayerUpdate, DeferredLevelsWaitForAReaderOfThem)
     layer.UpdateCacheRectDeferred(TRect(200, 200, 5, 5), false);
     layer.UpdateCacheRect(TRect(0, 0, 1, 1), false);
     twin.UpdateCacheRect(TRect(200, 200, 5, 5), false);
-    EXPECT_FALSE(layer.HasStaleLevels());
+    EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_TRUE(SameKindLevels(layer, twin));
 }
 
@@ -226,7 +229,7 @@ TEST(LayerUpdate, DeferredLevelsOfOtherKindsAndAGrownBitmap)
     CMangaLayer text;
     text.Init(8, 512, 512, &env.m_doc);
     text.UpdateCacheRectDeferred(TRect(0, 0, 64, 64), false);
-    EXPECT_FALSE(text.HasStaleLevels());
+    EXPECT_TRUE(text.GetStaleLevels().IsEmpty());
 
     CMangaLayer layer;
     CMangaLayer twin;
@@ -238,7 +241,7 @@ TEST(LayerUpdate, DeferredLevelsOfOtherKindsAndAGrownBitmap)
     twin.UpdateCacheRect(TRect(250, 150, 50, 50), false);
     ASSERT_TRUE(layer.ExpandCanvas(0, 300, 0, 200));
     ASSERT_TRUE(twin.ExpandCanvas(0, 300, 0, 200));
-    EXPECT_FALSE(layer.HasStaleLevels());
+    EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_EQ(layer.GetLevels32().GetLevel<CImageTile32>(1)->m_width, 250);
     EXPECT_TRUE(SameKindLevels(layer, twin));
 }

@@ -316,7 +316,7 @@ TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
             c.Edit()->MouseDown(1, 20, 20, 1.0);
             for (int i = 1; i <= 80; ++i)
                 c.Edit()->MouseMove(1, 20 + i * 9, 20 + i * 7, 1.0 - i * 0.008);
-            EXPECT_TRUE(layer.HasStaleLevels()) << dirty << " " << end;
+            EXPECT_FALSE(layer.GetStaleLevels().IsEmpty()) << dirty << " " << end;
             if (end == 1) {
                 bool committed = true;
                 c.Tools()->CancelStroke(committed);
@@ -327,7 +327,7 @@ TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
                 ASSERT_TRUE(c.Undo()->CanUndo());
                 c.m_canvas->Undo();
             }
-            EXPECT_FALSE(layer.HasStaleLevels()) << dirty << " " << end;
+            EXPECT_TRUE(layer.GetStaleLevels().IsEmpty()) << dirty << " " << end;
             const std::vector<std::vector<uint32_t>> shown = LevelPixels(layer);
             layer.UpdateAll();
             EXPECT_TRUE(shown == LevelPixels(layer)) << dirty << " " << end;
