@@ -151,20 +151,28 @@ bool SameKindLevels(const CMangaLayer& a, const CMangaLayer& b)
 }
 
 // A stroke's moves left the levels stale: the first reader finds them as
-// the immediate updates leave them, for every kind with levels, with moves
-// over one cell, across cells, over the same cell again, past the edge and
-// a whole tile of one value.
+// the immediate updates leave them, for every kind with levels (8-bit with
+// and without a halftone), with moves over one cell, across cells, over the
+// same cell again, past the edge and a whole tile of one value.
 TEST(LayerUpdate, DeferredLevelsEqualTheImmediateOnes)
 {
     const TRect moves[] = {TRect(10, 10, 12, 12),  TRect(120, 250, 30, 20), TRect(127, 127, 3, 3),
                            TRect(12, 12, 40, 8),   TRect(690, 490, 40, 40), TRect(256, 128, 128, 128),
                            TRect(-20, 300, 50, 9), TRect(400, 30, 200, 260)};
-    for (int32_t kind : {1, 2, 3, 4, 5, 9}) {
+    const struct {
+        int32_t kind;
+        int32_t halftone;
+    } cases[] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 0}, {9, 0}};
+    for (const auto& c : cases) {
+        const int32_t kind = c.kind;
         TUpdateDoc env;
         CMangaLayer now;
         CMangaLayer later;
-        now.Init(kind, 701, 499, &env.m_doc);
-        later.Init(kind, 701, 499, &env.m_doc);
+        for (CMangaLayer* l : {&now, &later}) {
+            l->Init(kind, 701, 499, &env.m_doc);
+            if (c.halftone != 0)
+                l->SetHalftone(c.halftone, 20, true);
+        }
         uint32_t seed = 0;
         TRect moved;
         for (const TRect& r : moves) {
