@@ -134,6 +134,10 @@ bool RenderDocumentView(CMangaView& view, CImage32& target, double zoom, const T
 
 void RenderDocumentStrips(CMangaView& view, CImage32& target, double zoom, const TRenderOptions& options)
 {
+    // The workers read the layers' levels: they find them up to date, so
+    // none of them writes them.
+    if (CMangaDoc* doc = view.GetDoc())
+        doc->FlushStaleLevels();
     const int32_t count = std::min(GetThreadCount(), MAX_PARALLEL_TASKS);
     const int32_t rows = (target.GetHeight() + count - 1) / count;
     std::vector<std::unique_ptr<CImage32>> strips;

@@ -69,7 +69,9 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
     if (!m_recording || view == nullptr || doc == nullptr)
         return false;
     const uint32_t now = NowMs();
-    if (!IsTransformIdle(view->GetTransformSession()) || canvas.GetEdit()->IsBusy() ||
+    // A stroke being drawn is a pen action in progress: its document may
+    // belong to the canvas's event thread.
+    if (!IsTransformIdle(view->GetTransformSession()) || canvas.GetEdit()->IsBusy() || canvas.IsStroking() ||
         ElapsedMs(m_lastFrameTime, now) < 1000 / m_fps)
         return false;
     TRenderOptions options;

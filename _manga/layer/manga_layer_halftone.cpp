@@ -71,8 +71,10 @@ TRect CMangaLayer::UpdateHalftoneRect(const TRect& rect)
 void CMangaLayer::RenderHalftoneRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     RenderHalftoneTiles(m_halftone, m_image1, m_image8, x, y, width, height, GetOfsX(), GetOfsY());
-    if (GetLevels1().m_levels[0] != nullptr)
-        GetLevels1().UpdateRectPixelwise1To8(x, y, width, height);
+    // The halftone's levels are not the 8-bit kind's own: whatever of those
+    // waits may go on waiting.
+    if (m_levels1.m_levels[0] != nullptr)
+        m_levels1.UpdateRectPixelwise1To8(x, y, width, height);
 }
 
 } // namespace vask

@@ -76,7 +76,7 @@ void CMangaEdit::ResetInput(bool resetKeys)
     // A stroke dropped here keeps what it drew, but not what was drawn ahead to the pen.
     if (m_env != nullptr && m_tools.IsStroking())
         m_tools.PutBackTail();
-    m_tools.SetStroking(false);
+    m_tools.StopStroking();
     m_strokeFeed.store(kFeedNone);
     if (m_env != nullptr)
         m_env->GetStroke().Clear();

@@ -115,6 +115,9 @@ public:
     // The active flag: a stroke is being drawn. Read on the GUI thread.
     bool IsStroking() const { return m_active.load(); }
     void SetStroking(bool on) { m_active.store(on); }
+    // No stroke drawn any more, kept or dropped: the levels its moves left
+    // waiting are brought up to date, not left to a reader on another thread.
+    void StopStroking();
     // Whether the current tool's stroke may run on the canvas event thread:
     // not while a stroke fed by tablet samples (on the GUI thread) runs.
     bool MayRunThreaded() const;

@@ -93,13 +93,16 @@ void CMangaTools::SyncWorkingCopies(CMangaLayer* layer, const TRect& rect)
         GetDoc()->SyncWorkingCopies(rect.x, rect.y, rect.w, rect.h);
 }
 
-void CMangaTools::Reset()
+void CMangaTools::StopStroking()
 {
-    // Levels left stale by the stroke's moves are not left to a reader on
-    // another thread.
     if (CMangaDoc* doc = GetDoc())
         doc->FlushStaleLevels();
     SetStroking(false);
+}
+
+void CMangaTools::Reset()
+{
+    StopStroking();
     m_takenBack = TRect();
     CBrushEnv* env = m_owner->GetEnv();
     env->GetStroke().Clear();

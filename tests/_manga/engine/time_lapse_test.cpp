@@ -8,6 +8,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/manga_tools.h"
 #include "tests/support/apng_read_back.h"
 #include "tests/support/layer_stack.h"
 
@@ -113,6 +114,11 @@ TEST_F(TimeLapse, FramesKeepTheirSpacingAndUnchangedPicturesWriteNothing)
     m_canvas.GetEdit()->SetBusy(true);
     EXPECT_FALSE(recorder.Capture(m_canvas, 1));
     m_canvas.GetEdit()->SetBusy(false);
+    // So does a stroke being drawn (perhaps on the canvas's event thread,
+    // which owns the document meanwhile).
+    m_canvas.GetEdit()->GetTools()->SetStroking(true);
+    EXPECT_FALSE(recorder.Capture(m_canvas, 1));
+    m_canvas.GetEdit()->GetTools()->SetStroking(false);
     EXPECT_TRUE(recorder.Capture(m_canvas, 1));
 }
 

@@ -151,20 +151,28 @@ bool SameKindLevels(const CMangaLayer& a, const CMangaLayer& b)
 }
 
 // A stroke's moves left the levels stale: the first reader finds them as
-// the immediate updates leave them, for every kind with levels, with moves
-// over one cell, across cells, over the same cell again, past the edge and
-// a whole tile of one value.
+// the immediate updates leave them, for every kind with levels (8-bit with
+// and without a halftone), with moves over one cell, across cells, over the
+// same cell again, past the edge and a whole tile of one value.
 TEST(LayerUpdate, DeferredLevelsEqualTheImmediateOnes)
 {
     const TRect moves[] = {TRect(10, 10, 12, 12),  TRect(120, 250, 30, 20), TRect(127, 127, 3, 3),
                            TRect(12, 12, 40, 8),   TRect(690, 490, 40, 40), TRect(256, 128, 128, 128),
                            TRect(-20, 300, 50, 9), TRect(400, 30, 200, 260)};
-    for (int32_t kind : {1, 2, 3, 4, 5, 9}) {
+    const struct {
+        int32_t kind;
+        int32_t halftone;
+    } cases[] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 0}, {9, 0}};
+    for (const auto& c : cases) {
+        const int32_t kind = c.kind;
         TUpdateDoc env;
         CMangaLayer now;
         CMangaLayer later;
-        now.Init(kind, 701, 499, &env.m_doc);
-        later.Init(kind, 701, 499, &env.m_doc);
+        for (CMangaLayer* l : {&now, &later}) {
+            l->Init(kind, 701, 499, &env.m_doc);
+            if (c.halftone != 0)
+                l->SetHalftone(c.halftone, 20, true);
+        }
         uint32_t seed = 0;
         TRect moved;
         for (const TRect& r : moves) {
@@ -183,6 +191,16 @@ TEST(LayerUpdate, DeferredLevelsEqualTheImmediateOnes)
     }
 }
 
+// The rectangle painted red into both layers; layer's levels over it left
+// waiting, twin's updated at once.
+void PaintWaitingAndNow(CMangaLayer& layer, CMangaLayer& twin, const TRect& r, bool withThumbs)
+{
+    for (CMangaLayer* l : {&layer, &twin})
+        l->m_image32.FillRect(r.x, r.y, r.w, r.h, kUpdateRed);
+    layer.UpdateCacheRectDeferred(r, withThumbs);
+    twin.UpdateCacheRect(r, withThumbs);
+}
+
 // Only readers above level 0 bring the levels up to date: the bitmap itself,
 // the draft rectangle and the pixels stay readable while they wait; the
 // thumbnails read a level and so see the new pixels; an immediate update
@@ -194,10 +212,7 @@ TEST(LayerUpdate, DeferredLevelsWaitForAReaderOfThem)
     CMangaLayer twin;
     layer.Init(4, 512, 512, &env.m_doc);
     twin.Init(4, 512, 512, &env.m_doc);
-    for (CMangaLayer* l : {&layer, &twin})
-        l->m_image32.FillRect(300, 20, 50, 40, kUpdateRed);
-    layer.UpdateCacheRectDeferred(TRect(300, 20, 50, 40), false);
-    twin.UpdateCacheRect(TRect(300, 20, 50, 40), false);
+    PaintWaitingAndNow(layer, twin, TRect(300, 20, 50, 40), false);
     EXPECT_EQ(layer.GetRenderImage32(0), &layer.m_image32);
     EXPECT_EQ(layer.GetDraftRect(), TRect(256, 0, 128, 128));
     EXPECT_FALSE(layer.GetStaleLevels().IsEmpty());
@@ -205,18 +220,12 @@ TEST(LayerUpdate, DeferredLevelsWaitForAReaderOfThem)
     EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_EQ(layer.GetRenderImage32(2)->GetPixel(80, 10).m_v, kUpdateRed.m_v);
 
-    for (CMangaLayer* l : {&layer, &twin})
-        l->m_image32.FillRect(10, 400, 30, 30, kUpdateRed);
-    layer.UpdateCacheRectDeferred(TRect(10, 400, 30, 30), true);
-    twin.UpdateCacheRect(TRect(10, 400, 30, 30), true);
+    PaintWaitingAndNow(layer, twin, TRect(10, 400, 30, 30), true);
     EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_TRUE(layer.m_thumb32.Equals(twin.m_thumb32));
 
-    for (CMangaLayer* l : {&layer, &twin})
-        l->m_image32.FillRect(200, 200, 5, 5, kUpdateRed);
-    layer.UpdateCacheRectDeferred(TRect(200, 200, 5, 5), false);
+    PaintWaitingAndNow(layer, twin, TRect(200, 200, 5, 5), false);
     layer.UpdateCacheRect(TRect(0, 0, 1, 1), false);
-    twin.UpdateCacheRect(TRect(200, 200, 5, 5), false);
     EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());
     EXPECT_TRUE(SameKindLevels(layer, twin));
 }
@@ -235,10 +244,7 @@ TEST(LayerUpdate, DeferredLevelsOfOtherKindsAndAGrownBitmap)
     CMangaLayer twin;
     layer.Init(4, 300, 200, &env.m_doc);
     twin.Init(4, 300, 200, &env.m_doc);
-    for (CMangaLayer* l : {&layer, &twin})
-        l->m_image32.FillRect(250, 150, 50, 50, kUpdateRed);
-    layer.UpdateCacheRectDeferred(TRect(250, 150, 50, 50), false);
-    twin.UpdateCacheRect(TRect(250, 150, 50, 50), false);
+    PaintWaitingAndNow(layer, twin, TRect(250, 150, 50, 50), false);
     ASSERT_TRUE(layer.ExpandCanvas(0, 300, 0, 200));
     ASSERT_TRUE(twin.ExpandCanvas(0, 300, 0, 200));
     EXPECT_TRUE(layer.GetStaleLevels().IsEmpty());

@@ -303,13 +303,14 @@ std::vector<std::vector<uint32_t>> LevelPixels(CMangaLayer& layer)
 }
 
 // While no frame reads the levels (a view at 100 %) the moves leave them to
-// wait; a stroke ended, cancelled or undone leaves none waiting, and the
-// levels are those built afresh from the bitmap. Both ways of refreshing
-// (changed cells or the changed rectangle).
+// wait; a stroke ended, cancelled, undone or dropped (the window lost the
+// press before the release) leaves none waiting, and the levels are those
+// built afresh from the bitmap. Both ways of refreshing (changed cells or
+// the changed rectangle).
 TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
 {
     for (bool dirty : {false, true}) {
-        for (int32_t end = 0; end < 3; ++end) {
+        for (int32_t end = 0; end < 4; ++end) {
             SetBrushDirty(dirty);
             TStrokeCanvas c(4, 900, 700);
             CMangaLayer& layer = *c.Layer();
@@ -320,6 +321,10 @@ TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
             if (end == 1) {
                 bool committed = true;
                 c.Tools()->CancelStroke(committed);
+            } else if (end == 3) {
+                c.m_canvas->ResetContacts();
+                c.Edit()->MouseUp(1, 740, 580, 0.4);
+                EXPECT_FALSE(c.Tools()->IsStroking());
             } else {
                 c.Edit()->MouseUp(1, 740, 580, 0.4);
             }
