@@ -411,10 +411,12 @@ TEST_F(DialogLayerPropTest, EachKindGetsItsSections)
             EXPECT_EQ(c.halftone, dialog.halftoneCheck != nullptr) << c.kind;
             EXPECT_EQ(c.effect, dialog.effectCombo != nullptr) << c.kind;
             ASSERT_EQ(animation, dialog.frameSpin != nullptr) << c.kind;
-            if (animation)
+            if (animation) {
                 EXPECT_EQ(3, dialog.frameSpin->value());
-            if (!c.colour)
+            }
+            if (!c.colour) {
                 EXPECT_EQ(0xFF000000u, dialog.getColor()) << c.kind;
+            }
         }
     }
     doc()->GetAnime()->SetEnabled(false);
