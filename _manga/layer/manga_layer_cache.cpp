@@ -181,23 +181,26 @@ void CMangaLayer::Render3DObjects()
 
 void CMangaLayer::RebuildLevelsFrom64(CImageTile64& image)
 {
-    GetLevels64().m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile64>(GetLevels64());
-    GetLevels64().m_levels[0] = &m_image64;
+    TTilePyramid& levels = GetLevels64();
+    levels.m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile64>(levels);
+    levels.m_levels[0] = &m_image64;
 }
 
 void CMangaLayer::RebuildLevelsFrom32(CImageTile32& image)
 {
-    GetLevels32().m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile32>(GetLevels32());
-    GetLevels32().m_levels[0] = &m_image32;
+    TTilePyramid& levels = GetLevels32();
+    levels.m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile32>(levels);
+    levels.m_levels[0] = &m_image32;
 }
 
 void CMangaLayer::RebuildLevelsFrom8(CImageTile8& image)
 {
-    GetLevels8().m_levels[0] = &image;
-    RebuildReductionLevels<CImageTile8>(GetLevels8());
-    GetLevels8().m_levels[0] = &m_image8;
+    TTilePyramid& levels = GetLevels8();
+    levels.m_levels[0] = &image;
+    RebuildReductionLevels<CImageTile8>(levels);
+    levels.m_levels[0] = &m_image8;
 }
 
 // Level 0 is the bitmap itself: only the reduced levels can lag behind it.

@@ -74,12 +74,12 @@ void CMangaLayer::UpdateCacheRect(int32_t x, int32_t y, int32_t width, int32_t h
 
 void CMangaLayer::UpdateCacheRectDeferred(const TRect& rect, bool withThumbs)
 {
-    TRect clipped;
-    clipped.SetClippedToSize(rect, GetWidth(), GetHeight());
     if (!HasKindLevels(*this)) {
         UpdateCacheRect(rect, withThumbs);
         return;
     }
+    TRect clipped;
+    clipped.SetClippedToSize(rect, GetWidth(), GetHeight());
     if (clipped.w > 0 && clipped.h > 0) {
         if (m_staleLevels.GetWidth() != GetWidth() || m_staleLevels.GetHeight() != GetHeight()) {
             FlushStaleLevels();
@@ -94,13 +94,11 @@ void CMangaLayer::FlushStaleLevels() const
 {
     if (m_staleLevels.IsEmpty())
         return;
-    const std::vector<TRect> rects = m_staleLevels.GetRowRectList();
-    const bool resized = m_staleLevels.GetWidth() != GetWidth() || m_staleLevels.GetHeight() != GetHeight();
-    m_staleLevels.Clear();
     // A bitmap of another size no longer matches its levels: whoever sized it
     // sizes and fills the levels afresh.
-    if (resized)
-        return;
+    const bool resized = m_staleLevels.GetWidth() != GetWidth() || m_staleLevels.GetHeight() != GetHeight();
+    const std::vector<TRect> rects = resized ? std::vector<TRect>() : m_staleLevels.GetRowRectList();
+    m_staleLevels.Clear();
     // The levels are a cache of the bitmap: bringing them up to date changes
     // nothing a reader of the layer can tell apart.
     CMangaLayer& self = const_cast<CMangaLayer&>(*this);
