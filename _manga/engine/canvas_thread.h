@@ -62,7 +62,8 @@ public:
     VornelCanvasThread(const VornelCanvasThread&) = delete;
     VornelCanvasThread& operator=(const VornelCanvasThread&) = delete;
 
-    void SetCanvas(CMangaCanvas* canvas) { m_canvas = canvas; }
+    // The controller this thread feeds; it learns of the thread (SetEventThread).
+    void SetCanvas(CMangaCanvas* canvas);
     // Called on the worker when it has caught up inside a stroke after running
     // events or drawing up to the resting pen, so that the window can show the
     // new ink at once instead of at its next timer tick. Set before the first event.

@@ -421,17 +421,17 @@ TEST_F(ThreadedAutoSaveTest, TicksWaitForQueuedPenEventsAndThePassSavesTheWorker
     drag(canvas, 3, 29, 12);
     // Past the pause after the release: only the queue holds the pass back.
     g_now += 5000;
-    for (int i = 0; i < 5000 && canvas->penEventsQueued(); ++i) {
-        const bool queuedBefore = canvas->penEventsQueued();
+    for (int i = 0; i < 5000 && canvas->isDocumentDrawing(); ++i) {
+        const bool queuedBefore = canvas->isDocumentDrawing();
         save().tick();
         // The queue only empties: queued before and after means queued throughout.
-        if (queuedBefore && canvas->penEventsQueued()) {
+        if (queuedBefore && canvas->isDocumentDrawing()) {
             EXPECT_FALSE(QDir(slotFolder(canvas)).exists());
         }
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
-    ASSERT_FALSE(canvas->penEventsQueued());
+    ASSERT_FALSE(canvas->isDocumentDrawing());
     EXPECT_NE(serial, canvas->mangaCanvas()->GetHolder()->GetUndo()->m_serial) << "the stroke made a record";
     // Begin, three layers, then the XML and the pack.
     const QString pack = slotFolder(canvas) + QStringLiteral("auto_save.kzp");
