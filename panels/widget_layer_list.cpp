@@ -55,11 +55,11 @@ vask::CMangaView* currentView()
     return canvas != nullptr ? canvas->mangaCanvas()->GetView() : nullptr;
 }
 
-// The canvas thread still has queued events: list input would race it.
+// A canvas of the document draws or has queued events: list input would race it.
 bool isCanvasBusy()
 {
     WidgetCanvas* canvas = layerPanelCanvas();
-    return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
+    return canvas != nullptr && canvas->isDocumentDrawing();
 }
 
 int roundHalfAway(double v)

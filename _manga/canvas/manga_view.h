@@ -105,8 +105,9 @@ public:
     CPenStroke& GetLastStroke() { return m_lastStroke; }
     CPenStroke& GetCurrentStroke() { return m_currentStroke; }
 
-    // Display, tool-mark, layer and overlay images to w x h; the overlay
-    // painter and the tile cache told. No redraw.
+    // Display, tool-mark, layer and overlay images to w x h (the display
+    // under the view mutex); the overlay painter and the tile cache told.
+    // No redraw.
     void Resize(int32_t w, int32_t h);
     // The display image into the tool-mark image.
     void CopyToToolImage();

@@ -46,6 +46,17 @@ VornelCanvasThread::~VornelCanvasThread()
     for (TCanvasEvent* event : m_queue)
         delete event;
     m_queue.clear();
+    if (m_canvas != nullptr)
+        m_canvas->SetEventThread(nullptr);
+}
+
+void VornelCanvasThread::SetCanvas(CMangaCanvas* canvas)
+{
+    if (m_canvas != nullptr)
+        m_canvas->SetEventThread(nullptr);
+    m_canvas = canvas;
+    if (canvas != nullptr)
+        canvas->SetEventThread(this);
 }
 
 // ---- pen input ----

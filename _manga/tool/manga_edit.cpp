@@ -321,7 +321,7 @@ void CMangaEdit::RestartFilterPreview()
 
 // ---- periodic work ----
 
-uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
+uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender)
 {
     if (IsInputSuspended())
         return 0;
@@ -332,9 +332,10 @@ uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
         longPressFired = true;
     if (IsFreeTransformActive())
         return result;
-    // The pen layers render on this thread; a stroke drawn meanwhile on the
-    // canvas thread writes into the same document, so they wait for its end.
-    if (!m_tools.IsStroking())
+    // The pen layers render on this thread; a stroke drawn meanwhile, here,
+    // on a canvas thread or in another view, writes into the same document,
+    // so they wait for its end.
+    if (penLayersMayRender && !m_tools.IsStroking())
         result |= RenderPendingPenLayers(needsRepaint);
     return result;
 }

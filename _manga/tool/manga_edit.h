@@ -255,7 +255,10 @@ public:
     uint32_t RotateViewStep(bool back, int32_t step);
 
     // ---- periodic work ----
-    uint32_t Tick(bool& longPressFired, bool& needsRepaint);
+    // The long press, then the pen layers' rendering step unless a stroke
+    // is drawn here or penLayersMayRender is false (a canvas thread or
+    // another view of the document draws: the rendering writes the document).
+    uint32_t Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender);
     bool IsFilterPreviewBusy() const;
 
     // ---- information texts ----
