@@ -3,8 +3,10 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/image.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/pdf_contents.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,7 +101,13 @@ TEST(PdfWriterTest, RefusedAndFailedWritesKeepTheOldFile)
     EXPECT_EQ("old", GetFileBytes(path));
     EXPECT_FALSE(SavePdfImage(PathIn(dir, "old.pdf/inside.pdf"), Pattern(4, 4), 72));
     EXPECT_FALSE(SavePdfImage(PathIn(dir, "missing/page.pdf"), Pattern(4, 4), 72));
+    {
+        // A disk that fills up inside the picture's stream.
+        const CFileSizeLimit full(4096);
+        EXPECT_FALSE(SavePdfImage(path, Pattern(200, 200), 72));
+    }
     EXPECT_EQ("old", GetFileBytes(path));
+    EXPECT_EQ(1u, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size()) << "no scratch file left";
 }
 
 } // namespace
