@@ -222,6 +222,9 @@ public:
     static QString saveFilter();
     // The proposed name of a dated save at the time.
     static QString datedName(const QString& folder, const QDateTime& time);
+    // The folder + "/" + the document's file name without its extension: what
+    // an export's file dialog proposes, the filter adding its own extension.
+    static QString proposedName(const QString& folder, const vask::CMangaDoc& doc);
     // Whether a PNG save proposes a transparent picture: the document's
     // transparent background, but not for one fully opaque colour layer.
     bool proposesTransparentPng() const;
