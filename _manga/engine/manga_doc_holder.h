@@ -1,7 +1,9 @@
-// One open document with its undo stack and its stamp. Every canvas window
-// showing the document uses the same holder; the engine's registry or its
-// own clipboard owns it.
+// One open document with its undo stack, its stamp and the line of the
+// canvas threads drawing on it. Every canvas window showing the document
+// uses the same holder; the engine's registry or its own clipboard owns it.
 #pragma once
+
+#include "_manga/engine/drawing_turns.h"
 
 #include <cstdint>
 
@@ -31,10 +33,14 @@ public:
     uint32_t GetStamp() const { return m_stamp; }
     void SetStamp(uint32_t stamp) { m_stamp = stamp; }
 
+    // The canvas threads of the document's views take turns through it.
+    CDrawingTurns& GetDrawingTurns() { return m_turns; }
+
 private:
     CMangaDoc* m_doc;   // owned
     CMangaUndo* m_undo; // owned
     uint32_t m_stamp;
+    CDrawingTurns m_turns;
 };
 
 } // namespace vask

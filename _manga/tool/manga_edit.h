@@ -13,7 +13,9 @@
 // both threads; the edit context takes no lock of its own.
 #pragma once
 
+#include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_sample.h"
+#include "_manga/brush/pen_stroke.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
@@ -25,12 +27,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vask {
 
+class CBrushEngine;
 class CBrushEnv;
-class CBrushInfo;
 class CMangaDoc;
 class CMangaLayer;
 class CMangaSettings;
@@ -62,6 +65,18 @@ public:
     CMangaUndo* GetUndo() const { return m_undo; }
     CBrushEnv* GetEnv() const { return m_env; }
     CTabletState* GetTablet() const { return m_tablet; }
+
+    // ---- what this context's strokes draw with ----
+    // Its own pen stroke and brush engine (dab lists, walk state, the tail
+    // drawn ahead and its saved tiles): two canvases draw at once, each on
+    // its own thread. The environment keeps the shared brush settings.
+    CPenStroke& GetStroke() { return m_stroke; }
+    CBrushEngine& GetBrushEngine() { return *m_brushEngine; }
+    // At a stroke's first point: a copy of the environment's current brush
+    // attached to the stroke (nothing attached without one), so that the
+    // stroke draws with the brush as it was at its press while the panels
+    // change the shared one and the engine keeps its per-stroke state in it.
+    void TakeStrokeBrush();
     // Through the document; null without one.
     CToolState* GetToolState() const;
     CMangaSettings* GetSettings() const;
@@ -352,6 +367,9 @@ private:
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
     CTabletState* m_tablet;
+    CPenStroke m_stroke;
+    std::unique_ptr<CBrushEngine> m_brushEngine;
+    CBrushInfo m_strokeBrush;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};

@@ -79,6 +79,9 @@ public:
     void PutBackTail();
 
     // ---- queries ----
+    // The brush strokes draw with: the stroke's own copy while one is drawn,
+    // else the environment's current brush.
+    CBrushInfo* GetBrush() const;
     int32_t GetBlockReason() const;
     bool CanDraw() const { return GetBlockReason() == kDrawable; }
     bool BrushFitsLayer() const;
