@@ -336,7 +336,7 @@ void TTipImageCache::Summarize()
 {
     m_count = 0;
     m_largest = 1;
-    for (const std::unique_ptr<TTipImage>& slot : m_slots) {
+    for (const std::shared_ptr<const TTipImage>& slot : m_slots) {
         if (!slot)
             continue;
         ++m_count;
@@ -378,6 +378,26 @@ TBrushImages::TBrushImages()
         m_textureSources[i].Resize(1, 1);
         m_textureWorks[i].Resize(1, 1);
     }
+}
+
+bool TakeBrushImages(TBrushImages& to, const TBrushImages& from, CBrushInfo& brush)
+{
+    bool copied = true;
+    for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i) {
+        to.m_tips[i] = from.m_tips[i];
+        const bool texture = to.m_textureSources[i].Copy(from.m_textureSources[i]) &&
+                             to.m_textureWorks[i].Copy(from.m_textureWorks[i]);
+        copied = copied && texture;
+        for (TUnifiedTip& block : brush.m_unified.m_blocks) {
+            if (block.GetImageCache() == &from.m_tips[i])
+                block.SetImageCache(&to.m_tips[i]);
+            if (block.m_textureSource != &from.m_textureSources[i] && block.m_textureWork != &from.m_textureWorks[i])
+                continue;
+            block.m_textureSource = texture ? &to.m_textureSources[i] : nullptr;
+            block.m_textureWork = texture ? &to.m_textureWorks[i] : nullptr;
+        }
+    }
+    return copied;
 }
 
 bool LoadBrushImages(TBrushImages& images, CBrushInfo& brush)

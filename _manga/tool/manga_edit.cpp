@@ -53,8 +53,10 @@ CMangaEdit::~CMangaEdit() = default;
 void CMangaEdit::TakeStrokeBrush()
 {
     CBrushInfo* brush = m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
-    if (brush != nullptr)
+    if (brush != nullptr) {
         m_strokeBrush = *brush;
+        TakeBrushImages(m_strokeImages, m_env->GetBrushImages(), m_strokeBrush);
+    }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
 }
 

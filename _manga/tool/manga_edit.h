@@ -13,6 +13,7 @@
 // both threads; the edit context takes no lock of its own.
 #pragma once
 
+#include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pen_stroke.h"
@@ -72,10 +73,11 @@ public:
     // its own thread. The environment keeps the shared brush settings.
     CPenStroke& GetStroke() { return m_stroke; }
     CBrushEngine& GetBrushEngine() { return *m_brushEngine; }
-    // At a stroke's first point: a copy of the environment's current brush
-    // attached to the stroke (nothing attached without one), so that the
-    // stroke draws with the brush as it was at its press while the panels
-    // change the shared one and the engine keeps its per-stroke state in it.
+    // At a stroke's first point: a copy of the environment's current brush,
+    // with its tip and texture images, attached to the stroke (nothing
+    // attached without a current brush), so that the stroke draws with the
+    // brush as it was at its press while the panels change or load the
+    // shared one, and the engine keeps its per-stroke state in the copy.
     void TakeStrokeBrush();
     // Through the document; null without one.
     CToolState* GetToolState() const;
@@ -370,6 +372,7 @@ private:
     CPenStroke m_stroke;
     std::unique_ptr<CBrushEngine> m_brushEngine;
     CBrushInfo m_strokeBrush;
+    TBrushImages m_strokeImages;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};

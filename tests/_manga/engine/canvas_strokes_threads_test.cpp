@@ -4,8 +4,12 @@
 // of one document the second press waits for the first view's stroke.
 #include "_manga/engine/canvas_thread.h"
 
+#include "_manga/brush/brush_images.h"
+#include "_manga/brush/unified_presets.h"
+#include "_manga/brush/unified_tip.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/tool/manga_tools.h"
 #include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/stroke_canvas.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,6 +31,18 @@ bool WaitDrained(const VornelCanvasThread& thread)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
         if (thread.IsDrained() && !thread.IsBusy())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Until the canvas's stroke has begun (and taken its brush).
+bool WaitStroking(const CMangaCanvas& canvas)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end) {
+        if (canvas.GetEdit()->GetTools()->IsStroking())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -169,6 +186,62 @@ TEST_F(CanvasStrokesThreadsTest, TwoViewsOfOneDocumentDrawTheirStrokesOneAfterTh
     EXPECT_EQ(PixelPrint(a.Pixels()), DrawnAlone({LongStroke()}, ignored));
     b.m_canvas->Undo();
     EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
+}
+
+// A 48-pixel tip image: a disc, or the whole square.
+CImage32 TipImage(bool disc)
+{
+    CImage32 tip(48, 48);
+    tip.Fill(TPixel32{0});
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 48; ++x)
+            if (!disc || std::hypot(x - 23.5, y - 23.5) < 20.0)
+                tip.SetPixel(x, y, TPixel32{0xFF000000u});
+    return tip;
+}
+
+// A unified brush with one bitmap tip, the disc, in the environment's tip images.
+void UseBitmapBrush(TStrokeCanvas& c)
+{
+    MakeUnifiedBase(c.m_brush);
+    c.m_brush.SetSize(16.0, true);
+    TBrushImages& images = c.Env()->GetBrushImages();
+    images.m_tips[0].SetSlot(TipImage(true), u"disc", 0, 0);
+    TUnifiedTip& block = c.m_brush.m_unified.m_blocks[0];
+    block.SetImageCache(&images.m_tips[0]);
+    block.GetTipAt(0).SetKind(kTipBmp);
+    block.GetTipAt(0).m_rotType = kRotNone;
+    c.m_engine->SelectBrush(&c.m_brush);
+}
+
+// While one window's stroke draws on its canvas thread, the GUI thread
+// resizes the shared brush and loads another tip into the shared images:
+// the stroke draws on with the brush and tip it took at its press.
+TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesTheStrokeAsPressed)
+{
+    TStrokeCanvas alone(4);
+    UseBitmapBrush(alone);
+    DrawStroke(*alone.m_canvas, LongStroke());
+    const std::string expected = PixelPrint(alone.Layer()->m_image32);
+    ASSERT_NE(expected, PixelPrint(CImageTile32(400, 300)));
+
+    UseBitmapBrush(m_base);
+    TWindow a(m_base.m_engine.get(), nullptr);
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitStroking(*a.m_canvas));
+    for (int i = 0; i < 20; ++i) {
+        m_base.m_brush.SetSize(i % 2 == 0 ? 40.0 : 8.0, true);
+        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(i % 2 != 0), u"tip", 0, 0);
+    }
+    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 1);
 }
 
 } // namespace
