@@ -312,7 +312,6 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     m_drawnCount = 0;
     m_lastThumbTime = 0;
     m_thumbPending = false;
-    SetStroking(true);
     CPenStroke& current = m_owner->GetView()->GetCurrentStroke();
     current.Clear();
     current.GetSamples().reserve(kSampleListReserve);
@@ -323,6 +322,9 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     SetupStrokeSmoothing(m_owner->GetStroke());
     SetupEngine(engine, sample.m_state.m_altitude < 0.0);
     SetupStrokeColor(m_color, brush, *env, engine);
+    // Shown only now: a key the GUI thread sees pressed once the stroke
+    // shows as begun must not reach the erase and colour choice above.
+    SetStroking(true);
     BeginEdgePenStroke(m_owner, &doc, &brush);
     engine.StartStrokeClock();
     if (doc.GetWorkingCopyLayerId() != layer.GetId()) {

@@ -13,40 +13,26 @@
 #include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/stroke_canvas.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace vask {
 namespace {
 
-// A failure guard only: every wait below ends on the threads' own state.
 bool WaitDrained(const VornelCanvasThread& thread)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end) {
-        if (thread.IsDrained() && !thread.IsBusy())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil([&] { return thread.IsDrained() && !thread.IsBusy(); });
 }
 
 // Until the canvas's stroke has begun (and taken its brush).
 bool WaitStroking(const CMangaCanvas& canvas)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end) {
-        if (canvas.GetEdit()->GetTools()->IsStroking())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil([&] { return canvas.GetEdit()->GetTools()->IsStroking(); });
 }
 
 // A long wavy stroke across the canvas, or a short one lower down.
