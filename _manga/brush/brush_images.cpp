@@ -382,22 +382,35 @@ TBrushImages::TBrushImages()
 
 bool TakeBrushImages(TBrushImages& to, const TBrushImages& from, CBrushInfo& brush)
 {
+    RepointBrushImages(brush, from, to);
     bool copied = true;
     for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i) {
         to.m_tips[i] = from.m_tips[i];
-        const bool texture = to.m_textureSources[i].Copy(from.m_textureSources[i]) &&
-                             to.m_textureWorks[i].Copy(from.m_textureWorks[i]);
-        copied = copied && texture;
+        if (to.m_textureSources[i].Copy(from.m_textureSources[i]) && to.m_textureWorks[i].Copy(from.m_textureWorks[i]))
+            continue;
+        copied = false;
         for (TUnifiedTip& block : brush.m_unified.m_blocks) {
-            if (block.GetImageCache() == &from.m_tips[i])
-                block.SetImageCache(&to.m_tips[i]);
-            if (block.m_textureSource != &from.m_textureSources[i] && block.m_textureWork != &from.m_textureWorks[i])
-                continue;
-            block.m_textureSource = texture ? &to.m_textureSources[i] : nullptr;
-            block.m_textureWork = texture ? &to.m_textureWorks[i] : nullptr;
+            if (block.m_textureSource == &to.m_textureSources[i] || block.m_textureWork == &to.m_textureWorks[i]) {
+                block.m_textureSource = nullptr;
+                block.m_textureWork = nullptr;
+            }
         }
     }
     return copied;
+}
+
+void RepointBrushImages(CBrushInfo& brush, const TBrushImages& from, TBrushImages& to)
+{
+    for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i) {
+        for (TUnifiedTip& block : brush.m_unified.m_blocks) {
+            if (block.GetImageCache() == &from.m_tips[i])
+                block.SetImageCache(&to.m_tips[i]);
+            if (block.m_textureSource == &from.m_textureSources[i])
+                block.m_textureSource = &to.m_textureSources[i];
+            if (block.m_textureWork == &from.m_textureWorks[i])
+                block.m_textureWork = &to.m_textureWorks[i];
+        }
+    }
 }
 
 bool LoadBrushImages(TBrushImages& images, CBrushInfo& brush)

@@ -106,6 +106,8 @@ struct TBrushImages {
 // `from` pointed into `to`; false when a texture copy failed for memory
 // (the brush's blocks then keep no texture of `from`).
 bool TakeBrushImages(TBrushImages& to, const TBrushImages& from, CBrushInfo& brush);
+// Points the brush's blocks that use `from`'s tip caches and textures at `to`'s.
+void RepointBrushImages(CBrushInfo& brush, const TBrushImages& from, TBrushImages& to);
 
 // Reads a tip (tip true) or texture image file as 32 bits by its extension.
 // A tip larger than kMaxTipSide on a side fails, before decoding when its

@@ -79,6 +79,8 @@ public:
     // brush as it was at its press while the panels change or load the
     // shared one, and the engine keeps its per-stroke state in the copy.
     void TakeStrokeBrush();
+    // The images the stroke's brush copy points into.
+    TBrushImages& GetStrokeImages() { return m_strokeImages; }
     // Through the document; null without one.
     CToolState* GetToolState() const;
     CMangaSettings* GetSettings() const;

@@ -278,9 +278,7 @@ TRect CMangaTools::RedrawCorrected(CMangaDoc& doc, CMangaLayer& layer, const TRe
     area.Include(redrawn);
     const int32_t index = GetUndoIndex();
     if (layer.IsPen()) {
-        CPenStroke copy(stroke);
-        copy.SetBrush(stroke.GetBrush());
-        layer.GetStrokes().AddStroke(copy, engine, m_color, area, region);
+        KeepPenStroke(layer, area, region);
         m_owner->GetUndo()->PushPenRect32(*doc.GetWorkingCopy32(), area, index, caption);
     } else {
         PushLayerRecord(*m_owner->GetUndo(), doc, layer, area, region, false, index, caption);
@@ -307,15 +305,23 @@ bool CMangaTools::RecordLayerPixels(CMangaDoc& doc, CMangaLayer& layer, const TR
 void CMangaTools::RecordPenLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& area,
                                  const CDirtyRegion& region, const std::string& caption)
 {
-    CPenStroke copy(m_owner->GetStroke());
-    copy.SetBrush(m_owner->GetStroke().GetBrush());
-    layer.GetStrokes().AddStroke(copy, m_owner->GetBrushEngine(), m_color, area, region);
+    KeepPenStroke(layer, area, region);
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotUndo);
     m_owner->GetUndo()->PushPenRect32(*doc.GetWorkingCopy32(), area, GetUndoIndex(), caption);
     timer.Stop(kSlotUndo);
     SyncWorkingCopies(&layer, area);
     layer.UpdateThumb();
+}
+
+void CMangaTools::KeepPenStroke(CMangaLayer& layer, const TRect& area, const CDirtyRegion& region)
+{
+    // The layer keeps the brush beyond this edit context: on the shared images.
+    CBrushInfo kept = *m_owner->GetStroke().GetBrush();
+    RepointBrushImages(kept, m_owner->GetStrokeImages(), m_owner->GetEnv()->GetBrushImages());
+    CPenStroke copy(m_owner->GetStroke());
+    copy.SetBrush(&kept);
+    layer.GetStrokes().AddStroke(copy, m_owner->GetBrushEngine(), m_color, area, region);
 }
 
 void CMangaTools::RecordMask(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const std::string& caption)
