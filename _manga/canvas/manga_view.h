@@ -31,6 +31,7 @@ class QAbstractSlider;
 
 namespace vask {
 
+class CBrushEngine;
 class CBrushInfo;
 class CFilterPreview;
 class CMangaDoc;
@@ -104,6 +105,9 @@ public:
     int32_t GetWorkOriginY() const { return m_workOriginY; }
     CPenStroke& GetLastStroke() { return m_lastStroke; }
     CPenStroke& GetCurrentStroke() { return m_currentStroke; }
+    // The brush engine of the strokes drawn through this view, whose dabs
+    // the fragment debug overlay shows; none at first.
+    void SetStrokeEngine(const CBrushEngine* engine) { m_strokeEngine = engine; }
 
     // Display, tool-mark, layer and overlay images to w x h (the display
     // under the view mutex); the overlay painter and the tile cache told.
@@ -392,6 +396,7 @@ private:
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned
+    const CBrushEngine* m_strokeEngine = nullptr; // not owned
     CImageView m_viewImage;
     CImageView m_toolImage;
     CReusableImage32 m_workImage;

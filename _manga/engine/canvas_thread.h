@@ -7,6 +7,15 @@
 // worker: every other caller keeps off, and the window's own direct calls
 // (touch contacts, the double click, the contact resets) go through the queue.
 //
+// Each controller's edit context strokes with a pen stroke, brush engine and
+// brush copy of its own, so the workers of two documents draw at once. The
+// workers of two views of one document take turns (CDrawingTurns of the
+// document holder): a worker joins its document's line when its first event
+// is queued and leaves it when drained, and runs events only while first in
+// line. While another view's worker is in line, this canvas queues every
+// event (hover moves and direct calls too) instead of running it at once,
+// so its press, undo or redo waits until that view's stroke has finished.
+//
 // How each kind of caller keeps this rule, for every view of the document
 // (CMangaCanvas::IsDrawing, CMangaDocHolder::IsAnyCanvasDrawing: a canvas
 // whose events are queued, or whose stroke or press is under way on the GUI
@@ -45,6 +54,7 @@
 
 namespace vask {
 
+class CDrawingTurns;
 class CMangaCanvas;
 
 // Kinds of a queued event.
@@ -135,6 +145,10 @@ private:
     uint32_t RunNow(const TCanvasEvent& event);
     void Append(const TCanvasEvent& event);
     void StartWorker();
+    // The line of the canvas's document; null without a document.
+    CDrawingTurns* GetTurns() const;
+    // Another view's worker draws on the document or waits to.
+    bool IsDocumentTaken() const;
 
     CMangaCanvas* m_canvas = nullptr; // not owned
     std::function<void()> m_caughtUp;
