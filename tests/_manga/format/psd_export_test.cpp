@@ -78,7 +78,7 @@ std::string Words(const std::vector<uint32_t>& words)
     return out;
 }
 
-uint8_t Byte(uint32_t pixel, int32_t shift)
+uint8_t SampleByte(uint32_t pixel, int32_t shift)
 {
     return static_cast<uint8_t>(pixel >> shift);
 }
@@ -168,7 +168,7 @@ TEST_F(PsdExport, OneLayerFormsByKind)
         for (uint32_t ch = 0; ch < c.channels && c.mode == 3; ++ch) {
             const int32_t shift = ch == 3 ? 24 : 16 - 8 * static_cast<int32_t>(ch);
             for (uint32_t pixel : colour)
-                samples.push_back(Byte(pixel, shift));
+                samples.push_back(SampleByte(pixel, shift));
         }
         if (c.mode == 1)
             samples = grey;
@@ -304,10 +304,10 @@ TEST_F(PsdExport, PsdToolsReadsLayersFoldersMasksAndTheComposite)
     std::vector<uint8_t> rgb;
     for (int32_t shift : {16, 8, 0, 24})
         for (uint32_t pixel : composite)
-            planes.push_back(Byte(pixel, shift));
+            planes.push_back(SampleByte(pixel, shift));
     for (uint32_t pixel : composite)
         for (int32_t shift : {16, 8, 0})
-            rgb.push_back(Byte(pixel, shift));
+            rgb.push_back(SampleByte(pixel, shift));
     EXPECT_EQ(Hex(planes), read["merged"].toString().toStdString());
     EXPECT_EQ(Hex(rgb), read["magick"].toString().toStdString());
 }
