@@ -51,8 +51,6 @@ constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
 constexpr int32_t kCompressionZip = 2;
 constexpr int32_t kCompressionZipPredicted = 3;
-// The most bytes one byte of a deflate stream inflates to.
-constexpr int64_t kDeflateMaxRatio = 1032;
 // Pixels the layers of one file may hold beyond what the canvas holds, all
 // together: a floor that small files with wide layers need, and beyond it a
 // multiple of the file's size.
@@ -818,7 +816,7 @@ bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, 
         return false;
     if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
         // A plane the stream could never fill is refused before it is read.
-        return stored > 0 && count <= kDeflateMaxRatio * stored && Fits(stored, end) &&
+        return stored > 0 && count <= kZlibMaxRatio * stored && Fits(stored, end) &&
                InflatePsdRows(m_file, stored, compression == kCompressionZipPredicted, m_plane, height, sink);
     }
     if (compression == 0) {
