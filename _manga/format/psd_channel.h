@@ -1,5 +1,5 @@
-// PSD channel image data: the PackBits codec for single rows, the readers of
-// row byte-count tables, the channel writers that turn one channel of a tiled
+// PSD channel image data: the PackBits codec for single rows, the row
+// decoders of PackBits and zip channels, the readers of row byte-count tables, the channel writers that turn one channel of a tiled
 // image into channel data, and the plane stores that put decoded channel
 // planes back into tiled images.
 //

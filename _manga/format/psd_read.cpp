@@ -79,8 +79,10 @@ bool CPsdImageReader::Run(const WString& path)
     if (!m_stream.Open(path))
         return false;
     const TPsdHeader& h = m_stream.GetHeader();
+    // A file that could not hold one channel at the densest PackBits is
+    // refused before an image of its header's size is made.
     if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !IsPsdDepthReadable(h) ||
-        !m_image.Resize(h.m_width, h.m_height))
+        GetChannelBytes(h) > kPackBitsMaxRatio * m_stream.GetLength() || !m_image.Resize(h.m_width, h.m_height))
         return false;
     m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;

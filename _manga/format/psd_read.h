@@ -14,7 +14,8 @@ namespace vask {
 // size and filled with opaque white first. False for a file that cannot be
 // opened, a header that cannot be read, a size of 0 or above kMaxImageSize,
 // a colour mode above RGB or samples of a depth other than 8 (1 in a
-// one-channel Bitmap file); the image is then untouched. True otherwise,
+// one-channel Bitmap file, or a file too short to hold one channel of its
+// size even in PackBits); the image is then untouched. True otherwise,
 // however far the pixel data could be read. Translucent pixels lose the
 // white the file's merged colours were flattened over. The first channel after
 // the colours is the transparency under a negative layer count, with a

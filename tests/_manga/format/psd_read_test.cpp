@@ -4,6 +4,7 @@
 #include "_manga/image/image.h"
 #include "_manga/format/image_load.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,25 @@ TEST_F(PsdRead, DamagedDataLeavesWhite)
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 3, 3, RawMerged(2, 1, 3, 0).substr(0, 5))), m_image));
     EXPECT_EQ(0xFF00FFFFu, m_image.GetPixel(1, 0).m_v); // red read, green cut short
     // Row counts that do not fit the file.
-    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 30000, 65535, 3, CPsdBytes().U16(1).Get())), m_image));
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 300, 65535, 3, CPsdBytes().U16(1).Get())), m_image));
+    EXPECT_EQ(0xFFFFFFFFu, m_image.GetPixel(1, 299).m_v);
+}
+
+// A few bytes whose header claims the largest image are refused before an
+// image of that size is made, however far their sections read.
+TEST_F(PsdRead, HugeHeaderOverFewBytesIsRefused)
+{
+    const std::string header = Header(30000, 30000, 3, 3);
+    for (const std::string& file : {header, header + CPsdBytes().U32(0).U32(0).U32(0).U16(1).Get(),
+                                    header + CPsdBytes().U32(0).U32(0).U32(1000).Get()}) {
+        const WString& path = Put(file);
+        const int64_t growth = ChildPeakGrowth([&path] {
+            CImage32 image;
+            return !ReadPsdImage(path, image);
+        });
+        EXPECT_GE(growth, 0) << file.size();
+        EXPECT_LT(growth, 64 << 20) << file.size();
+    }
 }
 
 TEST_F(PsdRead, CheckReportsSizeAndUnpackErrors)
