@@ -1,7 +1,8 @@
 // PSD channel image data: the PackBits codec for single rows, the row
-// decoders of PackBits and zip channels, the readers of row byte-count tables, the channel writers that turn one channel of a tiled
-// image into channel data, and the plane stores that put decoded channel
-// planes back into tiled images.
+// decoders of PackBits and zip channels, the readers of row byte-count
+// tables, the channel writers that turn one channel of a tiled image into
+// channel data, and the plane stores that put decoded channel planes back
+// into tiled images.
 //
 // A PackBits stream is a sequence of packets, each a signed header byte n and
 // its data: n 0..127 is followed by n + 1 literal bytes, n -1..-127 by one byte
