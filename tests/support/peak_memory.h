@@ -14,6 +14,14 @@
 
 namespace vask {
 
+// Whether the high-water mark tells what the work holds: under a sanitizer
+// its shadow memory and the quarantine of freed blocks add far more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPeakMemoryMeasurable = false;
+#else
+constexpr bool kPeakMemoryMeasurable = true;
+#endif
+
 // The growth in bytes; -1 when the child could not run or did not report,
 // -2 when the work answered false.
 template <class TBody>

@@ -681,6 +681,8 @@ TEST_F(ApngReaderFile, ReadChunkHandsOutEachFrameOnceWhateverTheChunksBetween)
 // is held.
 TEST_F(ApngReaderFile, HugeHeaderOverTinyDataHoldsNoImageOfThatSize)
 {
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
     const std::string file = PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(32000, 32000, 6)) +
                              PngChunk("IDAT", Deflate(std::string(1000, '\0'))) + PngChunk("IEND", "");
     ASSERT_TRUE(PutFileBytes(m_path, file));

@@ -559,22 +559,26 @@ std::vector<uint8_t> HugeGif(uint32_t side)
 // hold is refused before anything is decoded or held at that size.
 TEST_F(ImageLoadTest, HugeHeadersOverFewBytesAreRefused)
 {
-    const WString bmp = Write("huge.bmp", HugeBmp(16000));
-    const WString gif = Write("huge.gif", HugeGif(16000));
-    for (const WString& path : {bmp, gif}) {
-        const int64_t growth = ChildPeakGrowth([&path] {
-            CImage32 image;
-            int32_t dpi = 0;
-            int32_t depth = 0;
-            return !LoadImageFile(image, path, dpi, depth);
-        });
-        EXPECT_GE(growth, 0) << WStringToUtf8(path);
-        EXPECT_LT(growth, 64 << 20) << WStringToUtf8(path);
-    }
-    // The same forms at the size their bytes hold still load.
+    // The forms at the size their bytes hold load.
     CImage32 image;
     EXPECT_TRUE(LoadImageFile(image, Write("small.bmp", HugeBmp(4)), m_dpi, m_depth));
     EXPECT_EQ(4, image.m_width);
     EXPECT_TRUE(LoadImageFile(image, Write("small.gif", HugeGif(4)), m_dpi, m_depth));
     EXPECT_EQ(4, image.m_width);
+    const WString bmp = Write("huge.bmp", HugeBmp(16000));
+    const WString gif = Write("huge.gif", HugeGif(16000));
+    for (const WString& path : {bmp, gif})
+        EXPECT_FALSE(LoadImageFile(image, path, m_dpi, m_depth)) << WStringToUtf8(path);
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    for (const WString& path : {bmp, gif}) {
+        const int64_t growth = ChildPeakGrowth([&path] {
+            CImage32 loaded;
+            int32_t dpi = 0;
+            int32_t depth = 0;
+            return !LoadImageFile(loaded, path, dpi, depth);
+        });
+        EXPECT_GE(growth, 0) << WStringToUtf8(path);
+        EXPECT_LT(growth, 64 << 20) << WStringToUtf8(path);
+    }
 }

@@ -818,6 +818,8 @@ std::string HugeZippedLayerFile(int32_t side)
 // did, opaque black over its whole size, in uniform tiles.
 TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
 {
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
     const WString path = GetTempFolder() + u"psd_import_huge_layer.psd";
     for (const int32_t side : {16000, 32000}) {
         ASSERT_TRUE(PutFileBytes(path, HugeZippedLayerFile(side))) << side;

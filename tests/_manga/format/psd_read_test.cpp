@@ -213,6 +213,8 @@ TEST_F(PsdRead, DamagedDataLeavesWhite)
 // image of that size is made, however far their sections read.
 TEST_F(PsdRead, HugeHeaderOverFewBytesIsRefused)
 {
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
     const std::string header = Header(30000, 30000, 3, 3);
     for (const std::string& file : {header, header + CPsdBytes().U32(0).U32(0).U32(0).U16(1).Get(),
                                     header + CPsdBytes().U32(0).U32(0).U32(1000).Get()}) {
