@@ -674,8 +674,6 @@ TEST_F(ApngReaderFile, ReadChunkHandsOutEachFrameOnceWhateverTheChunksBetween)
     }
 }
 
-} // namespace
-
 // A file of a few hundred bytes whose header claims the largest image but
 // whose data could never fill it is refused before anything of that size
 // is held.
@@ -694,3 +692,5 @@ TEST_F(ApngReaderFile, HugeHeaderOverTinyDataHoldsNoImageOfThatSize)
     EXPECT_GE(growth, 0);
     EXPECT_LT(growth, 64 << 20);
 }
+
+} // namespace

@@ -511,10 +511,6 @@ TEST(ScaleIconImageTest, ScalesByUiScaleAndFactor)
     EXPECT_EQ(icon.GetPixel(0, 0).m_v, 0xFF336699u);
 }
 
-} // namespace
-
-namespace {
-
 void PutLe(std::vector<uint8_t>& bytes, uint32_t value, int count)
 {
     for (int k = 0; k < count; ++k)
@@ -553,8 +549,6 @@ std::vector<uint8_t> HugeGif(uint32_t side)
     return bytes;
 }
 
-} // namespace
-
 // A picture whose header claims far more pixels than its few bytes could
 // hold is refused before anything is decoded or held at that size.
 TEST_F(ImageLoadTest, HugeHeadersOverFewBytesAreRefused)
@@ -582,3 +576,5 @@ TEST_F(ImageLoadTest, HugeHeadersOverFewBytesAreRefused)
         EXPECT_LT(growth, 64 << 20) << WStringToUtf8(path);
     }
 }
+
+} // namespace
