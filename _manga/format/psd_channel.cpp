@@ -203,13 +203,34 @@ int32_t CmykShift(uint16_t id)
     }
 }
 
-// Rewrites row by row the target's pixels from row top on with set(pixel, sample).
+// Whether a row of one sample leaves every tile of target row at unchanged:
+// each absent, of a value that set keeps.
+template <class TSet>
+bool IsRowUnchanged(const CImageTile32& target, int32_t at, const uint8_t* samples, int32_t columns, TSet set)
+{
+    if (columns <= 0 || at < 0 || at >= target.m_height ||
+        (columns > 1 && std::memcmp(samples, samples + 1, static_cast<size_t>(columns - 1)) != 0))
+        return false;
+    const int32_t base = (at >> CImageTile32::kTileShift) * target.m_tilesX;
+    for (int32_t col = 0; col < target.m_tilesX; ++col) {
+        const uint32_t value = target.m_uniform[base + col].m_v;
+        if (target.m_tiles[base + col] != nullptr || set(value, samples[0]) != value)
+            return false;
+    }
+    return true;
+}
+
+// Rewrites row by row the target's pixels from row top on with set(pixel,
+// sample); rows that change nothing (plain areas of a large layer) are passed.
 template <class TSet>
 void StoreRows(CImageTile32& target, const CImage8& plane, int32_t top, TSet set)
 {
     const int32_t columns = std::min(plane.m_width, target.m_width);
     for (int32_t y = 0; y < plane.m_height; ++y) {
         const int32_t at = top + y;
+        if (columns == target.m_width &&
+            IsRowUnchanged(target, at, plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride, columns, set))
+            continue;
         TPixel32* row = target.LoadRow(target.RowPtr(-1, at), 0, at, target.m_width);
         if (row == nullptr)
             continue;
