@@ -1,5 +1,5 @@
 // Texts of the engine: default layer and object names, the tool hints of the status line and why a PSD file is
-// refused, one row per message id.
+// refused (its depth, colour mode, layer count or a layer's memory), one row per message id.
 // Every text stands exactly as shown, blanks, punctuation and spelling included.
 #include "text/core_text.h"
 
@@ -461,6 +461,28 @@ const TTextRow kRows[] = {
       "Diese PSD-Datei verwendet den unbekannten Farbmodus %1 und kann nicht geöffnet werden. PSD-Dateien in RGB, CMYK, Graustufen, Indizierte Farben und Bitmap können geöffnet werden.",
       "Ce fichier PSD utilise le mode colorimétrique inconnu %1 et ne peut pas être ouvert. Les fichiers PSD RVB, CMJN, Niveaux de gris, Couleurs indexées et Bitmap peuvent être ouverts.",
       "Этот файл PSD использует неизвестный цветовой режим %1 и не может быть открыт. Открываются файлы PSD в режимах RGB, CMYK, градации серого, индексированные цвета и битовый формат."}},
+    {42,
+     {"This PSD file has %1 layers and cannot be opened. PSD files of up to %2 layers can be opened.",
+      "このPSDファイルには%1個のレイヤーがあるため開けません。開けるのはレイヤーが%2個までのPSDファイルです。",
+      "此 PSD 文件有 %1 个图层，无法打开。可以打开最多含 %2 个图层的 PSD 文件。",
+      "此 PSD 檔案有 %1 個圖層，無法開啟。可以開啟最多含 %2 個圖層的 PSD 檔案。",
+      "이 PSD 파일은 레이어가 %1개이므로 열 수 없습니다. 레이어가 %2개 이하인 PSD 파일은 열 수 있습니다.",
+      "Este arquivo PSD tem %1 camadas e não pode ser aberto. Arquivos PSD com até %2 camadas podem ser abertos.",
+      "Este archivo PSD tiene %1 capas y no se puede abrir. Se pueden abrir archivos PSD de hasta %2 capas.",
+      "Diese PSD-Datei hat %1 Ebenen und kann nicht geöffnet werden. PSD-Dateien mit bis zu %2 Ebenen können geöffnet werden.",
+      "Ce fichier PSD contient %1 calques et ne peut pas être ouvert. Les fichiers PSD de %2 calques au plus peuvent être ouverts.",
+      "Число слоёв в этом файле PSD — %1, поэтому он не может быть открыт. Открываются файлы PSD, в которых не более %2 слоёв."}},
+    {43,
+     {"The layer \"%1\" of this PSD file would need more than %2 MB of memory for its pixels, so the file cannot be opened.",
+      "このPSDファイルのレイヤー「%1」はピクセルに%2 MBを超えるメモリーが必要なため、ファイルを開けません。",
+      "此 PSD 文件的图层“%1”的像素需要超过 %2 MB 的内存，因此无法打开该文件。",
+      "此 PSD 檔案的圖層「%1」的像素需要超過 %2 MB 的記憶體，因此無法開啟該檔案。",
+      "이 PSD 파일의 레이어 \"%1\"의 픽셀에 %2MB가 넘는 메모리가 필요하므로 파일을 열 수 없습니다.",
+      "A camada \"%1\" deste arquivo PSD precisaria de mais de %2 MB de memória para seus pixels, por isso o arquivo não pode ser aberto.",
+      "La capa \"%1\" de este archivo PSD necesitaría más de %2 MB de memoria para sus píxeles, por lo que el archivo no se puede abrir.",
+      "Die Ebene „%1“ dieser PSD-Datei bräuchte für ihre Pixel mehr als %2 MB Speicher, daher kann die Datei nicht geöffnet werden.",
+      "Le calque « %1 » de ce fichier PSD demanderait plus de %2 Mo de mémoire pour ses pixels ; le fichier ne peut donc pas être ouvert.",
+      "Слою «%1» этого файла PSD потребовалось бы больше %2 МБ памяти для пикселей, поэтому файл не может быть открыт."}},
 };
 
 }  // namespace

@@ -2,9 +2,15 @@
 // stream carries no length prefix, whoever stores it records the inflated size.
 #pragma once
 
+#include <cstdint>
+
 namespace vask {
 
 class CStringBuffer;
+
+// The most bytes one byte of a zlib stream inflates to: readers refuse data
+// that could never fill what a header claims before sizing anything by it.
+constexpr int64_t kZlibMaxRatio = 1032;
 
 // Deflates length bytes at the default level (6). compressedLength always receives
 // the full stream length; the bytes are copied to destination only when they fit

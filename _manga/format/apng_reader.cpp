@@ -1,6 +1,7 @@
 #include "_manga/format/apng_reader.h"
 
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/image/blt.h"
 #include "_manga/raster/list_draw.h"
@@ -306,9 +307,14 @@ bool CApngReader::ProcessChunk(int32_t id)
     }
 }
 
+// A header whose image the rest of the file could never fill is refused
+// before the canvas is sized by it.
 bool CApngReader::ReadHeader()
 {
     LoadPngHeader(m_data.data(), m_header);
+    const int64_t left = m_fileLength - m_file.GetPosition();
+    if (GetPngMinimumRawBytes(m_header.m_width, m_header.m_height, m_header) > kZlibMaxRatio * left)
+        return false;
     if (!m_canvas.Resize(static_cast<int32_t>(m_header.m_width), static_cast<int32_t>(m_header.m_height)))
         return false;
     m_canvas.Fill(TPixel32{0});

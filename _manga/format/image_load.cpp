@@ -1,6 +1,9 @@
 #include "_manga/format/image_load.h"
 
+#include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/zlib_block.h"
+#include "_manga/format/png_codec.h"
 #include "_manga/format/psd_read.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/resample/resize.h"
@@ -9,6 +12,7 @@
 #include "_manga/core/ui_scale.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace vask {
 
@@ -25,10 +29,34 @@ bool LoadTiffRgb(CImage32& image, const WString& path, int32_t& dpi, int32_t& de
     return read && depth == kRgbDepth;
 }
 
+// The most pixels one byte of a compressed picture gives: a byte of 1-bit
+// PNG rows holds 8 and a zlib byte inflates to at most kZlibMaxRatio; the
+// codes of GIF and JPEG give fewer.
+constexpr int64_t kMaxPixelsPerFileByte = 8 * kZlibMaxRatio;
+
+// Whether the file could hold the pixels its header claims, asked before
+// anything is decoded: an uncompressed BMP stores its bits for every pixel,
+// any other picture at most kMaxPixelsPerFileByte pixels a byte.
+bool CouldHoldPixels(const WString& path, const QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return true;
+    const int64_t pixels = static_cast<int64_t>(size.width()) * size.height();
+    const int64_t bytes = GetFileLength(path);
+    int32_t bits = 0;
+    bool compressed = false;
+    bool colour = false;
+    if (ProbeBmp(path, bits, compressed, colour) && !compressed)
+        return pixels / 8 * bits <= bytes;
+    return pixels <= kMaxPixelsPerFileByte * bytes;
+}
+
 bool LoadWithQt(CImage32& image, const WString& path)
 {
     QImage qimage;
-    if (!qimage.load(ToQString(path)))
+    QImageReader reader(ToQString(path));
+    if (!CouldHoldPixels(path, reader) || !reader.read(&qimage))
         return false;
     if (qimage.depth() != 32)
         qimage = qimage.convertToFormat(QImage::Format_ARGB32);

@@ -15,8 +15,9 @@ bool LoadImageFile(CImage32& image, const WString& path, int32_t& dpi, int32_t& 
 // ".psd" through the flat PSD reader; ".tif" and ".tiff" through the TIFF
 // reader, true only for RGB files (depth 24, the only reader that writes
 // depth); any other extension, ".bmp" included, through Qt's image reader,
-// which finds the format from the file. False when the file cannot be read;
-// the image may then have been resized already.
+// which finds the format from the file. False when the file cannot be read
+// or could not hold the pixels its header claims (nothing is decoded then);
+// the image may have been resized already.
 bool LoadImageByExt(CImage32& image, const WString& path, const WString& extension, int32_t& dpi,
                     int32_t& depth);
 

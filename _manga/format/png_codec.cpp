@@ -403,6 +403,12 @@ void SetPngTransparency(TPngPalette& palette, uint8_t colorType, const uint8_t* 
     }
 }
 
+int64_t GetPngMinimumRawBytes(uint32_t width, uint32_t height, const TPngHeader& header)
+{
+    const int64_t rowBits = static_cast<int64_t>(width) * GetPngChannels(header.m_colorType) * header.m_bitDepth;
+    return static_cast<int64_t>(height) * (rowBits / 8);
+}
+
 int PaethPredictor(int a, int b, int c)
 {
     const int p = a + b - c;
@@ -419,7 +425,10 @@ bool DecodePngImage(int32_t width, int32_t height, const TPngHeader& header, CSt
 {
     const int64_t rowBits = static_cast<int64_t>(width) * GetPngChannels(header.m_colorType) * header.m_bitDepth;
     const int64_t rawBytes = static_cast<int64_t>(height) * (1 + (rowBits + 7) / 8);
-    bool ok = width > 0 && height > 0 && image.Resize(width, height);
+    const bool fillable = width > 0 && height > 0 &&
+                          GetPngMinimumRawBytes(static_cast<uint32_t>(width), static_cast<uint32_t>(height), header) <=
+                              kZlibMaxRatio * collector.GetLength();
+    bool ok = fillable && image.Resize(width, height);
     std::unique_ptr<uint8_t[]> raw;
     if (ok && IsPngHeaderValid(header)) {
         ok = rawBytes <= INT_MAX;

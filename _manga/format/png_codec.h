@@ -106,11 +106,15 @@ int PaethPredictor(int a, int b, int c);
 // decoded (rows stored one after the other: the interlace method is not
 // looked at); rows the data does not reach, a row filter above 4, data that
 // cannot be inflated or inflates past the rows and a header that is not
-// valid give opaque black. False, the collector emptied too, only when the
-// image cannot be sized (a side of 0 included) or its rows cannot be held in
-// memory.
+// valid give opaque black. False, the collector emptied too, when the
+// image cannot be sized (a side of 0 included), its rows cannot be held in
+// memory or the collected data could not fill a thousandth of them (it is
+// then never sized).
 bool DecodePngImage(int32_t width, int32_t height, const TPngHeader& header, CStringBuffer& collector,
                     const TPngPalette& palette, CImage32& image);
+// The fewest bytes the inflated rows of an image of the size take in any
+// layout the header may give: its rows of whole bytes, without filter bytes.
+int64_t GetPngMinimumRawBytes(uint32_t width, uint32_t height, const TPngHeader& header);
 // Row decoders over the inflated rows (filter byte and width x bytes per
 // pixel each) of an image already sized width x height.
 void DecodePngRowsPalette(const uint8_t* rows, int32_t width, int32_t height, const TPngPalette& palette,

@@ -5,9 +5,13 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace vask {
 
@@ -199,21 +203,109 @@ int32_t CmykShift(uint16_t id)
     }
 }
 
-// Rewrites row by row the target's pixels with set(pixel, sample).
+// Whether a row of one sample leaves every tile of target row at unchanged:
+// each absent, of a value that set keeps.
 template <class TSet>
-void StoreRows(CImageTile32& target, const CImage8& plane, TSet set)
+bool IsRowUnchanged(const CImageTile32& target, int32_t at, const uint8_t* samples, int32_t columns, TSet set)
+{
+    if (columns <= 0 || at < 0 || at >= target.m_height ||
+        (columns > 1 && std::memcmp(samples, samples + 1, static_cast<size_t>(columns - 1)) != 0))
+        return false;
+    const int32_t base = (at >> CImageTile32::kTileShift) * target.m_tilesX;
+    for (int32_t col = 0; col < target.m_tilesX; ++col) {
+        const uint32_t value = target.m_uniform[base + col].m_v;
+        if (target.m_tiles[base + col] != nullptr || set(value, samples[0]) != value)
+            return false;
+    }
+    return true;
+}
+
+// Rewrites row by row the target's pixels from row top on with set(pixel,
+// sample); rows that change nothing (plain areas of a large layer) are passed.
+template <class TSet>
+void StoreRows(CImageTile32& target, const CImage8& plane, int32_t top, TSet set)
 {
     const int32_t columns = std::min(plane.m_width, target.m_width);
     for (int32_t y = 0; y < plane.m_height; ++y) {
-        TPixel32* row = target.LoadRow(target.RowPtr(-1, y), 0, y, target.m_width);
+        const int32_t at = top + y;
+        if (columns == target.m_width &&
+            IsRowUnchanged(target, at, plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride, columns, set))
+            continue;
+        TPixel32* row = target.LoadRow(target.RowPtr(-1, at), 0, at, target.m_width);
         if (row == nullptr)
             continue;
         const uint8_t* samples = plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride;
         for (int32_t x = 0; x < columns; ++x)
             row[x].m_v = set(row[x].m_v, samples[x]);
-        target.StoreRow(row, 0, y, target.m_width);
+        target.StoreRow(row, 0, at, target.m_width);
     }
 }
+
+// The bytes of a zip channel read a block at a time.
+constexpr int64_t kInflateBlock = 1 << 16;
+
+// A zlib inflater over the stored bytes of one channel.
+class CRowInflater {
+public:
+    CRowInflater(CFile& file, int64_t stored) : m_file(file), m_left(stored)
+    {
+        m_ready = inflateInit(&m_stream) == Z_OK;
+    }
+    ~CRowInflater()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    CRowInflater(const CRowInflater&) = delete;
+    CRowInflater& operator=(const CRowInflater&) = delete;
+
+    // Fills count bytes at out; false when the stream ends, is damaged or
+    // its bytes run out first.
+    bool Fill(uint8_t* out, uInt count)
+    {
+        m_stream.next_out = out;
+        m_stream.avail_out = count;
+        while (m_ready && m_stream.avail_out > 0 && !m_ended) {
+            if (m_stream.avail_in == 0 && !Refill())
+                return false;
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END)
+                m_ended = true;
+            else if (result != Z_OK)
+                return false;
+        }
+        return m_ready && m_stream.avail_out == 0;
+    }
+
+    // True when the stream ends here, with nothing more to inflate; the
+    // stored bytes after it are passed over.
+    bool Finish()
+    {
+        uint8_t extra = 0;
+        if (!m_ended && Fill(&extra, 1))
+            return false;
+        return m_ended && (m_left == 0 || m_file.Skip(m_left));
+    }
+
+private:
+    bool Refill()
+    {
+        const int64_t take = std::min(m_left, kInflateBlock);
+        if (take <= 0 || !m_file.Read(m_block, static_cast<int>(take)))
+            return false;
+        m_left -= take;
+        m_stream.next_in = m_block;
+        m_stream.avail_in = static_cast<uInt>(take);
+        return true;
+    }
+
+    CFile& m_file;
+    int64_t m_left;
+    z_stream m_stream{};
+    bool m_ready = false;
+    bool m_ended = false;
+    uint8_t m_block[kInflateBlock];
+};
 
 } // namespace
 
@@ -283,28 +375,55 @@ bool PackBitsEncodeFill(int64_t count, uint8_t value, std::vector<uint8_t>& outp
 bool PackBitsDecodePlane(CFile& file, CImage8& plane, int64_t expectedTotal, const std::vector<uint16_t>& rowCounts,
                          int32_t channelIndex)
 {
-    const int32_t height = plane.m_height;
-    if (height <= 0 || channelIndex < 0)
+    return PackBitsDecodeRows(file, plane, plane.m_height, expectedTotal, rowCounts, channelIndex,
+                              [](int32_t) { return true; });
+}
+
+bool PackBitsDecodeRows(CFile& file, CImage8& rows, int32_t height, int64_t expectedTotal,
+                        const std::vector<uint16_t>& rowCounts, int32_t channelIndex, const TPsdRowSink& sink)
+{
+    if (height <= 0 || channelIndex < 0 || rows.m_height <= 0)
         return false;
     const size_t first = static_cast<size_t>(channelIndex) * static_cast<size_t>(height);
-    if (first + static_cast<size_t>(height) > rowCounts.size() || plane.m_pixels == nullptr)
+    if (first + static_cast<size_t>(height) > rowCounts.size() || rows.m_pixels == nullptr)
         return false;
     bool exact = false;
     int64_t produced = 0;
     for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride;
+        uint8_t* row = rows.m_pixels + static_cast<ptrdiff_t>(y % rows.m_height) * rows.m_stride;
         const int64_t rowBytes = rowCounts[first + static_cast<size_t>(y)];
         TPackBitsWalk walk;
         while (walk.m_consumed < rowBytes) {
-            const int64_t at = std::min<int64_t>(walk.m_produced, plane.m_width);
-            if (!ReadPacket(file, row + at, plane.m_width - at, walk))
+            const int64_t at = std::min<int64_t>(walk.m_produced, rows.m_width);
+            if (!ReadPacket(file, row + at, rows.m_width - at, walk))
                 return false;
         }
         if (y == height - 1)
             exact = walk.m_consumed == rowBytes;
         produced += walk.m_produced;
+        if (!sink(y))
+            return false;
     }
     return exact && produced == expectedTotal;
+}
+
+bool InflatePsdRows(CFile& file, int64_t stored, bool predicted, CImage8& row, int32_t height,
+                    const TPsdRowSink& sink)
+{
+    if (stored <= 0 || row.m_pixels == nullptr || row.m_width <= 0 || row.m_width > INT_MAX / 2)
+        return false;
+    std::unique_ptr<CRowInflater> inflater(new CRowInflater(file, stored));
+    const int32_t width = row.m_width;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* samples = row.m_pixels;
+        if (!inflater->Fill(samples, static_cast<uInt>(width)))
+            return false;
+        for (int32_t x = 1; predicted && x < width; ++x)
+            samples[x] = static_cast<uint8_t>(samples[x] + samples[x - 1]);
+        if (!sink(y))
+            return false;
+    }
+    return inflater->Finish();
 }
 
 bool PackBitsDecode(CFile& file, CImage8& plane, int64_t count)
@@ -398,37 +517,39 @@ int64_t WritePsdMaskChannel(CFile& file, const CImageTile8& image, bool compress
     });
 }
 
-void StorePsdPlaneCmyk(CImageTile32& target, CImageTile8& alphaTarget, const CImage8& plane, uint16_t channelId)
+void StorePsdPlaneCmyk(CImageTile32& target, CImageTile8& alphaTarget, const CImage8& plane, uint16_t channelId,
+                       int32_t top)
 {
     const int32_t columns = std::min(plane.m_width, alphaTarget.m_width);
     const int32_t shift = CmykShift(channelId);
-    for (int32_t y = 0; y < plane.m_height; ++y) {
+    for (int32_t y = 0; y < plane.m_height && channelId == 0xFFFF; ++y) {
         const uint8_t* samples = plane.m_pixels + static_cast<ptrdiff_t>(y) * plane.m_stride;
-        TPixel8* alpha = alphaTarget.LoadRow(alphaTarget.RowPtr(-1, y), 0, y, alphaTarget.m_width);
+        const int32_t at = top + y;
+        TPixel8* alpha = alphaTarget.LoadRow(alphaTarget.RowPtr(-1, at), 0, at, alphaTarget.m_width);
         if (alpha != nullptr) {
-            for (int32_t x = 0; x < columns && channelId == 0xFFFF; ++x)
+            for (int32_t x = 0; x < columns; ++x)
                 alpha[x].m_v = samples[x];
-            alphaTarget.StoreRow(alpha, 0, y, alphaTarget.m_width);
+            alphaTarget.StoreRow(alpha, 0, at, alphaTarget.m_width);
         }
     }
-    StoreRows(target, plane, [shift](uint32_t pixel, uint8_t sample) {
+    StoreRows(target, plane, top, [shift](uint32_t pixel, uint8_t sample) {
         return shift < 0 ? pixel : SetPixelByte(pixel, shift, sample);
     });
 }
 
-void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t channelId)
+void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t channelId, int32_t top)
 {
     if (channelId == 0xFFFE)
         return;
     const int32_t shift = RgbShift(channelId);
-    StoreRows(target, plane, [shift](uint32_t pixel, uint8_t sample) {
+    StoreRows(target, plane, top, [shift](uint32_t pixel, uint8_t sample) {
         return shift < 0 ? pixel : SetPixelByte(pixel, shift, sample);
     });
 }
 
-void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId)
+void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId, int32_t top)
 {
-    StoreRows(target, plane, [channelId](uint32_t pixel, uint8_t sample) {
+    StoreRows(target, plane, top, [channelId](uint32_t pixel, uint8_t sample) {
         if (channelId == 0xFFFF)
             return SetPixelByte(pixel, 24, sample);
         if (channelId != 0)
@@ -438,21 +559,22 @@ void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t
     });
 }
 
-void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane)
+void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane, int32_t top)
 {
-    StoreRows(target, plane, [](uint32_t, uint8_t sample) {
+    StoreRows(target, plane, top, [](uint32_t, uint8_t sample) {
         const uint32_t grey = sample;
         return 0xFF000000u | grey << 16 | grey << 8 | grey;
     });
 }
 
-void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette)
+void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette,
+                          int32_t top)
 {
     if (channelId == 0xFFFF)
-        StoreRows(target, plane, [](uint32_t pixel, uint8_t sample) { return SetPixelByte(pixel, 24, sample); });
+        StoreRows(target, plane, top, [](uint32_t pixel, uint8_t sample) { return SetPixelByte(pixel, 24, sample); });
     if (channelId != 0)
         return;
-    StoreRows(target, plane, [palette](uint32_t pixel, uint8_t index) {
+    StoreRows(target, plane, top, [palette](uint32_t pixel, uint8_t index) {
         return (pixel & 0xFF000000u) | static_cast<uint32_t>(palette[index]) << 16 |
                static_cast<uint32_t>(palette[256 + index]) << 8 | palette[512 + index];
     });

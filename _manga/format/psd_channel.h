@@ -1,7 +1,8 @@
-// PSD channel image data: the PackBits codec for single rows, the readers of
-// row byte-count tables, the channel writers that turn one channel of a tiled
-// image into channel data, and the plane stores that put decoded channel
-// planes back into tiled images.
+// PSD channel image data: the PackBits codec for single rows, the row
+// decoders of PackBits and zip channels, the readers of row byte-count
+// tables, the channel writers that turn one channel of a tiled image into
+// channel data, and the plane stores that put decoded channel planes back
+// into tiled images.
 //
 // A PackBits stream is a sequence of packets, each a signed header byte n and
 // its data: n 0..127 is followed by n + 1 literal bytes, n -1..-127 by one byte
@@ -16,6 +17,7 @@
 #include "_manga/image/image_fwd.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vask {
@@ -42,6 +44,22 @@ bool PackBitsEncodeFill(int64_t count, uint8_t value, std::vector<uint8_t>& outp
 // table too short for the plane, or a failed read, gives false.
 bool PackBitsDecodePlane(CFile& file, CImage8& plane, int64_t expectedTotal, const std::vector<uint16_t>& rowCounts,
                          int32_t channelIndex);
+// What a row decoder does with row y once it stands in its row buffer; false
+// stops the decoding, which then gives false.
+typedef std::function<bool(int32_t y)> TPsdRowSink;
+// PackBitsDecodePlane over height rows that the plane need not hold: row y
+// is decoded into row y modulo the plane's height and handed to sink. A
+// plane of one row decodes a channel of any size in the memory of one row.
+bool PackBitsDecodeRows(CFile& file, CImage8& rows, int32_t height, int64_t expectedTotal,
+                        const std::vector<uint16_t>& rowCounts, int32_t channelIndex, const TPsdRowSink& sink);
+// Inflates the stored bytes of a zip channel, one zlib stream starting at the
+// file's position, into the one-row plane row after row, each handed to
+// sink; predicted rows hold each sample as its difference from the one
+// before. True when the stream inflates to exactly height rows of the
+// plane's width; the file then stands after the stored bytes, whatever
+// follows the stream's end inside them.
+bool InflatePsdRows(CFile& file, int64_t stored, bool predicted, CImage8& row, int32_t height,
+                    const TPsdRowSink& sink);
 // Decodes packets into the plane's pixels from its first byte until at least
 // count bytes are produced (at least one packet); true when exactly count
 // bytes were produced. Bytes past the plane's end are dropped.
@@ -80,18 +98,21 @@ int64_t WritePsdChannel1(CFile& file, const CImageTile1& image, uint32_t colour,
 int64_t WritePsdMaskChannel(CFile& file, const CImageTile8& image, bool compressed, int32_t x, int32_t y,
                             int32_t width, int32_t height);
 
-// ---- plane stores: plane rows and columns from 0 go to the target's ----
+// ---- plane stores: plane rows from 0 go to the target's rows from top,
+// plane columns from 0 to the target's ----
 
 // Inks of a CMYK file: cyan in byte 3, magenta 1, yellow 0, black 2; the
 // transparency plane goes to the 8-bit alpha target.
-void StorePsdPlaneCmyk(CImageTile32& target, CImageTile8& alphaTarget, const CImage8& plane, uint16_t channelId);
-void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t channelId);
-void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId);
+void StorePsdPlaneCmyk(CImageTile32& target, CImageTile8& alphaTarget, const CImage8& plane, uint16_t channelId,
+                       int32_t top = 0);
+void StorePsdPlaneRgb(CImageTile32& target, const CImage8& plane, uint16_t channelId, int32_t top = 0);
+void StorePsdPlaneGreyAlpha(CImageTile32& target, const CImage8& plane, uint16_t channelId, int32_t top = 0);
 // Grey in red, green and blue, alpha 255.
-void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane);
+void StorePsdPlaneGrey(CImageTile32& target, const CImage8& plane, int32_t top = 0);
 // Channel 0 holds indexes into the palette (256 red, then 256 green, then 256
 // blue bytes) and gives the colour; 0xFFFF gives alpha.
-void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette);
+void StorePsdPlaneIndexed(CImageTile32& target, const CImage8& plane, uint16_t channelId, const uint8_t* palette,
+                          int32_t top = 0);
 
 // ---- merged images ----
 

@@ -41,53 +41,78 @@ uint32_t PackPlanes(const CImage8* const planes[4], int32_t x, int32_t y)
            static_cast<uint32_t>(PlaneSample(*planes[3], x, y)) << 16 | PlaneSample(*planes[2], x, y);
 }
 
-// The packed pixel and alpha of every position, by row.
-typedef std::function<uint32_t(int32_t x, int32_t y, uint8_t& alpha)> TPackedSource;
+// Converts count packed pixels in place, each taking its alpha.
+typedef std::function<void(uint32_t* pixels, const uint8_t* alphas, int32_t count)> TRowConvert;
 
-// One cmsDoTransform per row from ink amounts to RGB.
-void TransformRows(CImageTile32& image, int32_t width, int32_t height, cmsHTRANSFORM transform,
-                   const TPackedSource& source)
+void SimpleRow(uint32_t* pixels, const uint8_t* alphas, int32_t count)
 {
-    for (int32_t y = 0; y < height; ++y) {
-        std::vector<uint8_t> inks(static_cast<size_t>(width) * 4);
-        std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
-        std::vector<uint8_t> alphas(static_cast<size_t>(width));
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t packed = source(x, y, alphas[static_cast<size_t>(x)]);
+    for (int32_t x = 0; x < count; ++x) {
+        PsdCmykPixelToRgb(pixels[x]);
+        pixels[x] = WithAlpha(pixels[x], alphas[x]);
+    }
+}
+
+TRowConvert TransformRow(cmsHTRANSFORM transform)
+{
+    return [transform](uint32_t* pixels, const uint8_t* alphas, int32_t count) {
+        std::vector<uint8_t> inks(static_cast<size_t>(count) * 4);
+        std::vector<uint8_t> rgb(static_cast<size_t>(count) * 3);
+        for (int32_t x = 0; x < count; ++x) {
             uint8_t* ink = &inks[static_cast<size_t>(x) * 4];
-            ink[0] = static_cast<uint8_t>(255 - PixelByte(packed, 3));
-            ink[1] = static_cast<uint8_t>(255 - PixelByte(packed, 1));
-            ink[2] = static_cast<uint8_t>(255 - PixelByte(packed, 0));
-            ink[3] = static_cast<uint8_t>(255 - PixelByte(packed, 2));
+            ink[0] = static_cast<uint8_t>(255 - PixelByte(pixels[x], 3));
+            ink[1] = static_cast<uint8_t>(255 - PixelByte(pixels[x], 1));
+            ink[2] = static_cast<uint8_t>(255 - PixelByte(pixels[x], 0));
+            ink[3] = static_cast<uint8_t>(255 - PixelByte(pixels[x], 2));
         }
-        cmsDoTransform(transform, inks.data(), rgb.data(), static_cast<cmsUInt32Number>(width));
-        for (int32_t x = 0; x < width; ++x) {
+        cmsDoTransform(transform, inks.data(), rgb.data(), static_cast<cmsUInt32Number>(count));
+        for (int32_t x = 0; x < count; ++x) {
             const uint8_t* out = &rgb[static_cast<size_t>(x) * 3];
-            const uint32_t pixel = static_cast<uint32_t>(alphas[static_cast<size_t>(x)]) << 24 |
-                                   static_cast<uint32_t>(out[0]) << 16 | static_cast<uint32_t>(out[1]) << 8 | out[2];
-            image.SetPixel(x, y, TPixel32{pixel});
+            pixels[x] = static_cast<uint32_t>(alphas[x]) << 24 | static_cast<uint32_t>(out[0]) << 16 |
+                        static_cast<uint32_t>(out[1]) << 8 | out[2];
         }
-    }
-}
-
-void SimpleRows(CImageTile32& image, int32_t width, int32_t height, const TPackedSource& source)
-{
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t alpha = 255;
-            uint32_t pixel = source(x, y, alpha);
-            PsdCmykPixelToRgb(pixel);
-            image.SetPixel(x, y, TPixel32{WithAlpha(pixel, alpha)});
-        }
-    }
-}
-
-TPackedSource TileSource(const CImageTile32& image, const CImageTile8& alpha)
-{
-    return [&image, &alpha](int32_t x, int32_t y, uint8_t& a) {
-        a = alpha.GetPixel(x, y).m_v;
-        return image.GetPixel(x, y).m_v;
     };
+}
+
+// Tile cell by tile cell: a cell absent from both images takes the converted
+// value of its two uniform values and stays absent; the others convert row
+// by row.
+void ConvertCells(CImageTile32& image, const CImageTile8& alpha, const TRowConvert& convert)
+{
+    constexpr int32_t size = CImageTile32::kTileSize;
+    if (alpha.m_width != image.m_width || alpha.m_height != image.m_height)
+        return;
+    std::vector<uint32_t> pixels(size);
+    std::vector<uint8_t> alphas(size);
+    for (int32_t row = 0; row < image.m_tilesY; ++row) {
+        for (int32_t col = 0; col < image.m_tilesX; ++col) {
+            const int32_t n = col + row * image.m_tilesX;
+            const CImage8* alphaTile = alpha.m_tiles[n];
+            if (image.m_tiles[n] == nullptr && alphaTile == nullptr) {
+                uint32_t value = image.m_uniform[n].m_v;
+                const uint8_t a = alpha.m_uniform[n].m_v;
+                convert(&value, &a, 1);
+                image.FillTile(col, row, TPixel32{value});
+                continue;
+            }
+            CImage32* tile = image.GetTileForWrite(col, row);
+            if (tile == nullptr)
+                continue;
+            const int32_t width = std::min(size, image.m_width - col * size);
+            const int32_t height = std::min(size, image.m_height - row * size);
+            for (int32_t y = 0; y < height; ++y) {
+                TPixel32* line = tile->PixelPtr(0, y);
+                for (int32_t x = 0; x < width; ++x) {
+                    pixels[static_cast<size_t>(x)] = line[x].m_v;
+                    alphas[static_cast<size_t>(x)] =
+                        alphaTile != nullptr ? alphaTile->m_pixels[static_cast<ptrdiff_t>(y) * alphaTile->m_stride + x]
+                                             : alpha.m_uniform[n].m_v;
+                }
+                convert(pixels.data(), alphas.data(), width);
+                for (int32_t x = 0; x < width; ++x)
+                    line[x].m_v = pixels[static_cast<size_t>(x)];
+            }
+        }
+    }
 }
 
 // The common size of the planes and the image.
@@ -101,12 +126,21 @@ void PlaneArea(const CImage8* const planes[4], const CImageTile32& image, int32_
     }
 }
 
-TPackedSource PlaneSource(const CImage8* const planes[4])
+// The four planes row by row into the image, opaque.
+void ConvertPlaneRows(const CImage8* const planes[4], CImageTile32& image, const TRowConvert& convert)
 {
-    return [planes](int32_t x, int32_t y, uint8_t& a) {
-        a = 255;
-        return PackPlanes(planes, x, y);
-    };
+    int32_t width = 0;
+    int32_t height = 0;
+    PlaneArea(planes, image, width, height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(std::max(width, 0)));
+    const std::vector<uint8_t> alphas(pixels.size(), 255);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(x)] = PackPlanes(planes, x, y);
+        convert(pixels.data(), alphas.data(), width);
+        for (int32_t x = 0; x < width; ++x)
+            image.SetPixel(x, y, TPixel32{pixels[static_cast<size_t>(x)]});
+    }
 }
 
 } // namespace
@@ -125,12 +159,12 @@ void ConvertPsdCmykTiles(CImageTile32& image, const CImageTile8& alpha, cmsHTRAN
     if (transform == nullptr)
         ConvertPsdCmykTilesSimple(image, alpha);
     else
-        TransformRows(image, image.m_width, image.m_height, transform, TileSource(image, alpha));
+        ConvertCells(image, alpha, TransformRow(transform));
 }
 
 void ConvertPsdCmykTilesSimple(CImageTile32& image, const CImageTile8& alpha)
 {
-    SimpleRows(image, image.m_width, image.m_height, TileSource(image, alpha));
+    ConvertCells(image, alpha, SimpleRow);
 }
 
 void ConvertPsdCmykPlanes(const CImage8& cyan, const CImage8& magenta, const CImage8& yellow, const CImage8& black,
@@ -141,20 +175,14 @@ void ConvertPsdCmykPlanes(const CImage8& cyan, const CImage8& magenta, const CIm
         return;
     }
     const CImage8* const planes[4] = {&cyan, &magenta, &yellow, &black};
-    int32_t width = 0;
-    int32_t height = 0;
-    PlaneArea(planes, image, width, height);
-    TransformRows(image, width, height, transform, PlaneSource(planes));
+    ConvertPlaneRows(planes, image, TransformRow(transform));
 }
 
 void ConvertPsdCmykPlanesSimple(const CImage8& cyan, const CImage8& magenta, const CImage8& yellow,
                                 const CImage8& black, CImageTile32& image)
 {
     const CImage8* const planes[4] = {&cyan, &magenta, &yellow, &black};
-    int32_t width = 0;
-    int32_t height = 0;
-    PlaneArea(planes, image, width, height);
-    SimpleRows(image, width, height, PlaneSource(planes));
+    ConvertPlaneRows(planes, image, SimpleRow);
 }
 
 } // namespace vask

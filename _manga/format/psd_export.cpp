@@ -358,8 +358,10 @@ void CPsdExport::WriteLayerSection()
             record.m_maskBounds = record.m_layer->GetMask()->m_image.GetContentBounds();
     }
 
+    // A negative count: the merged image's fourth channel is its transparency.
     CStringBuffer buffer;
-    buffer.AppendInt16Swapped(static_cast<uint16_t>(m_records.size()), IsLittleEndianHost());
+    const int16_t count = static_cast<int16_t>(-static_cast<int32_t>(m_records.size()));
+    buffer.AppendInt16Swapped(static_cast<uint16_t>(count), IsLittleEndianHost());
     for (size_t k = 0; k < m_records.size(); ++k) {
         SetProgressRows(m_progress, static_cast<int>(k), static_cast<int>(m_records.size()));
         AppendRecord(buffer, m_records[k]);
@@ -562,8 +564,17 @@ uint32_t CPsdExport::GetDrawingColour(const CMangaLayer& layer) const
     return m_options.m_monoColor ? CMangaDoc::GetMonoColor(layer.GetColor()) : layer.GetColor();
 }
 
+// A colour byte of a pixel as the merged image keeps it: a translucent
+// colour flattened over white, as readers take it (RemovePsdWhiteMatte).
+uint8_t MatteOverWhite(uint32_t pixel, int32_t shift)
+{
+    const uint32_t alpha = pixel >> 24;
+    const uint32_t colour = pixel >> shift & 0xFF;
+    return static_cast<uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
 // Red, green, blue and transparency of the composite, each channel rendered
-// afresh band by band.
+// afresh band by band, the colours flattened over white.
 void CPsdExport::WriteMergedComposite()
 {
     static const int32_t kShift[4] = {16, 8, 0, 24};
@@ -586,7 +597,8 @@ void CPsdExport::WriteMergedComposite()
             }
             const TPixel32* pixels = band.PixelPtr(0, y % kBandRows);
             for (int32_t x = 0; x < m_width; ++x)
-                row[static_cast<size_t>(x)] = static_cast<uint8_t>(pixels[x].m_v >> kShift[c]);
+                row[static_cast<size_t>(x)] = c == 3 ? static_cast<uint8_t>(pixels[x].m_v >> 24)
+                                                     : MatteOverWhite(pixels[x].m_v, kShift[c]);
             rows.Add(row);
         }
     }

@@ -51,8 +51,11 @@ constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
 constexpr int32_t kCompressionZip = 2;
 constexpr int32_t kCompressionZipPredicted = 3;
-// The most bytes one byte of a deflate stream inflates to.
-constexpr int64_t kDeflateMaxRatio = 1032;
+// Pixels the layers of one file may hold beyond what the canvas holds, all
+// together: a floor that small files with wide layers need, and beyond it a
+// multiple of the file's size.
+constexpr int64_t kBeyondCanvasFloor = int64_t(128) << 20;
+constexpr int64_t kBeyondCanvasPerFileByte = 64;
 // Fixed part of a layer record: rectangle, channel count, blend signature
 // and key, opacity, clipping, flags, filler, extra data length.
 constexpr int64_t kRecordFixedBytes = 34;
@@ -188,6 +191,96 @@ void MapPixels(CImageTile32& image, TFunc f)
     }
 }
 
+int64_t GetBeyondCanvasBudget(int64_t fileLength)
+{
+    return kBeyondCanvasFloor + kBeyondCanvasPerFileByte * fileLength;
+}
+
+// The bytes of the scratch tiles that a canvas of the size covers wherever
+// it lies on their grid.
+int64_t GetCanvasBytes(int32_t width, int32_t height, bool cmyk)
+{
+    constexpr int64_t size = CImageTile32::kTileSize;
+    const int64_t tiles = ((width + size - 1) / size + 1) * ((height + size - 1) / size + 1);
+    return tiles * size * size * (cmyk ? 5 : 4);
+}
+
+// Frees the present tiles of one row of tiles whose pixels are all one
+// value, keeping exactly that value; the bytes of the tiles left.
+template <class TTile>
+int64_t CompactTileRow(TTile& image, int32_t row)
+{
+    int64_t bytes = 0;
+    for (int32_t col = 0; col < image.m_tilesX; ++col) {
+        typename TTile::TPixel value;
+        typename TTile::TImageType* tile = image.GetTileOrValue(col, row, value);
+        if (tile == nullptr)
+            continue;
+        if (tile->IsUniform(value))
+            image.FillTile(col, row, value);
+        else
+            bytes += static_cast<int64_t>(tile->GetPixelBytes());
+    }
+    return bytes;
+}
+
+// Whether every pixel of the rectangle lies in absent tiles of one value.
+bool IsUniformArea(const CImageTile32& image, const TRect& rect, TPixel32& value)
+{
+    constexpr int32_t shift = CImageTile32::kTileShift;
+    bool first = true;
+    for (int32_t row = rect.y >> shift; row <= (rect.y + rect.h - 1) >> shift; ++row) {
+        for (int32_t col = rect.x >> shift; col <= (rect.x + rect.w - 1) >> shift; ++col) {
+            const int32_t n = col + row * image.m_tilesX;
+            if (image.m_tiles[n] != nullptr || (!first && image.m_uniform[n].m_v != value.m_v))
+                return false;
+            value = image.m_uniform[n];
+            first = false;
+        }
+    }
+    return true;
+}
+
+// Copies the rectangle of the source, inside it, to (x, y) of the target,
+// cell by cell of the target: a cell that reads one absent value of the
+// source takes that value and stays absent.
+void CopyTilesAt(CImageTile32& target, int32_t x, int32_t y, const CImageTile32& source, const TRect& rect)
+{
+    constexpr int32_t size = CImageTile32::kTileSize;
+    const TRect placed(x, y, rect.w, rect.h);
+    TPixel32* buffer = source.RowPtr(-1, 0);
+    for (int32_t row = y / size; row <= (y + rect.h - 1) / size; ++row) {
+        for (int32_t col = x / size; col <= (x + rect.w - 1) / size; ++col) {
+            const TRect local = GetIntersectRect(TRect(col * size, row * size, size, size), placed);
+            const int32_t sx = local.x - x + rect.x;
+            const int32_t sy = local.y - y + rect.y;
+            TPixel32 value;
+            TPixel32 current;
+            if (IsUniformArea(source, TRect(sx, sy, local.w, local.h), value)) {
+                if (local.w == size && local.h == size) {
+                    target.FillTile(col, row, value);
+                    continue;
+                }
+                if (target.GetTileOrValue(col, row, current) == nullptr && current.m_v == value.m_v)
+                    continue;
+            }
+            CImage32* tile = target.GetTileForWrite(col, row);
+            for (int32_t j = 0; tile != nullptr && buffer != nullptr && j < local.h; ++j) {
+                const TPixel32* from = source.LoadRow(buffer, sx, sy + j, local.w);
+                if (from != nullptr)
+                    std::memcpy(tile->PixelPtr(local.x - col * size, local.y - row * size + j), from + sx,
+                                static_cast<size_t>(local.w) * sizeof(TPixel32));
+            }
+        }
+    }
+}
+
+// A pixel without transparency has no colour either.
+uint32_t ClearTransparent(uint32_t pixel)
+{
+    return pixel >> 24 == 0 ? 0 : pixel;
+}
+
 // Black with the transparency of the pixel's darkness.
 uint32_t LumaToAlpha(uint32_t pixel)
 {
@@ -256,14 +349,16 @@ private:
     bool IsChannelPlaced(TPlacement placement, uint16_t id) const;
     bool PrepareScratch(const TRecord& record);
     bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
-    // The channel's samples, stored bytes after its compression field, into
-    // the plane, sized w x h.
-    bool DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end);
-    bool InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end);
-    void PlacePlane(TPlacement placement, uint16_t id);
-    void ApplyMask(const TRecord& record);
+    // The channel's samples, stored bytes after its compression field, row
+    // after row into the one-row plane, each handed to sink.
+    bool DecodeRows(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end,
+                    const TPsdRowSink& sink);
+    bool PlaceRow(const TRecord& record, TPlacement placement, uint16_t id, int32_t y);
+    bool IsWithinBudget(const TRecord& record, int32_t tileRow);
+    bool ReadMask(const TRecord& record, int32_t compression, int64_t stored, int64_t end);
+    void ApplyMaskRow(const TRecord& record, CImageTile16& image, int32_t y);
     bool FinishLayer(const TRecord& record);
-    void CopyScratchInto(CImageTile32& target, int32_t x, int32_t y);
+    void PlaceScratch(CMangaLayer& layer, const TRect& rect);
 
     // ---- merged image and the tree ----
     int32_t GetMergedKind() const;
@@ -294,6 +389,11 @@ private:
     CImageTile8 m_scratchAlpha{0, 0};
     CImage8 m_plane;
     std::vector<uint16_t> m_rowCounts;
+    // Present tiles of the scratch images, per row of tiles and in all.
+    std::vector<int64_t> m_scratchRowBytes;
+    int64_t m_scratchBytes = 0;
+    // What the layers read so far hold beyond what the canvas holds.
+    int64_t m_beyondCanvasBytes = 0;
 };
 
 // ---- reading ----
@@ -481,6 +581,10 @@ bool CPsdImport::ReadRecords(int64_t end)
     const int32_t count = std::abs(static_cast<int32_t>(static_cast<int16_t>(stored)));
     if (!Fits(count * kRecordFixedBytes, end))
         return false;
+    if (count > CMangaDoc::kMaxLayers) {
+        m_options.m_refusal = DescribePsdLayerCount(count, CMangaDoc::kMaxLayers);
+        return false;
+    }
     for (int32_t k = 0; k < count; ++k) {
         SetProgressRows(m_progress, k, count);
         int32_t index = 0;
@@ -667,6 +771,8 @@ bool CPsdImport::PrepareScratch(const TRecord& record)
 {
     if (!m_scratch.Resize(record.m_rect.w, record.m_rect.h))
         return false;
+    m_scratchRowBytes.assign(static_cast<size_t>(m_scratch.m_tilesY), 0);
+    m_scratchBytes = 0;
     if (m_header.m_mode != kModeCmyk)
         return true;
     if (!m_scratchAlpha.Resize(record.m_rect.w, record.m_rect.h))
@@ -696,99 +802,121 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         return channel.m_length <= 2 || (Fits(channel.m_length - 2, end) && SkipTo(start + channel.m_length));
     }
     const int64_t stored = static_cast<int64_t>(channel.m_length) - 2;
-    if (!DecodePlane(compression, rect.w, rect.h, stored, end))
-        return false;
     if (mask)
-        ApplyMask(record);
-    else
-        PlacePlane(placement, channel.m_id);
-    return true;
+        return ReadMask(record, compression, stored, end);
+    return DecodeRows(compression, rect.w, rect.h, stored, end,
+                      [&](int32_t y) { return PlaceRow(record, placement, channel.m_id, y); });
 }
 
-bool CPsdImport::DecodePlane(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end)
+bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end,
+                            const TPsdRowSink& sink)
 {
     const int64_t count = static_cast<int64_t>(width) * height;
-    if (compression == kCompressionZip || compression == kCompressionZipPredicted)
-        return InflatePlane(compression == kCompressionZipPredicted, width, height, stored, end);
-    if (compression == 0)
-        return Fits(count, end) && m_plane.Resize(width, height) && ReadBytes(m_plane.m_pixels, count);
+    if (!m_plane.Resize(width, 1))
+        return false;
+    if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
+        // A plane the stream could never fill is refused before it is read.
+        return stored > 0 && count <= kZlibMaxRatio * stored && Fits(stored, end) &&
+               InflatePsdRows(m_file, stored, compression == kCompressionZipPredicted, m_plane, height, sink);
+    }
+    if (compression == 0) {
+        if (!Fits(count, end))
+            return false;
+        for (int32_t y = 0; y < height; ++y)
+            if (!ReadBytes(m_plane.m_pixels, width) || !sink(y))
+                return false;
+        return true;
+    }
     if (compression != 1 || !Fits(2 * static_cast<int64_t>(height), end) ||
         !ReadPsdRowCounts(m_file, m_rowCounts, height))
         return false;
     int64_t packed = 0;
     for (uint16_t rowBytes : m_rowCounts)
         packed += rowBytes;
-    if (!Fits(packed, end) || packed < MinPackedBytes(width, height) || !m_plane.Resize(width, height))
+    if (!Fits(packed, end) || packed < MinPackedBytes(width, height))
         return false;
-    return PackBitsDecodePlane(m_file, m_plane, count, m_rowCounts, 0);
+    return PackBitsDecodeRows(m_file, m_plane, height, count, m_rowCounts, 0, sink);
 }
 
-// The stored bytes are one zlib stream that inflates to exactly the plane;
-// predicted rows hold each sample as its difference from the one before.
-bool CPsdImport::InflatePlane(bool predicted, int32_t width, int32_t height, int64_t stored, int64_t end)
-{
-    const int64_t count = static_cast<int64_t>(width) * height;
-    // A plane the stream could never fill is refused before it is allocated.
-    if (stored <= 0 || stored > INT_MAX || count > INT_MAX || count > kDeflateMaxRatio * stored ||
-        !Fits(stored, end) || !m_plane.Resize(width, height))
-        return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(stored));
-    int inflated = 0;
-    if (!ReadBytes(bytes.data(), stored) ||
-        !UncompressZlib(bytes.data(), static_cast<int>(stored), m_plane.m_pixels, inflated, static_cast<int>(count)) ||
-        inflated != count)
-        return false;
-    for (int32_t y = 0; predicted && y < height; ++y) {
-        uint8_t* row = m_plane.m_pixels + static_cast<ptrdiff_t>(y) * m_plane.m_stride;
-        for (int32_t x = 1; x < width; ++x)
-            row[x] = static_cast<uint8_t>(row[x] + row[x - 1]);
-    }
-    return true;
-}
-
-void CPsdImport::PlacePlane(TPlacement placement, uint16_t id)
+// Row y of the plane into the scratch images. At the end of each row of
+// tiles, the tiles of one value there are made absent with exactly that value
+// (the colours of pixels whose transparency has not come yet must stay), so
+// that a large plain layer never holds more than a row of tiles of pixels.
+bool CPsdImport::PlaceRow(const TRecord& record, TPlacement placement, uint16_t id, int32_t y)
 {
     switch (placement) {
-    case PLACE_GREY: StorePsdPlaneGrey(m_scratch, m_plane); break;
-    case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id); break;
-    case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id); break;
-    case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id); break;
-    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, m_plane, id, m_palette.data()); break;
+    case PLACE_GREY: StorePsdPlaneGrey(m_scratch, m_plane, y); break;
+    case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id, y); break;
+    case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id, y); break;
+    case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id, y); break;
+    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, m_plane, id, m_palette.data(), y); break;
     }
+    const bool rowOfTilesDone = (y & CImageTile32::kTileMask) == CImageTile32::kTileMask || y == record.m_rect.h - 1;
+    return !rowOfTilesDone || IsWithinBudget(record, y >> CImageTile32::kTileShift);
+}
+
+// Compacts the row of tiles and weighs what the scratch images hold: a layer
+// may hold as much as the canvas holds, and beyond that all the layers
+// together what the file's size can account for.
+bool CPsdImport::IsWithinBudget(const TRecord& record, int32_t tileRow)
+{
+    const bool cmyk = m_header.m_mode == kModeCmyk;
+    int64_t bytes = CompactTileRow(m_scratch, tileRow);
+    if (cmyk)
+        bytes += CompactTileRow(m_scratchAlpha, tileRow);
+    int64_t& rowBytes = m_scratchRowBytes[static_cast<size_t>(tileRow)];
+    m_scratchBytes += bytes - rowBytes;
+    rowBytes = bytes;
+    const int64_t canvas = GetCanvasBytes(m_doc.GetWidth(), m_doc.GetHeight(), cmyk);
+    const int64_t budget = canvas + GetBeyondCanvasBudget(m_stream.GetLength()) - m_beyondCanvasBytes;
+    if (m_scratchBytes <= budget)
+        return true;
+    const CMangaLayer* layer = m_doc.FindLayerById(record.m_layerId);
+    m_options.m_refusal = DescribePsdLayerBudget(layer != nullptr ? layer->GetName() : WString(), budget);
+    return false;
 }
 
 // The plane, inverted, becomes the layer's mask at the mask rectangle; the
-// default colour 0 hides everything outside it.
-void CPsdImport::ApplyMask(const TRecord& record)
+// default colour 0 hides everything outside it. Rows outside the mask's
+// image are decoded and dropped.
+bool CPsdImport::ReadMask(const TRecord& record, int32_t compression, int64_t stored, int64_t end)
 {
     CMangaLayer* layer = m_doc.FindLayerById(record.m_layerId);
     CLayerMask* mask = layer != nullptr ? layer->CreateMask(false) : nullptr;
-    if (mask == nullptr)
-        return;
-    CImageTile16& image = mask->m_image;
-    if (record.m_maskDefault == 0)
-        image.Fill(TPixel16{0xFFFF});
     const TRect& rect = record.m_maskRect;
-    const int32_t x0 = std::max(rect.x, 0);
-    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.w, image.m_width));
-    for (int32_t y = 0; y < rect.h && x0 < x1; ++y) {
-        const int64_t row = static_cast<int64_t>(rect.y) + y;
-        if (row < 0 || row >= image.m_height)
-            continue;
-        TPixel16* pixels = image.LoadRow(image.RowPtr(-1, static_cast<int32_t>(row)), 0,
-                                         static_cast<int32_t>(row), image.m_width);
-        if (pixels == nullptr)
-            return;
-        const uint8_t* samples = m_plane.m_pixels + static_cast<ptrdiff_t>(y) * m_plane.m_stride;
-        for (int32_t x = x0; x < x1; ++x)
-            pixels[x].m_v = static_cast<uint16_t>((255 - samples[x - rect.x]) * 257);
-        image.StoreRow(pixels, 0, static_cast<int32_t>(row), image.m_width);
-    }
-    image.Optimize();
+    if (mask != nullptr && record.m_maskDefault == 0)
+        mask->m_image.Fill(TPixel16{0xFFFF});
+    const bool decoded = DecodeRows(compression, rect.w, rect.h, stored, end, [&](int32_t y) {
+        if (mask != nullptr)
+            ApplyMaskRow(record, mask->m_image, y);
+        return true;
+    });
+    if (!decoded || mask == nullptr)
+        return decoded;
+    mask->m_image.Optimize();
     mask->ResizeLevels();
     mask->UpdateReductions();
     layer->GetProp().m_maskLinked = (record.m_maskFlags & 1) == 0 ? 1 : 0;
     mask->m_enabled = (record.m_maskFlags & 2) == 0 ? 1 : 0;
+    return true;
+}
+
+void CPsdImport::ApplyMaskRow(const TRecord& record, CImageTile16& image, int32_t y)
+{
+    const TRect& rect = record.m_maskRect;
+    const int32_t x0 = std::max(rect.x, 0);
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.w, image.m_width));
+    const int64_t row = static_cast<int64_t>(rect.y) + y;
+    if (x0 >= x1 || row < 0 || row >= image.m_height)
+        return;
+    TPixel16* pixels =
+        image.LoadRow(image.RowPtr(-1, static_cast<int32_t>(row)), 0, static_cast<int32_t>(row), image.m_width);
+    if (pixels == nullptr)
+        return;
+    const uint8_t* samples = m_plane.m_pixels;
+    for (int32_t x = x0; x < x1; ++x)
+        pixels[x].m_v = static_cast<uint16_t>((255 - samples[x - rect.x]) * 257);
+    image.StoreRow(pixels, 0, static_cast<int32_t>(row), image.m_width);
 }
 
 bool CPsdImport::FinishLayer(const TRecord& record)
@@ -802,49 +930,75 @@ bool CPsdImport::FinishLayer(const TRecord& record)
     } else if (!record.HasTransparency() && GetPlacement(record) != PLACE_GREY) {
         MapPixels(m_scratch, [](uint32_t pixel) { return pixel | 0xFF000000u; });
     }
+    // Absent tiles keep the exact value they were compacted with.
+    MapPixels(m_scratch, ClearTransparent);
     m_scratch.Optimize();
+    const int64_t canvas = GetCanvasBytes(m_doc.GetWidth(), m_doc.GetHeight(), m_header.m_mode == kModeCmyk);
+    m_beyondCanvasBytes += std::max<int64_t>(m_scratchBytes - canvas, 0);
     layer->SetAlpha(record.m_opacity);
     layer->SetClipping(record.m_clipping);
     const TRect& rect = record.m_rect;
-    layer->SetOfs(std::min(rect.x, 0), std::min(rect.y, 0));
-    const int32_t left = std::max(rect.x, 0);
-    const int32_t top = std::max(rect.y, 0);
-    const int64_t width = static_cast<int64_t>(left) + rect.w;
-    const int64_t height = static_cast<int64_t>(top) + rect.h;
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide)
+    if (static_cast<int64_t>(std::max(rect.x, 0)) + rect.w > kMaxBitmapSide ||
+        static_cast<int64_t>(std::max(rect.y, 0)) + rect.h > kMaxBitmapSide)
         return false;
-    if (layer->m_image32.m_width < width || layer->m_image32.m_height < height)
-        layer->SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     if (m_options.m_lumaToAlpha) {
         MapPixels(m_scratch, LumaToAlpha);
         m_scratch.Optimize();
     }
-    CopyScratchInto(layer->m_image32, left, top);
-    layer->m_image32.Optimize();
-    layer->FitToCanvas(m_doc.GetWidth(), m_doc.GetHeight());
+    PlaceScratch(*layer, rect);
+    m_scratch.Clear();
     if (!m_options.m_reduceDepth || !layer->ConvertToMono())
         layer->UpdateAll();
     layer->SetModifiedFlag(true);
     return true;
 }
 
-// Tile by tile, each scratch tile emptied once it is copied.
-void CPsdImport::CopyScratchInto(CImageTile32& target, int32_t x, int32_t y)
+// The layer takes the bitmap, offset and content position that fitting it
+// to the canvas gives its content (bitmap_fit.h); content the fit refuses
+// stays where the record puts it, as a layer does that cannot be re-fitted.
+// Only the content rectangle is copied, and plain areas stay absent tiles.
+void CPsdImport::PlaceScratch(CMangaLayer& layer, const TRect& rect)
 {
-    TPaintContext32 context;
-    context.m_op = PAINT_OR;
-    for (int32_t row = 0; row < m_scratch.m_tilesY; ++row) {
-        for (int32_t col = 0; col < m_scratch.m_tilesX; ++col) {
-            TPixel32 value;
-            if (m_scratch.GetTileOrValue(col, row, value) == nullptr && value.m_v == 0)
-                continue;
-            const int32_t sx = col * CImageTile32::kTileSize;
-            const int32_t sy = row * CImageTile32::kTileSize;
-            target.Blt(context, x + sx, y + sy, m_scratch, sx, sy, CImageTile32::kTileSize,
-                       CImageTile32::kTileSize);
-            m_scratch.ClearTile(col, row);
-        }
+    const int32_t docWidth = m_doc.GetWidth();
+    const int32_t docHeight = m_doc.GetHeight();
+    const TRect content = m_scratch.GetContentBounds();
+    if (content.IsEmpty() || content.w <= 0 || content.h <= 0) {
+        if (layer.GetWidth() == docWidth && layer.GetHeight() == docHeight && layer.IsOfsZero())
+            return;
+        layer.SetSize(docWidth, docHeight);
+        layer.SetOfs(0, 0);
+        layer.UpdateCache(true);
+        return;
     }
+    const TBitmapFit fit = FitBitmapRect(static_cast<int64_t>(rect.x) + content.x,
+                                         static_cast<int64_t>(rect.y) + content.y, content.w, content.h, docWidth,
+                                         docHeight);
+    int32_t ofsX = std::min(rect.x, 0);
+    int32_t ofsY = std::min(rect.y, 0);
+    int32_t width = std::max(rect.x, 0) + rect.w;
+    int32_t height = std::max(rect.y, 0) + rect.h;
+    if (layer.m_image32.m_width >= width && layer.m_image32.m_height >= height) {
+        width = layer.m_image32.m_width;
+        height = layer.m_image32.m_height;
+    }
+    int32_t x = std::max(rect.x, 0) + content.x;
+    int32_t y = std::max(rect.y, 0) + content.y;
+    if (fit.IsValid()) {
+        ofsX = static_cast<int32_t>(fit.m_ofsX);
+        ofsY = static_cast<int32_t>(fit.m_ofsY);
+        width = static_cast<int32_t>(fit.m_width);
+        height = static_cast<int32_t>(fit.m_height);
+        x = static_cast<int32_t>(fit.m_posX);
+        y = static_cast<int32_t>(fit.m_posY);
+    }
+    const bool refitted = width != docWidth || height != docHeight || ofsX != 0 || ofsY != 0;
+    if (layer.GetWidth() != width || layer.GetHeight() != height)
+        layer.SetSize(width, height);
+    layer.SetOfs(ofsX, ofsY);
+    CopyTilesAt(layer.m_image32, x, y, m_scratch, content);
+    layer.m_image32.Optimize();
+    if (refitted)
+        layer.UpdateCache(true);
 }
 
 // ---- merged image ----

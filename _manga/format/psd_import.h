@@ -8,7 +8,12 @@
 //
 // Files come from users: every length and count is checked against the bytes
 // left in its section and in the file before anything is allocated or read,
-// and one that runs past ends the import.
+// and one that runs past ends the import. Channels decode a row at a time
+// and a layer holds tiles only where its pixels vary, so what an import
+// holds follows the document and the file: each layer may hold what the
+// canvas holds, and beyond that all of them together 128 MB and 64 bytes a
+// byte of the file; a layer past that ends the import, named in m_refusal,
+// as does a file of more layers than a document holds.
 #pragma once
 
 #include "_manga/core/progress.h"
@@ -36,8 +41,9 @@ struct TPsdImportOptions {
     uint32_t m_warnings;
     // out: reading ended exactly at the end of the file.
     bool m_valid;
-    // out: why the header's colour mode or depth was refused, for the user
-    // (DescribePsdRefusal); empty for any other outcome.
+    // out: why the file was refused, for the user: its colour mode or depth
+    // (DescribePsdRefusal), its layer count or a layer's memory; empty for
+    // any other outcome.
     WString m_refusal;
 };
 

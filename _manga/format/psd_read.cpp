@@ -16,6 +16,12 @@ namespace vask {
 namespace {
 
 constexpr int64_t kIndexedPaletteBytes = 768;
+// Image resources that name the file's alpha channels.
+constexpr uint16_t kAlphaNamesResource = 1006;
+constexpr uint16_t kUnicodeAlphaNamesResource = 1045;
+// Additional layer information keys that mark the merged image's first
+// extra channel as its transparency.
+constexpr const char* kMergedTransparencyKeys[] = {"Mtrn", "Mt16", "Mt32"};
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -42,7 +48,8 @@ public:
 
 private:
     bool ReadPalette();
-    bool ReadLayerCount();
+    bool ReadLayerSection();
+    void ReadGlobalBlocks(int64_t end);
     void ReadChannels(int32_t compression);
     bool DecodeChannel(int32_t compression, int32_t channel, int64_t count);
     void WritePlane(int32_t channel);
@@ -56,8 +63,14 @@ private:
     std::array<uint8_t, kIndexedPaletteBytes> m_palette{};
     std::vector<uint16_t> m_rowCounts;
     CImage8 m_plane;
-    // Layers stored under a positive count: the first channel after the
-    // colours is a saved selection and the merged image is opaque.
+    // What tells the first channel after the colours apart: the sign of the
+    // layer count, resources naming alpha channels, a merged-transparency block.
+    bool m_negativeCount = false;
+    bool m_namesAlphaChannels = false;
+    bool m_hasMergedTransparency = false;
+    // The first channel after the colours is a saved selection and the
+    // merged image opaque: only a file that names its alpha channels, under a
+    // layer count that is not negative and without a merged-transparency block.
     bool m_hasSelectionChannel = false;
 };
 
@@ -66,14 +79,21 @@ bool CPsdImageReader::Run(const WString& path)
     if (!m_stream.Open(path))
         return false;
     const TPsdHeader& h = m_stream.GetHeader();
+    // A file that could not hold one channel at the densest PackBits is
+    // refused before an image of its header's size is made.
     if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !IsPsdDepthReadable(h) ||
-        !m_image.Resize(h.m_width, h.m_height))
+        GetChannelBytes(h) > kPackBitsMaxRatio * m_stream.GetLength() || !m_image.Resize(h.m_width, h.m_height))
         return false;
     m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;
-    if (!ReadPalette() || !m_stream.WalkResources([](uint16_t, int64_t) { return true; }) ||
-        !ReadLayerCount() || !m_stream.ReadU16(compression))
+    const auto noteResource = [this](uint16_t id, int64_t) {
+        m_namesAlphaChannels = m_namesAlphaChannels || id == kAlphaNamesResource || id == kUnicodeAlphaNamesResource;
         return true;
+    };
+    if (!ReadPalette() || !m_stream.WalkResources(noteResource) || !ReadLayerSection() ||
+        !m_stream.ReadU16(compression))
+        return true;
+    m_hasSelectionChannel = m_namesAlphaChannels && !m_negativeCount && !m_hasMergedTransparency;
     if (compression == 1 &&
         !m_stream.ReadRowCounts(m_rowCounts, static_cast<int64_t>(h.m_channels) * h.m_height))
         return true;
@@ -81,18 +101,45 @@ bool CPsdImageReader::Run(const WString& path)
     return true;
 }
 
-// Passes over the layer and mask section, noting the sign of its layer count.
-bool CPsdImageReader::ReadLayerCount()
+// Passes over the layer and mask section, noting the sign of its layer count
+// and whether its additional layer information holds a merged-transparency
+// block.
+bool CPsdImageReader::ReadLayerSection()
 {
     int64_t end = 0;
     uint32_t infoLength = 0;
     uint16_t count = 0;
+    CFile& file = m_stream.GetFile();
     if (!m_stream.ReadSectionEnd(end))
         return false;
-    if (end - m_stream.GetFile().GetPosition() >= 6 && m_stream.ReadU32(infoLength) && infoLength >= 2 &&
-        m_stream.ReadU16(count))
-        m_hasSelectionChannel = static_cast<int16_t>(count) > 0;
+    if (end - file.GetPosition() >= 4 && m_stream.ReadU32(infoLength)) {
+        const int64_t infoEnd = file.GetPosition() + infoLength;
+        if (infoLength >= 2 && m_stream.ReadU16(count))
+            m_negativeCount = static_cast<int16_t>(count) < 0;
+        uint32_t maskLength = 0;
+        if (infoEnd <= end && m_stream.SkipTo(infoEnd) && end - file.GetPosition() >= 4 &&
+            m_stream.ReadU32(maskLength) && maskLength <= end - file.GetPosition() &&
+            m_stream.SkipTo(file.GetPosition() + maskLength))
+            ReadGlobalBlocks(end);
+    }
     return m_stream.SkipTo(end);
+}
+
+// The tagged blocks up to end, each a signature, a key and a length; stops at
+// a block that does not fit or has no signature.
+void CPsdImageReader::ReadGlobalBlocks(int64_t end)
+{
+    CFile& file = m_stream.GetFile();
+    char head[8];
+    uint32_t length = 0;
+    while (end - file.GetPosition() >= 12 && file.Read(head, 8) &&
+           (IsPsdSignature(head) || std::memcmp(head, "8B64", 4) == 0) && m_stream.ReadU32(length) &&
+           length <= end - file.GetPosition()) {
+        for (const char* key : kMergedTransparencyKeys)
+            m_hasMergedTransparency = m_hasMergedTransparency || std::memcmp(head + 4, key, 4) == 0;
+        if (!m_stream.SkipTo(file.GetPosition() + length))
+            return;
+    }
 }
 
 bool CPsdImageReader::ReadPalette()

@@ -14,11 +14,15 @@ namespace vask {
 // size and filled with opaque white first. False for a file that cannot be
 // opened, a header that cannot be read, a size of 0 or above kMaxImageSize,
 // a colour mode above RGB or samples of a depth other than 8 (1 in a
-// one-channel Bitmap file); the image is then untouched. True otherwise,
+// one-channel Bitmap file, or a file too short to hold one channel of its
+// size even in PackBits); the image is then untouched. True otherwise,
 // however far the pixel data could be read. Translucent pixels lose the
 // white the file's merged colours were flattened over. The first channel after
-// the colours is the transparency unless the file stores layers under a
-// positive layer count: it is then a saved selection and the image opaque.
+// the colours is the transparency under a negative layer count, with a
+// merged-transparency block ("Mtrn", "Mt16", "Mt32") in the additional layer
+// information, or when the image resources name no alpha channels (neither
+// resource 1006 nor 1045); otherwise it is a saved selection and the image
+// opaque.
 bool ReadPsdImage(const WString& path, CImage32& image);
 
 // Appends "open file failed", "Unpack RLE failed" and "File size error" as

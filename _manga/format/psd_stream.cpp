@@ -6,25 +6,47 @@
 #include "_manga/raster/list_draw.h"
 #include "text/core_text.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
 namespace vask {
 
 namespace {
 
 // Engine texts of the refusals; the depth's and the unknown mode's take the
-// number in place of "%1".
+// number in place of "%1", the layer count's the count and the most, the
+// layer budget's the name and the megabytes.
 constexpr int kRefusedDepthText = 37;
 constexpr int kRefusedLabText = 38;
 constexpr int kRefusedMultichannelText = 39;
 constexpr int kRefusedDuotoneText = 40;
 constexpr int kRefusedModeText = 41;
+constexpr int kRefusedLayerCountText = 42;
+constexpr int kRefusedLayerBudgetText = 43;
+
+// The text with "%1", "%2" ... replaced by the values in one pass, so that
+// a value holding such a mark stays as it is.
+WString TextWith(int id, const std::vector<WString>& values)
+{
+    const WString text = GetMessageText(id);
+    WString out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const size_t mark = k + 1 < text.size() ? static_cast<size_t>(text[k + 1] - u'1') : values.size();
+        if (text[k] == u'%' && mark < values.size()) {
+            out += values[mark];
+            ++k;
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
 
 WString TextWithNumber(int id, int32_t number)
 {
-    WString text = GetMessageText(id);
-    const size_t at = text.find(u"%1");
-    if (at != WString::npos)
-        text.replace(at, 2, IntToWStr(number));
-    return text;
+    return TextWith(id, {IntToWStr(number)});
 }
 
 } // namespace
@@ -144,6 +166,16 @@ WString DescribePsdRefusal(const TPsdHeader& header)
     if (header.m_mode > kPsdModeCmyk)
         return TextWithNumber(kRefusedModeText, header.m_mode);
     return IsPsdDepthReadable(header) ? WString() : TextWithNumber(kRefusedDepthText, header.m_depth);
+}
+
+WString DescribePsdLayerCount(int32_t count, int32_t most)
+{
+    return TextWith(kRefusedLayerCountText, {IntToWStr(count), IntToWStr(most)});
+}
+
+WString DescribePsdLayerBudget(const WString& name, int64_t budget)
+{
+    return TextWith(kRefusedLayerBudgetText, {name, IntToWStr(static_cast<int32_t>(std::min<int64_t>(budget >> 20, INT32_MAX)))});
 }
 
 } // namespace vask

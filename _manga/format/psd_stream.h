@@ -62,5 +62,11 @@ bool IsPsdDepthReadable(const TPsdHeader& header);
 // colour mode (Multichannel, Duotone, Lab or an unknown one) before its
 // depth; empty for a mode and depth it reads.
 WString DescribePsdRefusal(const TPsdHeader& header);
+// Why the layered import refuses a file of more layer records than a
+// document holds, in the user's language: the file's count and the most.
+WString DescribePsdLayerCount(int32_t count, int32_t most);
+// Why the layered import refuses a layer whose pixels would need more than
+// budget bytes, in the user's language: the layer's name and the budget in MB.
+WString DescribePsdLayerBudget(const WString& name, int64_t budget);
 
 } // namespace vask

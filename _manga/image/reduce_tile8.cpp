@@ -124,9 +124,32 @@ void ReduceRowWorker(void* param)
     }
 }
 
+// Whether the four source tiles of destination tile (col, row), which lies
+// wholly inside dst, all fill their squares with one value, which the
+// destination tile then takes whole. A tile that reaches past the edge of
+// dst keeps its outside pixels clear, so it is filled square by square.
+template <class TTile>
+bool IsWholeFill(const std::vector<TReduceRowScan<TTile>>& scans, const TTile& dst, int32_t col, int32_t row)
+{
+    typedef TTileFormat<typename TTile::TImageType> F;
+    const int32_t c = 2 * col;
+    const int32_t r = 2 * row;
+    if ((col + 1) * TTile::kTileSize > dst.m_width || (row + 1) * TTile::kTileSize > dst.m_height ||
+        c + 1 >= scans[0].src->m_tilesX || r + 1 >= static_cast<int32_t>(scans.size()))
+        return false;
+    const uint64_t bits = F::Bits(scans[r].values[c]);
+    for (int32_t k = 0; k < 4; ++k) {
+        const TReduceRowScan<TTile>& scan = scans[r + k / 2];
+        if (scan.kinds[c + k % 2] != REDUCE_FILL || F::Bits(scan.values[c + k % 2]) != bits)
+            return false;
+    }
+    return true;
+}
+
 // A uniform or absent source tile fills its 64 x 64 square (an absent tile
-// of value 0 writes nothing into the cleared dst), any other tile gives its
-// 2 x 2 means. The tiles are told apart and the means written on the
+// of value 0 writes nothing into the cleared dst; four that fill a whole
+// destination tile with one value leave it absent with that value), any
+// other tile gives its 2 x 2 means. The tiles are told apart and the means written on the
 // workers, source tile row by row; the fills, the destination tiles the
 // means go to and the edit counts are settled on the calling thread.
 template <class TTile>
@@ -158,6 +181,11 @@ void ReduceWhole(TTile& dst, const TTile& src, TTile* touched = nullptr)
             }
             if (src.m_tiles[n] == nullptr && TTileFormat<typename TTile::TImageType>::Bits(value) == 0)
                 continue;
+            if (IsWholeFill(scans, dst, c / 2, r / 2)) {
+                if (c % 2 == 0 && r % 2 == 0)
+                    dst.FillTile(c / 2, r / 2, value);
+                continue;
+            }
             dst.FillRect(c * half, r * half, half, half, value);
         }
         if (!job.tiles.empty())

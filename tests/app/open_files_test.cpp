@@ -28,6 +28,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/psd_bytes.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
@@ -359,7 +360,18 @@ TEST_F(OpenDocumentTest, PsdOpensWithItsSize)
     EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetHeight(), 10);
 }
 
-// A 16-bit file is refused with its depth named; a damaged one as not valid.
+// A 4 x 4 RGB file of the count of empty layer records.
+std::string ManyLayersPsd(int32_t count)
+{
+    std::string records;
+    for (int32_t k = 0; k < count; ++k)
+        records += vask::EmptyRecord("layer");
+    return vask::Header(4, 4, 3, 3) + vask::CPsdBytes().U32(0).U32(0).Get() + vask::LayerInfoSection(count, records) +
+           vask::RawMerged(4, 4, 3, 0);
+}
+
+// A 16-bit file is refused with its depth named, one of too many layers
+// with its count; a damaged one as not valid.
 TEST_F(OpenDocumentTest, RefusedPsdWarningsSayWhy)
 {
     const QByteArray header16 = QByteArray::fromHex("3842505300010000000000000003000000020000000200100003");
@@ -371,6 +383,9 @@ TEST_F(OpenDocumentTest, RefusedPsdWarningsSayWhy)
         {"deep.psd", header16 + QByteArray(14 + 24, '\0'),
          QStringLiteral("This PSD file uses 16 bits per channel and cannot be opened. 8-bit PSD files can be opened.")},
         {"cut.psd", header16.left(22) + QByteArray::fromHex("00080003000000ff"), QStringLiteral("Not a valid PSD file")},
+        {"many.psd", QByteArray::fromStdString(ManyLayersPsd(1025)),
+         QStringLiteral("This PSD file has 1025 layers and cannot be opened. PSD files of up to 1024 layers can be "
+                        "opened.")},
     };
     for (const auto& c : cases) {
         const QString file = path(QLatin1String(c.name));

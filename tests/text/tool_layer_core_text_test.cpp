@@ -197,6 +197,25 @@ TEST(CoreTextTest, EngineBlendModeNamesLeaveOutTheUnlistedModes)
     EXPECT_EQ(blendModeTextId(16), "Linear Dodge");
 }
 
+// The PSD refusals of a layer count and of a layer's memory are translated
+// in every language and keep both of their marks.
+TEST(CoreTextTest, PsdLayerRefusalsInEveryLanguage)
+{
+    for (const int id : {42, 43}) {
+        QString english;
+        {
+            LanguageScope scope(EN);
+            english = Wide(textCore(id));
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            LanguageScope scope(column);
+            const QString text = Wide(textCore(id));
+            EXPECT_TRUE(text.contains("%1") && text.contains("%2")) << column << " " << id;
+            EXPECT_EQ(column == EN, text == english) << column << " " << id;
+        }
+    }
+}
+
 TEST(CoreTextTest, ShapeNamesAreEnglishAndIdElevenIsEmpty)
 {
     for (int column = -1; column <= PL; ++column) {
@@ -205,7 +224,7 @@ TEST(CoreTextTest, ShapeNamesAreEnglishAndIdElevenIsEmpty)
             EXPECT_EQ(Wide(textCore(6)), "Rect");
             EXPECT_EQ(Wide(textCore(10)), "Frame");
             EXPECT_EQ(Wide(textCore(12)), "Stroke");
-            for (int id : {11, -1, 42})
+            for (int id : {11, -1, 44})
                 EXPECT_TRUE(textCore(id).empty()) << column << " " << id;
             for (int id = -2; id <= 45; ++id)
                 EXPECT_EQ(GetMessageText(id), textCore(id)) << column << " " << id;

@@ -6,6 +6,7 @@
 #include "_manga/image/image.h"
 #include "tests/support/apng_read_back.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/png_chunks.h"
 
 #include <gtest/gtest.h>
@@ -671,6 +672,25 @@ TEST_F(ApngReaderFile, ReadChunkHandsOutEachFrameOnceWhateverTheChunksBetween)
         EXPECT_EQ(frames[static_cast<size_t>(i)].numerator, 1);
         EXPECT_EQ(frames[static_cast<size_t>(i)].denominator, 10);
     }
+}
+
+// A file of a few hundred bytes whose header claims the largest image but
+// whose data could never fill it is refused before anything of that size
+// is held.
+TEST_F(ApngReaderFile, HugeHeaderOverTinyDataHoldsNoImageOfThatSize)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    const std::string file = PngSignatureBytes() + PngChunk("IHDR", PngHeaderData(32000, 32000, 6)) +
+                             PngChunk("IDAT", Deflate(std::string(1000, '\0'))) + PngChunk("IEND", "");
+    ASSERT_TRUE(PutFileBytes(m_path, file));
+    const WString path = m_path;
+    const int64_t growth = ChildPeakGrowth([&path] {
+        ReadAllChunks(path);
+        return true;
+    });
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, 64 << 20);
 }
 
 } // namespace

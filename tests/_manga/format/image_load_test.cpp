@@ -4,6 +4,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/tiff_read.h"
 #include "_manga/core/ui_scale.h"
+#include "tests/support/peak_memory.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -508,6 +509,72 @@ TEST(ScaleIconImageTest, ScalesByUiScaleAndFactor)
     ScaleIconImage(icon, 0.5);
     EXPECT_EQ(icon.m_width, 12);
     EXPECT_EQ(icon.GetPixel(0, 0).m_v, 0xFF336699u);
+}
+
+void PutLe(std::vector<uint8_t>& bytes, uint32_t value, int count)
+{
+    for (int k = 0; k < count; ++k)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
+
+// A BMP file of a 24-bit header of the size and a few bytes of pixels.
+std::vector<uint8_t> HugeBmp(uint32_t side)
+{
+    std::vector<uint8_t> bytes{'B', 'M'};
+    PutLe(bytes, 54 + 64, 4);
+    PutLe(bytes, 0, 4);
+    PutLe(bytes, 54, 4);
+    PutLe(bytes, 40, 4);
+    PutLe(bytes, side, 4);
+    PutLe(bytes, side, 4);
+    PutLe(bytes, 1, 2);
+    PutLe(bytes, 24, 2);
+    for (int k = 0; k < 6; ++k)
+        PutLe(bytes, 0, 4);
+    bytes.resize(bytes.size() + 64, 0x7F);
+    return bytes;
+}
+
+// A GIF file of a logical screen and one image of the size whose data ends at once.
+std::vector<uint8_t> HugeGif(uint32_t side)
+{
+    std::vector<uint8_t> bytes{'G', 'I', 'F', '8', '9', 'a'};
+    PutLe(bytes, side, 2);
+    PutLe(bytes, side, 2);
+    bytes.insert(bytes.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, ','});
+    PutLe(bytes, 0, 4);
+    PutLe(bytes, side, 2);
+    PutLe(bytes, side, 2);
+    bytes.insert(bytes.end(), {0, 2, 2, 0x4C, 0x01, 0, ';'});
+    return bytes;
+}
+
+// A picture whose header claims far more pixels than its few bytes could
+// hold is refused before anything is decoded or held at that size.
+TEST_F(ImageLoadTest, HugeHeadersOverFewBytesAreRefused)
+{
+    // The forms at the size their bytes hold load.
+    CImage32 image;
+    EXPECT_TRUE(LoadImageFile(image, Write("small.bmp", HugeBmp(4)), m_dpi, m_depth));
+    EXPECT_EQ(4, image.m_width);
+    EXPECT_TRUE(LoadImageFile(image, Write("small.gif", HugeGif(4)), m_dpi, m_depth));
+    EXPECT_EQ(4, image.m_width);
+    const WString bmp = Write("huge.bmp", HugeBmp(16000));
+    const WString gif = Write("huge.gif", HugeGif(16000));
+    for (const WString& path : {bmp, gif})
+        EXPECT_FALSE(LoadImageFile(image, path, m_dpi, m_depth)) << WStringToUtf8(path);
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    for (const WString& path : {bmp, gif}) {
+        const int64_t growth = ChildPeakGrowth([&path] {
+            CImage32 loaded;
+            int32_t dpi = 0;
+            int32_t depth = 0;
+            return !LoadImageFile(loaded, path, dpi, depth);
+        });
+        EXPECT_GE(growth, 0) << WStringToUtf8(path);
+        EXPECT_LT(growth, 64 << 20) << WStringToUtf8(path);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/format/image_load.h"
 #include "_manga/format/psd_import.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -50,7 +51,7 @@ std::vector<std::string> RecordBytes(const std::string& bytes)
 {
     std::vector<std::string> records;
     size_t at = LayerSectionStart(bytes) + 8;
-    const uint32_t count = BigEndian(bytes, at, 2);
+    const uint32_t count = static_cast<uint32_t>(std::abs(static_cast<int16_t>(BigEndian(bytes, at, 2))));
     at += 2;
     for (uint32_t k = 0; k < count; ++k) {
         const size_t start = at;
@@ -78,7 +79,14 @@ std::string Words(const std::vector<uint32_t>& words)
     return out;
 }
 
-uint8_t Byte(uint32_t pixel, int32_t shift)
+// The colour byte flattened over white, rounded, as the merged image keeps it.
+uint8_t MattedByte(uint32_t pixel, int32_t shift)
+{
+    const uint32_t alpha = pixel >> 24;
+    return static_cast<uint8_t>(((pixel >> shift & 0xFF) * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+uint8_t SampleByte(uint32_t pixel, int32_t shift)
 {
     return static_cast<uint8_t>(pixel >> shift);
 }
@@ -168,7 +176,7 @@ TEST_F(PsdExport, OneLayerFormsByKind)
         for (uint32_t ch = 0; ch < c.channels && c.mode == 3; ++ch) {
             const int32_t shift = ch == 3 ? 24 : 16 - 8 * static_cast<int32_t>(ch);
             for (uint32_t pixel : colour)
-                samples.push_back(Byte(pixel, shift));
+                samples.push_back(SampleByte(pixel, shift));
         }
         if (c.mode == 1)
             samples = grey;
@@ -301,15 +309,21 @@ TEST_F(PsdExport, PsdToolsReadsLayersFoldersMasksAndTheComposite)
     EXPECT_EQ("7f", maskValues.substr(2 * 14, 2));      // (5, 6): 0x8080 half
     EXPECT_EQ("ff", maskValues.substr(2 * 1, 2));       // no mask value: shown
     std::vector<uint8_t> planes;
-    std::vector<uint8_t> rgb;
     for (int32_t shift : {16, 8, 0, 24})
         for (uint32_t pixel : composite)
-            planes.push_back(Byte(pixel, shift));
-    for (uint32_t pixel : composite)
-        for (int32_t shift : {16, 8, 0})
-            rgb.push_back(Byte(pixel, shift));
+            planes.push_back(shift == 24 ? SampleByte(pixel, shift) : MattedByte(pixel, shift));
     EXPECT_EQ(Hex(planes), read["merged"].toString().toStdString());
-    EXPECT_EQ(Hex(rgb), read["magick"].toString().toStdString());
+    // ImageMagick takes the fourth channel as the transparency and the
+    // colours out of their matte, to within rounding.
+    const QByteArray rgba = QByteArray::fromHex(read["magick"].toString().toLatin1());
+    ASSERT_EQ(static_cast<int>(4 * composite.size()), rgba.size());
+    for (size_t k = 0; k < composite.size(); ++k) {
+        const uint32_t pixel = composite[k];
+        EXPECT_EQ(SampleByte(pixel, 24), static_cast<uint8_t>(rgba[static_cast<int>(4 * k + 3)])) << k;
+        for (int32_t c = 0; c < 3 && pixel >> 24 != 0; ++c)
+            EXPECT_NEAR(SampleByte(pixel, 16 - 8 * c), static_cast<uint8_t>(rgba[static_cast<int>(4 * k) + c]), 1)
+                << k << " " << c;
+    }
 }
 
 TEST_F(PsdExport, FlagsDividersAndLengths)
@@ -534,4 +548,31 @@ TEST_F(PsdExport, FailedSaveKeepsTheOldFileAndRestoresTheDocument)
     EXPECT_EQ(a, m_doc.GetLayer(0));
     const QDir temp(QString::fromStdU16String(GetTempFolder()));
     EXPECT_TRUE(temp.entryList(QStringList() << "psd_export_test.psd*.tmp").isEmpty());
+}
+
+// A transparent document comes back through the merged image reader, which
+// brush tips and project brush images read ".psd" files with, as it was:
+// clear where it was clear, at one layer and at two.
+TEST_F(PsdExport, TransparentDocumentReadsBackTransparent)
+{
+    m_doc.SetCheckerBG(true);
+    CMangaLayer* paint = Add(4, u"paint");
+    paint->m_image32.SetPixel(5, 4, TPixel32{0xFF336699u});
+    paint->m_image32.SetPixel(6, 4, TPixel32{0x80FF0000u});
+    for (const int32_t layers : {1, 2}) {
+        if (layers == 2)
+            Add(4, u"above")->m_image32.SetPixel(7, 8, TPixel32{0xFF00FF00u});
+        const std::vector<uint32_t> composite = Composite();
+        Export();
+        CImage32 image;
+        int32_t dpi = 0;
+        int32_t depth = 0;
+        ASSERT_TRUE(LoadImageFile(image, m_path, dpi, depth)) << layers;
+        ASSERT_EQ(12, image.m_width) << layers;
+        EXPECT_EQ(0u, image.GetPixel(0, 0).m_v) << layers;
+        EXPECT_EQ(0xFF336699u, image.GetPixel(5, 4).m_v) << layers;
+        EXPECT_EQ(composite[4 * 12 + 6] >> 24, image.GetPixel(6, 4).m_v >> 24) << layers;
+        EXPECT_NEAR(0xFF, image.GetPixel(6, 4).m_v >> 16 & 0xFF, 1) << layers;
+        EXPECT_EQ(layers == 2 ? 0xFF00FF00u : 0u, image.GetPixel(7, 8).m_v) << layers;
+    }
 }

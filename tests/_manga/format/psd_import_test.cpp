@@ -6,12 +6,15 @@
 #include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_cmyk.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
 
 #include <QByteArray>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +65,7 @@ uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
 struct TLayerRecord {
     int32_t m_edges[4];
     std::vector<std::pair<int32_t, std::string>> m_channels;
+    std::string m_name = std::string();
 };
 
 std::string LayerSection(const std::vector<TLayerRecord>& layers, uint32_t compression = 0)
@@ -74,7 +79,9 @@ std::string LayerSection(const std::vector<TLayerRecord>& layers, uint32_t compr
         for (const auto& channel : layer.m_channels)
             records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + channel.second.size()));
         records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
-        records.Section(CPsdBytes().U32(0).U32(0).U8(0).U8(0).U8(0).U8(0).Get());
+        std::string name = CPsdBytes().U8(static_cast<uint32_t>(layer.m_name.size())).Bytes(layer.m_name).Get();
+        name.resize((name.size() + 3) / 4 * 4, '\0');
+        records.Section(CPsdBytes().U32(0).U32(0).Bytes(name).Get());
     }
     for (const TLayerRecord& layer : layers)
         for (const auto& channel : layer.m_channels)
@@ -767,4 +774,210 @@ TEST(PsdImportCmyk, TransformPathAgreesWithTransicc)
         }
     }
     cmsDeleteTransform(transform);
+}
+
+namespace {
+
+// Rows copies of the row as one zlib stream, deflated a row at a time.
+std::string DeflatedRows(const std::vector<Bytef>& row, int32_t rows)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_COMPRESSION));
+    std::vector<Bytef> buffer(1 << 16);
+    std::string out;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        flush = --rows == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A 64 x 64 document holding one opaque black layer of side x side at (0, 0),
+// its three channels zipped.
+std::string HugeZippedLayerFile(int32_t side)
+{
+    const std::string black = DeflatedRows(std::vector<Bytef>(static_cast<size_t>(side), 0), side);
+    const TLayerRecord layer{{0, 0, side, side}, {{0, black}, {1, black}, {2, black}}};
+    return Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) +
+           RawMerged(64, 64, 3, 0);
+}
+
+} // namespace
+
+// A small file whose zipped layer is far larger than the document: the import
+// holds no plane of the whole layer, and the layer comes back as it always
+// did, opaque black over its whole size, in uniform tiles.
+TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    const WString path = GetTempFolder() + u"psd_import_huge_layer.psd";
+    for (const int32_t side : {16000, 32000}) {
+        ASSERT_TRUE(PutFileBytes(path, HugeZippedLayerFile(side))) << side;
+        const int64_t growth = ChildPeakGrowth([&path, side] {
+            CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+            TPsdImportOptions options;
+            if (!ImportPsd(path, doc, options, nullptr) || !options.m_valid || doc.GetLayerCount() != 1)
+                return false;
+            const CMangaLayer& layer = *doc.GetLayer(0);
+            bool black = layer.m_image32.m_width == side && layer.m_image32.m_height == side;
+            for (const int32_t at : {0, 63, side - 1})
+                black = black && DocPixel(layer, at, at) == 0xFF000000u;
+            return black;
+        });
+        EXPECT_GE(growth, 0) << side;
+        EXPECT_LT(growth, 64 << 20) << side;
+    }
+    RemoveFile(path);
+}
+
+namespace {
+
+// The samples of one channel of a w x h rectangle, stored in the
+// compression: 0 raw, 1 PackBits with its row counts, 2 zip, 3 zip with
+// prediction.
+std::string StoreChannel(const std::vector<uint8_t>& samples, int32_t w, int32_t h, uint32_t compression)
+{
+    std::vector<uint8_t> bytes = samples;
+    if (compression == 1) {
+        CPsdBytes counts;
+        std::string rows;
+        for (int32_t y = 0; y < h; ++y) {
+            std::vector<uint8_t> packed;
+            PackBitsEncodeRow(std::vector<uint8_t>(samples.begin() + y * w, samples.begin() + (y + 1) * w), packed);
+            counts.U16(static_cast<uint32_t>(packed.size()));
+            rows.append(packed.begin(), packed.end());
+        }
+        return counts.Get() + rows;
+    }
+    for (int32_t y = 0; compression == 3 && y < h; ++y)
+        for (int32_t x = w - 1; x > 0; --x)
+            bytes[static_cast<size_t>(y * w + x)] =
+                static_cast<uint8_t>(samples[static_cast<size_t>(y * w + x)] - samples[static_cast<size_t>(y * w + x - 1)]);
+    if (compression == 0)
+        return std::string(bytes.begin(), bytes.end());
+    std::string stream(bytes.size() + 1024, '\0');
+    int length = 0;
+    EXPECT_TRUE(CompressZlib(bytes.data(), static_cast<int>(bytes.size()), &stream[0], length,
+                             static_cast<int>(stream.size())));
+    stream.resize(static_cast<size_t>(length));
+    return stream;
+}
+
+// A layer of the rectangle whose channels (ids) hold sample(id, x, y) at
+// each document position.
+template <class TSample>
+TLayerRecord PatternLayer(int32_t left, int32_t top, int32_t w, int32_t h, const std::vector<int32_t>& ids,
+                          uint32_t compression, TSample sample)
+{
+    TLayerRecord layer{{top, left, top + h, left + w}, {}};
+    for (const int32_t id : ids) {
+        std::vector<uint8_t> samples(static_cast<size_t>(w) * h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                samples[static_cast<size_t>(y) * w + x] = sample(id, left + x, top + y);
+        layer.m_channels.emplace_back(id, StoreChannel(samples, w, h, compression));
+    }
+    return layer;
+}
+
+// Colours that change from pixel to pixel, an opaque white band and, with
+// transparency, clear and translucent patches.
+uint8_t OffCanvasSample(int32_t id, int32_t x, int32_t y)
+{
+    if (x >= 200 && x < 456)
+        return id == -1 || id == -2 ? 255 : 250;
+    if (id == -1)
+        return (x / 37 + y / 23) % 3 == 0 ? 0 : static_cast<uint8_t>(128 + (x * y) % 128);
+    if (id == -2)
+        return static_cast<uint8_t>((x + y) % 251);
+    return static_cast<uint8_t>(x * (7 + id) + y * (13 - id));
+}
+
+} // namespace
+
+// Layers of every compression that reach far past the canvas, or sit beyond
+// any bitmap the canvas could fit, come back as they always did: the same
+// offsets, bitmaps and pixels everywhere (these prints were taken from the
+// import that decoded whole planes and then fitted the layer).
+TEST_F(PsdImport, LayersBeyondTheCanvasImportAsBefore)
+{
+    const auto clear = [](int32_t, int32_t, int32_t) { return uint8_t(0); };
+    struct TCase {
+        TLayerRecord layer;
+        uint32_t compression;
+        const char* print;
+    } cases[] = {
+        {PatternLayer(-150, -100, 700, 450, {0, 1, 2, -1}, 3, OffCanvasSample), 3, "-256,-128 956x578:7e80c224acd4528b"},
+        {PatternLayer(100, 50, 400, 300, {0, 1, 2}, 1, OffCanvasSample), 1, "0,0 500x350:5b92a8eef74c7b23"},
+        {PatternLayer(-70000, 20, 300, 100, {0, 1, 2, -1}, 0, OffCanvasSample), 0, "-70000,0 300x200:95426c0dc2aa921e"},
+        {PatternLayer(-300, 150, 900, 200, {-1, 0, 1, 2}, 2, OffCanvasSample), 2, "-384,0 1284x350:39a49be86bbfb004"},
+        {PatternLayer(-20, -30, 40, 60, {0, 1, 2, -1}, 2, clear), 2, "0,0 300x200:2932b0aceed87583"},
+    };
+    for (const TCase& c : cases) {
+        const std::string where = std::to_string(c.layer.m_edges[1]) + "," + std::to_string(c.layer.m_edges[0]);
+        ASSERT_TRUE(Import(Header(300, 200, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                           LayerSection({c.layer}, c.compression) + RawMerged(300, 200, 3, 0)))
+            << where;
+        EXPECT_TRUE(m_options.m_valid) << where;
+        ASSERT_EQ(1, m_doc.GetLayerCount()) << where;
+        const CMangaLayer& layer = *m_doc.GetLayer(0);
+        EXPECT_EQ(c.print, std::to_string(layer.GetOfsX()) + "," + std::to_string(layer.GetOfsY()) + " " +
+                               PixelPrint(layer.m_image32))
+            << where;
+    }
+}
+
+// A small file whose layer is a pattern far larger than the document, which
+// no tile of one value can hold, is refused once what it holds beyond the
+// canvas passes the budget, and the message names the layer.
+TEST_F(PsdImport, LayerOverTheMemoryBudgetIsRefusedByName)
+{
+    const int32_t side = 8192;
+    std::vector<Bytef> row(static_cast<size_t>(side));
+    for (size_t x = 0; x < row.size(); ++x)
+        row[x] = static_cast<Bytef>(x);
+    const std::string stripes = DeflatedRows(row, side);
+    TLayerRecord layer{{0, 0, side, side}, {{0, stripes}, {1, stripes}, {2, stripes}}, "Stripes"};
+    const std::string file =
+        Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) + RawMerged(64, 64, 3, 0);
+    EXPECT_FALSE(Import(file));
+    EXPECT_FALSE(m_options.m_valid);
+    const std::string message = WStringToUtf8(m_options.m_refusal);
+    EXPECT_EQ(0u, message.find("The layer \"Stripes\" of this PSD file would need more than ")) << message;
+    EXPECT_NE(std::string::npos, message.find(" MB of memory for its pixels, so the file cannot be opened.")) << message;
+}
+
+// A file of more layers than a document holds is refused with its count and
+// the most the program opens, not as an invalid file; 1024 layers open.
+TEST_F(PsdImport, TooManyLayersAreNamedByCount)
+{
+    for (const int32_t count : {1024, 1025, -2000}) {
+        std::string records;
+        for (int32_t k = 0; k < std::abs(count); ++k)
+            records += EmptyRecord("layer");
+        m_options = TPsdImportOptions();
+        const bool imported =
+            Import(Header(4, 4, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerInfoSection(count, records) +
+                   RawMerged(4, 4, 3, 0));
+        const std::string message = WStringToUtf8(m_options.m_refusal);
+        if (count == 1024) {
+            EXPECT_TRUE(imported && m_options.m_valid) << message;
+            EXPECT_EQ(1024, m_doc.GetLayerCount());
+            continue;
+        }
+        EXPECT_FALSE(imported) << count;
+        EXPECT_EQ("This PSD file has " + std::to_string(std::abs(count)) +
+                      " layers and cannot be opened. PSD files of up to 1024 layers can be opened.",
+                  message);
+    }
 }

@@ -4,6 +4,7 @@
 #include "_manga/image/image.h"
 #include "_manga/format/image_load.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
 
 #include <gtest/gtest.h>
@@ -49,22 +50,50 @@ TEST_F(PsdRead, RgbWithoutFourthChannelIsOpaqueAndTheFourthIsAlpha)
     EXPECT_EQ(0xFF102030u, m_image.GetPixel(0, 0).m_v);
 }
 
-// With layers, only a negative layer count makes the first extra channel the
-// merged image's transparency; under a positive count it is a saved selection.
-TEST_F(PsdRead, FourthChannelIsTransparencyOnlyUnderANegativeLayerCount)
+// The first extra channel is the merged image's transparency under a
+// negative layer count, with a merged-transparency block, or when the
+// resources name no alpha channels; only a file that names its alpha
+// channels, under a count that is not negative and without such a block,
+// keeps it as a saved selection over an opaque image.
+TEST_F(PsdRead, FourthChannelIsTransparencyUnlessTheFileNamesItsAlphaChannels)
 {
     const std::string merged = CPsdBytes().U16(0).Bytes(std::string("\x10\x20\x30\x00", 4)).Get();
-    const std::string start = Header(1, 1, 4, 3) + CPsdBytes().U32(0).U32(0).Get();
+    const std::string names = Resource(1006, CPsdBytes().U8(5).Text("Alpha").Get());
+    const std::string unicodeNames = Resource(1045, CPsdBytes().U32(1).U16('A').Get());
+    const auto block = [](const char* key) { return CPsdBytes().Text("8BIM").Text(key).U32(0).Get(); };
     struct TCase {
         int32_t count;
+        std::string resources;
+        std::string blocks;
         uint32_t expected;
-    } cases[] = {{1, 0xFF102030u}, {2, 0xFF102030u}, {-1, 0u}, {-2, 0u}};
+    } cases[] = {
+        {-1, "", "", 0u},
+        {-2, names, "", 0u},
+        {1, "", "", 0u},
+        {2, "", "", 0u},
+        {0, "", "", 0u},
+        {1, names, "", 0xFF102030u},
+        {1, unicodeNames, "", 0xFF102030u},
+        {0, names, "", 0xFF102030u},
+        {1, names, block("Mtrn"), 0u},
+        {1, unicodeNames, block("Mt16"), 0u},
+        {2, names, block("lnk2") + block("Mt32"), 0u},
+        {1, names, block("lnk2"), 0xFF102030u},
+    };
     for (const TCase& c : cases) {
         std::string records;
         for (int32_t k = 0; k < std::abs(c.count); ++k)
             records += EmptyRecord("fill");
-        ASSERT_TRUE(ReadPsdImage(Put(start + LayerInfoSection(c.count, records) + merged), m_image)) << c.count;
-        EXPECT_EQ(c.expected, m_image.GetPixel(0, 0).m_v) << c.count;
+        const std::string info = CPsdBytes().U16(static_cast<uint32_t>(c.count)).Bytes(records).Get();
+        const std::string section = c.count == 0 && c.blocks.empty()
+                                        ? CPsdBytes().U32(0).Get()
+                                        : CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Bytes(c.blocks).Get()).Get();
+        const std::string file =
+            Header(1, 1, 4, 3) + CPsdBytes().U32(0).Section(c.resources).Get() + section + merged;
+        const std::string where = std::to_string(c.count) + " " + std::to_string(c.resources.size()) + " " +
+                                  std::to_string(c.blocks.size());
+        ASSERT_TRUE(ReadPsdImage(Put(file), m_image)) << where;
+        EXPECT_EQ(c.expected, m_image.GetPixel(0, 0).m_v) << where;
     }
 }
 
@@ -176,7 +205,27 @@ TEST_F(PsdRead, DamagedDataLeavesWhite)
     ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 1, 3, 3, RawMerged(2, 1, 3, 0).substr(0, 5))), m_image));
     EXPECT_EQ(0xFF00FFFFu, m_image.GetPixel(1, 0).m_v); // red read, green cut short
     // Row counts that do not fit the file.
-    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 30000, 65535, 3, CPsdBytes().U16(1).Get())), m_image));
+    ASSERT_TRUE(ReadPsdImage(Put(FlatFile(2, 300, 65535, 3, CPsdBytes().U16(1).Get())), m_image));
+    EXPECT_EQ(0xFFFFFFFFu, m_image.GetPixel(1, 299).m_v);
+}
+
+// A few bytes whose header claims the largest image are refused before an
+// image of that size is made, however far their sections read.
+TEST_F(PsdRead, HugeHeaderOverFewBytesIsRefused)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    const std::string header = Header(30000, 30000, 3, 3);
+    for (const std::string& file : {header, header + CPsdBytes().U32(0).U32(0).U32(0).U16(1).Get(),
+                                    header + CPsdBytes().U32(0).U32(0).U32(1000).Get()}) {
+        const WString& path = Put(file);
+        const int64_t growth = ChildPeakGrowth([&path] {
+            CImage32 image;
+            return !ReadPsdImage(path, image);
+        });
+        EXPECT_GE(growth, 0) << file.size();
+        EXPECT_LT(growth, 64 << 20) << file.size();
+    }
 }
 
 TEST_F(PsdRead, CheckReportsSizeAndUnpackErrors)

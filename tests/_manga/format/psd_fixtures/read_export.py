@@ -11,11 +11,9 @@ the export wrote, for the export tests to compare with what they expect:
 - "layers": the layers as make_fixtures.describe reads them (stack order,
   pixels, masks, folders with their parents);
 - "merged": the merged image data as psd-tools decodes it, the channels one
-  after another as stored (psd-tools' own picture of it takes the colours
-  as matted against white, which the export does not do);
+  after another as stored (translucent colours matted against white);
 - "magick": the merged image as ImageMagick reads it, raw bytes of its
-  colour space: grey, CMYK inks, RGBA, or RGB for a file with layer records,
-  whose fourth merged channel ImageMagick does not take as transparency.
+  colour space: grey, CMYK inks or RGBA.
 """
 import json
 import os
@@ -56,8 +54,8 @@ def merged_of(psd):
     return b"".join(psd._record.image_data.get_data(psd._record.header)).hex()
 
 
-def magick_of(path, mode, layered):
-    space = {0: "gray", 1: "gray", 4: "cmyk"}.get(mode, "rgb" if layered else "rgba")
+def magick_of(path, mode):
+    space = {0: "gray", 1: "gray", 4: "cmyk"}.get(mode, "rgba")
     result = subprocess.run([make_fixtures.CONVERT, path + "[0]", "-depth", "8", space + ":-"],
                             capture_output=True, check=True)
     return result.stdout.hex()
@@ -74,7 +72,7 @@ def main():
         "records": records,
         "layers": make_fixtures.describe(path)["layers"],
         "merged": merged_of(psd),
-        "magick": magick_of(path, int(header.color_mode), bool(records)),
+        "magick": magick_of(path, int(header.color_mode)),
     }
     json.dump(entry, sys.stdout, ensure_ascii=False)
     return 0
