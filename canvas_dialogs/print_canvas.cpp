@@ -1,6 +1,7 @@
 #include "canvas_dialogs/print_canvas.h"
 
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/core/file.h"
 #include "_manga/core/maths.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
@@ -84,8 +85,10 @@ bool writePdf(const QString& path, const QImage& picture, int dpi)
     QSaveFile target(path);
     if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
         return false;
+    // Qt's PDF writer drops a failure of its last writes (a full disk): a
+    // whole file ends with the end-of-file mark.
     const QByteArray bytes = written.readAll();
-    return !bytes.isEmpty() && target.write(bytes) == bytes.size() && target.commit();
+    return bytes.trimmed().endsWith("%%EOF") && target.write(bytes) == bytes.size() && vask::CommitSaveFile(target);
 }
 
 } // namespace

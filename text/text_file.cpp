@@ -305,6 +305,17 @@ const TTextRow kRows[] = {
       "Eine Störung der Eltern-Kind-Beziehung der Ebenen wurde erkannt. Möchten Sie den Ebenenzustand reparieren?\n\n(Die Ebenenposition kann sich verschieben)",
       "Une anomalie de la relation parent-enfant des calques a été détectée. Voulez-vous réparer l'état des calques ?\n\n(La position des calques peut changer)",
       "Обнаружено нарушение иерархии слоёв. Восстановить состояние слоёв?\n\n(Положение слоёв может измениться)"}},
+    {28,
+     {"The settings could not be saved. The previous files were kept:",
+      "設定を保存できませんでした。以前のファイルはそのまま残しました:",
+      "无法保存设置。已保留之前的文件:",
+      "無法儲存設定。已保留先前的檔案:",
+      "설정을 저장하지 못했습니다. 이전 파일은 그대로 남겨 두었습니다:",
+      "Não foi possível salvar as configurações. Os arquivos anteriores foram mantidos:",
+      "No se pudo guardar la configuración. Se conservaron los archivos anteriores:",
+      "Die Einstellungen konnten nicht gespeichert werden. Die bisherigen Dateien wurden behalten:",
+      "Impossible d'enregistrer les paramètres. Les fichiers précédents ont été conservés :",
+      "Не удалось сохранить настройки. Прежние файлы сохранены:"}},
 };
 
 }  // namespace

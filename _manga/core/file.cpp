@@ -406,9 +406,14 @@ bool RemoveFolder(const WString& path)
     return !path.empty() && QDir().rmdir(ToQString(path));
 }
 
+bool FlushToDisk(QFileDevice& file)
+{
+    return file.flush() && file.handle() >= 0 && ::fsync(file.handle()) == 0;
+}
+
 bool CommitSaveFile(QSaveFile& file)
 {
-    if (!file.flush()) {
+    if (!FlushToDisk(file)) {
         file.cancelWriting();
         file.commit();
         return false;

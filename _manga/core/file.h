@@ -9,6 +9,7 @@
 
 #include "_manga/core/wstring.h"
 
+class QFileDevice;
 class QSaveFile;
 
 namespace vask {
@@ -107,9 +108,13 @@ private:
     bool m_syncFailed = false;
 };
 
-// Commits the file only when its last buffered bytes reach the disk too:
-// Qt's own commit misses a failure of the flush it makes; a failed one
-// removes the new file and leaves the destination as it was.
+// Writes out the file's buffered bytes and forces them to the disk; false
+// when either fails (a full disk). Qt's own close and commit flush too, but
+// drop a failure of that flush.
+bool FlushToDisk(QFileDevice& file);
+// Commits the file only when its last buffered bytes reach the disk too
+// (FlushToDisk); a failed one removes the new file and leaves the
+// destination as it was.
 bool CommitSaveFile(QSaveFile& file);
 // The path with symbolic links followed (up to 40) as far as they lead, the
 // last one possibly to a file that does not exist yet; the path itself
