@@ -89,8 +89,11 @@ public:
     void RenderText();
 
     // ---- 3D objects (kind 12) ----
-    // Renders the scene through the camera into m_image32 at the size of
-    // m_rect, on white, the shadows blended in; other kinds return at once.
+    // Renders the scene through the camera into m_image32, on white, the
+    // shadows blended in: the part of the card (m_rect) on the page, which
+    // m_picturePart records, or the whole card without a document. A card
+    // larger than the page so costs no more than the page. Other kinds
+    // return at once.
     void Render3D();
 
     // ---- thumbnails ----
@@ -191,6 +194,8 @@ public:
     C3DScene* m_scene; // owned
     C3DCamera m_camera;
     TRect m_rect;
+    // The part of the 3D card that m_image32 shows, in card coordinates.
+    TRect m_picturePart;
     std::vector<TPointD> m_points;
     std::vector<TStrokePoint> m_strokePoints;
     CImage32 m_thumb;
