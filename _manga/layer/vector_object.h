@@ -50,7 +50,8 @@ public:
 
     // This becomes a copy of src for doc: properties, rotation and box; by
     // kind the text, the bitmap of its depth (with a rebuilt pyramid) or a
-    // deep copy of the scene and the camera settings; the points and the
+    // deep copy of the scene and the camera settings with the rendered
+    // picture (rendered again for another document); the points and the
     // thumbnails. The outline cache is left to the next render.
     void CopyFrom(const CVectorObject& src, CMangaDoc* doc);
 
@@ -231,6 +232,9 @@ private:
     // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
     void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);
+    // The rendered 3D picture, its part of the card and what its render
+    // left in the camera (vanishing points, parallel edges, guide mode).
+    void CopyPictureFrom(const CVectorObject& src);
     // Handles 0..7 of the box and handle 0 again, each moved by (mx, my).
     void AppendBoxHandles(std::vector<TPointD>& handles, double mx, double my) const;
     // The box's outline for the render parameters: a rounded rectangle when
