@@ -118,11 +118,14 @@ void MainWindow::saveAllSettings()
     saveBrushSizes();
     saveSettingsColorPalette();
     saveColorHistory();
-    if (unsavedSettingsFiles.isEmpty())
-        return;
-    const QString text = textFile(kSettingsNotSaved) + QStringLiteral("\n\n") +
-                         unsavedSettingsFiles.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                         unsavedReason(unsavedSettingsFiles.first());
+    if (!unsavedSettingsFiles.isEmpty())
+        warnUnsavedSettings(unsavedSettingsFiles);
+}
+
+void MainWindow::warnUnsavedSettings(const QStringList& files)
+{
+    const QString text = textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n\n") + unsavedReason(files.first());
     QMessageBox::warning(this, QString(), text, QMessageBox::Ok);
 }
 

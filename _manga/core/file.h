@@ -183,9 +183,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination);
 // block was read and written whole. False, with the destination untouched,
 // otherwise and when the destination is the source under any name.
 bool CopyFileByStdio(const WString& source, const WString& destination);
-// Writes the bytes into a new file beside the destination, reads them back
-// and renames that file over the destination. False, with the destination
-// untouched and the new file removed, when any step fails; false for no bytes.
+// SaveFileSafely (written beside the destination, forced to the disk, read
+// back and renamed over it) of the bytes; false for no bytes.
 bool SaveFileReplacing(const WString& path, const std::string& bytes);
 // True when both files have the same size and bytes.
 bool CompareFiles(const WString& first, const WString& second);
