@@ -96,6 +96,9 @@ public:
     // larger than the page so costs no more than the page. Other kinds
     // return at once.
     void Render3D();
+    // Render3D when the card's part on the page is no longer the one drawn
+    // (the card moved, the page was resized, cropped or turned).
+    void Refresh3DPart();
 
     // ---- thumbnails ----
     // Sizes m_thumb and m_thumb8 for the kind within 40 x 40 UI pixels,
@@ -206,6 +209,9 @@ public:
     double m_rotation;
 
 private:
+    // The part of the 3D card Render3D draws: the one on the page, the
+    // whole card without a document.
+    TRect GetPartOnPage() const;
     // The document's width, height and resolution (1, 1 and 600 without one).
     int32_t GetDocWidth() const;
     int32_t GetDocHeight() const;

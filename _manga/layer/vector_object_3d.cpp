@@ -40,8 +40,7 @@ void CVectorObject::Render3D()
         return;
     const int32_t w = m_rect.w;
     const int32_t h = m_rect.h;
-    m_picturePart = m_doc != nullptr ? PartOnPage(m_rect.x, m_rect.y, w, h, GetDocWidth(), GetDocHeight())
-                                     : TRect(0, 0, w, h);
+    m_picturePart = GetPartOnPage();
     const TRect& part = m_picturePart;
     CImage32 picture(part.w, part.h);
     CImage32 shadow(part.w, part.h);
@@ -67,6 +66,18 @@ void CVectorObject::Render3D()
     ctx.m_keyColor = kShadowKey;
     picture.BltAll(ctx, 0, 0, shadow);
     m_image32.CopyFromImage(picture);
+}
+
+TRect CVectorObject::GetPartOnPage() const
+{
+    return m_doc != nullptr ? PartOnPage(m_rect.x, m_rect.y, m_rect.w, m_rect.h, GetDocWidth(), GetDocHeight())
+                            : TRect(0, 0, m_rect.w, m_rect.h);
+}
+
+void CVectorObject::Refresh3DPart()
+{
+    if (m_prop.m_kind == 12 && !(GetPartOnPage() == m_picturePart))
+        Render3D();
 }
 
 void CVectorObject::Composite3D(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY,

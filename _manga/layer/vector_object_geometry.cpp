@@ -298,13 +298,12 @@ void CVectorObject::Offset(int32_t dx, int32_t dy)
 {
     if (HasBox())
         m_rect.Offset(dx, dy);
-    // A card drawn only in part brings other parts onto the page.
-    if (m_prop.m_kind == 12 && (dx != 0 || dy != 0) && !(m_picturePart == TRect(0, 0, m_rect.w, m_rect.h)))
-        Render3D();
     else if (IsPolyline())
         OffsetPoints(m_points, dx, dy);
     else if (m_prop.m_kind == 9)
         OffsetPoints(m_strokePoints, dx, dy);
+    // A card drawn only in part may bring other parts onto the page.
+    Refresh3DPart();
 }
 
 void CVectorObject::RotatePoints(double angle, double cx, double cy)

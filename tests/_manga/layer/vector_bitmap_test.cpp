@@ -280,13 +280,22 @@ TEST_F(VectorBitmap, OnlyTheCardsPartOnThePageIsDrawn)
         }
     }
 
-    // Moved wholly onto a larger page, the whole card is drawn again.
-    m_doc.SetSizeValues(2000, 1500);
+    // A move or a larger page brings the rest of the card in; a move that
+    // keeps the part draws nothing again.
     m_object.m_rect.Set(-300, -150, 1400, 1000);
     m_object.Render3D();
+    m_object.m_image32.SetPixel(0, 0, TPixel32{0xFF123456u});
+    m_object.Offset(0, 0);
+    EXPECT_EQ(0xFF123456u, m_object.m_image32.GetPixel(0, 0).m_v);
+    m_doc.SetSizeValues(2000, 1500);
+    m_object.Refresh3DPart();
+    EXPECT_EQ(TRect(300, 150, 1100, 850), m_object.m_picturePart);
     m_object.Offset(300, 150);
     EXPECT_EQ(TRect(0, 0, 1400, 1000), m_object.m_picturePart);
     EXPECT_EQ(whole.m_image32.GetPixel(700, 300).m_v, m_object.m_image32.GetPixel(700, 300).m_v);
+    m_object.m_image32.SetPixel(0, 0, TPixel32{0xFF123456u});
+    m_object.Offset(100, 100);
+    EXPECT_EQ(0xFF123456u, m_object.m_image32.GetPixel(0, 0).m_v);
 }
 
 TEST_F(VectorBitmap, PictureSitsOnAnOpaqueCard)
