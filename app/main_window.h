@@ -581,9 +581,16 @@ public:
 
     // ---- the settings and user-data writers of the close ----
     // saveSettings, saveBrushLists, saveBrushSizes, saveSettingsColorPalette
-    // and saveColorHistory, in this order.
+    // and saveColorHistory, in this order; a file any of them could not
+    // write (the old one kept) is named in one warning at the end.
     void saveAllSettings();
     void saveSettings();
+    // Notes a settings file that could not be written, for that warning.
+    void noteUnsavedSettings(const QString& path);
+    QStringList unsavedSettingsFiles;
+    // The warning that the settings files could not be saved: their paths
+    // and the reason.
+    void warnUnsavedSettings(const QStringList& files);
     // True when both lists were written to their temporary files.
     bool saveBrushLists() override;
     void saveBrushSizes();

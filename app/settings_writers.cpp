@@ -19,7 +19,10 @@
 #include "panels/widget_palette.h"
 #include "controls/window_state_manager.h"
 
+#include "text/text_tables.h"
+
 #include <QAction>
+#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -27,6 +30,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -84,20 +89,44 @@ bool writeColorEntries(const QString& path, const std::vector<PaletteEntry>& ent
     });
 }
 
-void reportFailedWrite(const QString& path)
+const int kSettingsNotSaved = 32;
+
+// Why the files of the folder could not be written, in the system's words:
+// a folder that refuses writing, else a disk without room for them.
+QString unsavedReason(const QString& path)
 {
-    debugLog(QStringLiteral("Failed to save ") + path);
+    const bool writable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    return QString::fromLocal8Bit(std::strerror(writable ? ENOSPC : EACCES));
 }
 
 } // namespace
 
+void MainWindow::noteUnsavedSettings(const QString& path)
+{
+    debugLog(QStringLiteral("Failed to save ") + path);
+    // A file whose read failed at start is kept on purpose: what it holds
+    // never reached the lists in memory.
+    if (!vask::IsUnreadSettingsFile(path) && !unsavedSettingsFiles.contains(path))
+        unsavedSettingsFiles.append(path);
+}
+
 void MainWindow::saveAllSettings()
 {
+    unsavedSettingsFiles.clear();
     saveSettings();
     saveBrushLists();
     saveBrushSizes();
     saveSettingsColorPalette();
     saveColorHistory();
+    if (!unsavedSettingsFiles.isEmpty())
+        warnUnsavedSettings(unsavedSettingsFiles);
+}
+
+void MainWindow::warnUnsavedSettings(const QStringList& files)
+{
+    const QString text = textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n\n") + unsavedReason(files.first());
+    QMessageBox::warning(this, QString(), text, QMessageBox::Ok);
 }
 
 void MainWindow::saveSettings()
@@ -105,6 +134,8 @@ void MainWindow::saveSettings()
     if (languageSettings != nullptr) {
         languageSettings->setValue(QStringLiteral("language/index"), languageIndex);
         languageSettings->sync();
+        if (languageSettings->status() != QSettings::NoError)
+            noteUnsavedSettings(languageIniPath);
     }
     if (settings == nullptr)
         return;
@@ -125,14 +156,14 @@ void MainWindow::saveSettings()
     }
     writeSettingGroups(*settings);
     if (!vask::SaveGradientList(vask::FromQString(gradXmlPath), gradients))
-        reportFailedWrite(gradXmlPath);
+        noteUnsavedSettings(gradXmlPath);
     // A shorter list must leave no keys of the longer one behind.
     settings->remove(QStringLiteral("mru"));
     AppContext::instance()->saveRecent(*settings);
     settings->setValue(QStringLiteral("uuid"), installationId);
     settings->sync();
     if (settings->status() != QSettings::NoError)
-        reportFailedWrite(configIniPath);
+        noteUnsavedSettings(configIniPath);
 }
 
 bool MainWindow::saveBrushLists()
@@ -167,7 +198,7 @@ void MainWindow::saveBrushSizes()
             store.setValue(entryKey(i, "size"), sizes[i]);
     });
     if (!written)
-        reportFailedWrite(brushSizeIniPath);
+        noteUnsavedSettings(brushSizeIniPath);
 }
 
 bool MainWindow::writePalette(const QString& path, int n)
@@ -190,7 +221,7 @@ void MainWindow::saveSettingsColorPalette()
         if (emptied && !vask::IsUnreadSettingsFile(path))
             QFile::remove(path);
         else if (emptied || !writePalette(path, slot))
-            reportFailedWrite(path);
+            noteUnsavedSettings(path);
     }
 }
 
@@ -199,5 +230,5 @@ void MainWindow::saveColorHistory()
     if (widgetColorHistory == nullptr)
         return;
     if (!writeColorEntries(colorHistoryIniPath, widgetColorHistory->m_list->m_entries, false))
-        reportFailedWrite(colorHistoryIniPath);
+        noteUnsavedSettings(colorHistoryIniPath);
 }

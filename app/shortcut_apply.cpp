@@ -110,7 +110,8 @@ void MainWindow::onFileShortcut()
     if (dialog->exec() == QDialog::Accepted) {
         clearShortcuts();
         applyShortcuts();
-        map.save(shortcutIniPath);
+        if (!map.save(shortcutIniPath))
+            warnUnsavedSettings({shortcutIniPath});
     } else {
         map.commands = map.saved;
     }

@@ -273,7 +273,7 @@ QString ShortcutKeyMap::keyText(const QString& id)
 
 // QSettings writes the file through a temporary beside it and renames it
 // over, so an interrupted save leaves the previous file whole.
-void ShortcutKeyMap::save(const QString& path) const
+bool ShortcutKeyMap::save(const QString& path) const
 {
     std::unique_ptr<QSettings> store(vask::NewSettings(path));
     store->clear();
@@ -287,6 +287,8 @@ void ShortcutKeyMap::save(const QString& path) const
         store->setValue(QStringLiteral("alt"), command.alt);
         store->endGroup();
     }
+    store->sync();
+    return store->status() == QSettings::NoError;
 }
 
 void ShortcutKeyMap::load(const QString& path)

@@ -67,8 +67,9 @@ public:
     // "Ctrl+Shift+Alt+Key" of the command, in portable-text form; empty for
     // an unknown id. A reserved key is removed from the command by this read.
     QString keyText(const QString& id);
-    // Writes every command's id, key and flags, group "0".."143".
-    void save(const QString& path) const;
+    // Writes every command's id, key and flags, group "0".."143"; false,
+    // the old file kept, when the file could not be written whole.
+    bool save(const QString& path) const;
     // Replaces every key by the file's, up to its first group without "id";
     // a missing file changes nothing.
     void load(const QString& path);

@@ -350,6 +350,17 @@ const TTextRow kRows[] = {
       "%1 von %2 Dateien wurden nicht geöffnet: Es können keine weiteren Dokumente geöffnet werden",
       "%1 des %2 fichiers n'ont pas été ouverts : aucun autre document ne peut être ouvert",
       "Не открыто файлов: %1 из %2: больше документов открыть нельзя"}},
+    {32,
+     {"The settings could not be saved. The previous files were kept:",
+      "設定を保存できませんでした。以前のファイルはそのまま残しました:",
+      "无法保存设置。已保留之前的文件:",
+      "無法儲存設定。已保留先前的檔案:",
+      "설정을 저장하지 못했습니다. 이전 파일은 그대로 남겨 두었습니다:",
+      "Não foi possível salvar as configurações. Os arquivos anteriores foram mantidos:",
+      "No se pudo guardar la configuración. Se conservaron los archivos anteriores:",
+      "Die Einstellungen konnten nicht gespeichert werden. Die bisherigen Dateien wurden behalten:",
+      "Impossible d'enregistrer les paramètres. Les fichiers précédents ont été conservés :",
+      "Не удалось сохранить настройки. Прежние файлы сохранены:"}},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/wide_file.h"
 #include "_manga/core/file_path.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 
 namespace vask {
@@ -406,9 +407,14 @@ bool RemoveFolder(const WString& path)
     return !path.empty() && QDir().rmdir(ToQString(path));
 }
 
+bool FlushToDisk(QFileDevice& file)
+{
+    return file.flush() && file.handle() >= 0 && ::fsync(file.handle()) == 0;
+}
+
 bool CommitSaveFile(QSaveFile& file)
 {
-    if (!file.flush()) {
+    if (!FlushToDisk(file)) {
         file.cancelWriting();
         file.commit();
         return false;
@@ -464,22 +470,6 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
     });
     return copied && CommitSaveFile(out);
 }
-
-namespace {
-
-bool WriteAndVerify(const WString& path, const std::string& bytes)
-{
-    CFile file;
-    if (!file.OpenWrite(path))
-        return false;
-    file.Write(bytes.data(), static_cast<int>(bytes.size()));
-    file.Close();
-    CMemBlock written;
-    return !file.IsWriteFailed() && written.LoadFile(path) && written.GetSize() == static_cast<int>(bytes.size()) &&
-           std::memcmp(written.GetData(), bytes.data(), bytes.size()) == 0;
-}
-
-} // namespace
 
 WString ResolveLinks(const WString& path)
 {
@@ -554,15 +544,7 @@ bool CReplacingFile::Commit(bool ok)
 
 bool SaveFileReplacing(const WString& path, const std::string& bytes)
 {
-    if (bytes.empty() || bytes.size() > INT_MAX)
-        return false;
-    const WString temporary = MakeUniqueFileName(path + u".tmp");
-    if (temporary.empty())
-        return false;
-    if (WriteAndVerify(temporary, bytes) && RenameFile(temporary, path))
-        return true;
-    RemoveFile(temporary);
-    return false;
+    return !bytes.empty() && bytes.size() <= INT_MAX && SaveFileSafely(path, bytes.data(), bytes.size());
 }
 
 bool CompareFiles(const WString& first, const WString& second)

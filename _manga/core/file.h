@@ -9,6 +9,7 @@
 
 #include "_manga/core/wstring.h"
 
+class QFileDevice;
 class QSaveFile;
 
 namespace vask {
@@ -107,9 +108,13 @@ private:
     bool m_syncFailed = false;
 };
 
-// Commits the file only when its last buffered bytes reach the disk too:
-// Qt's own commit misses a failure of the flush it makes; a failed one
-// removes the new file and leaves the destination as it was.
+// Writes out the file's buffered bytes and forces them to the disk; false
+// when either fails (a full disk). Qt's own close and commit flush too, but
+// drop a failure of that flush.
+bool FlushToDisk(QFileDevice& file);
+// Commits the file only when its last buffered bytes reach the disk too
+// (FlushToDisk); a failed one removes the new file and leaves the
+// destination as it was.
 bool CommitSaveFile(QSaveFile& file);
 // The path with symbolic links followed (up to 40) as far as they lead, the
 // last one possibly to a file that does not exist yet; the path itself
@@ -178,9 +183,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination);
 // block was read and written whole. False, with the destination untouched,
 // otherwise and when the destination is the source under any name.
 bool CopyFileByStdio(const WString& source, const WString& destination);
-// Writes the bytes into a new file beside the destination, reads them back
-// and renames that file over the destination. False, with the destination
-// untouched and the new file removed, when any step fails; false for no bytes.
+// SaveFileSafely (written beside the destination, forced to the disk, read
+// back and renamed over it) of the bytes; false for no bytes.
 bool SaveFileReplacing(const WString& path, const std::string& bytes);
 // True when both files have the same size and bytes.
 bool CompareFiles(const WString& first, const WString& second);

@@ -1,5 +1,7 @@
 #include "_manga/core/settings_ini.h"
 
+#include "_manga/core/file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -500,6 +502,14 @@ private:
     char16_t m_next = 0x800;
 };
 
+// Qt commits its scratch copy even when the disk took only part of it:
+// the copy is whole when it ends its last line and reads back every key.
+bool IsWholeCopy(const QByteArray& copy, int keyCount, const QString& path)
+{
+    return keyCount == 0 ||
+           (copy.endsWith('\n') && QSettings(path, QSettings::IniFormat).allKeys().size() == keyCount);
+}
+
 bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
     if (IsUnreadSettingsFile(DevicePath(device)))
@@ -524,8 +534,14 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
     QFile written(CopyPath(folder));
     if (!written.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = standIns.Restore(written.readAll());
-    return device.write(text) == text.size();
+    const QByteArray copy = written.readAll();
+    if (!IsWholeCopy(copy, map.size(), CopyPath(folder)))
+        return false;
+    const QByteArray text = standIns.Restore(copy);
+    // Qt renames its new file over the old one after this even when the
+    // last buffered bytes cannot be written; a failure here keeps the old.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return device.write(text) == text.size() && (file == nullptr || FlushToDisk(*file));
 }
 
 } // namespace

@@ -72,6 +72,10 @@ void CVectorObject::CopyFrom(const CVectorObject& src, CMangaDoc* doc)
         if (src.m_scene != nullptr)
             m_scene->Copy(*src.m_scene);
         m_camera = src.m_camera;
+        CopyPictureFrom(src);
+        // Another document's page shows another part of the card.
+        if (doc != nullptr && doc != src.m_doc)
+            Render3D();
         break;
     default:
         break;
@@ -81,6 +85,15 @@ void CVectorObject::CopyFrom(const CVectorObject& src, CMangaDoc* doc)
         m_strokePoints = src.m_strokePoints;
     m_thumb.Copy(src.m_thumb);
     m_thumb8.Copy(src.m_thumb8);
+}
+
+void CVectorObject::CopyPictureFrom(const CVectorObject& src)
+{
+    m_image32.Copy(src.m_image32);
+    m_picturePart = src.m_picturePart;
+    m_camera.m_vanishingPoints = src.m_camera.m_vanishingPoints;
+    m_camera.m_parallelAngles = src.m_camera.m_parallelAngles;
+    m_camera.m_guideMode = src.m_camera.m_guideMode;
 }
 
 void CVectorObject::CopyBitmapFrom(const CVectorObject& src)

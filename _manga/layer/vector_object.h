@@ -50,7 +50,8 @@ public:
 
     // This becomes a copy of src for doc: properties, rotation and box; by
     // kind the text, the bitmap of its depth (with a rebuilt pyramid) or a
-    // deep copy of the scene and the camera settings; the points and the
+    // deep copy of the scene and the camera settings with the rendered
+    // picture (rendered again for another document); the points and the
     // thumbnails. The outline cache is left to the next render.
     void CopyFrom(const CVectorObject& src, CMangaDoc* doc);
 
@@ -89,9 +90,15 @@ public:
     void RenderText();
 
     // ---- 3D objects (kind 12) ----
-    // Renders the scene through the camera into m_image32 at the size of
-    // m_rect, on white, the shadows blended in; other kinds return at once.
+    // Renders the scene through the camera into m_image32, on white, the
+    // shadows blended in: the part of the card (m_rect) on the page, which
+    // m_picturePart records, or the whole card without a document. A card
+    // larger than the page so costs no more than the page. Other kinds
+    // return at once.
     void Render3D();
+    // Render3D when the card's part on the page is no longer the one drawn
+    // (the card moved, the page was resized, cropped or turned).
+    void Refresh3DPart();
 
     // ---- thumbnails ----
     // Sizes m_thumb and m_thumb8 for the kind within 40 x 40 UI pixels,
@@ -191,6 +198,8 @@ public:
     C3DScene* m_scene; // owned
     C3DCamera m_camera;
     TRect m_rect;
+    // The part of the 3D card that m_image32 shows, in card coordinates.
+    TRect m_picturePart;
     std::vector<TPointD> m_points;
     std::vector<TStrokePoint> m_strokePoints;
     CImage32 m_thumb;
@@ -200,6 +209,9 @@ public:
     double m_rotation;
 
 private:
+    // The part of the 3D card Render3D draws: the one on the page, the
+    // whole card without a document.
+    TRect GetPartOnPage() const;
     // The document's width, height and resolution (1, 1 and 600 without one).
     int32_t GetDocWidth() const;
     int32_t GetDocHeight() const;
@@ -226,6 +238,9 @@ private:
     // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
     void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);
+    // The rendered 3D picture, its part of the card and what its render
+    // left in the camera (vanishing points, parallel edges, guide mode).
+    void CopyPictureFrom(const CVectorObject& src);
     // Handles 0..7 of the box and handle 0 again, each moved by (mx, my).
     void AppendBoxHandles(std::vector<TPointD>& handles, double mx, double my) const;
     // The box's outline for the render parameters: a rounded rectangle when

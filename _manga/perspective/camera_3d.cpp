@@ -477,8 +477,10 @@ void C3DCamera::DrawHorizon(CImage32& image, const TRect& rect, const TMatrix3D&
     m_roll = 0.0;
     const double horizonY = Project(view.TransformPoint(TPoint3D(kFar, 0.0, kFar))).y;
     m_roll = roll;
-    const double height = image.GetHeight();
-    if (!(horizonY >= -2 * height && horizonY < 2 * height))
+    // Within two view heights of the view's top; the image may show only
+    // part of the view.
+    const double fromTop = horizonY - rect.y;
+    if (!(fromTop >= -2.0 * rect.h && fromTop < 2.0 * rect.h))
         return;
     const double cx = rect.x + rect.w / 2;
     const double cy = rect.y + rect.h / 2;

@@ -84,6 +84,7 @@ TEST_F(SettingsBackupTest, ExportCopiesTheUserDataIntoANewDatedFolderEachTime)
     const QStringList folders = backups();
     ASSERT_EQ(folders.size(), 2) << "the second export of the minute gets a folder of its own";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}$")).match(folders[0]).hasMatch()) << folders[0].toStdString();
+    for (const QString& t : texts) fprintf(stderr, "BOX %s\n", qPrintable(t));
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], textTool(314));
     const QString second = dataPath(QStringLiteral("_backup_settings/")) + folders[1] + QLatin1Char('/');
@@ -141,10 +142,13 @@ TEST_F(SettingsBackupTest, ExportThatCannotBeWrittenWarnsAndLeavesNoBackup)
         m_window->onHelpExportSettings();
         texts = boxes.m_texts;
     }
-    ASSERT_EQ(texts.size(), 2);
+    // The settings files the disk cannot hold either (the gradients) are named first.
+    ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], textTool(314));
-    EXPECT_TRUE(texts[1].startsWith(textFile(3) + QStringLiteral("\n\n") + dataPath(QStringLiteral("_backup_settings/"))))
-        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(textFile(32))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(dataPath(QStringLiteral("grad.xml")))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[2].startsWith(textFile(3) + QStringLiteral("\n\n") + dataPath(QStringLiteral("_backup_settings/"))))
+        << texts[2].toStdString();
     EXPECT_TRUE(backups().isEmpty()) << backups().join(QLatin1Char(' ')).toStdString();
 }
 

@@ -9,9 +9,11 @@
 #include "panels/widget_brush.h"
 #include "panels/widget_color_history.h"
 #include "panels/widget_palette.h"
+#include "text/text_tables.h"
 
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/window_test_main.h"
 
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -354,11 +358,46 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     {
         MessageBoxesAnswered boxes;
         Close(*window);
-        EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("Failed to save brush list")});
+        ASSERT_EQ(boxes.m_texts.size(), 2);
+        EXPECT_EQ(boxes.m_texts[0], QStringLiteral("Failed to save brush list"));
+        EXPECT_TRUE(boxes.m_texts[1].startsWith(textFile(32))) << boxes.m_texts[1].toStdString();
+        for (const char* name : {"BrushSize.ini", "Palette.ini", "Palette5.ini"})
+            EXPECT_TRUE(boxes.m_texts[1].contains(dataPath(name))) << name;
     }
     vask::SetSaveFaultHook(nullptr);
     for (const char* name : files)
         EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
+}
+
+TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    Close(*window);
+    window = Start();
+    const QStringList names = QDir(AppContext::instance()->m_dataFolder).entryList(QDir::Files);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : names)
+        before[name] = bytesOf(dataPath(name.toUtf8().constData()));
+    const qint64 oldConfig = before[QStringLiteral("Config.ini")].size();
+    ASSERT_GT(oldConfig, 0);
+
+    // Room for more than the old settings, not for the new ones.
+    window->settings->setValue(QStringLiteral("main/note"), QString(4096, QLatin1Char('x')));
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(oldConfig + 64));
+        ASSERT_TRUE(limit.IsSet());
+        Close(*window);
+    }
+    // The first layout is recorded on a timer after the start, small enough to fit.
+    for (const QString& name : names)
+        if (name != QLatin1String("Initialize.ini"))
+            EXPECT_EQ(bytesOf(dataPath(name.toUtf8().constData())), before[name]) << name.toStdString();
+    ASSERT_FALSE(boxes.m_texts.isEmpty());
+    const QString& warning = boxes.m_texts.last();
+    EXPECT_TRUE(warning.startsWith(textFile(32) + QStringLiteral("\n\n"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(dataPath("Config.ini"))) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << warning.toStdString();
 }
 
 } // namespace

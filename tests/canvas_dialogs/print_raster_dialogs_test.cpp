@@ -17,6 +17,7 @@
 
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/pdf_contents.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -389,6 +390,30 @@ TEST_F(PrintToPdfTest, CancelWritesNothingAndAFailedWriteIsReported)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"file"});
     MessageBoxesAnswered none;
     EXPECT_EQ(printTo(canvas, QString()), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// A disk with room for more than the old file but not the new one: the
+// old file stays and the user is told.
+TEST_F(PrintToPdfTest, APdfTheDiskCannotHoldKeepsTheOldFile)
+{
+    WidgetCanvas* canvas = openPlacedMainCanvas(40, 30);
+    const QString path = dir.filePath(QStringLiteral("print.pdf"));
+    for (rlim_t room : {300, 2000}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        MessageBoxesAnswered boxes;
+        {
+            const vask::CFileSizeLimit limit(room);
+            ASSERT_TRUE(limit.IsSet());
+            printTo(canvas, path);
+        }
+        EXPECT_EQ(boxes.m_texts, QStringList{textFile(3)}) << room;
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old contents")) << room;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"print.pdf"}) << room;
+    }
 }
 
 // ---- rasterize ----

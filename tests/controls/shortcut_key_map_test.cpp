@@ -1,5 +1,7 @@
 #include "controls/shortcut_key_map.h"
 
+#include "tests/support/file_size_limit.h"
+
 #include <QFile>
 #include <QKeySequence>
 #include <QSettings>
@@ -188,6 +190,28 @@ TEST(ShortcutKeyMapTest, SaveAndLoadRoundTripEveryCommand)
         EXPECT_TRUE(read.commands[i].sameKey(written.commands[i])) << written.commands[i].id.toStdString();
         EXPECT_EQ(read.keyText(read.commands[i].id), written.keyText(written.commands[i].id));
     }
+}
+
+TEST(ShortcutKeyMapTest, ASaveTheDiskCannotHoldFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shortcut.ini"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[0]\nid=FileNew\nkey=N\n");
+    }
+    bool saved = true;
+    {
+        const vask::CFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        saved = ShortcutKeyMap().save(path);
+    }
+    EXPECT_FALSE(saved);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("[0]\nid=FileNew\nkey=N\n"));
+    EXPECT_TRUE(ShortcutKeyMap().save(path));
 }
 
 TEST(ShortcutKeyMapTest, LoadClearsEveryKeyAndReadsUpToTheFirstGroupWithoutId)

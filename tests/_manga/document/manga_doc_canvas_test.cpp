@@ -3,6 +3,7 @@
 #include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/pen_layer.h"
 
@@ -56,6 +57,32 @@ TEST(MangaDocCanvas, RotateRightMovesLayersAndSwapsTheSize)
     EXPECT_EQ(kInk.m_v, DocPixel32(layer, 140, 10));
     EXPECT_EQ(100.0, doc.GetGuides()[0].m_position);
     EXPECT_FALSE(doc.IsBusy());
+}
+
+// A 3D card draws the part of the page it stands on after the page grows,
+// shrinks or turns.
+TEST(MangaDocCanvas, ThreeDCardsDrawTheirPartOfTheNewPage)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 300, 200, {{1, -1, 7}});
+    CVectorObject* card = doc.InsertVectorObject(doc.GetLayer(0), -1);
+    card->Set3D(u"3D");
+    card->m_rect.Set(100, 50, 400, 250);
+    card->Render3D();
+    ASSERT_EQ(TRect(0, 0, 200, 150), card->m_picturePart);
+    doc.ResizeCanvas(600, 400, 0, false, nullptr);
+    EXPECT_EQ(TRect(0, 0, 400, 250), card->m_picturePart) << "grown";
+    EXPECT_EQ(400, card->m_image32.m_width);
+    doc.ResizeCanvas(250, 120, 0, false, nullptr);
+    EXPECT_EQ(TRect(0, 0, 150, 70), card->m_picturePart) << "shrunk";
+    doc.RotateCanvasRight(nullptr);
+    const TRect& r = card->m_rect;
+    ASSERT_EQ(250, r.w) << "turned";
+    ASSERT_EQ(400, r.h) << "turned";
+    TRect part;
+    part.SetIntersect(TRect(0, 0, r.w, r.h), TRect(-r.x, -r.y, doc.GetWidth(), doc.GetHeight()));
+    EXPECT_EQ(part, card->m_picturePart) << "turned";
+    EXPECT_EQ(part.w, card->m_image32.m_width) << "turned";
 }
 
 TEST(MangaDocCanvas, MirrorKeepsGuidesAndMovesTheContent)

@@ -1,10 +1,15 @@
 #include "_manga/engine/manga_engine.h"
 
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/edit/layer_move_ops.h"
+#include "_manga/edit/layer_stack_ops.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_record.h"
 #include "tests/support/layer_stack.h"
@@ -252,6 +257,63 @@ TEST_F(OwnPasteTest, CanvasesShareTheHolderAndReturnTheirReference)
         EXPECT_EQ(2, m_engine->GetDocumentRefCount(holder));
     }
     EXPECT_EQ(1, m_engine->GetDocumentRefCount(holder));
+}
+
+// Copies of a 3D layer (duplicated, pasted from the own clipboard, a new
+// document from it) keep their picture through their first move: each
+// moved shows the original's pixels moved the same way.
+TEST_F(OwnPasteTest, CopiesOfA3DLayerKeepTheirPictureWhenMoved)
+{
+    CMangaEdit* edit = m_canvas.GetEdit();
+    ASSERT_TRUE(AddLayerOfKind(edit, 10));
+    const int32_t original = Doc()->GetCurrentIndex();
+    // A card wholly on the page, which a move does not render again.
+    CVectorObject& card = *Doc()->GetLayer(original)->GetVectorList().GetItem(0);
+    card.m_rect.Set(20, 10, 320, 240);
+    card.Render3D();
+    ASSERT_TRUE(DuplicateCurrentLayer(edit));
+    const int32_t duplicate = Doc()->GetCurrentIndex();
+    m_engine->CopyLayers(&m_canvas);
+    m_engine->PasteLayers(&m_canvas, true);
+    const int32_t pasted = Doc()->GetCurrentIndex();
+    CMangaCanvas fresh(m_engine.get());
+    fresh.GetDoc()->CopyFrom(*Clip());
+    ASSERT_EQ(1, fresh.GetDoc()->GetLayerCount());
+
+    const auto differing = [](const CImageTile32& a, const CImageTile32& b) {
+        int32_t count = a.m_width == b.m_width && a.m_height == b.m_height ? 0 : -1;
+        for (int32_t y = 0; count >= 0 && y < a.m_height; ++y) {
+            for (int32_t x = 0; x < a.m_width; ++x)
+                count += a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v;
+        }
+        return count;
+    };
+    const struct {
+        const char* name;
+        CMangaCanvas* canvas;
+        int32_t index;
+    } copies[] = {{"duplicate", &m_canvas, duplicate}, {"paste", &m_canvas, pasted}, {"new", &fresh, 0}};
+    // Redrawn in place, then moved (the original moved the same way).
+    const auto layerOf = [](CMangaCanvas& canvas, int32_t index) { return canvas.GetDoc()->GetLayer(index); };
+    for (const bool moved : {false, true}) {
+        const auto show = [&](CMangaCanvas& canvas, int32_t index) -> const CImageTile32& {
+            canvas.GetDoc()->SetCurrentLayer(index);
+            if (moved)
+                MoveLayersBy(canvas.GetEdit(), 30, 20);
+            else
+                layerOf(canvas, index)->UpdateVector();
+            return layerOf(canvas, index)->m_image32;
+        };
+        const CImageTile32& expected = show(m_canvas, original);
+        int32_t drawn = 0;
+        for (int32_t y = 0; y < expected.m_height; ++y) {
+            for (int32_t x = 0; x < expected.m_width; ++x)
+                drawn += (expected.GetPixel(x, y).m_v & 0xFFFFFFu) != 0xFFFFFFu && expected.GetPixel(x, y).m_v != 0;
+        }
+        ASSERT_GT(drawn, 100) << "the perspective drawing on the card";
+        for (const auto& c : copies)
+            EXPECT_EQ(0, differing(show(*c.canvas, c.index), expected)) << c.name << (moved ? " moved" : "");
+    }
 }
 
 TEST_F(MangaEngineTest, SelectBrushFollowsTheBrushGroupSubKind)

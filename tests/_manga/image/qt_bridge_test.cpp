@@ -601,6 +601,42 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
     EXPECT_TRUE(std::unique_ptr<QSettings>(NewSettings(path))->value("main/grid").toBool());
 }
 
+TEST(QtBridgeTest, SettingsTheDiskCannotHoldKeepTheOldFileAndSaySo)
+{
+    // Room for more than the old file, not for the new one: the buffered
+    // tail of a small file, the direct writes of a large one, and a file
+    // whose characters beyond the basic plane make it outgrow Qt's own copy
+    // (which then fits) all fail.
+    const QString wide = QString::fromUcs4(U"\U0001F58C").repeated(200);
+    const struct {
+        int paths;
+        QString text;
+        rlim_t limit;
+    } cases[] = {{20, QString(), 114}, {2000, QString(), 114}, {0, wide, 700}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("Config.ini");
+        const QByteArray text = "[main]\nzoom=3\n";
+        WriteSettingsText(path, text);
+        std::unique_ptr<QSettings> settings(NewSettings(path));
+        for (int i = 0; i < c.paths; ++i)
+            settings->setValue(QStringLiteral("mru/%1").arg(i), QStringLiteral("/home/user/pictures/page %1.kzp").arg(i));
+        if (!c.text.isEmpty())
+            settings->setValue("main/sign", c.text);
+        {
+            const CFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.IsSet());
+            settings->sync();
+        }
+        EXPECT_EQ(settings->status(), QSettings::AccessError) << c.paths;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), text) << c.paths;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Config.ini"})) << c.paths;
+    }
+}
+
 // ---- folders ----
 
 void WriteFile(const QString& path, const QByteArray& bytes)

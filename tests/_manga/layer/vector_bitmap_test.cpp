@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vask {
 namespace {
 
@@ -236,6 +238,64 @@ TEST_F(VectorBitmap, SceneRendersThroughTheCamera)
     EXPECT_LT(shaded & 0xFF, 0xFFu);
     EXPECT_GT(shaded & 0xFF, 0xE0u);
     EXPECT_EQ(kPictureWhite, m_object.m_image32.GetPixel(5, 5).m_v);
+}
+
+// A card reaching beyond the page is drawn only where the page is, pixel
+// for pixel as the whole card; a move draws the parts it brings in.
+TEST_F(VectorBitmap, OnlyTheCardsPartOnThePageIsDrawn)
+{
+    CVectorObject whole;
+    whole.Set3D(u"scene");
+    BuildDefault3DScene(*whole.m_scene);
+    whole.m_rect.Set(0, 0, 1400, 1000);
+    whole.Render3D();
+    ASSERT_EQ(1400, whole.m_image32.m_width);
+
+    m_object.Set3D(u"scene");
+    BuildDefault3DScene(*m_object.m_scene);
+    const struct {
+        int32_t x;
+        int32_t y;
+        TRect part;
+    } cases[] = {{-300, -150, TRect(300, 150, 1000, 800)}, {200, 100, TRect(0, 0, 800, 700)},
+                 {1000, 0, TRect()}, {-1400, 0, TRect()}};
+    for (const auto& c : cases) {
+        m_object.m_rect.Set(c.x, c.y, 1400, 1000);
+        m_object.Render3D();
+        EXPECT_EQ(c.part, m_object.m_picturePart) << c.x;
+        EXPECT_EQ(std::max(1, c.part.w), m_object.m_image32.m_width) << c.x;
+        EXPECT_EQ(std::max(1, c.part.h), m_object.m_image32.m_height) << c.x;
+        bool pure = false;
+        Draw(pure);
+        int32_t differing = 0;
+        for (int32_t y = c.part.y; y < c.part.y + c.part.h; y += 3) {
+            for (int32_t x = c.part.x; x < c.part.x + c.part.w; x += 3)
+                differing += m_target.GetPixel(c.x + x, c.y + y).m_v != whole.m_image32.GetPixel(x, y).m_v;
+        }
+        EXPECT_EQ(0, differing) << c.x;
+        EXPECT_EQ(whole.m_camera.m_vanishingPoints.size(), m_object.m_camera.m_vanishingPoints.size()) << c.x;
+        for (size_t i = 0; i < whole.m_camera.m_vanishingPoints.size(); ++i) {
+            EXPECT_NEAR(whole.m_camera.m_vanishingPoints[i].x, m_object.m_camera.m_vanishingPoints[i].x, 1e-6) << c.x;
+            EXPECT_NEAR(whole.m_camera.m_vanishingPoints[i].y, m_object.m_camera.m_vanishingPoints[i].y, 1e-6) << c.x;
+        }
+    }
+
+    // A move or a larger page brings the rest of the card in; a move that
+    // keeps the part draws nothing again.
+    m_object.m_rect.Set(-300, -150, 1400, 1000);
+    m_object.Render3D();
+    m_object.m_image32.SetPixel(0, 0, TPixel32{0xFF123456u});
+    m_object.Offset(0, 0);
+    EXPECT_EQ(0xFF123456u, m_object.m_image32.GetPixel(0, 0).m_v);
+    m_doc.SetSizeValues(2000, 1500);
+    m_object.Refresh3DPart();
+    EXPECT_EQ(TRect(300, 150, 1100, 850), m_object.m_picturePart);
+    m_object.Offset(300, 150);
+    EXPECT_EQ(TRect(0, 0, 1400, 1000), m_object.m_picturePart);
+    EXPECT_EQ(whole.m_image32.GetPixel(700, 300).m_v, m_object.m_image32.GetPixel(700, 300).m_v);
+    m_object.m_image32.SetPixel(0, 0, TPixel32{0xFF123456u});
+    m_object.Offset(100, 100);
+    EXPECT_EQ(0xFF123456u, m_object.m_image32.GetPixel(0, 0).m_v);
 }
 
 TEST_F(VectorBitmap, PictureSitsOnAnOpaqueCard)

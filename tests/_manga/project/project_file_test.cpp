@@ -1,5 +1,7 @@
 #include "_manga/core/file.h"
 #include "_manga/core/sha1.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <random>
@@ -81,6 +84,50 @@ TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
     const TBytes a = ReadFileBytes(first);
     const TBytes b = ReadFileBytes(second);
     EXPECT_EQ(WithoutSaveId(a), ReplaceAll(WithoutSaveId(b), "rev=\"2\"", "rev=\"1\""));
+}
+
+// A file of a few kilobytes may name 3D cards of any bitmap size on a small
+// page: what the open allocates stays in proportion to the page. The child
+// reports its peak growth and time.
+TEST_F(ProjectFile, HugeThreeDCardsOpenInProportionToThePage)
+{
+    const int32_t side = 8000;
+    for (int cards : {1, 3}) {
+        TProjectDoc project(400, 300);
+        CMangaLayer* layer = project.Add(7);
+        for (int i = 0; i < cards; ++i) {
+            CVectorObject* card = project.m_doc.InsertVectorObject(layer, -1);
+            card->Set3D(u"stage");
+            card->m_rect.Set(-100 * i, -50, side, side);
+        }
+        const WString path = m_folder.Path("cards.kzp");
+        TProjectSaveInfo info;
+        ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+        ASSERT_LT(ReadFileBytes(path).size(), 16384u);
+        const int status = RunInChild([&] {
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            const auto start = std::chrono::steady_clock::now();
+            TProjectDoc loaded(1, 1);
+            TProjectLoadInfo load = PixelLoad();
+            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
+                return 2;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            const long growthKb = after.ru_maxrss - before.ru_maxrss;
+            std::fprintf(stderr, "%d card(s) of %d x %d: peak +%ld KB, %.3f s\n", cards, side, side, growthKb,
+                         seconds);
+            // The page's part of every card is drawn.
+            const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
+            for (int i = 0; i < cards; ++i) {
+                if (objects.GetCount() != cards || !(objects.GetItem(i)->m_picturePart == TRect(100 * i, 50, 400, 300)))
+                    return 3;
+            }
+            return growthKb < 64 * 1024 ? 0 : 1;
+        });
+        EXPECT_EQ(0, status) << cards;
+    }
 }
 
 TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)

@@ -18,6 +18,7 @@
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/pen_layer.h"
+#include "tests/support/scene_3d.h"
 #include "tests/support/tile_count.h"
 #include "tests/support/tile_pixels.h"
 
@@ -703,6 +704,37 @@ TEST_F(UndoApplyValues, LayerAddAndDeleteAtTheEdges)
     ASSERT_EQ(1, doc.GetLayerCount());
     EXPECT_EQ(topId, doc.GetLayer(0)->GetId());
     EXPECT_EQ(0, doc.GetCurrentIndex());
+}
+
+// A 3D object brought back by an undo (its delete) or a redo (its add)
+// shows its picture, not a bare card.
+TEST_F(UndoApplyValues, A3DObjectComesBackWithItsPicture)
+{
+    CVectorObject* card = f.m_doc.InsertVectorObject(&f.Layer(LVEC), 0);
+    card->Set3D(u"3D");
+    BuildDefault3DScene(*card->m_scene);
+    card->m_rect.Set(10, 10, 240, 180);
+    card->Render3D();
+    f.Layer(LVEC).UpdateAll();
+    const CImageTile32 shown(f.Layer(LVEC).m_image32);
+    const auto differing = [&shown](const CImageTile32& image) {
+        int32_t count = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            for (int32_t x = 0; x < kW; ++x)
+                count += image.GetPixel(x, y).m_v != shown.GetPixel(x, y).m_v;
+        }
+        return count;
+    };
+
+    f.m_undo.PushVectorDelete(*card, LVEC, 0, "Delete");
+    f.Objects().Remove(0);
+    f.Layer(LVEC).UpdateAll();
+    ASSERT_NE(0, differing(f.Layer(LVEC).m_image32));
+    Undo();
+    EXPECT_EQ(0, differing(f.Layer(LVEC).m_image32)) << "undo of the delete";
+    Redo();
+    Undo();
+    EXPECT_EQ(0, differing(f.Layer(LVEC).m_image32)) << "undo after a redo";
 }
 
 TEST_F(UndoApplyValues, StackMoveBetweenFiveAndTwo)
