@@ -56,6 +56,8 @@ enum : int32_t {
     kCanvasDoubleClick = 3,
     kCanvasResetContacts = 4,
     kCanvasResetOnActivate = 5,
+    // The upkeep tick's long-press check (CMangaCanvas::CheckLongPress).
+    kCanvasLongPress = 6,
 };
 
 struct TCanvasEvent {
@@ -101,6 +103,9 @@ public:
     uint32_t DoubleClick();
     void ResetContacts();
     void ResetContactsOnActivate();
+    // The long-press check, in turn with the queued pen events: its flags
+    // join the update flags of the queue.
+    uint32_t CheckLongPress();
 
     // Threaded drawing on and the threaded decision taken, or events still queued.
     bool IsThreaded() const;

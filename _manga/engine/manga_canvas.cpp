@@ -360,7 +360,20 @@ void CMangaCanvas::ResetContactsOnActivate()
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)
 {
+    // The edit context belongs to the worker while events are queued: the
+    // long press is checked there, in turn with them.
+    if (HasQueuedEvents()) {
+        const uint32_t flags = m_eventThread->CheckLongPress();
+        first = flags != 0;
+        second = false;
+        return flags;
+    }
     return m_edit->Tick(first, second, !IsDocumentHeld());
+}
+
+uint32_t CMangaCanvas::CheckLongPress()
+{
+    return m_edit->CheckLongPress();
 }
 
 uint32_t CMangaCanvas::RefreshSelectionOutline()

@@ -327,7 +327,7 @@ uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLaye
         return 0;
     longPressFired = false;
     needsRepaint = false;
-    uint32_t result = m_input.CheckLongPress();
+    uint32_t result = CheckLongPress();
     if (result != 0)
         longPressFired = true;
     if (IsFreeTransformActive())
@@ -338,6 +338,11 @@ uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLaye
     if (penLayersMayRender && !m_tools.IsStroking())
         result |= RenderPendingPenLayers(needsRepaint);
     return result;
+}
+
+uint32_t CMangaEdit::CheckLongPress()
+{
+    return IsInputSuspended() ? 0 : m_input.CheckLongPress();
 }
 
 uint32_t CMangaEdit::RenderPendingPenLayers(bool& needsRepaint)

@@ -259,6 +259,8 @@ public:
     // is drawn here or penLayersMayRender is false (a canvas thread or
     // another view of the document draws: the rendering writes the document).
     uint32_t Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender);
+    // The tool input's long-press check unless input is suspended.
+    uint32_t CheckLongPress();
     bool IsFilterPreviewBusy() const;
 
     // ---- information texts ----

@@ -14,6 +14,8 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
@@ -344,6 +346,33 @@ TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
     EXPECT_EQ(recorder.GetWriter().GetFramesWritten(), 1);
     recorder.Finish();
     RemoveFile(path);
+}
+
+// A polygon selection's last point held down past the long press while the
+// press is queued: the window's upkeep tick leaves the tool input to the
+// worker (it reports nothing and changes nothing on its own thread), and the
+// worker, in turn with the pen events, finishes the polygon as the long
+// press does.
+TEST_F(CanvasThreadTest, TheLongPressOfAQueuedPressIsCheckedOnTheWorker)
+{
+    m_engine->GetToolState()->SetSelectPolygonTool();
+    m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
+    m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitAllRun());
+    ASSERT_TRUE(m_thread.IsBusy());
+    // Held still well past the long press.
+    Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
+    bool longHold = true;
+    bool repaint = true;
+    EXPECT_EQ(m_canvas.TimerTick(longHold, repaint), 0u);
+    EXPECT_FALSE(longHold);
+    EXPECT_FALSE(repaint);
+    ASSERT_TRUE(WaitAllRun());
+    m_thread.Release(70, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_NE(m_thread.GetUpdateFlags() & 0x100u, 0u) << "the long press fired on the worker";
+    EXPECT_TRUE(m_canvas.GetEdit()->GetPolyline().empty());
+    EXPECT_EQ(m_canvas.GetDoc()->GetCurrentSelectMask()->GetMask().GetPixel(70, 40).m_v, 255);
 }
 
 TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)
