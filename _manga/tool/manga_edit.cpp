@@ -321,7 +321,7 @@ void CMangaEdit::RestartFilterPreview()
 
 // ---- periodic work ----
 
-uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender)
+uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
 {
     if (IsInputSuspended())
         return 0;
@@ -332,10 +332,9 @@ uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLaye
         longPressFired = true;
     if (IsFreeTransformActive())
         return result;
-    // The pen layers render on this thread; a stroke drawn meanwhile, here,
-    // on a canvas thread or in another view, writes into the same document,
-    // so they wait for its end.
-    if (penLayersMayRender && !m_tools.IsStroking())
+    // The pen layers render on this thread; a stroke drawn meanwhile writes
+    // into the same document, so they wait for its end.
+    if (!m_tools.IsStroking())
         result |= RenderPendingPenLayers(needsRepaint);
     return result;
 }

@@ -375,6 +375,35 @@ TEST_F(CanvasThreadTest, TheLongPressOfAQueuedPressIsCheckedOnTheWorker)
     EXPECT_EQ(m_canvas.GetDoc()->GetCurrentSelectMask()->GetMask().GetPixel(70, 40).m_v, 255);
 }
 
+// The same long press on the GUI thread (threaded drawing off) while
+// another view of the document has a press under way: it would finish the
+// polygon into the document that view draws on, so it waits for the tick
+// after that view's release.
+TEST_F(CanvasThreadTest, TheLongPressWaitsWhileAnotherViewOfTheDocumentDraws)
+{
+    SetThreaded(false);
+    m_engine->GetToolState()->SetSelectPolygonTool();
+    CMangaCanvas other(m_engine.get(), m_canvas.GetHolder());
+    other.ResizeView(200, 150);
+    m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
+    m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    ASSERT_FALSE(m_thread.IsBusy());
+    other.PenDown(10, 10, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(m_canvas.IsDocumentHeld());
+    Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
+    bool longHold = true;
+    bool repaint = true;
+    EXPECT_EQ(m_canvas.TimerTick(longHold, repaint), 0u);
+    EXPECT_FALSE(longHold);
+    EXPECT_EQ(m_canvas.GetEdit()->GetPolyline().size(), 3u);
+    other.PenUp(10, 10, m_pen, -1, kContactMouse);
+    ASSERT_FALSE(m_canvas.IsDocumentHeld());
+    EXPECT_NE(m_canvas.TimerTick(longHold, repaint) & 0x100u, 0u);
+    EXPECT_TRUE(longHold);
+    EXPECT_TRUE(m_canvas.GetEdit()->GetPolyline().empty());
+    m_thread.Release(70, 100, m_pen, -1, kContactMouse);
+}
+
 TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)
 {
     auto thread = std::make_unique<VornelCanvasThread>();
