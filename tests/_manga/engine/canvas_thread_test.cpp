@@ -74,6 +74,25 @@ protected:
         return false;
     }
 
+    // A polygon selection of two points whose third is pressed at (70, 100).
+    void PressPolygonPoint()
+    {
+        m_engine->GetToolState()->SetSelectPolygonTool();
+        m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
+        m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    }
+
+    // The press held still well past the long press, then the window's
+    // upkeep tick: its flags, longHold as it reports it; it asks for no repaint.
+    uint32_t TickPastLongPress(bool& longHold)
+    {
+        Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
+        bool repaint = false;
+        const uint32_t flags = m_canvas.TimerTick(longHold, repaint);
+        EXPECT_FALSE(repaint);
+        return flags;
+    }
+
     std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
     CMangaCanvas m_canvas{m_engine.get()};
     VornelCanvasThread m_thread;
@@ -355,18 +374,12 @@ TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
 // press does.
 TEST_F(CanvasThreadTest, TheLongPressOfAQueuedPressIsCheckedOnTheWorker)
 {
-    m_engine->GetToolState()->SetSelectPolygonTool();
-    m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
-    m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    PressPolygonPoint();
     ASSERT_TRUE(WaitAllRun());
     ASSERT_TRUE(m_thread.IsBusy());
-    // Held still well past the long press.
-    Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
     bool longHold = true;
-    bool repaint = true;
-    EXPECT_EQ(m_canvas.TimerTick(longHold, repaint), 0u);
+    EXPECT_EQ(TickPastLongPress(longHold), 0u);
     EXPECT_FALSE(longHold);
-    EXPECT_FALSE(repaint);
     ASSERT_TRUE(WaitAllRun());
     m_thread.Release(70, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
@@ -382,23 +395,19 @@ TEST_F(CanvasThreadTest, TheLongPressOfAQueuedPressIsCheckedOnTheWorker)
 TEST_F(CanvasThreadTest, TheLongPressWaitsWhileAnotherViewOfTheDocumentDraws)
 {
     SetThreaded(false);
-    m_engine->GetToolState()->SetSelectPolygonTool();
     CMangaCanvas other(m_engine.get(), m_canvas.GetHolder());
     other.ResizeView(200, 150);
-    m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
-    m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    PressPolygonPoint();
     ASSERT_FALSE(m_thread.IsBusy());
     other.PenDown(10, 10, m_pen, -1, kContactMouse);
     ASSERT_TRUE(m_canvas.IsDocumentHeld());
-    Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
     bool longHold = true;
-    bool repaint = true;
-    EXPECT_EQ(m_canvas.TimerTick(longHold, repaint), 0u);
+    EXPECT_EQ(TickPastLongPress(longHold), 0u);
     EXPECT_FALSE(longHold);
     EXPECT_EQ(m_canvas.GetEdit()->GetPolyline().size(), 3u);
     other.PenUp(10, 10, m_pen, -1, kContactMouse);
     ASSERT_FALSE(m_canvas.IsDocumentHeld());
-    EXPECT_NE(m_canvas.TimerTick(longHold, repaint) & 0x100u, 0u);
+    EXPECT_NE(TickPastLongPress(longHold) & 0x100u, 0u);
     EXPECT_TRUE(longHold);
     EXPECT_TRUE(m_canvas.GetEdit()->GetPolyline().empty());
     m_thread.Release(70, 100, m_pen, -1, kContactMouse);
