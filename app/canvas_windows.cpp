@@ -16,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace {
 
 const char16_t kUntitled[] = u"Untitled";
@@ -91,6 +93,13 @@ std::vector<WidgetCanvas*> AppContext::canvasWindows() const
 bool AppContext::hasCanvasWindows() const
 {
     return !canvasWindows().empty();
+}
+
+bool AppContext::isAnyCanvasDrawing() const
+{
+    const std::vector<WidgetCanvas*> canvases = canvasWindows();
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [](const WidgetCanvas* canvas) { return canvas->isDocumentDrawing(); });
 }
 
 int AppContext::viewNumber(const WidgetCanvas* canvas) const

@@ -2,9 +2,9 @@
 // settings of the brush environment, which the canvas tools read.
 //
 // The settings are plain fields that a canvas's event thread may read while
-// it draws; the read-back runs on the GUI thread every 200 ms, so it writes a
-// field only when its value changed. While nothing on the bars changes, a
-// stroke in progress sees no writes at all.
+// it draws; the read-back runs on the GUI thread every 200 ms, writes a field
+// only when its value changed, and writes nothing while a stroke is drawn or
+// queued on any canvas: a stroke in progress sees no writes at all.
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
@@ -12,6 +12,7 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/brush/tool_state.h"
 #include "controls/small_widgets.h"
+#include "host/app_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,10 @@ void setEnabledIfChanged(QWidget* widget, bool enabled)
 
 void MainWindow::readOptionBars()
 {
+    // A stroke on any canvas reads these settings as it draws: they wait for
+    // its end, when the next read-back copies them.
+    if (AppContext::instance()->isAnyCanvasDrawing())
+        return;
     vask::CMangaEngine* engine = vask::GetMangaEngine();
     vask::CBrushEnv* env = engine->GetBrushEnv();
     const vask::CToolState* tool = engine->GetToolState();

@@ -107,6 +107,9 @@ public:
     void repaintBrushCursor();
     void showBrushSize(double size, bool centred);
     void requestBrushCursor(double size, bool centred);
+    // The indicators drawn into the view's overlay and presented; nothing
+    // while any view of the document draws (isDocumentDrawing): the overlay
+    // draw and the present read the document. The upkeep tick draws again.
     void drawRecordingIndicator();
     void drawNetworkIndicator();
     static QCursor* makeCursor(const QString& path, int hx, int hy);

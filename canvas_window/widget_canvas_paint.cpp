@@ -226,7 +226,7 @@ void WidgetCanvas::showCaughtUpInk()
 
 void WidgetCanvas::drawRecordingIndicator()
 {
-    if (canvas->GetEdit()->GetToolInput()->IsMouseDown() || canvas->GetEdit()->IsBusy() || canvasThread->IsBusy())
+    if (isDocumentDrawing())
         return;
     drawRecordIndicator(recordingIcon, static_cast<uint32_t>(vask::GetTimeMs() - recordingStart));
     vask::CMangaView* view = canvas->GetView();
@@ -239,7 +239,7 @@ void WidgetCanvas::drawRecordingIndicator()
 
 void WidgetCanvas::drawNetworkIndicator()
 {
-    if (canvas->GetEdit()->GetToolInput()->IsMouseDown() || canvas->GetEdit()->IsBusy() || canvasThread->IsBusy())
+    if (isDocumentDrawing())
         return;
     const int side = static_cast<int>(1.3 * pixivIcon.GetWidth());
     vask::CImage32 ripple;

@@ -89,6 +89,10 @@ public:
     QMdiSubWindow* findCanvasWindow(const QString& name) const;
     std::vector<WidgetCanvas*> canvasWindows() const;
     bool hasCanvasWindows() const;
+    // A stroke is drawn or pen events are queued on a canvas of any window
+    // (WidgetCanvas::isDocumentDrawing): the brush settings every canvas
+    // shares, which a stroke reads as it draws, must not change now.
+    bool isAnyCanvasDrawing() const;
     // 1 for the first window of its document, 2 for the next one, ...
     int viewNumber(const WidgetCanvas* canvas) const;
     void updateAllTitles();

@@ -2,11 +2,11 @@
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
-#include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/ui_scale.h"
 #include "panels/brush_size_steps.h"
 #include "dialogs/dialog_brush_size.h"
+#include "host/app_context.h"
 #include "host/window_host.h"
 #include "text/text_tables.h"
 #include "controls/scroll_helpers.h"
@@ -47,11 +47,11 @@ WidgetCanvas* sizeCanvas()
     return window != nullptr ? window->currentCanvas() : nullptr;
 }
 
-// The active canvas window's canvas thread still has input to work through.
+// A stroke is drawn or queued on a canvas of any window: it reads the
+// brush size as it draws.
 bool canvasBusy()
 {
-    WidgetCanvas* canvas = sizeCanvas();
-    return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
+    return AppContext::instance()->isAnyCanvasDrawing();
 }
 
 } // namespace

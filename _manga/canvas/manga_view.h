@@ -9,7 +9,10 @@
 // and presents only the cells whose pixels or overlay marks changed.
 //
 // Threads: the GUI thread, and the canvas's event thread while threaded
-// drawing is on. The view mutex guards the dirty list only.
+// drawing is on. The view mutex guards the dirty list and the display image:
+// every write of the display (a present, a reused frame from its scroll to
+// its present, a resize) holds it, so that a paint copying the display under
+// it sees one whole frame.
 #pragma once
 
 #include "_manga/brush/pen_stroke.h"
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QAbstractSlider;
@@ -202,6 +206,11 @@ public:
     // or overlay image.
     void PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside = {});
     void PresentAll();
+    // Called on the drawing thread in the middle of a reused whole frame:
+    // the display scrolled and its cells without overlay marks composed
+    // straight into it, the rest not yet presented. Empty: none (tests hold
+    // the frame there).
+    void SetMidFrameHook(std::function<void()> hook) { m_midFrameHook = std::move(hook); }
     void RefreshOverlays();
     // After pointer moves: the rulers' pointer marks and the ruler strips.
     void RefreshRulers();
@@ -324,6 +333,8 @@ private:
     bool IsDirectLayer(const TViewUpdate& options) const;
     // The work image brought back from the layer image it stood for.
     void RestoreWorkImage();
+    // PresentChanged with the view mutex held by the caller.
+    void PresentChangedLocked(const TViewUpdate& options, const std::function<void()>& alongside);
     // The end of PresentChanged: nothing left to present, the view marked dirty.
     void FinishPresentChanged(const TViewUpdate& options);
     // The union of the listed tiles' squares.
@@ -337,15 +348,19 @@ private:
     void RememberFrame(const TViewUpdate& options, double levelScale);
     // Brings the layer image of the last whole update to this one without a
     // whole compose where it can (nothing changed, a few tiles changed, a
-    // scroll); false when a whole compose is needed.
-    bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor);
+    // scroll); false when a whole compose is needed. frame (the view mutex)
+    // is locked before the display is first written, and stays locked for
+    // the caller's present (PresentChangedLocked).
+    bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor,
+                    std::unique_lock<std::mutex>& frame);
     // The display image moved by (dx, dy); every layer cell left behind, the
     // display cells to present again marked (the uncovered strips, overlay
-    // marks at their old and new places).
+    // marks at their old and new places). Under the view mutex.
     void ScrollFrame(int32_t dx, int32_t dy);
     // The layer cells among cells left behind composed afresh: those under
     // overlay marks into the layer image (to present), the others straight
-    // into the display (their layer cells stay left behind).
+    // into the display (their layer cells stay left behind). Under the view
+    // mutex.
     void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells);
     // The cells of target composed afresh, on the workers when they are many.
     void RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
@@ -426,6 +441,7 @@ private:
     std::vector<uint64_t> m_frameVersions;
     std::vector<TRect> m_frameTiles;
     bool m_frameValid = false;
+    std::function<void()> m_midFrameHook;
     // Display cells that differ from layer plus overlay; overlay cells that
     // may hold marks; the overlay image was handed out since it was cleared.
     CViewCells m_displayStale;

@@ -234,7 +234,8 @@ void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
     m_frameVersions = GetListedVersions(levelScale);
 }
 
-bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor)
+bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor,
+                            std::unique_lock<std::mutex>& frame)
 {
     if (!m_frameValid)
         return false;
@@ -258,6 +259,7 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     std::vector<TTilePlacement> placements;
     PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
+    frame.lock();
     if (!same)
         ScrollFrame(dx, dy);
     for (size_t k : changed) {
@@ -274,10 +276,7 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
 
 void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ScrollImage(m_viewImage, dx, dy);
-    }
+    ScrollImage(m_viewImage, dx, dy);
     // The layer image stays: where the display shows its moved pixels
     // untouched by overlay marks, they are taken from there when needed.
     m_layerStale.MarkAll();
@@ -312,10 +311,7 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
     direct.Subtract(m_overlayInk);
     layered.Subtract(direct);
     const TRect covered = GetPlacedBounds(m_layerImage, placements);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        RecomposeRuns(m_viewImage, placements, up, direct, covered);
-    }
+    RecomposeRuns(m_viewImage, placements, up, direct, covered);
     m_displayStale.Subtract(direct);
     RecomposeRuns(m_layerImage, placements, up, layered, covered);
     m_layerStale.Subtract(layered);

@@ -846,13 +846,20 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
                            alongside);
     }
     const double placedScale = m_transform->GetZoom() > 1.0 ? 1.0 : levelScale;
-    // Every listed tile new: no frame to reuse.
-    if (full && !m_tilesPlaced && ReuseFrame(options, placedScale, factor)) {
+    // Every listed tile new: no frame to reuse. A reused frame writes the
+    // display from the scroll on, so from there to its present it holds the
+    // view mutex: a paint copies the frame before or this one, whole.
+    std::unique_lock<std::mutex> frame(m_mutex, std::defer_lock);
+    if (full && !m_tilesPlaced && ReuseFrame(options, placedScale, factor, frame)) {
         // The work image kept its size and what it held.
         m_workFillPending = false;
+        if (m_midFrameHook)
+            m_midFrameHook();
         CProfileScope scope(PROFILE_PRESENT);
         DrawOverlays(TRect(m_width, m_height), options);
-        PresentChanged(options);
+        if (!frame.owns_lock())
+            frame.lock();
+        PresentChangedLocked(options, {});
         return false;
     }
     ComposeLayerImage(rect, full, factor, options);
@@ -1722,9 +1729,14 @@ void CMangaView::Present(const TRect& rect, const TViewUpdate& options)
 
 void CMangaView::PresentChanged(const TViewUpdate& options, const std::function<void()>& alongside)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PresentChangedLocked(options, alongside);
+}
+
+void CMangaView::PresentChangedLocked(const TViewUpdate& options, const std::function<void()>& alongside)
+{
     const TRect all(m_width, m_height);
     if (m_displayStale.IsFull() && m_layerStale.IsEmpty()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
         // A whole new frame: the display takes the layer image's pixels and
         // the layer image the display's, its cells stale (the display shows
         // them); only the cells under overlay marks get them back and the
@@ -1745,7 +1757,6 @@ void CMangaView::PresentChanged(const TViewUpdate& options, const std::function<
     CViewCells clear = m_displayStale;
     clear.Subtract(m_overlayInk);
     const TPresentRuns runs{&m_viewImage, &m_layerImage, &m_overlayImage, marked.GetRuns(all), clear.GetRuns(all)};
-    std::lock_guard<std::mutex> lock(m_mutex);
     PresentRunsInParts(runs, kParallelRotatePixels, m_height, alongside);
     FinishPresentChanged(options);
 }

@@ -196,9 +196,16 @@ uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
     case kCanvasResetOnActivate:
         m_canvas->ResetContactsOnActivate();
         return 0;
+    case kCanvasLongPress:
+        return m_canvas->CheckLongPress();
     default:
         return 0;
     }
+}
+
+uint32_t VornelCanvasThread::CheckLongPress()
+{
+    return RunOrQueue(kCanvasLongPress, 0.0, 0.0, TPenState(), -1, kContactMouse);
 }
 
 // ---- decision and state ----

@@ -23,16 +23,23 @@
 // - menu commands, panel actions, option dialogs and the File commands ask
 //   the menu gate or the window's isDocumentDrawing, which ask the holder
 //   about every canvas of the document, and refuse while one draws;
-// - the auto-save pass and the time-lapse capture skip the tick while any
-//   canvas of the document draws, and try again at the next one;
+// - the auto-save pass, the time-lapse capture and the recording and
+//   network indicators skip the tick while any canvas of the document
+//   draws, and try again at the next one;
 // - a window's own GUI-thread work on its view and the document (layout,
 //   whole updates, scroll-bar moves, its upkeep tick's pen-layer rendering,
 //   the navigator) waits while the document is held
 //   (CMangaCanvas::IsDocumentHeld: its own events queued or another view
-//   drawing) and runs from the upkeep tick once it is free;
+//   drawing) and runs from the upkeep tick once it is free; the upkeep
+//   tick's long-press check is queued (CheckLongPress) while its own events
+//   are;
+// - the option bars' read-back and the brush-size panel, which change the
+//   brush settings every canvas shares, wait while a stroke is drawn or
+//   queued on any canvas window;
 // - paints and the brush timer's repaints copy only the display image and
-//   the dirty list, under the view mutex, which the worker's presents and a
-//   view resize take too.
+//   the dirty list, under the view mutex, which the worker's presents (a
+//   reused frame from its scroll to its present) and a view resize take
+//   too: a paint copies one whole frame.
 //
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first
@@ -66,6 +73,8 @@ enum : int32_t {
     kCanvasDoubleClick = 3,
     kCanvasResetContacts = 4,
     kCanvasResetOnActivate = 5,
+    // The upkeep tick's long-press check (CMangaCanvas::CheckLongPress).
+    kCanvasLongPress = 6,
 };
 
 struct TCanvasEvent {
@@ -111,6 +120,9 @@ public:
     uint32_t DoubleClick();
     void ResetContacts();
     void ResetContactsOnActivate();
+    // The long-press check, in turn with the queued pen events: its flags
+    // join the update flags of the queue.
+    uint32_t CheckLongPress();
 
     // Threaded drawing on and the threaded decision taken, or events still queued.
     bool IsThreaded() const;

@@ -360,7 +360,25 @@ void CMangaCanvas::ResetContactsOnActivate()
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)
 {
-    return m_edit->Tick(first, second, !IsDocumentHeld());
+    // The edit context belongs to the worker while events are queued: the
+    // long press is checked there, in turn with them.
+    first = false;
+    second = false;
+    if (HasQueuedEvents()) {
+        const uint32_t flags = m_eventThread->CheckLongPress();
+        first = flags != 0;
+        return flags;
+    }
+    // Another view draws: the long press (which may finish a gesture into
+    // the document) and the pen layers' rendering wait for a later tick.
+    if (IsDocumentHeld())
+        return 0;
+    return m_edit->Tick(first, second);
+}
+
+uint32_t CMangaCanvas::CheckLongPress()
+{
+    return m_edit->CheckLongPress();
 }
 
 uint32_t CMangaCanvas::RefreshSelectionOutline()

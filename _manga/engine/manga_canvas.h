@@ -118,9 +118,13 @@ public:
     void ResetContacts();
     // ResetContacts while the tablet pen is in proximity.
     void ResetContactsOnActivate();
-    // The edit context's tick; the pen layers render only while the
-    // document is not held (IsDocumentHeld).
+    // The edit context's tick, while the document is not held
+    // (IsDocumentHeld). While pen events are queued, only the long press is
+    // checked, queued on the event thread (its flags reach the window with
+    // the queue's); while another view draws, nothing.
     uint32_t TimerTick(bool& first, bool& second);
+    // The edit context's long-press check (on the thread that drives it).
+    uint32_t CheckLongPress();
     // Redraws the selection outline with the next dash phase when nothing
     // else is going on (emptying the overlay segment points first); 1 when
     // it was drawn, else 0.

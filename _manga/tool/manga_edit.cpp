@@ -334,23 +334,27 @@ void CMangaEdit::RestartFilterPreview()
 
 // ---- periodic work ----
 
-uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender)
+uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
 {
     if (IsInputSuspended())
         return 0;
     longPressFired = false;
     needsRepaint = false;
-    uint32_t result = m_input.CheckLongPress();
+    uint32_t result = CheckLongPress();
     if (result != 0)
         longPressFired = true;
     if (IsFreeTransformActive())
         return result;
-    // The pen layers render on this thread; a stroke drawn meanwhile, here,
-    // on a canvas thread or in another view, writes into the same document,
-    // so they wait for its end.
-    if (penLayersMayRender && !m_tools.IsStroking())
+    // The pen layers render on this thread; a stroke drawn meanwhile writes
+    // into the same document, so they wait for its end.
+    if (!m_tools.IsStroking())
         result |= RenderPendingPenLayers(needsRepaint);
     return result;
+}
+
+uint32_t CMangaEdit::CheckLongPress()
+{
+    return IsInputSuspended() ? 0 : m_input.CheckLongPress();
 }
 
 uint32_t CMangaEdit::RenderPendingPenLayers(bool& needsRepaint)

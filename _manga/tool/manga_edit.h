@@ -275,9 +275,11 @@ public:
 
     // ---- periodic work ----
     // The long press, then the pen layers' rendering step unless a stroke
-    // is drawn here or penLayersMayRender is false (a canvas thread or
-    // another view of the document draws: the rendering writes the document).
-    uint32_t Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender);
+    // is drawn here (the rendering writes the document). Not while a canvas
+    // thread or another view of the document draws (CMangaCanvas::TimerTick).
+    uint32_t Tick(bool& longPressFired, bool& needsRepaint);
+    // The tool input's long-press check unless input is suspended.
+    uint32_t CheckLongPress();
     bool IsFilterPreviewBusy() const;
 
     // ---- information texts ----

@@ -2,6 +2,12 @@
 #include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/engine/manga_canvas.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
+#include "host/app_context.h"
+#include "panels/widget_brush_size.h"
 #include "controls/small_widgets.h"
 #include "controls/ui_icon_manager.h"
 #include "panels/widget_grad.h"
@@ -21,6 +27,9 @@
 #include <QFile>
 #include <QFont>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -594,6 +603,66 @@ TEST_F(ReadBackTest, BrushShapesAndStabilizerMapToTheirSettings)
         window.readOptionBars();
         EXPECT_EQ(env->m_brushCorrection, c.second) << c.first;
     }
+}
+
+// A stroke held on a canvas window that is not the current one (its own
+// document): the option bars' read-back and the brush-size panel leave the
+// shared brush settings alone, which that stroke reads as it draws; after
+// its release both apply.
+TEST_F(ReadBackTest, BarsAndTheSizePanelWaitWhileAnyCanvasDraws)
+{
+    MainWindow window;
+    WidgetCanvas* canvases[2] = {};
+    for (WidgetCanvas*& canvas : canvases) {
+        canvas = new WidgetCanvas(&window);
+        canvas->mangaCanvas()->ResetDocument(64, 48, 4, 350);
+        AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
+        canvas->resize(120, 90);
+        canvas->updateLayout();
+    }
+    WidgetCanvas* current = canvases[1];
+    WidgetCanvas* drawing = canvases[0];
+    window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(current->parentWidget()));
+    ASSERT_EQ(window.currentCanvas(), current);
+    window.barBrushCorrection->setCurrentIndex(0);
+    window.readOptionBars();
+    ASSERT_EQ(env->m_brushCorrection, 0);
+    vask::CBrushInfo* brush = env->GetStrokeBrush();
+    ASSERT_NE(brush, nullptr);
+    const double savedSize = brush->m_curR;
+    brush->m_curR = 12.0;
+    const std::vector<double> savedSizes = window.brushSizeList();
+    window.setBrushSizeList({3, 9});
+    WidgetBrushSize* panel = window.widgetBrushSize;
+    panel->resize(260, 200);
+    panel->relayout();
+    const QPointF cell(45, 10); // the second size
+    QMouseEvent move(QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+
+    drawing->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+    ASSERT_TRUE(drawing->isDocumentDrawing());
+    ASSERT_FALSE(current->isDocumentDrawing());
+    window.barBrushCorrection->setCurrentIndex(40);
+    window.readOptionBars();
+    EXPECT_EQ(env->m_brushCorrection, 0);
+    panel->mouseMoveEvent(&move);
+    panel->mousePressEvent(&press);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 12.0);
+
+    drawing->mangaCanvas()->PenUp(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+    ASSERT_FALSE(drawing->isDocumentDrawing());
+    window.readOptionBars();
+    EXPECT_EQ(env->m_brushCorrection, 40);
+    panel->mouseMoveEvent(&move);
+    panel->mousePressEvent(&press);
+    EXPECT_DOUBLE_EQ(brush->m_curR, 9.0);
+
+    brush->m_curR = savedSize;
+    window.setBrushSizeList(savedSizes);
+    window.barBrushCorrection->setCurrentIndex(0);
+    window.readOptionBars();
+    window.widgetCentral()->mdiArea()->closeAllSubWindows();
 }
 
 TEST_F(ReadBackTest, GapSizesAndCornerRatiosReadAsWritten)

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTouchDevice>
 
+#include <mutex>
+
 namespace {
 
 using vask::TRect;
@@ -480,6 +482,56 @@ TEST_F(WidgetCanvasTest, RecordingDotBlinksEveryFiveSeconds)
         EXPECT_EQ(controller()->GetView()->GetOverlay()->GetMark(2)->m_image.GetPixel(icon.GetWidth() / 2,
                                                                                      icon.GetHeight() / 2).m_v,
                   centre);
+    }
+}
+
+// The display's pixels other than the sentinel colour.
+int countUnlike(vask::CMangaView* view, uint32_t sentinel)
+{
+    const std::lock_guard<std::mutex> lock(view->GetViewMutex());
+    const vask::CImageView* display = view->GetDisplayImage();
+    int count = 0;
+    for (int y = 0; y < display->GetHeight(); ++y)
+        for (int x = 0; x < display->GetWidth(); ++x)
+            count += display->GetPixel(x, y).m_v != sentinel ? 1 : 0;
+    return count;
+}
+
+// While another view of the document has a press under way, the recording
+// and network indicators leave this view alone (their overlay draw and
+// present read the document that view's stroke writes); after its release
+// they draw again.
+TEST_F(WidgetCanvasTest, IndicatorsWaitWhileAnotherViewOfTheDocumentDraws)
+{
+    ASSERT_TRUE(m_canvas->recordingIcon.Resize(32, 32));
+    ASSERT_TRUE(m_canvas->pixivIcon.Resize(32, 32));
+    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    vask::CMangaView* view = controller()->GetView();
+    const uint32_t sentinel = 0xFF123456u;
+    const struct {
+        const char* name;
+        void (WidgetCanvas::*draw)();
+    } indicators[] = {{"recording", &WidgetCanvas::drawRecordingIndicator},
+                      {"network", &WidgetCanvas::drawNetworkIndicator}};
+    for (const auto& indicator : indicators) {
+        SCOPED_TRACE(indicator.name);
+        m_canvas->recordingStart = static_cast<int>(vask::GetTimeMs());
+        other->mangaCanvas()->PenDown(60, 60, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_TRUE(other->mangaCanvas()->IsDrawing());
+        ASSERT_TRUE(m_canvas->isDocumentDrawing());
+        {
+            const std::lock_guard<std::mutex> lock(view->GetViewMutex());
+            view->GetDisplayImage()->Fill(vask::TPixel32{sentinel});
+        }
+        (m_canvas.get()->*indicator.draw)();
+        EXPECT_EQ(countUnlike(view, sentinel), 0);
+        other->mangaCanvas()->PenUp(60, 60, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_FALSE(m_canvas->isDocumentDrawing());
+        (m_canvas.get()->*indicator.draw)();
+        EXPECT_GT(countUnlike(view, sentinel), 0);
     }
 }
 

@@ -868,5 +868,53 @@ TEST(ViewUpdateThreadsTest, PresentAndAGuiReadShareTheDisplayImage)
     EXPECT_EQ(0, mixed);
 }
 
+
+// A paint (a reader of the display under the view mutex, as the window's
+// paint is) that falls in the middle of a scrolled frame drawn on another
+// thread, after the display moved and before the rulers and the cells under
+// them were presented again, copies the frame before or the new one whole,
+// never the display half way.
+TEST(ViewUpdateThreadsTest, APaintInTheMiddleOfAScrolledFrameCopiesAWholeFrame)
+{
+    TBusyView busy;
+    busy.doc.GetSettings()->m_showRuler = 1;
+    CMangaView& view = *busy.view;
+    view.UpdateAll();
+    view.Update();
+    const std::vector<uint8_t> before = DisplayBytes(view);
+    std::atomic<int32_t> midFrames{0};
+    std::atomic<bool> painting{false};
+    std::atomic<bool> paintWaits{false};
+    std::atomic<bool> painted{false};
+    view.SetMidFrameHook([&] {
+        ++midFrames;
+        painting = true;
+        // Held here until the paint has copied the display or waits for it.
+        while (!paintWaits && !painted)
+            std::this_thread::yield();
+    });
+    view.GetViewTransform()->ScrollBy(70, -30);
+    std::thread canvas([&] { view.Update(); });
+    while (!painting)
+        std::this_thread::yield();
+    std::vector<uint8_t> copy;
+    {
+        std::unique_lock<std::mutex> lock(view.GetViewMutex(), std::try_to_lock);
+        if (!lock.owns_lock()) {
+            paintWaits = true;
+            lock.lock();
+        }
+        copy = DisplayBytes(view);
+        painted = true;
+    }
+    canvas.join();
+    view.SetMidFrameHook({});
+    const std::vector<uint8_t> after = DisplayBytes(view);
+    ASSERT_EQ(1, midFrames.load());
+    EXPECT_TRUE(after == ColdFrameOf(busy));
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(copy == before || copy == after) << "a torn frame: " << (paintWaits ? "waited" : "at once");
+}
+
 } // namespace
 } // namespace vask

@@ -14,6 +14,8 @@
 #include "_manga/canvas/manga_view.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/select_mask.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
@@ -70,6 +72,25 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+
+    // A polygon selection of two points whose third is pressed at (70, 100).
+    void PressPolygonPoint()
+    {
+        m_engine->GetToolState()->SetSelectPolygonTool();
+        m_canvas.GetEdit()->GetPolyline() = {{20, 20}, {120, 20}};
+        m_thread.Press(70, 100, m_pen, -1, kContactMouse);
+    }
+
+    // The press held still well past the long press, then the window's
+    // upkeep tick: its flags, longHold as it reports it; it asks for no repaint.
+    uint32_t TickPastLongPress(bool& longHold)
+    {
+        Input()->SetLastEventTime(m_canvas.GetEdit()->Now() - 2000);
+        bool repaint = false;
+        const uint32_t flags = m_canvas.TimerTick(longHold, repaint);
+        EXPECT_FALSE(repaint);
+        return flags;
     }
 
     std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
@@ -344,6 +365,52 @@ TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
     EXPECT_EQ(recorder.GetWriter().GetFramesWritten(), 1);
     recorder.Finish();
     RemoveFile(path);
+}
+
+// A polygon selection's last point held down past the long press while the
+// press is queued: the window's upkeep tick leaves the tool input to the
+// worker (it reports nothing and changes nothing on its own thread), and the
+// worker, in turn with the pen events, finishes the polygon as the long
+// press does.
+TEST_F(CanvasThreadTest, TheLongPressOfAQueuedPressIsCheckedOnTheWorker)
+{
+    PressPolygonPoint();
+    ASSERT_TRUE(WaitAllRun());
+    ASSERT_TRUE(m_thread.IsBusy());
+    bool longHold = true;
+    EXPECT_EQ(TickPastLongPress(longHold), 0u);
+    EXPECT_FALSE(longHold);
+    ASSERT_TRUE(WaitAllRun());
+    m_thread.Release(70, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_NE(m_thread.GetUpdateFlags() & 0x100u, 0u) << "the long press fired on the worker";
+    EXPECT_TRUE(m_canvas.GetEdit()->GetPolyline().empty());
+    EXPECT_EQ(m_canvas.GetDoc()->GetCurrentSelectMask()->GetMask().GetPixel(70, 40).m_v, 255);
+}
+
+// The same long press on the GUI thread (threaded drawing off) while
+// another view of the document has a press under way: it would finish the
+// polygon into the document that view draws on, so it waits for the tick
+// after that view's release.
+TEST_F(CanvasThreadTest, TheLongPressWaitsWhileAnotherViewOfTheDocumentDraws)
+{
+    SetThreaded(false);
+    CMangaCanvas other(m_engine.get(), m_canvas.GetHolder());
+    other.ResizeView(200, 150);
+    PressPolygonPoint();
+    ASSERT_FALSE(m_thread.IsBusy());
+    other.PenDown(10, 10, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(m_canvas.IsDocumentHeld());
+    bool longHold = true;
+    EXPECT_EQ(TickPastLongPress(longHold), 0u);
+    EXPECT_FALSE(longHold);
+    EXPECT_EQ(m_canvas.GetEdit()->GetPolyline().size(), 3u);
+    other.PenUp(10, 10, m_pen, -1, kContactMouse);
+    ASSERT_FALSE(m_canvas.IsDocumentHeld());
+    EXPECT_NE(TickPastLongPress(longHold) & 0x100u, 0u);
+    EXPECT_TRUE(longHold);
+    EXPECT_TRUE(m_canvas.GetEdit()->GetPolyline().empty());
+    m_thread.Release(70, 100, m_pen, -1, kContactMouse);
 }
 
 TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)

@@ -119,14 +119,14 @@ TEST(MangaEditTest, AFinishedPenLayerMakesTheTickAskForLayerAndNavigatorRedraws)
     c.Layer()->RerenderPen();
     uint32_t flags = 0;
     for (int i = 0; i < 100 && flags == 0; ++i)
-        flags = c.Edit()->Tick(longPress, repaint, true);
+        flags = c.Edit()->Tick(longPress, repaint);
     EXPECT_EQ(flags, 0x820u);
     EXPECT_TRUE(repaint);
     EXPECT_FALSE(longPress);
     EXPECT_EQ(c.Tools()->GetBlockReason(), 0);
     c.Edit()->SetToolMode(CMangaEdit::kModeSuspended);
     c.Layer()->RerenderPen();
-    EXPECT_EQ(c.Edit()->Tick(longPress, repaint, true), 0u);
+    EXPECT_EQ(c.Edit()->Tick(longPress, repaint), 0u);
 }
 
 TEST(MangaEditTest, ToolModeCallbackRunsOnlyInFilterMode)

@@ -51,7 +51,7 @@ TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKe
             edit->KeyDown('Z');
             bool longPress = false;
             bool repaint = false;
-            edit->Tick(longPress, repaint, true);
+            edit->Tick(longPress, repaint);
             edit->KeyUp('Z');
         }
         thread.Release(320, 200, pen, 1, kContactMouse);
