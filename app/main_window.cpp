@@ -16,6 +16,7 @@
 #include "app/ui_language_choice.h"
 #include "app/ui_main_window.h"
 #include "text/ui_language.h"
+#include "controls/field_keys.h"
 #include "controls/ui_hub.h"
 #include "panels/widget_brush.h"
 #include "canvas_window/widget_canvas.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setWindowHost(this);
     ui->setupUi(this);
     setContextMenuPolicy(Qt::NoContextMenu);
+    FieldKeys::install();
     setProgramNames();
     InitPaths();
     vask::TraceBegin("Init MainWindow");
