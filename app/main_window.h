@@ -569,6 +569,8 @@ public:
     // when the desktop cannot open it (no file browser), a box shows its path
     // as text that can be selected and copied.
     static void openFolderInBrowser(const QString& folder);
+    // Each folder the same way, with one box for all that did not open.
+    static void openFoldersInBrowser(const QStringList& folders);
     // The same without the box: false when the desktop could not open it.
     static bool tryOpenFolderInBrowser(const QString& folder);
     // Shows the pen-input API question preset to tabletApi; an accepted
