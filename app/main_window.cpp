@@ -289,6 +289,15 @@ void MainWindow::resizeEvent(QResizeEvent* e)
         resizedDuringTransform = true;
 }
 
+void MainWindow::comeToFront()
+{
+    if (isMinimized())
+        setWindowState(QWidget::windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::updateAllMenus()
 {
     updateFileMenu();

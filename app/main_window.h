@@ -738,6 +738,10 @@ public:
     // The document's snap set at index into the ruler; it becomes the first set.
     void loadSnap(int index);
 
+    // A later start of the program: the window shows (restored when it was
+    // minimised), on top of the others and active.
+    void comeToFront();
+
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer
     // down, runs a document job or is event-locked: commands then return
