@@ -19,7 +19,11 @@ QColor edgeColour(const QPalette& palette)
 
 } // namespace
 
-ContrastStyle::ContrastStyle(QStyle* base) : QProxyStyle(base) {}
+ContrastStyle::ContrastStyle(QStyle* base) : QProxyStyle(base)
+{
+    // Known by the name of the style it draws over ("fusion", ...).
+    setObjectName(baseStyle()->objectName());
+}
 
 void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const

@@ -4,6 +4,7 @@
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "controls/contrast_style.h"
 #include "controls/shortcut_key_map.h"
 #include "host/tool_windows.h"
 #include "app/ui_language_choice.h"
@@ -372,17 +373,18 @@ TEST_F(ShortcutWindowTest, StyleNamesChooseTheQtStyleAndTheDarkSwitch)
         const char* name;
         bool dark;
         uint32_t surround;
-        bool proxy;
-    } cases[] = {{"Fusion", false, 0xFF707070u, false},
-                 {"Fusiondark", true, 0xFF383838u, false},
-                 {"Default", false, 0xFF707070u, true}};
+    } cases[] = {{"Fusion", false, 0xFF707070u}, {"Fusiondark", true, 0xFF383838u}, {"Default", false, 0xFF707070u}};
     for (const auto& c : cases) {
         choice.setData(QLatin1String(c.name));
         window.onWindowStyle(&choice);
         EXPECT_EQ(window.isDarkStyle(), c.dark) << c.name;
         EXPECT_EQ(vask::IsDarkTheme(), c.dark) << c.name;
         EXPECT_EQ(surround, c.surround) << c.name;
-        EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr, c.proxy) << c.name;
+        // Every style draws its boxes with the contrast edge; the offscreen
+        // platform's default style is Fusion.
+        auto* style = qobject_cast<ContrastStyle*>(QApplication::style());
+        ASSERT_NE(style, nullptr) << c.name;
+        EXPECT_EQ(style->objectName(), QStringLiteral("fusion")) << c.name;
     }
 }
 
