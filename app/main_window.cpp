@@ -16,6 +16,7 @@
 #include "app/ui_language_choice.h"
 #include "app/ui_main_window.h"
 #include "text/ui_language.h"
+#include "controls/dialog_focus_return.h"
 #include "controls/field_keys.h"
 #include "controls/ui_hub.h"
 #include "panels/widget_brush.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setWindowHost(this);
     ui->setupUi(this);
     setContextMenuPolicy(Qt::NoContextMenu);
+    DialogFocusReturn::install();
     FieldKeys::install();
     setProgramNames();
     InitPaths();
