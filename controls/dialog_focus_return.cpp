@@ -1,5 +1,7 @@
 #include "controls/dialog_focus_return.h"
 
+#include "controls/application_filter.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -8,11 +10,7 @@
 
 void DialogFocusReturn::install()
 {
-    static DialogFocusReturn* filter = nullptr;
-    if (filter != nullptr || qApp == nullptr)
-        return;
-    filter = new DialogFocusReturn(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilter<DialogFocusReturn>();
 }
 
 bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* e)

@@ -21,4 +21,6 @@ protected:
 
 private:
     using QObject::QObject;
+    template <class TFilter>
+    friend void installApplicationFilter();
 };

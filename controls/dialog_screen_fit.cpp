@@ -1,5 +1,7 @@
 #include "controls/dialog_screen_fit.h"
 
+#include "controls/application_filter.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -70,11 +72,7 @@ void scrollContent(QWidget* dialog)
 
 void DialogScreenFit::install()
 {
-    static DialogScreenFit* filter = nullptr;
-    if (filter != nullptr || qApp == nullptr)
-        return;
-    filter = new DialogScreenFit(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilter<DialogScreenFit>();
 }
 
 bool DialogScreenFit::eventFilter(QObject* watched, QEvent* e)

@@ -1,5 +1,7 @@
 #include "controls/field_keys.h"
 
+#include "controls/application_filter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -49,11 +51,7 @@ bool isEditingKey(int key)
 
 void FieldKeys::install()
 {
-    static FieldKeys* filter = nullptr;
-    if (filter != nullptr || qApp == nullptr)
-        return;
-    filter = new FieldKeys(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilter<FieldKeys>();
 }
 
 bool FieldKeys::fieldTakesKey(const QWidget* focus, const QKeyEvent& key)

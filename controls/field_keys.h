@@ -26,4 +26,6 @@ protected:
 
 private:
     using QObject::QObject;
+    template <class TFilter>
+    friend void installApplicationFilter();
 };
