@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
@@ -27,12 +26,6 @@ QString madeFolder(const QString& path)
 {
     QDir().mkpath(path);
     return path;
-}
-
-QString dataLocation()
-{
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
-    return QFileInfo(locations.value(0)).absoluteFilePath();
 }
 
 } // namespace
@@ -48,7 +41,7 @@ AppContext::AppContext()
     setProgramNames();
     vask::GetMangaEngine()->GetSettings()->m_showBrushSize = 1;
     vask::SetBrushDirty(true);
-    const QString own = madeFolder(dataLocation());
+    const QString own = madeFolder(userDataLocation());
     m_configSwitchPath = own + QLatin1Char('/') + kSharedConfigMarker;
     m_dataFolder = settingsFolderOf(own);
     m_iccProfileFolder = madeFolder(m_dataFolder + iccProfileFolderName());

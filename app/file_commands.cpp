@@ -80,8 +80,7 @@ void MainWindow::onFileAutoBackup()
 {
     endFloating(true);
     const QString folder = AppContext::instance()->m_dataFolder;
-    openFolderInBrowser(folder + QStringLiteral("autosave_backup"));
-    openFolderInBrowser(folder + QStringLiteral("autosave_history"));
+    openFoldersInBrowser({folder + QStringLiteral("autosave_backup"), folder + QStringLiteral("autosave_history")});
 }
 
 void MainWindow::onFileSave()

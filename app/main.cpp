@@ -1,5 +1,5 @@
-// The program entry: one instance per title (a later start hands its files to
-// the running one and ends), the UI scale of the primary screen, every
+// The program entry: one instance per title, user and data folder (a later
+// start brings the running one to the front, hands it its files and ends), the UI scale of the primary screen, every
 // dialog kept inside its screen, the main window and the event loop.
 #include "_manga/core/ui_scale.h"
 #include "app/main_window.h"
@@ -14,6 +14,7 @@
 int main(int argc, char** argv)
 {
     const QString title = programTitle();
+    setProgramNames();
     if (!acquireInstanceLock(title)) {
         QCoreApplication forwarder(argc, argv);
         sendFilesToFirstInstance(title, forwarder.arguments().mid(1));
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     app.setMainWindow(&window);
     app.installNativeEventFilter(&tabletHandler());
     InstanceInbox inbox;
+    QObject::connect(&inbox, &InstanceInbox::startArrived, &window, &MainWindow::comeToFront);
     QObject::connect(&inbox, &InstanceInbox::filesArrived, &window, [](const QStringList& files) {
         for (const QString& file : files)
             MainWindow::openFile(file, true, false);

@@ -16,6 +16,8 @@
 #include "app/ui_language_choice.h"
 #include "app/ui_main_window.h"
 #include "text/ui_language.h"
+#include "controls/dialog_focus_return.h"
+#include "controls/field_keys.h"
 #include "controls/ui_hub.h"
 #include "panels/widget_brush.h"
 #include "canvas_window/widget_canvas.h"
@@ -100,6 +102,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     setWindowHost(this);
     ui->setupUi(this);
     setContextMenuPolicy(Qt::NoContextMenu);
+    DialogFocusReturn::install();
+    FieldKeys::install();
     setProgramNames();
     InitPaths();
     vask::TraceBegin("Init MainWindow");
@@ -285,6 +289,15 @@ void MainWindow::resizeEvent(QResizeEvent* e)
     WidgetCanvas* canvas = currentCanvas();
     if (canvas != nullptr && canvas->mangaCanvas()->IsTransforming())
         resizedDuringTransform = true;
+}
+
+void MainWindow::comeToFront()
+{
+    if (isMinimized())
+        setWindowState(QWidget::windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::updateAllMenus()

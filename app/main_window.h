@@ -569,6 +569,8 @@ public:
     // when the desktop cannot open it (no file browser), a box shows its path
     // as text that can be selected and copied.
     static void openFolderInBrowser(const QString& folder);
+    // Each folder the same way, with one box for all that did not open.
+    static void openFoldersInBrowser(const QStringList& folders);
     // The same without the box: false when the desktop could not open it.
     static bool tryOpenFolderInBrowser(const QString& folder);
     // Shows the pen-input API question preset to tabletApi; an accepted
@@ -742,6 +744,10 @@ public:
     void saveSnapSet();
     // The document's snap set at index into the ruler; it becomes the first set.
     void loadSnap(int index);
+
+    // A later start of the program: the window shows (restored when it was
+    // minimised), on top of the others and active.
+    void comeToFront();
 
 public Q_SLOTS:
     // True while the current canvas is drawing a stroke, has the pointer

@@ -16,13 +16,17 @@ namespace {
 
 const int kGeneralFolderNotOpened = 45;
 
-// The folder's path in a box whose text can be selected and copied, over
-// the active window.
-void showFolderPath(const QString& folder)
+// The folders' paths in one box whose text can be selected and copied, over
+// the active window (the main window when none is active).
+void showFolderPaths(const QStringList& folders)
 {
+    QStringList paths;
+    for (const QString& folder : folders)
+        paths.append(QDir::toNativeSeparators(folder));
+    QWidget* parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : mainWindow();
     QMessageBox box(QMessageBox::Warning, QString(),
-                    textGeneral(kGeneralFolderNotOpened) + QStringLiteral("\n\n") + QDir::toNativeSeparators(folder),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    textGeneral(kGeneralFolderNotOpened) + QStringLiteral("\n\n") + paths.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, parent);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
@@ -44,6 +48,16 @@ bool MainWindow::tryOpenFolderInBrowser(const QString& folder)
 
 void MainWindow::openFolderInBrowser(const QString& folder)
 {
-    if (!tryOpenFolderInBrowser(folder))
-        showFolderPath(folder);
+    openFoldersInBrowser({folder});
+}
+
+void MainWindow::openFoldersInBrowser(const QStringList& folders)
+{
+    QStringList unopened;
+    for (const QString& folder : folders) {
+        if (!tryOpenFolderInBrowser(folder))
+            unopened.append(folder);
+    }
+    if (!unopened.isEmpty())
+        showFolderPaths(unopened);
 }

@@ -4,11 +4,13 @@
 #include "platform/wide_file.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -27,6 +29,15 @@ QString runtimeFolder()
 }
 
 const int kSendTimeoutMs = 5000;
+
+// "<title>-<user id>-<data folder key>": the data folder's path stands as the
+// first 8 hexadecimal digits of its SHA-1, which keeps socket paths short.
+QString instanceName(const QString& title)
+{
+    const QByteArray folder = QCryptographicHash::hash(userDataLocation().toUtf8(), QCryptographicHash::Sha1);
+    return title + QLatin1Char('-') + QString::number(vask::CurrentUserId()) + QLatin1Char('-') +
+           QString::fromLatin1(folder.toHex().left(8));
+}
 
 // The paths in a received message that name existing regular files.
 QStringList receivedFiles(const QByteArray& message)
@@ -55,10 +66,21 @@ void setProgramNames()
     QCoreApplication::setApplicationName(QStringLiteral("Quillmoss"));
 }
 
+QString userDataLocation()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
+    return QFileInfo(locations.value(0)).absoluteFilePath();
+}
+
+QString instanceLockPath(const QString& title)
+{
+    return runtimeFolder() + QLatin1Char('/') + instanceName(title) + QStringLiteral(".lock");
+}
+
 bool acquireInstanceLock(const QString& title)
 {
     std::unique_ptr<QLockFile>& lock = instanceLock();
-    lock.reset(new QLockFile(runtimeFolder() + QLatin1Char('/') + title + QStringLiteral(".lock")));
+    lock.reset(new QLockFile(instanceLockPath(title)));
     // Only a dead owner makes a lock stale, however old it is.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
@@ -75,8 +97,7 @@ bool isFirstInstance()
 
 QString instanceSocketPath(const QString& title)
 {
-    return runtimeFolder() + QLatin1Char('/') + title + QLatin1Char('-') + QString::number(vask::CurrentUserId()) +
-           QStringLiteral(".socket");
+    return runtimeFolder() + QLatin1Char('/') + instanceName(title) + QStringLiteral(".socket");
 }
 
 bool sendFilesToFirstInstance(const QString& title, const QStringList& files)
@@ -84,14 +105,16 @@ bool sendFilesToFirstInstance(const QString& title, const QStringList& files)
     QByteArray message;
     for (const QString& file : files)
         message += QFileInfo(file).absoluteFilePath().toUtf8() + '\0';
-    if (files.isEmpty() || message.size() > InstanceInbox::kMaxBytes)
+    if (message.size() > InstanceInbox::kMaxBytes)
         return false;
     QLocalSocket socket;
     socket.connectToServer(instanceSocketPath(title));
     if (!socket.waitForConnected(kSendTimeoutMs))
         return false;
+    // A start without files sends no bytes: the connection alone brings the
+    // running instance to the front.
     socket.write(message);
-    const bool sent = socket.waitForBytesWritten(kSendTimeoutMs);
+    const bool sent = message.isEmpty() || socket.waitForBytesWritten(kSendTimeoutMs);
     socket.disconnectFromServer();
     return sent;
 }
@@ -129,6 +152,7 @@ void InstanceInbox::finish(QLocalSocket* socket)
     if (!socket->isOpen() || socket->bytesAvailable() > kMaxBytes)
         return;
     const QStringList files = receivedFiles(socket->readAll());
+    Q_EMIT startArrived();
     if (!files.isEmpty())
         Q_EMIT filesArrived(files);
 }

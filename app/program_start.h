@@ -19,10 +19,19 @@ QString programTitle();
 // The organisation, domain and application names of the Qt application.
 void setProgramNames();
 
-// Takes the instance lock, a lock file named after the title in the runtime
-// folder (XDG_RUNTIME_DIR, else the temp folder), without waiting. A lock left
-// by a process that no longer runs is taken over. False when another running
-// instance holds it. The lock is held until the process ends.
+// The user's own data folder of the program (before the shared-settings
+// switch), absolute; the program names must be set.
+QString userDataLocation();
+
+// One instance runs per user and data folder: the lock and the socket of an
+// instance are named after the title, the user and the data folder, in the
+// runtime folder (XDG_RUNTIME_DIR, else the temp folder). Another user, or
+// the same user with another data folder, starts an instance of its own.
+QString instanceLockPath(const QString& title);
+
+// Takes the instance lock without waiting. A lock left by a process that no
+// longer runs is taken over. False when another running instance holds it.
+// The lock is held until the process ends.
 bool acquireInstanceLock(const QString& title);
 // Whether this process holds the instance lock: it is the first instance.
 bool isFirstInstance();
@@ -31,8 +40,9 @@ bool isFirstInstance();
 QString instanceSocketPath(const QString& title);
 
 // A later start's file arguments, made absolute against its working folder,
-// sent to the running instance. False when there were none to send or the
-// running instance could not be reached.
+// sent to the running instance, which comes to the front (and opens them).
+// False when the running instance could not be reached or the files do not
+// fit one message.
 bool sendFilesToFirstInstance(const QString& title, const QStringList& files);
 
 // The running instance's end of the socket. What arrives is read as untrusted:
@@ -50,6 +60,9 @@ public:
     bool listen(const QString& title);
 
 Q_SIGNALS:
+    // A later start reached the inbox (with or without files): the running
+    // instance's window comes to the front.
+    void startArrived();
     void filesArrived(const QStringList& files);
 
 private:

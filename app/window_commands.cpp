@@ -14,6 +14,8 @@
 #include "net/http.h"
 #include "net/web_client.h"
 #include "platform/window_frame.h"
+#include "canvas_window/widget_central.h"
+#include "controls/contrast_style.h"
 #include "controls/ui_icon_manager.h"
 #include "controls/window_state_manager.h"
 
@@ -21,11 +23,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPalette>
-#include <QProxyStyle>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -205,12 +207,15 @@ void MainWindow::onWindowStyle(QAction* action)
     QString iconSuffix;
     if (name != QLatin1String("Default")) {
         // "Fusion dark": the Fusion style under the dark palette.
-        QApplication::setStyle(QStyleFactory::create(name.section(QLatin1String(" dark"), 0, 0)));
+        QApplication::setStyle(new ContrastStyle(QStyleFactory::create(name.section(QLatin1String(" dark"), 0, 0))));
         iconSuffix = name.toLower();
     } else {
-        QApplication::setStyle(new QProxyStyle(static_cast<QStyle*>(nullptr)));
+        QApplication::setStyle(new ContrastStyle(nullptr));
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    // The empty workspace: the colour around the page in the dark style,
+    // the area's own grey in the light one.
+    central->mdiArea()->setBackground(dark ? QBrush(QColor(QRgb(kCanvasSurroundDark))) : QBrush(Qt::gray));
     if (settings != nullptr)
         settings->setValue(QStringLiteral("main/style"), name);
     if (UIIconManager* icons = UIIconManager::instance())

@@ -40,6 +40,8 @@ const int kCmsBlackPoint = 813;
 const int kCmsFolder = 814;
 const int kCmsNoDisplayWarning = 815;
 const int kCmsMonitor = 816;
+const int kCmsChooseRgbHint = 817;
+const int kCmsNoOutputHint = 818;
 const int kCmsMargin = 8;
 const int kCmsLabelWidth = 370;
 const int kCmsVisibleItems = 30;
@@ -130,7 +132,7 @@ bool readProfileFile(const QString& path, QByteArray& bytes)
 } // namespace
 
 DialogCMS::DialogCMS(QWidget* parent)
-    : OptionDialog(parent), m_enable(new QCheckBox(textGeneral(kCmsEnable))),
+    : OptionDialog(parent), m_enable(new QCheckBox(textGeneral(kCmsEnable))), m_enableHint(new QLabel),
       m_proof(new QCheckBox(textGeneral(kCmsProof))), m_rgbLabel(boldLabel()), m_cmykLabel(boldLabel()),
       m_displayLabel(boldLabel()),
       m_rgbCombo(profileCombo(kCmsSelectRgb, installedProfiles().m_rgbDescriptions)),
@@ -145,7 +147,11 @@ DialogCMS::DialogCMS(QWidget* parent)
         m_intentCombo->addItem(textGeneral(kCmsFirstIntent + i));
 
     m_top->setContentsMargins(kCmsMargin, kCmsMargin, kCmsMargin, kCmsMargin);
+    m_enableHint->setWordWrap(true);
+    m_enableHint->setMaximumWidth(kCmsLabelWidth);
+    m_enableHint->hide();
     m_top->addWidget(m_enable);
+    m_top->addWidget(m_enableHint);
     m_top->addWidget(m_proof);
     m_top->addWidget(profileGroup(kCmsRgbGroup, m_rgbLabel, m_rgbCombo));
     m_top->addWidget(profileGroup(kCmsCmykGroup, m_cmykLabel, m_cmykCombo));
@@ -172,6 +178,7 @@ void DialogCMS::setColorManager(vask::CColorManager* cms)
 {
     m_enable->setChecked(cms->IsEnabled());
     m_enable->setEnabled(cms->HasDisplayTransform());
+    updateEnableHint(cms);
     m_proof->setChecked(cms->IsCmykView());
     updateProofEnabled(cms);
     m_rgbLabel->setText(descriptionOrDashes(cms->GetRgbDescription()));
@@ -188,6 +195,16 @@ void DialogCMS::setColorManager(vask::CColorManager* cms)
 void DialogCMS::updateProofEnabled(vask::CColorManager* cms)
 {
     m_proof->setEnabled(cms->CanCmykView() && cms->IsEnabled());
+}
+
+void DialogCMS::updateEnableHint(vask::CColorManager* cms)
+{
+    const QString hint = m_enable->isEnabled()  ? QString()
+                         : !cms->HasRgbProfile() ? textGeneral(kCmsChooseRgbHint)
+                                                 : textGeneral(kCmsNoOutputHint);
+    m_enableHint->setText(hint);
+    m_enableHint->setVisible(!hint.isEmpty());
+    m_enable->setToolTip(hint);
 }
 
 void DialogCMS::showEvent(QShowEvent* event)

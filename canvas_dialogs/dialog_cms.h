@@ -28,6 +28,8 @@ public:
     void setColorManager(vask::CColorManager* cms);
 
     QCheckBox* m_enable;
+    // Under the switch while it cannot be turned on: what it waits for.
+    QLabel* m_enableHint;
     QCheckBox* m_proof;
     QLabel* m_rgbLabel;
     QLabel* m_cmykLabel;
@@ -54,4 +56,5 @@ private:
     // Index 0 does nothing, 1 empties the slot, 2 + i loads the i-th file.
     void chooseProfile(int index, bool cmyk);
     void updateProofEnabled(vask::CColorManager* cms);
+    void updateEnableHint(vask::CColorManager* cms);
 };

@@ -9,6 +9,8 @@
 #include "canvas_window/dialog_text.h"
 #include "controls/scroll_helpers.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,6 +38,15 @@ void blitWithBackdrop(vask::CImage32& target, const vask::CImage32& image, int x
 }
 
 } // namespace
+
+bool WidgetTextFont::faceShowsItsName(const vask::WString& face)
+{
+    QString family = QString::fromStdU16String(face);
+    if (family.startsWith(QLatin1Char('@')))
+        family.remove(0, 1);
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase().writingSystems(family);
+    return !systems.contains(QFontDatabase::Symbol) || systems.contains(QFontDatabase::Latin);
+}
 
 WidgetTextFont::WidgetTextFont(QWidget* parent) : QWidget(parent)
 {
@@ -107,10 +118,20 @@ void WidgetTextFont::renderRow(int index, int top, int hoverRow)
     const size_t i = static_cast<size_t>(index);
     vask::CFontWin32 font;
     font.SetHeight(static_cast<int32_t>(rowH * 0.85));
+    int x = 4;
+    // A face of symbols would draw its name as symbols: the name comes first
+    // in the window's own face, the sample in the face after it.
+    if (!faceShowsItsName(m_names[i])) {
+        font.SetFace(QApplication::font().family().toStdU16String(), 0);
+        vask::CImage32 label;
+        font.DrawTextOpaque(label, m_names[i]);
+        m_image.CopyAt(x, top, label);
+        x += label.GetWidth() + vask::ScaleUI(12);
+    }
     font.SetFace(m_names[i], m_charSets[i]);
     vask::CImage32 sample;
     font.DrawTextOpaque(sample, m_names[i]);
-    m_image.CopyAt(4, top, sample);
+    m_image.CopyAt(x, top, sample);
     if (index % 2 == 1)
         m_image.BlendRect(0, top, w, rowH, vask::TPixel32{0xFF000000u}, 12);
     if (index == hoverRow) {

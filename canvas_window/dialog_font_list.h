@@ -1,5 +1,5 @@
-// The face list of the font picker: every face name drawn in its own face,
-// one row each, with a vertical scroll bar along the right edge; the row
+// The face list of the font picker: every face name drawn in its own face
+// (a face of symbols after its name in a readable face), one row each, with a vertical scroll bar along the right edge; the row
 // under the pointer is framed and a larger sample of the text dialog's first
 // two lines in that face floats beside the pointer. A click on a row picks
 // that face in the text dialog.
@@ -24,6 +24,10 @@ class WidgetTextFont : public QWidget
 
 public:
     explicit WidgetTextFont(QWidget* parent = nullptr);
+
+    // False for a face of symbols alone, whose row shows the name in the
+    // window's face beside the sample ("@" of a vertical face ignored).
+    static bool faceShowsItsName(const vask::WString& face);
 
     // Row height and scroll-bar width at the UI scale.
     static int rowHeight();

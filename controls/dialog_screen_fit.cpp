@@ -1,5 +1,7 @@
 #include "controls/dialog_screen_fit.h"
 
+#include "controls/application_filter.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -70,11 +72,7 @@ void scrollContent(QWidget* dialog)
 
 void DialogScreenFit::install()
 {
-    static DialogScreenFit* filter = nullptr;
-    if (filter != nullptr || qApp == nullptr)
-        return;
-    filter = new DialogScreenFit(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilter<DialogScreenFit>();
 }
 
 bool DialogScreenFit::eventFilter(QObject* watched, QEvent* e)
@@ -109,5 +107,10 @@ void DialogScreenFit::fit(QWidget* dialog)
     const QSize outer = size.grownBy(frame);
     const int x = std::max(area.left(), std::min(dialog->x(), area.left() + area.width() - outer.width()));
     const int y = std::max(area.top(), std::min(dialog->y(), area.top() + area.height() - outer.height()));
+    // A dialog not yet placed by its own show (centred over its parent)
+    // stays unplaced: a move marks a window as placed by hand, and a dialog
+    // so marked keeps its position, the screen's top-left corner.
+    const bool placed = dialog->testAttribute(Qt::WA_Moved);
     dialog->move(x, y);
+    dialog->setAttribute(Qt::WA_Moved, placed);
 }

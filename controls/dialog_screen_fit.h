@@ -24,4 +24,6 @@ protected:
 
 private:
     using QObject::QObject;
+    template <class TFilter>
+    friend void installApplicationFilter();
 };

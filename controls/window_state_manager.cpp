@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,26 +23,37 @@ const char kVersionKey[] = "main/version";
 const int kRestoreSettleMs = 60;
 const quint32 kGeometryMagic = 0x1D9D0CB;
 
-// The window's geometry as saved, when it had no frame then (no window
-// manager) and was neither maximised nor full screen; an invalid rectangle
-// otherwise or for an unknown blob.
-QRect framelessGeometry(const QByteArray& saved)
+// The rectangles of a saved window geometry (QWidget::saveGeometry): the
+// outer frame and the window itself as they were at the save.
+struct TSavedGeometry {
+    QRect frame;
+    QRect normal;
+    bool plain = false; // neither maximised nor full screen
+};
+
+// False for an unknown blob.
+bool readSavedGeometry(const QByteArray& saved, TSavedGeometry& geometry)
 {
     QDataStream stream(saved);
     stream.setVersion(QDataStream::Qt_4_0);
     quint32 magic = 0;
     quint16 major = 0;
     quint16 minor = 0;
-    QRect frame;
-    QRect normal;
     qint32 screen = 0;
     quint8 maximized = 0;
     quint8 fullScreen = 0;
-    stream >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
-    if (stream.status() != QDataStream::Ok || magic != kGeometryMagic || frame != normal || maximized != 0 ||
-        fullScreen != 0)
-        return QRect();
-    return normal;
+    stream >> magic >> major >> minor >> geometry.frame >> geometry.normal >> screen >> maximized >> fullScreen;
+    geometry.plain = maximized == 0 && fullScreen == 0;
+    return stream.status() == QDataStream::Ok && magic == kGeometryMagic;
+}
+
+// The rectangle moved (and, where larger, shrunk) to lie inside the area.
+QRect insideArea(const QRect& rect, const QRect& area)
+{
+    const QSize size = rect.size().boundedTo(area.size());
+    const int x = std::max(area.left(), std::min(rect.left(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
 }
 
 } // namespace
@@ -168,21 +180,43 @@ void WindowStateManager::setHasInitialState(bool has)
 void WindowStateManager::restoreGeometry(const QByteArray& saved)
 {
     m_window->restoreGeometry(saved);
-    // Qt keeps room for a title bar above the window, which a frameless one lacks.
-    const QRect frameless = framelessGeometry(saved);
-    if (frameless.isValid())
-        m_window->setGeometry(frameless);
+    TSavedGeometry geometry;
+    if (readSavedGeometry(saved, geometry) && geometry.plain) {
+        // Qt keeps room for a title bar above the window, which a frameless
+        // one lacks: saved without a frame, or shown without one now (no
+        // window manager, whatever the last session ran under), the window
+        // takes the place its frame had.
+        const bool framelessNow = m_window->isVisible() && m_window->frameGeometry() == m_window->geometry();
+        if (geometry.frame == geometry.normal || framelessNow)
+            m_window->setGeometry(QRect(geometry.frame.topLeft(), geometry.normal.size()));
+    }
     keepOnScreen();
 }
 
 void WindowStateManager::keepOnScreen()
 {
+    if (m_window->isMaximized() || m_window->isFullScreen())
+        return;
     const QRect frame = m_window->frameGeometry();
+    const QScreen* home = nullptr;
+    int shared = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(frame))
-            return;
+        const QRect common = screen->availableGeometry().intersected(frame);
+        if (!common.isEmpty() && common.width() * common.height() > shared) {
+            shared = common.width() * common.height();
+            home = screen;
+        }
     }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary != nullptr)
-        m_window->move(primary->availableGeometry().topLeft());
+    if (home == nullptr)
+        home = QGuiApplication::primaryScreen();
+    if (home == nullptr)
+        return;
+    // The whole frame inside its screen: the status line and the right
+    // edge stay reachable.
+    const QRect inside = insideArea(frame, home->availableGeometry());
+    if (inside == frame)
+        return;
+    const QMargins margins(m_window->geometry().left() - frame.left(), m_window->geometry().top() - frame.top(),
+                           frame.right() - m_window->geometry().right(), frame.bottom() - m_window->geometry().bottom());
+    m_window->setGeometry(inside.marginsRemoved(margins));
 }

@@ -52,7 +52,9 @@ protected:
 private:
     // The saved geometry applied, a frameless window's exactly, then kept on a screen.
     void restoreGeometry(const QByteArray& saved);
-    // Moves a restored window that meets no available screen onto the primary one.
+    // Moves a restored window inside the available area of the screen it
+    // shares most with (the primary one when it meets none), shrunk where
+    // larger; a maximised or full-screen window stays as it is.
     void keepOnScreen();
 
     // The window's close deletes the store, maybe while a restore is under way.

@@ -5,6 +5,7 @@
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_anime.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_edit_target.h"
 #include "_manga/edit/layer_stack_ops.h"
@@ -22,6 +23,19 @@
 
 namespace vask {
 namespace {
+
+// The icon with its colours inverted and its alpha kept: dark ink becomes
+// light for the dark style's rows.
+void CopyInverted(const CImage32& icon, CImage32& inverted)
+{
+    inverted.Copy(icon);
+    for (int32_t y = 0; y < inverted.m_height; ++y) {
+        for (int32_t x = 0; x < inverted.m_width; ++x) {
+            TPixel32* p = inverted.PixelPtr(x, y);
+            p->m_v = (p->m_v & 0xFF000000u) | (~p->m_v & 0x00FFFFFFu);
+        }
+    }
+}
 
 const int kVkShift = 16;
 const int kVkControl = 17;
@@ -138,13 +152,7 @@ void CLayerList::SetClipIcon(const CImage32& image)
 {
     m_clipIcon.Copy(image);
     ScaleIconToUI(m_clipIcon);
-    m_clipIconInverted.Copy(m_clipIcon);
-    for (int32_t y = 0; y < m_clipIconInverted.m_height; ++y) {
-        for (int32_t x = 0; x < m_clipIconInverted.m_width; ++x) {
-            TPixel32* p = m_clipIconInverted.PixelPtr(x, y);
-            p->m_v = (p->m_v & 0xFF000000u) | (~p->m_v & 0x00FFFFFFu);
-        }
-    }
+    CopyInverted(m_clipIcon, m_clipIconInverted);
 }
 
 void CLayerList::SetFolderIcon(const CImage32& image, int32_t which)
@@ -153,6 +161,12 @@ void CLayerList::SetFolderIcon(const CImage32& image, int32_t which)
         return;
     m_folderIcons[which].Copy(image);
     ScaleIconToUI(m_folderIcons[which]);
+    CopyInverted(m_folderIcons[which], m_folderIconsInverted[which]);
+}
+
+const CImage32& CLayerList::FolderIcon(int32_t which) const
+{
+    return IsDarkTheme() ? m_folderIconsInverted[which] : m_folderIcons[which];
 }
 
 void CLayerList::SetGearIcon(const CImage32* image)

@@ -96,7 +96,8 @@ public:
     void SetLockIcon(const CImage32& image);
     // Also keeps a colour-inverted copy for the dark style.
     void SetClipIcon(const CImage32& image);
-    // which: 0 open, 1 closed.
+    // which: 0 open, 1 closed; also keeps a colour-inverted copy for the
+    // dark style.
     void SetFolderIcon(const CImage32& image, int32_t which);
     // Not owned: the widget keeps and recolours it.
     void SetGearIcon(const CImage32* image);
@@ -150,6 +151,8 @@ public:
     static int32_t RowHeight();
 
 private:
+    // The folder icon the current style draws (which: 0 open, 1 closed).
+    const CImage32& FolderIcon(int32_t which) const;
     int32_t ScrollValue() const;
     int32_t ListHeight() const;
     // The forms over rows built once per event.
@@ -197,6 +200,7 @@ private:
     CImage32 m_clipIcon;
     CImage32 m_clipIconInverted;
     CImage32 m_folderIcons[2];
+    CImage32 m_folderIconsInverted[2];
     const CImage32* m_gearIcon = nullptr;
     TRect m_thumbRect;
     TRect m_maskRect;

@@ -321,7 +321,9 @@ void CLayerList::PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaV
         maskOffset = ScaleUI(12) + static_cast<int32_t>(ScaleUI(27) * 1.5);
     }
     CMangaDoc* doc = view->GetDoc();
-    m_font.SetColor(IsDarkTheme() ? 0xFFFFFFFFu : 0xFF000000u);
+    // Dark text on the light selection in either style, light text on the
+    // dark style's plain rows.
+    m_font.SetColor(IsDarkTheme() && !row.m_highlighted ? 0xFFFFFFFFu : 0xFF000000u);
     m_font.SetHeight(ScaleUI(40) / 3);
     m_font.SetBold(row.m_highlighted);
     const int32_t thumbSize = doc->GetSettings() != nullptr ? doc->GetSettings()->m_thumbSize : 36;
@@ -341,7 +343,7 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
     const int32_t cx = h / 2 + ScaleUI(27);
     const int32_t cy = h / 2;
     if (layer->IsFolder()) {
-        const CImage32& icon = m_folderIcons[layer->IsFolderOpen() ? 0 : 1];
+        const CImage32& icon = FolderIcon(layer->IsFolderOpen() ? 0 : 1);
         TPaintContext32 ctx(PAINT_KEYED);
         ctx.m_opacity = hoverKind == kHoverFolderIcon && hovered ? 196 : 255;
         rowImage.BltAll(ctx, cx - icon.m_width / 2, cy - icon.m_height / 2, icon);
@@ -368,7 +370,7 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
             m_thumbRect = TRect(rect, row.m_indent, row.m_y);
     }
     if (m_thumbHoverRow >= 0 && hovered) {
-        const CImage32& icon = m_folderIcons[0];
+        const CImage32& icon = FolderIcon(0);
         const TRect box(cx - icon.m_width / 2, cy - icon.m_height / 2, icon.m_width, icon.m_height);
         rowImage.BlendTRect(box, TPixel32{0xFFFFFFFFu}, 128);
         const uint32_t colour = IsKeyDown(kVkShift) ? 0xFFF05050u : kAccent;

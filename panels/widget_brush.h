@@ -251,6 +251,9 @@ public Q_SLOTS:
     void onEdit(const QString& text);
     void onButton(bool checked);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     WidgetBrush* m_panel;
 };

@@ -205,7 +205,7 @@ void WidgetBrushBottom::onRemove()
         return;
     const QString name = vask::ToQString(list->boundBrushes()[static_cast<size_t>(active)].m_name);
     const QMessageBox::StandardButton answer =
-        QMessageBox::question(nullptr, QString(), textBrushMenu(3) + QStringLiteral("\n\n") + name,
+        QMessageBox::question(this, QString(), textBrushMenu(3) + QStringLiteral("\n\n") + name,
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
     if (answer != QMessageBox::Ok)
         return;

@@ -5,10 +5,12 @@
 #include "text/text_tables.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +42,19 @@ WidgetBrushTop::WidgetBrushTop(WidgetBrush* panel)
     connect(filterCheck, SIGNAL(clicked(bool)), this, SLOT(onCheck(bool)));
     connect(searchEdit, SIGNAL(textEdited(QString)), this, SLOT(onEdit(QString)));
     connect(clearButton, SIGNAL(clicked(bool)), this, SLOT(onButton(bool)));
+    searchEdit->installEventFilter(this);
     updateEnabled();
+}
+
+// The field's text is selected whenever the field takes the focus, so that
+// typing replaces the starting "Pen" (or the last search) instead of adding
+// to it. A click's own cursor placement comes after the focus event, hence
+// the selection after it.
+bool WidgetBrushTop::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == searchEdit && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, searchEdit, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, e);
 }
 
 void WidgetBrushTop::loadSettings(const QSettings& store)
@@ -78,8 +92,10 @@ void WidgetBrushTop::onCheck(bool checked)
     updateEnabled();
     applyFilter();
     m_panel->bottom->updatePanel();
-    if (checked)
+    if (checked) {
         searchEdit->setFocus(Qt::OtherFocusReason);
+        searchEdit->selectAll();
+    }
 }
 
 void WidgetBrushTop::onEdit(const QString& /*text*/)

@@ -382,6 +382,7 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
     for (const QUrl& url : event->mimeData()->urls())
         paths.append(url.toLocalFile());
     importFiles(paths, false);
+    event->acceptProposedAction();
 }
 
 void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer)

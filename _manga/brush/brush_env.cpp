@@ -1,6 +1,9 @@
 #include "_manga/brush/brush_env.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
+#include "_manga/core/sha1.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/image/image.h"
 
@@ -30,6 +33,29 @@ int32_t MeanBgr(uint32_t color)
 
 } // namespace
 
+namespace {
+
+// Files the profile under its description, naming the files of a description
+// that is listed already: both entries then end with their file names.
+void AddNamedProfile(std::vector<WString>& paths, std::vector<std::string>& descriptions, const WString& path,
+                     const std::string& description)
+{
+    const auto named = [](const std::string& text, const WString& file) {
+        return text + " (" + WStringToUtf8(GetFileName(file)) + ")";
+    };
+    bool shared = false;
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        if (descriptions[i] == description || descriptions[i] == named(description, paths[i])) {
+            descriptions[i] = named(description, paths[i]);
+            shared = true;
+        }
+    }
+    paths.push_back(path);
+    descriptions.push_back(shared ? named(description, path) : description);
+}
+
+} // namespace
+
 void TIccProfileList::AddProfileFile(const WString& path)
 {
     CMemBlock block;
@@ -39,13 +65,19 @@ void TIccProfileList::AddProfileFile(const WString& path)
     std::string description;
     if (!ProbeIccProfile(block.GetData(), static_cast<size_t>(block.GetSize()), space, description))
         return;
-    if (space == kSpaceRgb) {
-        m_rgbPaths.push_back(path);
-        m_rgbDescriptions.push_back(description);
-    } else if (space == kSpaceCmyk) {
-        m_cmykPaths.push_back(path);
-        m_cmykDescriptions.push_back(description);
+    if (space != kSpaceRgb && space != kSpaceCmyk)
+        return;
+    const std::string digest =
+        Sha1Hex(std::string(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(block.GetSize())));
+    for (const std::string& listed : m_digests) {
+        if (listed == digest)
+            return;
     }
+    m_digests.push_back(digest);
+    if (space == kSpaceRgb)
+        AddNamedProfile(m_rgbPaths, m_rgbDescriptions, path, description);
+    else
+        AddNamedProfile(m_cmykPaths, m_cmykDescriptions, path, description);
 }
 
 CBrushEnv::CBrushEnv() : m_foreColor(kStartFore), m_backColor(kStartBack), m_transparentColor(false)

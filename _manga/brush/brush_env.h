@@ -45,9 +45,14 @@ struct TIccProfileList {
     std::vector<std::string> m_rgbDescriptions;
     std::vector<WString> m_cmykPaths;
     std::vector<std::string> m_cmykDescriptions;
+    // The SHA-1 of every listed profile's bytes.
+    std::vector<std::string> m_digests;
 
     // Reads the file and files it under its colour space; a file that cannot
-    // be read, is no profile or is neither RGB nor CMYK adds nothing.
+    // be read, is no profile, is neither RGB nor CMYK, or holds the bytes of
+    // a listed profile (the same profile found in two folders) adds nothing.
+    // Different files of one description are told apart by their file names:
+    // "sRGB (srgb.icc)" beside "sRGB (sRGB2014.icc)".
     void AddProfileFile(const WString& path);
 };
 

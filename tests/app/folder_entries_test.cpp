@@ -22,9 +22,9 @@
 
 namespace {
 
-QString folderMessage(const QString& folder)
+QString folderMessage(const QStringList& folders)
 {
-    return QStringLiteral("The folder could not be opened. Its path:\n\n") + folder;
+    return QStringLiteral("The folder could not be opened. Its path:\n\n") + folders.join(QLatin1Char('\n'));
 }
 
 TEST(FolderEntriesTest, EachEntryShowsThePathSelectableWhenTheFolderCannotBeOpened)
@@ -50,14 +50,12 @@ TEST(FolderEntriesTest, EachEntryShowsThePathSelectableWhenTheFolderCannotBeOpen
          },
          {window.newTemplateFolder}},
     };
+    // One box for each entry, naming every folder that did not open.
     for (const auto& c : cases) {
         MessageBoxesAnswered boxes;
         c.run();
-        QStringList expected;
-        for (const QString& folder : c.folders)
-            expected.append(folderMessage(folder));
-        EXPECT_EQ(boxes.m_texts.join(QLatin1Char('|')), expected.join(QLatin1Char('|'))) << c.entry;
-        EXPECT_EQ(boxes.m_selectable, std::vector<bool>(static_cast<size_t>(c.folders.size()), true)) << c.entry;
+        EXPECT_EQ(boxes.m_texts.join(QLatin1Char('|')), folderMessage(c.folders)) << c.entry;
+        EXPECT_EQ(boxes.m_selectable, std::vector<bool>{true}) << c.entry;
     }
 }
 

@@ -1,6 +1,12 @@
 // test-program: own (makes its own Qt application object and switches the application's style)
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 #include "controls/ui_icon_manager.h"
+#include "host/app_context.h"
 
 #include "tests/support/window_test_main.h"
 
@@ -9,12 +15,18 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QCheckBox>
+#include <QMdiArea>
 #include <QMenu>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QPalette>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -99,6 +111,57 @@ TEST(IconContrastTest, EveryTrackedIconStandsOutInBothStyles)
                 << " on " << background.name().toStdString();
         }
         EXPECT_GT(measured, 40) << style.toStdString();
+    }
+}
+
+// The strongest contrast of a pixel of the rectangle against the colour.
+double inkContrast(const QImage& image, const QRect& rect, const QColor& background)
+{
+    double best = 1.0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+// In either style an unticked check box or radio button shows its box (3:1
+// against the panel behind it) and its caption (4.5:1), and the workspace
+// without a canvas and around the page keeps the style's lightness: the
+// style's text colour stands out from it (3:1).
+TEST(IconContrastTest, UntickedBoxesAndTheWorkspaceStandOutInBothStyles)
+{
+    MainWindow window;
+    window.show();
+    QWidget panel(&window, Qt::Window);
+    auto* layout = new QVBoxLayout(&panel);
+    auto* check = new QCheckBox(QStringLiteral("Protect Alpha"));
+    auto* radio = new QRadioButton(QStringLiteral("Vertical"));
+    layout->addWidget(check);
+    layout->addWidget(radio);
+    panel.show();
+    for (const QString style : {QStringLiteral("Fusion dark"), QStringLiteral("Default")}) {
+        chooseStyle(window, style);
+        const QColor background = panel.palette().color(QPalette::Window);
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const bool isCheck = button == check;
+            const QRect box = button->style()->subElementRect(
+                isCheck ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+            const QRect caption = button->style()->subElementRect(
+                isCheck ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+            const QImage shot = button->grab().toImage();
+            EXPECT_GE(inkContrast(shot, box, background), 3.0)
+                << style.toStdString() << " " << button->text().toStdString() << " box";
+            EXPECT_GE(inkContrast(shot, caption.intersected(shot.rect()), background), 4.5)
+                << style.toStdString() << " " << button->text().toStdString() << " caption";
+        }
+        const bool dark = style.contains(QLatin1String("dark"));
+        const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
+        const QColor workspace = window.widgetCentral()->mdiArea()->background().color();
+        EXPECT_GE(contrast(workspace, text), 3.0) << style.toStdString() << " workspace " << workspace.name().toStdString();
+        const QColor surround(QRgb(vask::GetMangaEngine()->GetSettings()->m_outsideColor));
+        EXPECT_GE(contrast(surround, text), 3.0) << style.toStdString() << " around the page " << surround.name().toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/window_test_main.h"
 #include "tests/text/language_scope.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,25 @@ TEST_F(MainWindowTest, ResizeBelow800PixelsAsksForSmallIcons)
     EXPECT_FALSE(window.smallIcon);
 }
 
+// A later start brings the running window to the front: a minimised or
+// covered window shows again, on top and active.
+TEST_F(MainWindowTest, ALaterStartBringsTheWindowToTheFront)
+{
+    MainWindow window;
+    window.show();
+    QWidget cover;
+    cover.show();
+    QApplication::setActiveWindow(&cover);
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMinimized());
+    window.comeToFront();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
 TEST_F(MainWindowTest, CurrentCanvasFollowsTheCurrentSubwindow)
 {
     MainWindow window;
@@ -277,7 +298,11 @@ TEST_F(MainWindowTest, FirstInstanceAfterAnUnfinishedStartWritesTheStartupLog)
     ASSERT_TRUE(acquireInstanceLock(QStringLiteral("Quillmoss main window test ") +
                                     QString::number(QCoreApplication::applicationPid())));
     ASSERT_TRUE(isFirstInstance());
-    ASSERT_TRUE(QFile::exists(dataPath("_Abort.dat")));
+    // The marker an unfinished start leaves behind, made here rather than
+    // left by an earlier test (whose window's timer may already have removed it).
+    QFile marker(dataPath("_Abort.dat"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
     {
         MainWindow window;
         EXPECT_TRUE(window.startupLogActive);

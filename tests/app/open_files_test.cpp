@@ -54,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -561,9 +562,15 @@ TEST(JpegThumbnailTest, FailureGivesAPsdWithoutThumbnail)
 
 // ---- colour profiles ----
 
-bool saveRgbProfile(const QString& file)
+// An RGB profile of its own gamma: profiles of other gammas differ in their
+// bytes, so the list takes each.
+bool saveRgbProfile(const QString& file, double gamma)
 {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves);
+    cmsFreeToneCurve(curve);
     const bool saved = cmsSaveProfileToFile(profile, file.toLocal8Bit().constData()) != 0;
     cmsCloseProfile(profile);
     return saved;
@@ -594,10 +601,10 @@ TEST_F(ColorFoldersTest, UserProfileFolderIsScannedWithoutItsSubFolders)
     AppContext* context = AppContext::instance();
     const QDir user(context->m_iccProfileFolder);
     ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("sub"))));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("a.icc"))));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm"))));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc"))));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt"))));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("a.icc")), 1.61));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm")), 1.62));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc")), 1.63));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt")), 1.64));
     const size_t before = m_list.m_rgbPaths.size();
     // No system colour folder exists in the tree.
     context->scanProfileFolders();
@@ -606,32 +613,33 @@ TEST_F(ColorFoldersTest, UserProfileFolderIsScannedWithoutItsSubFolders)
         ASSERT_TRUE(QFile::remove(user.filePath(QLatin1String(name))));
 }
 
-// The profiles the system installs in sub-folders of its colour folders
-// (the ghostscript CMYK ones) are offered, each once, past a link loop.
-TEST_F(ColorFoldersTest, ProfilesInSubFoldersOfEveryColourFolderAreFound)
+// The profiles installed in sub-folders of the colour folders are offered,
+// each once: past a link loop, through a link to one of them, and the same
+// bytes found again in another folder (as the system installs one profile
+// in two folders).
+TEST_F(ColorFoldersTest, ProfilesInSubFoldersOfEveryColourFolderAreFoundEachOnce)
 {
-    const char kCmyk[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    const char kRgb[] = "/usr/share/color/icc/ghostscript/default_rgb.icc";
-    copyProfile(kCmyk, "sys/color/icc/ghostscript/default_cmyk.icc");
-    copyProfile(kRgb, "data/icc/vendor/deep/rgb.ICC");
-    copyProfile(kCmyk, "home/.color/icc/print.icm");
+    const auto made = [this](const char* relative, double gamma) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path(relative)).absolutePath()));
+        EXPECT_TRUE(saveRgbProfile(path(relative), gamma));
+    };
+    made("sys/color/icc/vendor/default.icc", 1.71);
+    made("data/icc/vendor/deep/rgb.ICC", 1.72);
+    made("home/.color/icc/print.icm", 1.73);
+    ASSERT_TRUE(QFile::copy(path("home/.color/icc/print.icm"), path("sys/color/icc/print copy.icc")));
     ASSERT_TRUE(QFile::link(path("data/icc"), path("data/icc/vendor/loop")));
     ASSERT_TRUE(QFile::link(path("data/icc/vendor/deep/rgb.ICC"), path("sys/color/icc/again.icc")));
     const size_t rgbBefore = m_list.m_rgbPaths.size();
-    const size_t cmykBefore = m_list.m_cmykPaths.size();
 
     AppContext::instance()->scanProfileFolders();
 
     const std::string root = QFileInfo(m_root.path()).canonicalFilePath().toStdString();
-    const auto added = [&root](const std::vector<vask::WString>& paths, size_t from) {
-        std::vector<std::string> names;
-        for (size_t i = from; i < paths.size(); ++i)
-            names.push_back(vask::WStringToUtf8(paths[i]).substr(root.size()));
-        return names;
-    };
-    EXPECT_EQ(added(m_list.m_rgbPaths, rgbBefore), std::vector<std::string>{"/data/icc/vendor/deep/rgb.ICC"});
-    EXPECT_EQ(added(m_list.m_cmykPaths, cmykBefore),
-              (std::vector<std::string>{"/home/.color/icc/print.icm", "/sys/color/icc/ghostscript/default_cmyk.icc"}));
+    std::vector<std::string> added;
+    for (size_t i = rgbBefore; i < m_list.m_rgbPaths.size(); ++i)
+        added.push_back(vask::WStringToUtf8(m_list.m_rgbPaths[i]).substr(root.size()));
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (std::vector<std::string>{"/data/icc/vendor/deep/rgb.ICC", "/home/.color/icc/print.icm",
+                                               "/sys/color/icc/vendor/default.icc"}));
 }
 
 TEST(ColorProfilesTest, MonitorProfileIsTheFirstReported)

@@ -110,6 +110,29 @@ TEST_F(ProgramStartTest, SecondStartEndsAtOnceAndAKilledFirstLeavesItsLockBehind
     third.waitForFinished(kStartTimeoutMs);
 }
 
+// Another data folder is another user's set of documents and settings: a
+// start with one runs a copy of its own beside the first, whose window it
+// builds (its own crash marker appears).
+TEST_F(ProgramStartTest, AStartWithAnotherDataFolderRunsItsOwnCopy)
+{
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(waitFor([this] { return QFile::exists(dataPath("_Abort.dat")); }));
+
+    const QString otherData = m_home.filePath(QStringLiteral("other_data"));
+    QDir().mkpath(otherData);
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), otherData);
+    QProcess second;
+    start(second);
+    const QString otherMarker = otherData + QStringLiteral("/Quillmoss/Quillmoss/_Abort.dat");
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(otherMarker) || second.state() != QProcess::Running; }));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    for (QProcess* process : {&first, &second}) {
+        process->kill();
+        process->waitForFinished(kStartTimeoutMs);
+    }
+}
+
 // The running instance's inbox over a runtime folder of the test's own.
 class InstanceInboxTest : public ::testing::Test
 {
@@ -128,6 +151,7 @@ protected:
     void connect()
     {
         QObject::connect(&m_inbox, &InstanceInbox::filesArrived, [this](const QStringList& files) { m_arrived += files; });
+        QObject::connect(&m_inbox, &InstanceInbox::startArrived, [this] { ++m_starts; });
     }
 
     // Sends raw bytes as a hostile peer would and lets the inbox read them.
@@ -148,10 +172,10 @@ protected:
         QDeadlineTimer deadline(kStartTimeoutMs);
         int idleRounds = 0;
         while (idleRounds < 20 && !deadline.hasExpired()) {
-            const int before = m_arrived.size();
+            const int before = m_arrived.size() + m_starts;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            idleRounds = m_arrived.size() == before ? idleRounds + 1 : 0;
+            idleRounds = m_arrived.size() + m_starts == before ? idleRounds + 1 : 0;
         }
     }
 
@@ -170,6 +194,7 @@ protected:
     QByteArray m_previous;
     InstanceInbox m_inbox;
     QStringList m_arrived;
+    int m_starts = 0;
 };
 
 TEST_F(InstanceInboxTest, SocketIsPrivateAndPerUser)
@@ -194,9 +219,34 @@ TEST_F(InstanceInboxTest, ALaterStartsFilesArriveAsAbsolutePaths)
     settle();
     EXPECT_EQ(m_arrived, QStringList({picture, second}));
 
-    // Nothing to hand over, or nobody listening: nothing is sent.
-    EXPECT_FALSE(sendFilesToFirstInstance(kTitle, {}));
+    EXPECT_EQ(m_starts, 1);
+
+    // A start without files still reaches the running instance, which comes
+    // to the front; nobody listening: nothing is sent.
+    EXPECT_TRUE(sendFilesToFirstInstance(kTitle, {}));
+    settle();
+    EXPECT_EQ(m_starts, 2);
+    EXPECT_EQ(m_arrived.size(), 2);
     EXPECT_FALSE(sendFilesToFirstInstance(QStringLiteral("No such instance"), {picture}));
+}
+
+// The lock and the socket belong to one user and one data folder: another
+// data folder (another XDG_DATA_HOME) names others, the same one the same.
+TEST_F(InstanceInboxTest, TheLockAndTheSocketBelongToTheUsersDataFolder)
+{
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    const auto namesUnder = [](const QString& dataHome) {
+        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+        return instanceLockPath(kTitle) + QLatin1Char('|') + instanceSocketPath(kTitle);
+    };
+    const QString first = namesUnder(m_runtime.filePath(QStringLiteral("a")));
+    const QString again = namesUnder(m_runtime.filePath(QStringLiteral("a")));
+    const QString other = namesUnder(m_runtime.filePath(QStringLiteral("b")));
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first.section(QLatin1Char('|'), 0, 0), other.section(QLatin1Char('|'), 0, 0));
+    EXPECT_NE(first.section(QLatin1Char('|'), 1, 1), other.section(QLatin1Char('|'), 1, 1));
+    EXPECT_NE(first.indexOf(QString::number(getuid())), -1);
 }
 
 TEST_F(InstanceInboxTest, OnlyAbsolutePathsOfExistingFilesWithinTheLimitsPass)
@@ -214,6 +264,7 @@ TEST_F(InstanceInboxTest, OnlyAbsolutePathsOfExistingFilesWithinTheLimitsPass)
         {"folder", m_runtime.path().toUtf8(), {}},
         {"empty parts around a good one", QByteArray("\0\0", 2) + good + QByteArray("\0\0", 2), {picture}},
         {"over the size limit", good + '\0' + QByteArray(InstanceInbox::kMaxBytes, 'x'), {}},
+        {"nothing", QByteArray(), {}},
         {"more files than the limit", (good + '\0').repeated(InstanceInbox::kMaxFiles + 10),
          QStringList(QVector<QString>(InstanceInbox::kMaxFiles, picture).toList())},
     };

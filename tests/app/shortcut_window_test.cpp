@@ -4,6 +4,7 @@
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "controls/contrast_style.h"
 #include "controls/shortcut_key_map.h"
 #include "host/tool_windows.h"
 #include "app/ui_language_choice.h"
@@ -11,19 +12,25 @@
 #include "dialogs/dialog_shortcut.h"
 #include "net/http.h"
 #include "controls/ui_hub.h"
+#include "panels/widget_color.h"
+#include "panels/widget_rgb_code.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QLayout>
+#include <QLineEdit>
 #include <QFile>
 #include <QListView>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -31,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -187,6 +195,71 @@ TEST_F(ShortcutWindowTest, AMappedKeyPressFiresTheAction)
     EXPECT_EQ(fired.count(), 2);
 }
 
+// While a text field has the focus, Tab moves to the next field and digits
+// go into the field: neither hides the panels nor picks a snap ruler (the
+// digits' own shortcuts). A shortcut with Ctrl still fires from the field.
+TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcuts)
+{
+    MainWindow window;
+    window.tabletApi = 0;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ShortcutCommand record(QStringLiteral("ToolBrush"));
+    record.key = QStringLiteral("F9");
+    record.ctrl = true;
+    keyMap().assignKey(record);
+    window.clearShortcuts();
+    window.applyShortcuts();
+
+    const auto action = [&window](const char* name) { return window.findChild<QAction*>(QLatin1String(name)); };
+    QSignalSpy showHide(action("action_WindowShowHide"), &QAction::triggered);
+    QSignalSpy snapOff(action("action_SnapOff"), &QAction::triggered);
+    QSignalSpy snapParallel(action("action_SnapParallel"), &QAction::triggered);
+    QSignalSpy snapCurve(action("action_SnapCurve"), &QAction::triggered);
+    QSignalSpy ctrlShortcut(action("action_ToolBrush"), &QAction::triggered);
+    QLineEdit* red = window.widgetColor->findChild<WidgetRGBCode*>()->m_editRed;
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 1000);
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    for (QWidget* field : {static_cast<QWidget*>(spin), static_cast<QWidget*>(combo)}) {
+        window.widgetColor->layout()->addWidget(field);
+        field->show();
+    }
+
+    const struct {
+        const char* kind;
+        QWidget* field;
+        std::function<QString()> text;
+    } fields[] = {
+        {"line edit", red, [red] { return red->text(); }},
+        {"spin box", spin, [spin] { return spin->text(); }},
+        {"editable combo box", combo, [combo] { return combo->currentText(); }},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.kind);
+        ASSERT_TRUE(f.field->isVisible());
+        f.field->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), f.field);
+        QTest::keyClick(f.field, Qt::Key_End);
+        QTest::keyClicks(f.field, QStringLiteral("12"));
+        EXPECT_TRUE(f.text().endsWith(QStringLiteral("12"))) << f.text().toStdString();
+        QTest::keyClick(f.field, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f.field);
+        EXPECT_TRUE(window.widgetColor->isVisible());
+        f.field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.field, Qt::Key_F9, Qt::ControlModifier);
+    }
+    EXPECT_EQ(showHide.count(), 0);
+    EXPECT_EQ(snapOff.count() + snapParallel.count() + snapCurve.count(), 0);
+    EXPECT_EQ(ctrlShortcut.count(), 3);
+    // Away from the fields the keys are shortcuts again.
+    window.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window, Qt::Key_7);
+    EXPECT_EQ(snapCurve.count(), 1);
+}
+
 // The editor's changes apply and save on OK, and are undone on Cancel.
 TEST_F(ShortcutWindowTest, ShortcutCommandAppliesOnOkAndRestoresOnCancel)
 {
@@ -300,17 +373,18 @@ TEST_F(ShortcutWindowTest, StyleNamesChooseTheQtStyleAndTheDarkSwitch)
         const char* name;
         bool dark;
         uint32_t surround;
-        bool proxy;
-    } cases[] = {{"Fusion", false, 0xFF707070u, false},
-                 {"Fusiondark", true, 0xFF383838u, false},
-                 {"Default", false, 0xFF707070u, true}};
+    } cases[] = {{"Fusion", false, 0xFF707070u}, {"Fusiondark", true, 0xFF383838u}, {"Default", false, 0xFF707070u}};
     for (const auto& c : cases) {
         choice.setData(QLatin1String(c.name));
         window.onWindowStyle(&choice);
         EXPECT_EQ(window.isDarkStyle(), c.dark) << c.name;
         EXPECT_EQ(vask::IsDarkTheme(), c.dark) << c.name;
         EXPECT_EQ(surround, c.surround) << c.name;
-        EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr, c.proxy) << c.name;
+        // Every style draws its boxes with the contrast edge; the offscreen
+        // platform's default style is Fusion.
+        auto* style = qobject_cast<ContrastStyle*>(QApplication::style());
+        ASSERT_NE(style, nullptr) << c.name;
+        EXPECT_EQ(style->objectName(), QStringLiteral("fusion")) << c.name;
     }
 }
 

@@ -262,6 +262,16 @@ TEST_F(DialogCmsTest, DashesRemoveTheRgbProfileAndThePromptDoesNothing)
         EXPECT_EQ(QStringLiteral("-----"), dialog->m_rgbLabel->text());
         EXPECT_FALSE(dialog->m_enable->isEnabled());
         EXPECT_FALSE(dialog->m_proof->isEnabled());
+        // The switch says what it waits for, and stops saying it once it can be turned on.
+        const QString hint = QStringLiteral("Choose an RGB profile to turn colour management on.");
+        EXPECT_FALSE(dialog->m_enableHint->isHidden());
+        EXPECT_EQ(dialog->m_enableHint->text(), hint);
+        EXPECT_EQ(dialog->m_enable->toolTip(), hint);
+        choose(dialog->m_rgbCombo, itemOf(dialog->m_rgbCombo, kRgbDescription));
+        EXPECT_TRUE(dialog->m_enable->isEnabled());
+        EXPECT_TRUE(dialog->m_enableHint->isHidden());
+        EXPECT_TRUE(dialog->m_enable->toolTip().isEmpty());
+        choose(dialog->m_rgbCombo, 1);
         dialog->accept();
     });
     EXPECT_FALSE(cms()->HasRgbProfile());

@@ -7,6 +7,7 @@
 #include "tests/canvas_window/main_window_canvas.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
@@ -28,6 +29,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -591,6 +594,60 @@ protected:
 
     std::unique_ptr<DialogTextFont> m_picker;
 };
+
+// The drawn text of the face at the row height of the list.
+vask::CImage32 rowText(const vask::WString& face, const vask::WString& text)
+{
+    vask::CFontWin32 font;
+    font.SetHeight(static_cast<int32_t>(WidgetTextFont::rowHeight() * 0.85));
+    font.SetFace(face, 0);
+    vask::CImage32 image;
+    font.DrawTextOpaque(image, text);
+    return image;
+}
+
+bool shownAt(const vask::CImage32& shown, const vask::CImage32& part, int x)
+{
+    for (int y = 0; y < part.GetHeight(); ++y)
+        for (int i = 0; i < part.GetWidth(); ++i)
+            if (shown.GetPixel(x + i, y).m_v != part.GetPixel(i, y).m_v)
+                return false;
+    return true;
+}
+
+// A face of symbols shows its name in the window's face, its sample beside
+// it; a face of letters shows its name in itself alone.
+TEST(FontPickerRowTest, AFaceOfSymbolsShowsItsNameInAReadableFace)
+{
+    const QString fixture = QString::fromLatin1(std::getenv("QM_SOURCE_DIR")) +
+                            QStringLiteral("/tests/canvas_window/fixtures/symbol_face.ttf");
+    const int id = QFontDatabase::addApplicationFont(fixture);
+    ASSERT_GE(id, 0) << fixture.toStdString();
+    const vask::WString symbols = u"Quillmoss Test Symbols";
+    EXPECT_FALSE(WidgetTextFont::faceShowsItsName(symbols));
+    EXPECT_TRUE(WidgetTextFont::faceShowsItsName(u"DejaVu Sans"));
+    EXPECT_TRUE(WidgetTextFont::faceShowsItsName(u"@IPAGothic"));
+
+    const struct {
+        vask::WString face;
+        bool labelled;
+    } cases[] = {{symbols, true}, {u"IPAGothic", false}};
+    for (const auto& c : cases) {
+        WidgetTextFont list;
+        list.setFaces({c.face}, {0});
+        list.resize(1600, 200);
+        list.show();
+        list.render();
+        const vask::CImage32& shown = list.displayImage();
+        const vask::CImage32 label = rowText(QApplication::font().family().toStdU16String(), c.face);
+        const vask::CImage32 sample = rowText(c.face, c.face);
+        const int sampleX = c.labelled ? 4 + label.GetWidth() + vask::ScaleUI(12) : 4;
+        ASSERT_LE(sampleX + sample.GetWidth(), shown.GetWidth());
+        EXPECT_EQ(shownAt(shown, label, 4), c.labelled) << vask::WStringToUtf8(c.face);
+        EXPECT_TRUE(shownAt(shown, sample, sampleX)) << vask::WStringToUtf8(c.face);
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
 
 TEST_F(DialogTextFontTest, TheSearchNarrowsCaseSensitivelyAndIsKeptForTheNextPicker)
 {

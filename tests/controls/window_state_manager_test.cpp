@@ -5,7 +5,10 @@
 #include "_manga/image/qt_bridge.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
@@ -195,6 +198,52 @@ TEST_F(WindowStateTest, AFramelessWindowComesBackWhereItWasSaved)
         manager->restore();
         ASSERT_TRUE(Wait(finished));
         EXPECT_EQ(m_window.geometry(), QRect(place, QSize(400, 300))) << place.x() << "," << place.y();
+    }
+}
+
+// A window saved under a window manager (its frame's top 20 pixels above
+// it, its bottom at the screen's) and restored without one comes back at its
+// frame's place, inside the screen, its status line on screen; one saved
+// reaching past the screen comes back inside it.
+TEST_F(WindowStateTest, AWindowSavedWithAFrameComesBackInsideTheScreenWithoutOne)
+{
+    QMainWindow window(nullptr, Qt::FramelessWindowHint);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_EQ(window.frameGeometry(), window.geometry()) << "a frame on a frameless window";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // As QWidget::saveGeometry writes it, with the frame and window rectangles given.
+    const auto saved = [&window](const QRect& frame, const QRect& normal) {
+        QByteArray bytes = window.saveGeometry();
+        QDataStream stream(&bytes, QIODevice::ReadWrite);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream.skipRawData(8);
+        stream << frame << normal;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QRect frame;
+        QRect normal;
+        QRect restored;
+    } cases[] = {
+        {"framed at the top", QRect(0, 0, 600, area.height()), QRect(1, 20, 598, area.height() - 21),
+         QRect(0, 0, 598, area.height() - 21)},
+        {"framed lower down", QRect(40, 100, 300, 200), QRect(41, 120, 298, 179), QRect(40, 100, 298, 179)},
+        {"frameless past the bottom right", QRect(area.width() - 100, area.height() - 50, 300, 200),
+         QRect(area.width() - 100, area.height() - 50, 300, 200),
+         QRect(area.width() - 300, area.height() - 200, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        QSettings settings(m_dir.filePath(QStringLiteral("frames.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("main/geometry2"), saved(c.frame, c.normal));
+        settings.setValue(QStringLiteral("main/windowState2"), window.saveState(0));
+        WindowStateManager manager(&settings, &window, m_initPath);
+        QSignalSpy finished(&manager, &WindowStateManager::restoreFinished);
+        manager.restore();
+        ASSERT_TRUE(Wait(finished));
+        EXPECT_EQ(window.geometry(), c.restored) << c.what;
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << c.what;
     }
 }
 

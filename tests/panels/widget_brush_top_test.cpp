@@ -10,11 +10,13 @@
 #include "panels/widget_brush_control.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,29 @@ TEST_F(BrushSearchBar, TheSwitchTheFieldAndClearDriveTheListAndTheToolBar)
     EXPECT_EQ(brushNames(m_list->boundBrushes()), "Pencil Pen Marker ");
     EXPECT_EQ(m_list->currentIndex(), 2);
     expectFiltered(false);
+}
+
+// Typing into the field replaces its text: the switch's focus and a click
+// into the field select it ("Water" over "Pen" gives "Water", not "PenWater").
+TEST_F(BrushSearchBar, TypingReplacesTheFieldsTextAfterTheSwitchAndAfterAClick)
+{
+    m_panel.show();
+    QApplication::setActiveWindow(&m_panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_panel));
+    m_list->m_brushes.push_back(namedBrush(u"Water"));
+    m_top->filterCheck->click();
+    ASSERT_TRUE(m_top->searchEdit->hasFocus());
+    QTest::keyClicks(m_top->searchEdit, QStringLiteral("Water"));
+    EXPECT_EQ(m_top->searchEdit->text(), QStringLiteral("Water"));
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Water ");
+
+    m_top->clearButton->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(m_top->searchEdit, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_top->searchEdit->selectedText(), QStringLiteral("Water"));
+    QTest::keyClicks(m_top->searchEdit, QStringLiteral("pen"));
+    EXPECT_EQ(m_top->searchEdit->text(), QStringLiteral("pen"));
+    EXPECT_EQ(brushNames(m_list->boundBrushes()), "Pencil Pen ");
 }
 
 TEST_F(BrushSearchBar, TheErasersAreFilteredWhileTheEraserToolIsOn)

@@ -102,7 +102,8 @@ protected:
         QCoreApplication::sendEvent(m_list, &event);
     }
 
-    void drop(const QStringList& paths)
+    // True when the widget accepted the drop (what the dragging program is told).
+    bool drop(const QStringList& paths)
     {
         QMimeData data;
         QList<QUrl> urls;
@@ -111,7 +112,9 @@ protected:
         data.setUrls(urls);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         // Qt delivers drops only to the target of a running drag.
+        event.ignore();
         QMetaObject::invokeMethod(m_list, "dropEvent", Q_ARG(QDropEvent*, &event));
+        return event.isAccepted() && event.dropAction() == Qt::CopyAction;
     }
 
     void mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
@@ -192,7 +195,8 @@ TEST_F(WidgetLayerListTest, DroppedImagesBecomeLayersNamedAfterTheirFiles)
     ASSERT_TRUE(image.save(dir.filePath("a.png")));
     ASSERT_TRUE(image.save(dir.filePath("b.png")));
     const int before = doc()->GetLayerCount();
-    drop({dir.filePath("a.png"), dir.filePath("b.png"), dir.filePath("missing.png")});
+    // The file manager is told the drop was taken, as a drop on the canvas tells it.
+    EXPECT_TRUE(drop({dir.filePath("a.png"), dir.filePath("b.png"), dir.filePath("missing.png")}));
     ASSERT_EQ(before + 2, doc()->GetLayerCount());
     EXPECT_EQ(u"a.png", doc()->GetLayer(before)->GetName());
     EXPECT_EQ(u"b.png", doc()->GetLayer(before + 1)->GetName());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -170,6 +171,45 @@ TEST(BrushEnvTest, ProfilesAreFiledByColourSpace)
     ASSERT_EQ(list.m_rgbDescriptions.size(), 1u);
     EXPECT_FALSE(list.m_rgbDescriptions[0].empty());
     EXPECT_TRUE(list.m_cmykPaths.empty());
+}
+
+// An RGB profile of the given description; gamma makes the bytes differ.
+bool SaveDescribedRgb(const QString& path, const char* description, double gamma)
+{
+    cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", description);
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    return SaveProfile(profile, path);
+}
+
+// The same profile found in two folders is offered once; different files of
+// one description are told apart by their file names, those of others not.
+TEST(BrushEnvTest, EachProfileIsListedOnceAndSharedDescriptionsNameTheirFiles)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    ASSERT_TRUE(SaveDescribedRgb(path("one.icc"), "Studio RGB", 2.2));
+    ASSERT_TRUE(QFile::copy(path("one.icc"), path("other/one.icc")));
+    ASSERT_TRUE(SaveDescribedRgb(path("two.icc"), "Studio RGB", 1.8));
+    ASSERT_TRUE(SaveDescribedRgb(path("three.icc"), "Studio RGB", 2.4));
+    ASSERT_TRUE(SaveDescribedRgb(path("plain.icc"), "Plain RGB", 2.2));
+
+    CBrushEnv env;
+    TIccProfileList& list = env.GetIccProfileList();
+    for (const char* name : {"one.icc", "other/one.icc", "plain.icc", "two.icc", "three.icc"})
+        list.AddProfileFile(Utf8ToWString(path(name).toStdString()));
+    EXPECT_EQ(list.m_rgbDescriptions, (std::vector<std::string>{"Studio RGB (one.icc)", "Plain RGB",
+                                                                "Studio RGB (two.icc)", "Studio RGB (three.icc)"}));
+    ASSERT_EQ(list.m_rgbPaths.size(), 4u);
+    EXPECT_EQ(list.m_rgbPaths[0], Utf8ToWString(path("one.icc").toStdString()));
+    EXPECT_EQ(list.m_rgbPaths[3], Utf8ToWString(path("three.icc").toStdString()));
 }
 
 TEST(BrushEnvTest, DisplayProfileOnlyWhileColourManagementIsOn)
