@@ -9,7 +9,10 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,74 @@ TEST_F(LayerFlipOpsTest, FolderUpsideDownFlipsEveryMemberAndLeavesMasks)
     EXPECT_EQ(2592, Mirror(&m_edit));
     EXPECT_EQ("Folder Mirror", Last().caption);
     EXPECT_EQ(77, Layer(0).m_image8.GetPixel(194, 99).m_v);
+}
+
+// Whether the layer holds ink at a document point, inside its bitmap or
+// past the page edge.
+bool InkAt(const CMangaLayer& layer, int32_t x, int32_t y)
+{
+    const int32_t lx = x - layer.GetOfsX();
+    const int32_t ly = y - layer.GetOfsY();
+    if (lx < 0 || ly < 0 || lx >= layer.GetWidth() || ly >= layer.GetHeight())
+        return false;
+    if (layer.IsKind32())
+        return layer.m_image32.GetPixel(lx, ly).m_v != 0;
+    if (layer.IsKind8())
+        return layer.m_image8.GetPixel(lx, ly).m_v != 0;
+    return layer.m_image1.GetPixel(lx, ly).m_v != 0;
+}
+
+void PaintBlock(CMangaLayer& layer, const TRect& r)
+{
+    if (layer.IsKind32())
+        Paint(layer.m_image32, r, TPixel32{kFlipInk});
+    else if (layer.IsKind8())
+        Paint(layer.m_image8, r, TPixel8{200});
+    else
+        Paint(layer.m_image1, r, TPixel1{1});
+    layer.UpdateAll();
+}
+
+// A 40 x 40 block moved 30 px past the left (or top) page edge, alone or in
+// a folder beside a page-sized member, flipped about the page: the block
+// lands at the page's mirror, its off-page part kept, and the page-sized
+// member with it; undo gives the layer back exactly, redo the flip.
+TEST_F(LayerFlipOpsTest, ALayerPastThePageEdgeFlipsAboutThePage)
+{
+    for (const int32_t kind : {4, 2, 1}) {
+        for (const bool folder : {false, true}) {
+            for (const bool horizontal : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << (folder ? " in a folder" : "")
+                                                << (horizontal ? " mirror" : " upside down"));
+                if (folder)
+                    Build({{1, 3, kind}, {2, 3, kind}, {3, -1, 6}}, 2);
+                else
+                    Build({{1, -1, kind}}, 0);
+                PaintBlock(Layer(0), TRect(0, 0, 40, 40));
+                horizontal ? Layer(0).Move(-30, 0) : Layer(0).Move(0, -30);
+                if (folder)
+                    PaintBlock(Layer(1), TRect(0, 0, 5, 5));
+                const TRect block = horizontal ? TRect(-30, 0, 40, 40) : TRect(0, -30, 40, 40);
+                ASSERT_EQ(block, Layer(0).GetDetailRectInDoc());
+                ASSERT_TRUE(horizontal ? Layer(0).GetOfsX() < 0 : Layer(0).GetOfsY() < 0);
+                const std::string before = Fingerprint(m_doc);
+                EXPECT_NE(0, horizontal ? Mirror(&m_edit) : UpsideDown(&m_edit));
+                const TRect flipped = horizontal ? TRect(200 - 10, 0, 40, 40) : TRect(0, 100 - 10, 40, 40);
+                EXPECT_EQ(flipped, Layer(0).GetDetailRectInDoc());
+                EXPECT_TRUE(InkAt(Layer(0), flipped.x, flipped.y));
+                EXPECT_TRUE(InkAt(Layer(0), flipped.x + 39, flipped.y + 39)); // past the page edge
+                EXPECT_FALSE(InkAt(Layer(0), 60, 10));
+                if (folder) {
+                    EXPECT_TRUE(InkAt(Layer(1), horizontal ? 199 : 0, horizontal ? 0 : 99));
+                }
+                const std::string after = Fingerprint(m_doc);
+                UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+                EXPECT_EQ(before, Fingerprint(m_doc));
+                RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+                EXPECT_EQ(after, Fingerprint(m_doc));
+            }
+        }
+    }
 }
 
 TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)
