@@ -81,7 +81,7 @@ void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WS
 
 void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
 {
-    const QString text = QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)");
+    const QString text = textLayer(113);
     QMessageBox::warning(parent, QString(), text.arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers),
                          QMessageBox::Ok, QMessageBox::NoButton);
 }

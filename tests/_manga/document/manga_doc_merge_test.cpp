@@ -1,9 +1,11 @@
 #include "_manga/document/manga_doc.h"
 
+#include "_manga/document/layer_compositor.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,47 @@ TEST(MangaDocMerge, ClippingOntoClippingBlendsPlainly)
         doc.GetLayer(1)->m_image32.SetPixel(7, 7, TPixel32{kMergeBlue});
         doc.MergeDown(1);
         EXPECT_EQ(lowerClips ? kMergeBlue : 0u, doc.GetLayer(0)->m_image32.GetPixel(7, 7).m_v) << lowerClips;
+    }
+}
+
+CImage32 RenderPage(CMangaDoc& doc)
+{
+    CImage32 image(64, 64);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&image, nullptr, &param, 0, 0);
+    return image;
+}
+
+// A clipping colour layer merged down onto every depth shows what the two
+// showed before: its ink where the base has ink, nothing where it has none.
+TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
+{
+    for (const int32_t lowerKind : {5, 4, 2, 1}) {
+        SCOPED_TRACE(lowerKind);
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, lowerKind, 4);
+        CMangaLayer& lower = *doc.GetLayer(0);
+        const TRect base(0, 0, 20, 64);
+        if (lowerKind == 5)
+            Paint(lower.m_image64, base, TPixel64{0, 0, 0, 0xFFFF});
+        else if (lowerKind == 4)
+            Paint(lower.m_image32, base, TPixel32{kMergeBlack});
+        else if (lowerKind == 2)
+            Paint(lower.m_image8, base, TPixel8{255});
+        else
+            Paint(lower.m_image1, base, TPixel1{1});
+        lower.UpdateAll();
+        CMangaLayer& upper = *doc.GetLayer(1);
+        upper.SetClipping(true);
+        Paint(upper.m_image32, TRect(10, 0, 30, 64), TPixel32{0xDF000000u});
+        upper.UpdateAll();
+        const CImage32 before = RenderPage(doc);
+        ASSERT_EQ(0u, before.GetPixel(30, 5).m_v); // the clip hides the upper layer's ink here
+        doc.MergeDown(1);
+        ASSERT_EQ(1, doc.GetLayerCount());
+        const CImage32 after = RenderPage(doc);
+        for (const int32_t x : {5, 15, 30, 50})
+            EXPECT_EQ(before.GetPixel(x, 5).m_v, after.GetPixel(x, 5).m_v) << x;
     }
 }
 

@@ -56,6 +56,35 @@ TEST(MangaDocSelect, DuplicationRespectsTheLayerLimit)
     EXPECT_TRUE(full.CanDuplicateLayers());
 }
 
+// A marked folder counts with its members: a 10-member folder and one
+// other layer marked in a 1,020-layer document make 12 copies, which do not
+// fit; the copy refuses whole, before its first insert.
+TEST(MangaDocSelect, AMarkedFolderCountsWithItsMembers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    std::vector<TLayerSpec> specs;
+    for (int32_t i = 0; i < 10; ++i)
+        specs.push_back({100 + i, 1, 4});
+    specs.push_back({1, -1, 6});
+    AddPlainLayers(specs, 1009, 1000);
+    BuildStack(doc, specs);
+    ASSERT_EQ(doc.GetLayerCount(), 1020);
+    MarkOnly(doc, {10, 12});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 12);
+    EXPECT_FALSE(doc.CanDuplicateLayers());
+    EXPECT_FALSE(doc.DuplicateSelectedLayers());
+    EXPECT_EQ(doc.GetLayerCount(), 1020);
+    EXPECT_TRUE(doc.IsTreeConsistent());
+
+    MarkOnly(doc, {12, 13});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 2);
+    EXPECT_TRUE(doc.CanDuplicateLayers());
+    MarkOnly(doc, {10});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 11);
+    MarkOnly(doc, {12});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 1);
+}
+
 TEST(MangaDocSelect, RemovalChecks)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
