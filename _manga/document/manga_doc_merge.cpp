@@ -105,12 +105,18 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
     }
     case 2: {
         ConvertLayerTo8Bit(&upper, true, nullptr);
+        // The clip: the upper ink scaled by the lower ink under it.
+        if (clip)
+            upper.m_image8.BltAll(TPaintContext8(PAINT_PROTECT_MUL), -dx, -dy, lower.m_image8);
         TPaintContext8 ctx(PAINT_PROTECT_NORMAL);
         ctx.m_opacity = upper.GetAlpha();
         lower.m_image8.BltAll(ctx, dx, dy, upper.m_image8);
         break;
     }
     case 1: {
+        // Clipped to the lower ink, the upper ink ORs nothing new in.
+        if (clip)
+            break;
         ConvertLayerTo1Bit(&upper, nullptr);
         TPaintContext1 ctx(PAINT_OR);
         lower.m_image1.BltAll(ctx, dx, dy, upper.m_image1);

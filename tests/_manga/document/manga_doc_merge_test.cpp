@@ -129,7 +129,8 @@ TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
         Paint(upper.m_image32, TRect(10, 0, 30, 64), TPixel32{0xDF000000u});
         upper.UpdateAll();
         const CImage32 before = RenderPage(doc);
-        ASSERT_EQ(0u, before.GetPixel(30, 5).m_v); // the clip hides the upper layer's ink here
+        // The clip hides the upper layer's ink outside the base: the background shows.
+        ASSERT_EQ(before.GetPixel(50, 5).m_v, before.GetPixel(30, 5).m_v);
         doc.MergeDown(1);
         ASSERT_EQ(1, doc.GetLayerCount());
         const CImage32 after = RenderPage(doc);
