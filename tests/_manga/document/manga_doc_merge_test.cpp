@@ -139,20 +139,43 @@ TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
     }
 }
 
-// Masking type 0 erases where the upper layer has pixels, type 1 where it has none.
+// Ink of a 64-, 32-, 8- or 1-bit layer at (x, y), as a coverage 0..255.
+uint32_t InkOf(const CMangaLayer& layer, int32_t x, int32_t y)
+{
+    if (layer.IsKind64())
+        return layer.m_image64.GetPixel(x, y).m_a >> 8;
+    if (layer.IsKind32())
+        return layer.m_image32.GetPixel(x, y).m_v >> 24;
+    if (layer.IsKind8())
+        return layer.m_image8.GetPixel(x, y).m_v;
+    return layer.m_image1.GetPixel(x, y).m_v != 0 ? 255u : 0u;
+}
+
+// Masking type 0 erases where the upper layer has pixels, type 1 where it
+// has none, onto every depth that takes merged pixels.
 TEST(MangaDocMerge, MaskLayersEraseTheLowerLayer)
 {
-    for (const int32_t type : {0, 1}) {
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        BuildPair(doc, 4, 4);
-        FillLayerRect32(*doc.GetLayer(0), 0, 0, 10, 1, kMergeBlue);
-        doc.GetLayer(1)->SetMasking(true);
-        doc.GetLayer(1)->SetMaskingType(type);
-        doc.GetLayer(1)->m_image32.SetPixel(2, 0, TPixel32{kMergeBlack});
-        doc.MergeDown(1);
-        const CImageTile32& merged = doc.GetLayer(0)->m_image32;
-        EXPECT_EQ(type == 0 ? 0u : 255u, merged.GetPixel(2, 0).m_v >> 24) << type;
-        EXPECT_EQ(type == 0 ? 255u : 0u, merged.GetPixel(5, 0).m_v >> 24) << type;
+    for (const int32_t lowerKind : {5, 4, 2, 1}) {
+        for (const int32_t type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << lowerKind << " type " << type);
+            CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+            BuildPair(doc, lowerKind, 4);
+            CMangaLayer& lower = *doc.GetLayer(0);
+            if (lowerKind == 5)
+                Paint(lower.m_image64, TRect(0, 0, 10, 1), TPixel64{0xFFFF, 0, 0, 0xFFFF});
+            else if (lowerKind == 4)
+                FillLayerRect32(lower, 0, 0, 10, 1, kMergeBlue);
+            else if (lowerKind == 2)
+                Paint(lower.m_image8, TRect(0, 0, 10, 1), TPixel8{255});
+            else
+                Paint(lower.m_image1, TRect(0, 0, 10, 1), TPixel1{1});
+            doc.GetLayer(1)->SetMasking(true);
+            doc.GetLayer(1)->SetMaskingType(type);
+            doc.GetLayer(1)->m_image32.SetPixel(2, 0, TPixel32{kMergeBlack});
+            doc.MergeDown(1);
+            EXPECT_EQ(type == 0 ? 0u : 255u, InkOf(*doc.GetLayer(0), 2, 0));
+            EXPECT_EQ(type == 0 ? 255u : 0u, InkOf(*doc.GetLayer(0), 5, 0));
+        }
     }
 }
 
