@@ -1,5 +1,6 @@
 #include "_manga/edit/layer_flip_ops.h"
 
+#include "_manga/edit/layer_move_ops.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace vask {
@@ -168,6 +171,76 @@ TEST_F(LayerFlipOpsTest, ALayerPastThePageEdgeFlipsAboutThePage)
                 EXPECT_EQ(after, Fingerprint(m_doc));
             }
         }
+    }
+}
+
+// Rotate Layer turns about the page centre whatever the bitmap's extent: a
+// block past the left page edge lands where the same block on a page-sized
+// layer would, by a half turn at the point mirror of the page, by a quarter
+// turn where the page-sized layer's mapping sends it (to the pixel: the
+// turn rounds centres to whole pixels); undo is exact.
+TEST_F(LayerFlipOpsTest, ARotationTurnsALayerPastThePageEdgeAboutThePage)
+{
+    // The page-sized layer's quarter turn about the page centre (100, 50)
+    // sends the block centred at (-80, -30) from it to (30, -80) or (-30, 80).
+    Build({{1, -1, 4}}, 0);
+    PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+    ASSERT_NE(0u, RotateLayer(&m_edit, 90.0, 0, nullptr));
+    const TRect turned = Layer(0).GetDetailRectInDoc();
+    const int32_t qx = turned.x + turned.w / 2 - 100;
+    const int32_t qy = turned.y + turned.h / 2 - 50;
+    const bool clockwise = qx > 0;
+    ASSERT_NEAR(clockwise ? 30 : -30, qx, 1);
+    ASSERT_NEAR(clockwise ? -80 : 80, qy, 1);
+    for (const double degrees : {180.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 10, 40, 20));
+        Layer(0).Move(-30, 0);
+        ASSERT_EQ(TRect(-30, 10, 40, 20), Layer(0).GetDetailRectInDoc());
+        ASSERT_LT(Layer(0).GetOfsX(), 0);
+        const std::string before = Fingerprint(m_doc);
+        ASSERT_NE(0u, RotateLayer(&m_edit, degrees, 0, nullptr));
+        const TRect r = Layer(0).GetDetailRectInDoc();
+        if (degrees == 180.0) {
+            EXPECT_EQ(TRect(190, 70, 40, 20), r);
+        } else {
+            // (-110, -30) from the centre turns to (30, -110) or (-30, 110),
+            // with the page-sized layer's rounding.
+            EXPECT_EQ(20, r.w);
+            EXPECT_EQ(40, r.h);
+            EXPECT_EQ(turned.x + turned.w / 2, r.x + r.w / 2);
+            EXPECT_EQ(turned.y + turned.h / 2 + (clockwise ? -30 : 30), r.y + r.h / 2);
+        }
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+    }
+}
+
+// Quarter and half turns of a page-sized layer move every pixel exactly:
+// the corners of a 200 x 100 page land on the corners of the turned page
+// centred where the page was, none a pixel off.
+TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
+{
+    const struct {
+        double degrees;
+        int32_t x0, y0, x1, y1; // where (0, 0) and (199, 99) land
+    } cases[] = {
+        {180.0, 199, 99, 0, 0},
+        {90.0, 50, 149, 149, -50},
+        {-90.0, 149, -50, 50, 149},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 0, 1, 1));
+        PaintBlock(Layer(0), TRect(199, 99, 1, 1));
+        ASSERT_NE(0u, RotateLayer(&m_edit, c.degrees, 0, nullptr));
+        EXPECT_TRUE(InkAt(Layer(0), c.x0, c.y0));
+        EXPECT_TRUE(InkAt(Layer(0), c.x1, c.y1));
+        EXPECT_EQ(TRect(std::min(c.x0, c.x1), std::min(c.y0, c.y1), std::abs(c.x1 - c.x0) + 1,
+                        std::abs(c.y1 - c.y0) + 1),
+                  Layer(0).GetDetailRectInDoc());
     }
 }
 
