@@ -228,16 +228,19 @@ TEST_F(ModifiedMarkTest, UndoAndRedoAfterASaveAreUnsavedWork)
     }
 }
 
-// While it lives, answers every modal window as a user who agrees: Yes or
-// Ok to a question, Cancel to a file dialog, OK to any other dialog (Cancel
-// when OK leaves it standing, its fields refused).
-class AgreeToEverything {
+// While it lives, answers every modal window as a user who agrees (Yes or
+// Ok to a question, Cancel to a file dialog, OK to any other dialog, Cancel
+// when OK leaves it standing, its fields refused) or who refuses (Cancel or
+// No to a question, Cancel to every dialog); counts the windows answered.
+class AnswerEverything {
 public:
-    AgreeToEverything()
+    explicit AnswerEverything(bool agree) : m_agree(agree)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start(5);
     }
+
+    int m_answered = 0;
 
 private:
     void answer()
@@ -245,8 +248,11 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
+        ++m_answered;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::Ok}) {
+            const auto agreeing = {QMessageBox::Yes, QMessageBox::Ok};
+            const auto refusing = {QMessageBox::Cancel, QMessageBox::No};
+            for (const QMessageBox::StandardButton b : m_agree ? agreeing : refusing) {
                 if (QAbstractButton* button = box->button(b)) {
                     button->click();
                     return;
@@ -254,7 +260,7 @@ private:
             }
             box->reject();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            if (qobject_cast<QFileDialog*>(dialog) != nullptr || dialog == m_accepted)
+            if (!m_agree || qobject_cast<QFileDialog*>(dialog) != nullptr || dialog == m_accepted)
                 dialog->reject();
             else
                 dialog->accept();
@@ -264,6 +270,7 @@ private:
         }
     }
 
+    bool m_agree;
     QTimer m_timer;
     QPointer<QDialog> m_accepted;
 };
@@ -315,7 +322,7 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
          }},
     };
     std::set<std::string> recorded;
-    AgreeToEverything agree;
+    AnswerEverything agree(true);
     for (const auto& entry : entries) {
         const QString name = entry.second->objectName();
         if (!walked(name))
@@ -347,6 +354,39 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
     for (const std::string& name : recorded)
         list += name + " ";
     RecordProperty("recorded", list);
+}
+
+// Every entry of those menus whose dialog or question the user cancels
+// leaves the document as it was: no record, no modified mark.
+TEST_F(ModifiedMarkTest, EveryMenuCommandCancelledLeavesTheDocumentUnmarked)
+{
+    std::vector<std::pair<QMenu*, QAction*>> entries;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu() != nullptr)
+            collectActions(top->menu(), entries);
+    std::set<std::string> cancelled;
+    for (const auto& entry : entries) {
+        const QString name = entry.second->objectName();
+        if (!walked(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        openSaved(false);
+        current(*doc(), MEMBER_B);
+        Q_EMIT entry.first->aboutToShow();
+        const int serial = undo()->m_serial;
+        AnswerEverything refuse(false);
+        entry.second->trigger();
+        QApplication::processEvents();
+        if (refuse.m_answered == 0 || canvas != window->currentCanvas())
+            continue;
+        cancelled.insert(name.toStdString());
+        EXPECT_EQ(serial, undo()->m_serial);
+        EXPECT_FALSE(doc()->IsModified());
+    }
+    // The walk reaches the dialogs.
+    for (const char* name : {"action_EditResize", "action_LayerPropDialog", "action_FilterGauss", "action_ViewBG",
+                             "action_ViewComicSettings", "action_LayerMergeAll"})
+        EXPECT_TRUE(cancelled.count(name) != 0) << name;
 }
 
 } // namespace
