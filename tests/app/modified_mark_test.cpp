@@ -178,14 +178,19 @@ protected:
     vask::CMangaDoc* doc() const { return canvas->mangaCanvas()->GetDoc(); }
     vask::CMangaUndo* undo() const { return canvas->mangaCanvas()->GetHolder()->GetUndo(); }
 
-    // Runs the command and tells whether it pushed a record.
-    bool run(const TCommand& command)
+    // A saved canvas, then the command; false, the test failed, when it
+    // pushed no record.
+    bool openSavedAndRun(const TCommand& command)
     {
+        openSaved();
         if (command.setup)
             command.setup(*doc());
         const int serial = undo()->m_serial;
         command.run(*window);
-        return undo()->m_serial != serial;
+        if (undo()->m_serial != serial)
+            return true;
+        ADD_FAILURE() << "no record";
+        return false;
     }
 
     QTemporaryDir m_dir;
@@ -197,12 +202,8 @@ TEST_F(ModifiedMarkTest, CloseAsksAfterEachCommandSinceTheSave)
 {
     for (const TCommand& command : Commands()) {
         SCOPED_TRACE(command.name);
-        openSaved();
-        if (!run(command)) {
-            ADD_FAILURE() << "no record";
-            continue;
-        }
-        EXPECT_TRUE(closeAsks());
+        if (openSavedAndRun(command))
+            EXPECT_TRUE(closeAsks());
     }
 }
 
@@ -211,11 +212,8 @@ TEST_F(ModifiedMarkTest, UndoAndRedoAfterASaveAreUnsavedWork)
 {
     for (const TCommand& command : Commands()) {
         SCOPED_TRACE(command.name);
-        openSaved();
-        if (!run(command)) {
-            ADD_FAILURE() << "no record";
+        if (!openSavedAndRun(command))
             continue;
-        }
         save();
         window->onEditUndo();
         if (!closeAsks()) {
