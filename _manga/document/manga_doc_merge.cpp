@@ -157,6 +157,7 @@ void CMangaDoc::MergeFolder()
     const bool masking = folder->IsMasking();
     const int32_t maskingType = folder->GetMaskingType();
     const bool visible = folder->IsVisible();
+    const bool locked = folder->IsLocked();
     const int32_t mode = folder->GetMode();
     folder->SetVisible(true);
     const int32_t parentId = folder->GetParentId();
@@ -191,6 +192,7 @@ void CMangaDoc::MergeFolder()
         layer->SetMaskingType(maskingType);
     }
     layer->SetVisible(visible);
+    layer->SetLocked(locked);
 }
 
 // ---- Merge Selected ----

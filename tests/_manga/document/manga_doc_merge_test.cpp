@@ -254,6 +254,29 @@ TEST(MangaDocMerge, FolderBecomesOneLayerWithItsLooks)
     }
 }
 
+// A folder at half opacity, locked, merged into one layer: the page shows
+// what it showed, and the layer keeps the lock.
+TEST(MangaDocMerge, AMergedFolderKeepsItsOpacityAndLock)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, 2, 4}, {2, -1, 6}});
+    doc.GetLayer(0)->SetMode(1);
+    FillLayerRect32(*doc.GetLayer(0), 8, 8, 20, 20, kMergeBlack);
+    CMangaLayer& folder = *doc.GetLayer(1);
+    folder.SetMode(1);
+    folder.SetAlpha(128);
+    folder.SetLocked(true);
+    doc.SetCurrentLayer(1);
+    const CImage32 before = RenderPage(doc);
+    ASSERT_NE(before.GetPixel(10, 10).m_v, kMergeBlack);
+    doc.MergeFolder();
+    ASSERT_EQ(1, doc.GetLayerCount());
+    const CImage32 after = RenderPage(doc);
+    for (const int32_t x : {5, 10, 40})
+        EXPECT_EQ(before.GetPixel(x, 10).m_v, after.GetPixel(x, 10).m_v) << x;
+    EXPECT_TRUE(doc.GetLayer(0)->IsLocked());
+}
+
 TEST(MangaDocMerge, MergeFolderOnALayerDoesNothing)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
