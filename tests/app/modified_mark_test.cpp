@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,15 +274,23 @@ private:
     QPointer<QDialog> m_accepted;
 };
 
+// One menu entry: the menu it stands in (its refresh runs before the
+// entry, as when the user opens it) and its name.
+struct TEntry {
+    std::function<void()> refresh;
+    QAction* action;
+    std::string name;
+};
+
 // The entries of a menu and of its sub-menus.
-void collectActions(QMenu* menu, std::vector<std::pair<QMenu*, QAction*>>& out)
+void collectActions(QMenu* menu, std::vector<TEntry>& out)
 {
     Q_EMIT menu->aboutToShow();
     for (QAction* action : menu->actions()) {
         if (action->menu() != nullptr)
             collectActions(action->menu(), out);
         else if (!action->isSeparator() && !action->objectName().isEmpty())
-            out.emplace_back(menu, action);
+            out.push_back({[menu] { Q_EMIT menu->aboutToShow(); }, action, action->objectName().toStdString()});
     }
 }
 
@@ -300,15 +309,33 @@ bool walked(const QString& name)
     return true;
 }
 
-// Every entry of the menus that edit a document, from four starting
-// states (a layer, a folder, two marked layers current, a selection): an entry that
-// pushes a record leaves the document marked, so that closing asks.
+// The walked entries of the menu bar, then those of the layer panel's menu
+// (named "layer panel: " and their text).
+std::vector<TEntry> editingEntries(MainWindow& window)
+{
+    std::vector<TEntry> bar;
+    for (QAction* top : window.menuBar()->actions())
+        if (top->menu() != nullptr)
+            collectActions(top->menu(), bar);
+    std::vector<TEntry> entries;
+    for (const TEntry& entry : bar)
+        if (walked(QString::fromStdString(entry.name)))
+            entries.push_back(entry);
+    const auto refreshPanel = [] { layerPanel()->prepareLayerMenu(); };
+    std::unique_ptr<QMenu> panelMenu = layerPanel()->prepareLayerMenu();
+    for (QAction* action : panelMenu->actions())
+        if (!action->isSeparator())
+            entries.push_back({refreshPanel, action, "layer panel: " + action->text().toStdString()});
+    return entries;
+}
+
+// Every entry of the menus that edit a document and of the layer panel's
+// menu, from four starting states (a layer, a folder, two marked layers
+// current, a selection): an entry that pushes a record leaves the document
+// marked, so that closing asks.
 TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
 {
-    std::vector<std::pair<QMenu*, QAction*>> entries;
-    for (QAction* top : window->menuBar()->actions())
-        if (top->menu() != nullptr)
-            collectActions(top->menu(), entries);
+    const std::vector<TEntry> entries = editingEntries(*window);
     const std::vector<std::pair<const char*, std::function<void(vask::CMangaDoc&)>>> starts = {
         {"a layer", [](vask::CMangaDoc& d) { current(d, MEMBER_B); }},
         {"a folder", [](vask::CMangaDoc& d) { current(d, FOLDER); }},
@@ -321,21 +348,18 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
     };
     std::set<std::string> recorded;
     AnswerEverything agree(true);
-    for (const auto& entry : entries) {
-        const QString name = entry.second->objectName();
-        if (!walked(name))
-            continue;
+    for (const TEntry& entry : entries) {
         for (const auto& start : starts) {
-            SCOPED_TRACE(name.toStdString() + " from " + start.first);
+            SCOPED_TRACE(entry.name + " from " + start.first);
             openSaved(false);
             start.second(*doc());
-            Q_EMIT entry.first->aboutToShow();
+            entry.refresh();
             const int serial = undo()->m_serial;
-            entry.second->trigger();
+            entry.action->trigger();
             QApplication::processEvents();
             if (canvas != window->currentCanvas() || undo()->m_serial == serial)
                 continue;
-            recorded.insert(name.toStdString());
+            recorded.insert(entry.name);
             EXPECT_TRUE(doc()->IsModified());
         }
     }
@@ -346,7 +370,8 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
           "action_LayerCombineInFolder", "action_LayerRemove", "action_LayerMergeAll", "action_LayerClear",
           "action_LayerHorizontally", "action_LayerVertically", "action_LayerConvert8", "action_LayerAlign0",
           "action_LayerVisible", "action_LayerClipping", "action_FilterNegaPosi", "action_FilterGauss",
-          "action_SelectAll", "action_EditCut", "action_ViewTrans", "action_ViewGuidesClear"})
+          "action_SelectAll", "action_EditCut", "action_ViewTrans", "action_ViewGuidesClear",
+          "layer panel: Merge Selected Layers", "layer panel: Merge Folder"})
         EXPECT_TRUE(recorded.count(name) != 0) << name;
     std::string list;
     for (const std::string& name : recorded)
@@ -358,26 +383,19 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
 // leaves the document as it was: no record, no modified mark.
 TEST_F(ModifiedMarkTest, EveryMenuCommandCancelledLeavesTheDocumentUnmarked)
 {
-    std::vector<std::pair<QMenu*, QAction*>> entries;
-    for (QAction* top : window->menuBar()->actions())
-        if (top->menu() != nullptr)
-            collectActions(top->menu(), entries);
     std::set<std::string> cancelled;
-    for (const auto& entry : entries) {
-        const QString name = entry.second->objectName();
-        if (!walked(name))
-            continue;
-        SCOPED_TRACE(name.toStdString());
+    for (const TEntry& entry : editingEntries(*window)) {
+        SCOPED_TRACE(entry.name);
         openSaved(false);
         current(*doc(), MEMBER_B);
-        Q_EMIT entry.first->aboutToShow();
+        entry.refresh();
         const int serial = undo()->m_serial;
         AnswerEverything refuse(false);
-        entry.second->trigger();
+        entry.action->trigger();
         QApplication::processEvents();
         if (refuse.m_answered == 0 || canvas != window->currentCanvas())
             continue;
-        cancelled.insert(name.toStdString());
+        cancelled.insert(entry.name);
         EXPECT_EQ(serial, undo()->m_serial);
         EXPECT_FALSE(doc()->IsModified());
     }
