@@ -29,6 +29,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -273,6 +274,26 @@ private:
     QTimer m_timer;
     QPointer<QDialog> m_accepted;
 };
+
+// A project or a picture just opened is no unsaved work: closing it asks
+// nothing.
+TEST_F(ModifiedMarkTest, AnOpenedFileClosesWithoutAQuestion)
+{
+    openSaved();
+    const QString project = m_dir.filePath(QStringLiteral("saved.kzp"));
+    ASSERT_FALSE(closeAsks());
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(0xFF336699u);
+    const QString png = m_dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(png));
+    for (const QString& file : {project, png}) {
+        SCOPED_TRACE(file.toStdString());
+        canvas = MainWindow::openFile(file, false, false);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_FALSE(doc()->IsModified());
+        EXPECT_FALSE(closeAsks());
+    }
+}
 
 // One menu entry: the menu it stands in (its refresh runs before the
 // entry, as when the user opens it) and its name.
