@@ -207,9 +207,11 @@ void CMangaDoc::MergeSelected()
     const bool singleFolder = GetMarkedLayers().size() == 1 && current != nullptr && current->IsFolder();
     bool folderClipping = false;
     bool folderVisible = true;
+    bool folderLocked = false;
     if (singleFolder) {
         folderClipping = current->IsClipping();
         folderVisible = current->IsVisible();
+        folderLocked = current->IsLocked();
     }
 
     const CMangaLayer* lowest = GetLayer(selection.front());
@@ -276,6 +278,7 @@ void CMangaDoc::MergeSelected()
     if (singleFolder) {
         merged->SetClipping(folderClipping);
         merged->SetVisible(folderVisible);
+        merged->SetLocked(folderLocked);
     }
     SelectLayerById(newId);
 }

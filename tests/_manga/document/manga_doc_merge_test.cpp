@@ -296,12 +296,14 @@ TEST(MangaDocMerge, SelectedSingleFolderKeepsItsFlags)
     CMangaLayer& folder = *doc.GetLayer(3);
     folder.SetMode(0);
     folder.SetVisible(false);
+    folder.SetLocked(true);
     doc.SetCurrentLayer(3);
     doc.MergeSelected();
     ASSERT_EQ(2, doc.GetLayerCount());
     const CMangaLayer& merged = *doc.GetLayer(1);
     EXPECT_EQ(1, doc.GetCurrentIndex());
     EXPECT_FALSE(merged.IsVisible());
+    EXPECT_TRUE(merged.IsLocked());
     EXPECT_TRUE(merged.IsTopLevel());
     EXPECT_EQ(kMergeBlue, merged.m_image32.GetPixel(1, 1).m_v);
     EXPECT_EQ(kMergeBlack, merged.m_image32.GetPixel(2, 2).m_v);
