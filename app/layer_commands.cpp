@@ -134,7 +134,18 @@ bool comicGuideUsable(const vask::TComicGuide& guide)
 
 void MainWindow::onLayerDuplicate()
 {
-    runStructureCommand(this, [](vask::CMangaEdit* edit) { vask::DuplicateLayers(edit); });
+    WidgetCanvas* canvas = prepareLayerCommand(false);
+    if (canvas == nullptr)
+        return;
+    const vask::CMangaDoc* doc = docOf(canvas);
+    const int32_t copies = doc->GetDuplicateLayerCount();
+    const int32_t room = vask::CMangaDoc::kMaxLayers - doc->GetLayerCount();
+    if (copies > room) {
+        WidgetCanvas::warnNoLayerRoom(this, copies, room);
+        return;
+    }
+    vask::DuplicateLayers(editOf(canvas));
+    afterLayerCommand();
 }
 
 void MainWindow::onLayerMerge()

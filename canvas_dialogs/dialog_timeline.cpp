@@ -27,7 +27,6 @@ void DialogTimeline::applySize(WidgetCanvas* canvas, int width, int height, int 
 {
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::CMangaDoc* doc = manga->GetDoc();
-    doc->SetModified();
     manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
     beginProcessing();
     doc->ScaleCanvas(width, height, 0, reportProgress);

@@ -190,7 +190,6 @@ void runTextLayerDialog(vask::CMangaEdit& edit, int index)
         dialog->getTextInfo(layer.GetText());
         layer.RenderText();
         layer.SetName(layer.GetText().GetFirstLine());
-        doc.SetModified();
         doc.MarkLayerChanged(&layer);
     }
     doc.RefreshCurrentLayer();
@@ -275,7 +274,6 @@ void WidgetLayerList::editVectorText(int index, int objectIndex)
         dialog->getTextInfo(object->GetTextInfo());
         // As the preview does: the object draws in the text's colour.
         object->m_prop.m_color = object->GetTextInfo().m_color;
-        edit->GetDoc()->SetModified();
     } else {
         saved.restore(*object);
     }

@@ -271,7 +271,6 @@ bool DialogCanvasResize::run(WidgetCanvas* canvas)
     if (width == doc->GetWidth() && height == doc->GetHeight() && !(crop && doc->IsLayerOutsideCanvas()))
         return false;
     benchBegin();
-    doc->SetModified();
     manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
     benchEnd(QStringLiteral("Resize (Push Undo): "));
     beginProcessing();

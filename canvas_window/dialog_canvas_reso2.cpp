@@ -191,7 +191,6 @@ bool DialogCanvasReso2::runDialog(DialogCanvasReso2* created, WidgetCanvas* canv
 vask::CMangaDoc* DialogCanvasReso2::pushResolution(WidgetCanvas* canvas, int oldDpi, int dpi)
 {
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
-    manga->GetDoc()->SetModified();
     manga->GetHolder()->GetUndo()->PushDpi(oldDpi, dpi, std::string());
     return manga->GetDoc();
 }

@@ -69,7 +69,6 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         layer->RenderText();
         doc->RefreshCurrentLayer();
         layer->SetName(layer->GetText().GetFirstLine());
-        doc->SetModified();
         doc->MarkLayerChanged(layer);
         if (windowHost() != nullptr)
             windowHost()->setTextVertical(layer->GetText().m_column);

@@ -447,8 +447,9 @@ public:
     // (index written), or for a folder with contents copies of the whole
     // folder (null returned); null when the stack is full.
     CMangaLayer* DuplicateCurrentLayer(int32_t* index);
-    // Copies of the expanded selection in one block above its topmost layer.
-    void DuplicateSelectedLayers();
+    // Copies of the expanded selection in one block above its topmost layer;
+    // false, with nothing inserted, when the stack has no room for them all.
+    bool DuplicateSelectedLayers();
     // The layers not hidden in a closed folder, with their indices.
     void GetTreeRows(std::vector<CMangaLayer*>& layers, std::vector<int32_t>& indices) const;
     // Layers whose parent is missing or does not enclose them move to the top level.
@@ -600,8 +601,9 @@ public:
     // Copies of the sources (bottom to top, a folder after its contents) at
     // index + 1, index + 2, ... with ids in a new block above every existing
     // id; parent links inside the set follow it, the last copy keeps its
-    // source's parent.
-    void InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int32_t index);
+    // source's parent. False, with nothing inserted, when the stack has no
+    // room for them all.
+    bool InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int32_t index);
     // A one-bit layer "BG" at the bottom, every pixel set, drawing in color.
     CMangaLayer* AddBackgroundLayer(uint32_t color);
     // A layer at index copying the given images (32-bit, 8-bit, then one-bit;
@@ -664,6 +666,10 @@ public:
     // target, or it is a vector layer, a bitmap or pen layer with pixels or
     // a folder whose contents cover something.
     bool CanSelectPixels() const;
+    // The layers a duplication adds: the expanded selection when other than
+    // one layer is marked, else the current layer, or its folder with
+    // everything inside it.
+    int32_t GetDuplicateLayerCount() const;
     bool CanDuplicateLayers() const;
     bool CanRemoveLayers() const;
     // False also when source names no layer.

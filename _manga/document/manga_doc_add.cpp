@@ -255,10 +255,12 @@ CMangaLayer* CMangaDoc::InsertLayerCopy(int32_t index, const CMangaLayer* source
     return copy;
 }
 
-void CMangaDoc::InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int32_t index)
+bool CMangaDoc::InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int32_t index)
 {
     if (sources.empty())
-        return;
+        return true;
+    if (GetLayerCount() + static_cast<int64_t>(sources.size()) > kMaxLayers)
+        return false;
     int64_t low = 0;
     int64_t high = 0;
     GetSourceIdSpan(sources, low, high);
@@ -285,6 +287,7 @@ void CMangaDoc::InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int3
         if (parent >= 0 && parent <= kLargestId)
             copy->SetParentId(static_cast<int32_t>(parent));
     }
+    return true;
 }
 
 CMangaLayer* CMangaDoc::AddBackgroundLayer(uint32_t color)

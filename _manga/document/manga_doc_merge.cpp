@@ -20,6 +20,13 @@ int32_t MergeBlendOp(const CMangaLayer& upper, bool clip)
     return clip ? upper.GetBlendOpKeepAlpha() : upper.GetBlendOp();
 }
 
+// The op of a masking upper layer: erase where it has ink (type 0), or
+// where it has none (type 1).
+int32_t MaskingOp(const CMangaLayer& upper, int32_t eraseInside, int32_t eraseOutside)
+{
+    return upper.GetMaskingType() == 0 ? eraseInside : eraseOutside;
+}
+
 // The upper layer's 32-bit pixels as they merge: its rendered effect when the
 // lower layer has none, with its materials drawn over in document place.
 // scratch holds the copy when one is needed.
@@ -89,6 +96,8 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
     case 5: {
         ConvertLayerTo64Bit(&upper, nullptr);
         TPaintContext64 ctx(MergeBlendOp(upper, clip));
+        if (upper.IsMasking())
+            ctx.m_op = MaskingOp(upper, PAINT_ERASE_SCALE, PAINT_ERASE_OUTSIDE_SCALE);
         ctx.m_opacity = static_cast<uint16_t>(upper.GetAlpha16());
         lower.m_image64.BltAll(ctx, dx, dy, upper.m_image64);
         break;
@@ -97,7 +106,7 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
         ConvertLayerTo32Bit(&upper, nullptr);
         TPaintContext32 ctx(MergeBlendOp(upper, clip));
         if (upper.IsMasking())
-            ctx.m_op = upper.GetMaskingType() == 0 ? PAINT_ERASE : PAINT_ERASE_OUTSIDE;
+            ctx.m_op = MaskingOp(upper, PAINT_ERASE, PAINT_ERASE_OUTSIDE);
         ctx.m_opacity = upper.GetAlpha();
         CImageTile32 scratch(1, 1);
         lower.m_image32.BltAll(ctx, dx, dy, MergeSource32(upper, lower, scratch));
@@ -105,14 +114,24 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
     }
     case 2: {
         ConvertLayerTo8Bit(&upper, true, nullptr);
+        // The clip: the upper ink scaled by the lower ink under it.
+        if (clip && !upper.IsMasking())
+            upper.m_image8.BltAll(TPaintContext8(PAINT_PROTECT_MUL), -dx, -dy, lower.m_image8);
         TPaintContext8 ctx(PAINT_PROTECT_NORMAL);
+        if (upper.IsMasking())
+            ctx.m_op = MaskingOp(upper, PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE);
         ctx.m_opacity = upper.GetAlpha();
         lower.m_image8.BltAll(ctx, dx, dy, upper.m_image8);
         break;
     }
     case 1: {
+        // Clipped to the lower ink, the upper ink ORs nothing new in.
+        if (clip && !upper.IsMasking())
+            break;
         ConvertLayerTo1Bit(&upper, nullptr);
         TPaintContext1 ctx(PAINT_OR);
+        if (upper.IsMasking())
+            ctx.m_op = MaskingOp(upper, PAINT_PROTECT_SUB, PAINT_AND);
         lower.m_image1.BltAll(ctx, dx, dy, upper.m_image1);
         break;
     }
@@ -138,6 +157,7 @@ void CMangaDoc::MergeFolder()
     const bool masking = folder->IsMasking();
     const int32_t maskingType = folder->GetMaskingType();
     const bool visible = folder->IsVisible();
+    const bool locked = folder->IsLocked();
     const int32_t mode = folder->GetMode();
     folder->SetVisible(true);
     const int32_t parentId = folder->GetParentId();
@@ -172,6 +192,7 @@ void CMangaDoc::MergeFolder()
         layer->SetMaskingType(maskingType);
     }
     layer->SetVisible(visible);
+    layer->SetLocked(locked);
 }
 
 // ---- Merge Selected ----
@@ -186,9 +207,11 @@ void CMangaDoc::MergeSelected()
     const bool singleFolder = GetMarkedLayers().size() == 1 && current != nullptr && current->IsFolder();
     bool folderClipping = false;
     bool folderVisible = true;
+    bool folderLocked = false;
     if (singleFolder) {
         folderClipping = current->IsClipping();
         folderVisible = current->IsVisible();
+        folderLocked = current->IsLocked();
     }
 
     const CMangaLayer* lowest = GetLayer(selection.front());
@@ -255,6 +278,7 @@ void CMangaDoc::MergeSelected()
     if (singleFolder) {
         merged->SetClipping(folderClipping);
         merged->SetVisible(folderVisible);
+        merged->SetLocked(folderLocked);
     }
     SelectLayerById(newId);
 }

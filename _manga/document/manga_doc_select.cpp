@@ -240,16 +240,22 @@ bool CMangaDoc::CanSelectPixels() const
     return current->IsFolder() && !GetCurrentFolderContentBounds(false).IsEmpty();
 }
 
-bool CMangaDoc::CanDuplicateLayers() const
+int32_t CMangaDoc::GetDuplicateLayerCount() const
 {
-    const int32_t marked = static_cast<int32_t>(GetMarkedLayers().size());
-    if (marked != 1)
-        return GetLayerCount() + marked <= kMaxLayers;
+    if (GetMarkedLayers().size() != 1)
+        return static_cast<int32_t>(GetExpandedSelection().size());
     if (IsCurrentSingleLayer())
-        return GetLayerCount() < kMaxLayers;
+        return 1;
     int32_t first = 0;
     int32_t last = 0;
-    return GetFolderRange(GetCurrentIndex(), first, last) && GetLayerCount() + (last - first + 1) <= kMaxLayers;
+    return GetFolderRange(GetCurrentIndex(), first, last) ? last - first + 1 : 0;
+}
+
+bool CMangaDoc::CanDuplicateLayers() const
+{
+    const int32_t count = GetDuplicateLayerCount();
+    const bool brokenFolder = count == 0 && GetMarkedLayers().size() == 1;
+    return !brokenFolder && GetLayerCount() + count <= kMaxLayers;
 }
 
 bool CMangaDoc::CanRemoveLayers() const

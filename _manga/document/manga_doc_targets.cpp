@@ -187,11 +187,13 @@ CMangaLayer* CMangaDoc::DuplicateCurrentLayer(int32_t* index)
     return copy;
 }
 
-void CMangaDoc::DuplicateSelectedLayers()
+bool CMangaDoc::DuplicateSelectedLayers()
 {
     const std::vector<int32_t> selection = GetExpandedSelection();
     if (selection.empty())
-        return;
+        return true;
+    if (GetLayerCount() + static_cast<int64_t>(selection.size()) > kMaxLayers)
+        return false;
     std::vector<int32_t> ids;
     for (int32_t index : selection)
         ids.push_back(GetLayer(index)->GetId());
@@ -209,6 +211,7 @@ void CMangaDoc::DuplicateSelectedLayers()
         copy->SetParentId(parent != ids.end() ? base + static_cast<int32_t>(parent - ids.begin()) : topParent);
     }
     SetCurrentLayer(GetLayerCount() > 0 ? GetCurrentIndex() : -1);
+    return true;
 }
 
 // ---- tree rows and repair ----

@@ -147,7 +147,6 @@ void RecordAdded(CMangaEdit* edit, int32_t previous, const std::string& caption)
     CWaitCursorScope wait;
     edit->GetUndo()->PushLayerAdd(added, previous, caption);
     doc->SetCurrentLayer(added);
-    doc->SetModified();
 }
 
 int32_t CurrentOrNone(const CMangaDoc& doc)

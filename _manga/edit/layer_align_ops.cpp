@@ -107,7 +107,6 @@ uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFu
     layer->Rotate(degrees * 2.0 * M_PI / 360.0, (flag & 0xFF) != 0, progress);
     UpdateLayerAll(edit->GetView(), layer, true);
     edit->GetView()->RefreshVectorLayers(-1);
-    doc->SetModified();
     return kRotateLayerFlags;
 }
 

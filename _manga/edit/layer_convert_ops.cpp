@@ -27,7 +27,6 @@ void ConvertListed(CMangaEdit* edit, const std::vector<int32_t>& candidates, con
     edit->GetUndo()->PushLayerIndex(*doc, candidates, false, caption);
     for (const int32_t i : candidates)
         convert(*doc, doc->GetLayer(i));
-    doc->SetModified();
 }
 
 bool CanConvert(const CMangaView* view, bool byChannel, int32_t target)

@@ -88,17 +88,35 @@ void FlipObjects(CMangaLayer& layer, bool horizontal)
     }
 }
 
-// A vector layer's objects or a raster layer's whole bitmap, with every
-// tile's revision advanced past the layer's largest.
+// A flipped bitmap that runs past the page takes the page's mirror of its
+// place, off-page pixels and all, and is re-fitted to its tiles.
+void MirrorOffsetAboutPage(CMangaLayer& layer, bool horizontal)
+{
+    const CMangaDoc* doc = layer.GetDoc();
+    if (doc == nullptr)
+        return;
+    const int32_t x = horizontal ? doc->GetWidth() - layer.GetOfsX() - layer.GetWidth() : layer.GetOfsX();
+    const int32_t y = horizontal ? layer.GetOfsY() : doc->GetHeight() - layer.GetOfsY() - layer.GetHeight();
+    if (x == layer.GetOfsX() && y == layer.GetOfsY())
+        return;
+    layer.SetOfs(x, y);
+    layer.MovePixels(0, 0);
+}
+
+// A vector layer's objects or a raster layer's whole bitmap, about the
+// page, with every tile's revision advanced past the layer's largest.
 void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
 {
     const uint32_t revision = layer.GetTileRevision();
-    if (layer.IsVector())
+    if (layer.IsVector()) {
         FlipObjects(layer, horizontal);
-    else if (layer.IsKind16())
-        FlipWhole(layer.m_image16, horizontal);
-    else
-        VisitRasterBitmap(layer, [horizontal](auto& image) { FlipWhole(image, horizontal); });
+    } else {
+        if (layer.IsKind16())
+            FlipWhole(layer.m_image16, horizontal);
+        else
+            VisitRasterBitmap(layer, [horizontal](auto& image) { FlipWhole(image, horizontal); });
+        MirrorOffsetAboutPage(layer, horizontal);
+    }
     layer.SetTileRevision(revision + 1);
 }
 

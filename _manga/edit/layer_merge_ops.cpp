@@ -103,7 +103,7 @@ bool MergeDown(CMangaEdit* edit)
     const int32_t index = doc->GetCurrentIndex();
     const CMangaLayer* upper = doc->GetLayer(index);
     const CMangaLayer* lower = doc->GetLayer(index - 1);
-    if (upper == nullptr || lower == nullptr || !TakesMergedPixels(*lower))
+    if (upper == nullptr || lower == nullptr || !doc->CanMergeDown())
         return false;
     CWaitCursorScope wait;
     edit->GetUndo()->PushLayerMerge(*upper, index, *lower, index - 1, false, "Merge Down");

@@ -77,7 +77,6 @@ void SetLayerBlendMode(CMangaEdit* edit, int32_t mode)
     layer->SetMode(mode);
     if (edit->GetView() != nullptr)
         edit->GetView()->InvalidateAll();
-    doc->SetModified();
     doc->UpdatePassThroughChains(false);
 }
 
@@ -129,7 +128,6 @@ void ToggleReferenceLayer(CMangaEdit* edit, int32_t index)
         CMangaLayer* layer = doc->GetLayer(i);
         layer->SetReference(i == index && !layer->IsReference());
     }
-    doc->SetModified();
 }
 
 void SetLayerColorFromForeground(CMangaEdit* edit)
@@ -155,7 +153,6 @@ void SetLayersUIColor(CMangaEdit* edit, uint32_t colour)
     edit->GetUndo()->PushLayerPropMany(*doc, layers, "UI Color");
     for (const int32_t i : layers)
         doc->GetLayer(i)->SetUiColor(colour);
-    doc->SetModified();
 }
 
 uint32_t GetLayerUIColorOfEntry(int32_t entry)

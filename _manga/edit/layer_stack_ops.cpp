@@ -124,9 +124,7 @@ bool DuplicateLayers(CMangaEdit* edit)
     if (!doc->CanDuplicateLayers())
         return false;
     CWaitCursorScope wait;
-    const bool done = MarkedCount(*doc) == 1 ? DuplicateCurrentLayer(edit) : DuplicateMarkedLayers(edit);
-    doc->SetModified();
-    return done;
+    return MarkedCount(*doc) == 1 ? DuplicateCurrentLayer(edit) : DuplicateMarkedLayers(edit);
 }
 
 bool DuplicateCurrentLayer(CMangaEdit* edit)
@@ -152,9 +150,10 @@ bool DuplicateMarkedLayers(CMangaEdit* edit)
 {
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
+    if (!doc->CanDuplicateLayers())
+        return false;
     edit->GetUndo()->PushAll(*doc, nullptr, "Layers (Duplicate)");
-    doc->DuplicateSelectedLayers();
-    return true;
+    return doc->DuplicateSelectedLayers();
 }
 
 bool RemoveLayers(CMangaEdit* edit)

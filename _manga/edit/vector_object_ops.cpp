@@ -38,7 +38,6 @@ void FinishAdd(CMangaEdit* edit, CMangaLayer& layer, const char* caption)
     CMangaDoc* doc = edit->GetDoc();
     edit->GetUndo()->PushVectorAdd(doc->GetCurrentIndex(), layer.GetVectorList().m_current, caption);
     layer.UpdateAll();
-    doc->SetModified();
 }
 
 } // namespace

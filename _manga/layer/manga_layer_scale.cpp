@@ -7,7 +7,9 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/layer/layer_bitmaps.h"
+#include "_manga/layer/layer_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/layer_rotate.h"
 #include "_manga/layer/layer_scale.h"
@@ -27,6 +29,7 @@ int32_t RoundSize(double v)
 {
     return static_cast<int32_t>(std::round(v));
 }
+
 
 // The bitmap resampled onto rnd(W sx) x rnd(H sy) over the tiles that hold
 // something: by area (serially or per target tile on the workers), or
@@ -76,6 +79,70 @@ void RotateTiled(T& bitmap, double angle, int32_t kind, TProgressFunc progress, 
     const double factors[2] = {1.0, 1.0};
     RotateScale(TRotateParam<T>{&bitmap, &copy, angle, 1.0, kind, factors, 0, 0, bitmap.m_width, bitmap.m_height,
                                 width * 0.5, height * 0.5, 0.0, 0.0, progress});
+    bitmap.Optimize();
+}
+
+// 1 for a quarter turn counter-clockwise on the screen (a positive angle),
+// -1 clockwise, 2 for a half turn, 0 for any other angle.
+int32_t QuarterTurns(double angle)
+{
+    if (angle == kHalfPi)
+        return 1;
+    if (angle == -kHalfPi)
+        return -1;
+    return angle == kPi || angle == -kPi ? 2 : 0;
+}
+
+int32_t FloorHalf(int32_t v)
+{
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+// The bitmap at (x, y) turned by angle about the page centre; x and y get
+// its new place. Quarter and half turns move every pixel exactly (the page
+// onto the turned page centred where it was); other angles resample about
+// the bitmap's own centre (RotateTiled), which then moves on by
+// R(c - p) - (c - p), c its centre and p the page's. Without a document
+// the bitmap turns about its own centre.
+template <class T>
+void TurnOnPage(T& bitmap, const CMangaDoc* doc, double angle, int32_t kind, TProgressFunc progress, int32_t& x,
+                int32_t& y)
+{
+    const int32_t w = bitmap.m_width;
+    const int32_t h = bitmap.m_height;
+    const int32_t pageW = doc != nullptr ? GetLayerDocWidth(*doc) : 0;
+    const int32_t pageH = doc != nullptr ? GetLayerDocHeight(*doc) : 0;
+    const int32_t turns = doc != nullptr ? QuarterTurns(angle) : 0;
+    const int32_t ox = x;
+    const int32_t oy = y;
+    T scratch(1, 1);
+    if (turns == 2) {
+        RotateTiled180(bitmap, scratch, progress);
+        x = pageW - ox - w;
+        y = pageH - oy - h;
+    } else if (turns == 1) {
+        RotateTiledLeft(bitmap, scratch, progress);
+        x = oy + FloorHalf(pageW - pageH);
+        y = FloorHalf(pageW + pageH) - ox - w;
+    } else if (turns == -1) {
+        RotateTiledRight(bitmap, scratch, progress);
+        x = FloorHalf(pageW + pageH) - oy - h;
+        y = ox - FloorHalf(pageW - pageH);
+    } else {
+        double cx = 0;
+        double cy = 0;
+        if (doc != nullptr) {
+            cx = ox + w / 2.0 - pageW / 2.0;
+            cy = oy + h / 2.0 - pageH / 2.0;
+        }
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        double growX = 0;
+        double growY = 0;
+        RotateTiled(bitmap, angle, kind, progress, growX, growY);
+        x = ox - static_cast<int32_t>(growX / 2) + RoundSize(cx * c + cy * s - cx);
+        y = oy - static_cast<int32_t>(growY / 2) + RoundSize(-cx * s + cy * c - cy);
+    }
     bitmap.Optimize();
 }
 
@@ -138,12 +205,11 @@ void CMangaLayer::Rotate(double angle, bool antialias, TProgressFunc progress)
 {
     if (IsVector())
         return;
-    const bool rightAngle = angle == kHalfPi || angle == -kHalfPi || angle == kPi || angle == -kPi;
-    const int32_t kind = !antialias || rightAngle || IsKind1() ? RESIZE_NEAREST : RESIZE_BILINEAR;
-    double growX = 0;
-    double growY = 0;
-    if (WithRasterBitmap(*this, [&](auto& bitmap, auto&) { RotateTiled(bitmap, angle, kind, progress, growX, growY); })) {
-        SetOfs(GetOfsX() - static_cast<int32_t>(growX / 2), GetOfsY() - static_cast<int32_t>(growY / 2));
+    const int32_t kind = !antialias || QuarterTurns(angle) != 0 || IsKind1() ? RESIZE_NEAREST : RESIZE_BILINEAR;
+    int32_t x = GetOfsX();
+    int32_t y = GetOfsY();
+    if (WithRasterBitmap(*this, [&](auto& bitmap, auto&) { TurnOnPage(bitmap, m_doc, angle, kind, progress, x, y); })) {
+        SetOfs(x, y);
         const int32_t width = GetWidth();
         const int32_t height = GetHeight();
         MovePixels(0, 0);
@@ -153,9 +219,10 @@ void CMangaLayer::Rotate(double angle, bool antialias, TProgressFunc progress)
         RenderText();
     }
     if (m_mask != nullptr) {
-        RotateTiled(m_mask->m_image, angle, kind, progress, growX, growY);
-        m_mask->SetOfs(m_mask->GetOfsX() - static_cast<int32_t>(growX / 2),
-                       m_mask->GetOfsY() - static_cast<int32_t>(growY / 2));
+        x = m_mask->GetOfsX();
+        y = m_mask->GetOfsY();
+        TurnOnPage(m_mask->m_image, m_doc, angle, kind, progress, x, y);
+        m_mask->SetOfs(x, y);
         const int32_t width = m_mask->GetWidth();
         const int32_t height = m_mask->GetHeight();
         MoveMask(0, 0);

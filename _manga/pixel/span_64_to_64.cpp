@@ -143,13 +143,14 @@ struct TModes {
     static constexpr TSpanFunc64To64 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
 };
 
-// ---- erase by amount (op 54) ----
+// ---- erase by amount (op 54), or by the amount the source lacks (op 55) ----
 
+template <bool kOutside>
 void EraseScale(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
-        const uint32_t Sa = src[i].m_a;
+        const uint32_t Sa = kOutside ? kFull - src[i].m_a : src[i].m_a;
         if (Sa == 0)
             continue;
         if (o == kFull && Sa == kFull) {
@@ -202,7 +203,8 @@ TSpanFunc64To64 GetSpanFunc64To64(const TPaintContext64& ctx)
         t.Set(PAINT_INVERSE, Nothing);
         t.Set(PAINT_ERASE, Nothing);
         t.Set(PAINT_NORMAL, ByGamma<NormalLoop<false>, NormalLoop<true>>);
-        t.Set(PAINT_ERASE_SCALE, EraseScale);
+        t.Set(PAINT_ERASE_SCALE, EraseScale<false>);
+        t.Set(PAINT_ERASE_OUTSIDE_SCALE, EraseScale<true>);
         t.Set(PAINT_NORMAL_SKIP_EQUAL, WeightedReplace);
         return t;
     }();

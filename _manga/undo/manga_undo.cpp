@@ -61,8 +61,7 @@ void CMangaUndo::Commit()
     m_count = std::min(m_count + 1, kSlots);
     m_index = m_index + 1 == kSlots ? 0 : m_index + 1;
     m_serial += 1;
-    if (m_doc != nullptr)
-        m_doc->IncrementChangeCount();
+    MarkChange(+1);
     m_pushTime = static_cast<int>(GetTimeMs()) - m_pushTime;
     TrimToBudget();
     m_steps += 1;
@@ -105,8 +104,7 @@ TUndoRecord* CMangaUndo::TakeUndo(CMangaDoc* doc)
 {
     if (!CanUndo())
         return nullptr;
-    if (m_doc != nullptr)
-        m_doc->DecrementChangeCount();
+    MarkChange(-1);
     m_serial += 1;
     m_undone -= 1;
     m_steps -= 1;
@@ -129,8 +127,7 @@ TUndoRecord* CMangaUndo::TakeRedo()
     const int slot = Wrap(m_index + m_undone);
     if (m_undone == 0 || !m_redoable[slot])
         return nullptr;
-    if (m_doc != nullptr)
-        m_doc->IncrementChangeCount();
+    MarkChange(+1);
     m_serial += 1;
     m_undone += 1;
     m_steps += 1;
@@ -161,8 +158,19 @@ bool CMangaUndo::Finish(bool captured)
         Commit();
         return true;
     }
+    // The change goes ahead unrecorded: still unsaved work.
+    if (m_doc != nullptr)
+        m_doc->SetModified();
     Clear();
     return false;
+}
+
+void CMangaUndo::MarkChange(int step)
+{
+    if (m_doc == nullptr)
+        return;
+    m_doc->SetModified();
+    step > 0 ? m_doc->IncrementChangeCount() : m_doc->DecrementChangeCount();
 }
 
 } // namespace vask

@@ -4,7 +4,9 @@
 // of records and twins, of which the newest record always survives.
 //
 // Every push runs NewRecord, fills the record of its kind and, when its
-// captures kept everything, Commit. A push whose capture failed (a stream
+// captures kept everything, Commit. Every commit, undo and redo marks the
+// document modified, so that closing asks; a push whose capture failed
+// marks it too. A push whose capture failed (a stream
 // that could not grow) commits nothing: it clears its slot, drops the whole
 // history (the change goes ahead unrecorded, so older records no longer
 // match the document) and returns false. Rectangle and region pushes record
@@ -159,6 +161,9 @@ private:
     // Clears the record and twin of a slot.
     void ClearSlot(int slot);
     int64_t GetSlotMemory(int slot) const;
+    // Every record committed, undone or redone marks the document modified
+    // and steps its change count by step (+1 or -1).
+    void MarkChange(int step);
     // Commits the record when its captures kept everything; otherwise
     // clears it and the history. Returns captured.
     bool Finish(bool captured);

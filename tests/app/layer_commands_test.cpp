@@ -27,6 +27,7 @@
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
+#include "tests/support/layer_stack.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -461,6 +462,36 @@ TEST_F(LayerCommandsTest, CommandsRefuseWhileThePointerIsDown)
     EXPECT_EQ(undo()->GetCount(), count);
     EXPECT_EQ(doc()->GetLayerCount(), 2);
     manga()->PenUp(50.0, 50.0, pen, -1, vask::kContactMouse);
+}
+
+// A marked 10-member folder and one more layer in a 1,020-layer document:
+// the 12 copies do not fit, and the command says so with the counts,
+// leaving the stack, the history and the modified mark as they were.
+TEST_F(LayerCommandsTest, DuplicatingMoreThanTheStackHoldsIsRefusedWhole)
+{
+    std::vector<vask::TLayerSpec> specs;
+    for (int32_t i = 0; i < 10; ++i)
+        specs.push_back({100 + i, 90, 4});
+    specs.push_back({90, -1, 6});
+    for (int32_t i = 0; doc()->GetLayerCount() + static_cast<int32_t>(specs.size()) < 1020; ++i)
+        specs.push_back({1000 + i, -1, 4});
+    vask::BuildStack(*doc(), specs);
+    ASSERT_EQ(doc()->GetLayerCount(), 1020);
+    doc()->SetCurrentLayer(11);
+    doc()->SelectLayers({12});
+    doc()->ClearModified();
+    const int records = undo()->GetCount();
+    QString text;
+    answerModal<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    window->onLayerDuplicate();
+    EXPECT_EQ(text, QStringLiteral("Cannot add 12 layers: the document has room for 4 more (1024 at most)"));
+    EXPECT_EQ(doc()->GetLayerCount(), 1020);
+    EXPECT_TRUE(doc()->IsTreeConsistent());
+    EXPECT_EQ(undo()->GetCount(), records);
+    EXPECT_FALSE(doc()->IsModified());
 }
 
 } // namespace

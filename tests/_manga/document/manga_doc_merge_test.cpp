@@ -1,9 +1,11 @@
 #include "_manga/document/manga_doc.h"
 
+#include "_manga/document/layer_compositor.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -95,20 +97,85 @@ TEST(MangaDocMerge, ClippingOntoClippingBlendsPlainly)
     }
 }
 
-// Masking type 0 erases where the upper layer has pixels, type 1 where it has none.
+CImage32 RenderPage(CMangaDoc& doc)
+{
+    CImage32 image(64, 64);
+    TRenderParam param;
+    doc.GetCompositor()->RenderBand(&image, nullptr, &param, 0, 0);
+    return image;
+}
+
+// A clipping colour layer merged down onto every depth shows what the two
+// showed before: its ink where the base has ink, nothing where it has none.
+TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
+{
+    for (const int32_t lowerKind : {5, 4, 2, 1}) {
+        SCOPED_TRACE(lowerKind);
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, lowerKind, 4);
+        CMangaLayer& lower = *doc.GetLayer(0);
+        const TRect base(0, 0, 20, 64);
+        if (lowerKind == 5)
+            Paint(lower.m_image64, base, TPixel64{0, 0, 0, 0xFFFF});
+        else if (lowerKind == 4)
+            Paint(lower.m_image32, base, TPixel32{kMergeBlack});
+        else if (lowerKind == 2)
+            Paint(lower.m_image8, base, TPixel8{255});
+        else
+            Paint(lower.m_image1, base, TPixel1{1});
+        lower.UpdateAll();
+        CMangaLayer& upper = *doc.GetLayer(1);
+        upper.SetClipping(true);
+        Paint(upper.m_image32, TRect(10, 0, 30, 64), TPixel32{0xDF000000u});
+        upper.UpdateAll();
+        const CImage32 before = RenderPage(doc);
+        // The clip hides the upper layer's ink outside the base: the background shows.
+        ASSERT_EQ(before.GetPixel(50, 5).m_v, before.GetPixel(30, 5).m_v);
+        doc.MergeDown(1);
+        ASSERT_EQ(1, doc.GetLayerCount());
+        const CImage32 after = RenderPage(doc);
+        for (const int32_t x : {5, 15, 30, 50})
+            EXPECT_EQ(before.GetPixel(x, 5).m_v, after.GetPixel(x, 5).m_v) << x;
+    }
+}
+
+// Ink of a 64-, 32-, 8- or 1-bit layer at (x, y), as a coverage 0..255.
+uint32_t InkOf(const CMangaLayer& layer, int32_t x, int32_t y)
+{
+    if (layer.IsKind64())
+        return layer.m_image64.GetPixel(x, y).m_a >> 8;
+    if (layer.IsKind32())
+        return layer.m_image32.GetPixel(x, y).m_v >> 24;
+    if (layer.IsKind8())
+        return layer.m_image8.GetPixel(x, y).m_v;
+    return layer.m_image1.GetPixel(x, y).m_v != 0 ? 255u : 0u;
+}
+
+// Masking type 0 erases where the upper layer has pixels, type 1 where it
+// has none, onto every depth that takes merged pixels.
 TEST(MangaDocMerge, MaskLayersEraseTheLowerLayer)
 {
-    for (const int32_t type : {0, 1}) {
-        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        BuildPair(doc, 4, 4);
-        FillLayerRect32(*doc.GetLayer(0), 0, 0, 10, 1, kMergeBlue);
-        doc.GetLayer(1)->SetMasking(true);
-        doc.GetLayer(1)->SetMaskingType(type);
-        doc.GetLayer(1)->m_image32.SetPixel(2, 0, TPixel32{kMergeBlack});
-        doc.MergeDown(1);
-        const CImageTile32& merged = doc.GetLayer(0)->m_image32;
-        EXPECT_EQ(type == 0 ? 0u : 255u, merged.GetPixel(2, 0).m_v >> 24) << type;
-        EXPECT_EQ(type == 0 ? 255u : 0u, merged.GetPixel(5, 0).m_v >> 24) << type;
+    for (const int32_t lowerKind : {5, 4, 2, 1}) {
+        for (const int32_t type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << lowerKind << " type " << type);
+            CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+            BuildPair(doc, lowerKind, 4);
+            CMangaLayer& lower = *doc.GetLayer(0);
+            if (lowerKind == 5)
+                Paint(lower.m_image64, TRect(0, 0, 10, 1), TPixel64{0xFFFF, 0, 0, 0xFFFF});
+            else if (lowerKind == 4)
+                FillLayerRect32(lower, 0, 0, 10, 1, kMergeBlue);
+            else if (lowerKind == 2)
+                Paint(lower.m_image8, TRect(0, 0, 10, 1), TPixel8{255});
+            else
+                Paint(lower.m_image1, TRect(0, 0, 10, 1), TPixel1{1});
+            doc.GetLayer(1)->SetMasking(true);
+            doc.GetLayer(1)->SetMaskingType(type);
+            doc.GetLayer(1)->m_image32.SetPixel(2, 0, TPixel32{kMergeBlack});
+            doc.MergeDown(1);
+            EXPECT_EQ(type == 0 ? 0u : 255u, InkOf(*doc.GetLayer(0), 2, 0));
+            EXPECT_EQ(type == 0 ? 255u : 0u, InkOf(*doc.GetLayer(0), 5, 0));
+        }
     }
 }
 
@@ -187,6 +254,29 @@ TEST(MangaDocMerge, FolderBecomesOneLayerWithItsLooks)
     }
 }
 
+// A folder at half opacity, locked, merged into one layer: the page shows
+// what it showed, and the layer keeps the lock.
+TEST(MangaDocMerge, AMergedFolderKeepsItsOpacityAndLock)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, 2, 4}, {2, -1, 6}});
+    doc.GetLayer(0)->SetMode(1);
+    FillLayerRect32(*doc.GetLayer(0), 8, 8, 20, 20, kMergeBlack);
+    CMangaLayer& folder = *doc.GetLayer(1);
+    folder.SetMode(1);
+    folder.SetAlpha(128);
+    folder.SetLocked(true);
+    doc.SetCurrentLayer(1);
+    const CImage32 before = RenderPage(doc);
+    ASSERT_NE(before.GetPixel(10, 10).m_v, kMergeBlack);
+    doc.MergeFolder();
+    ASSERT_EQ(1, doc.GetLayerCount());
+    const CImage32 after = RenderPage(doc);
+    for (const int32_t x : {5, 10, 40})
+        EXPECT_EQ(before.GetPixel(x, 10).m_v, after.GetPixel(x, 10).m_v) << x;
+    EXPECT_TRUE(doc.GetLayer(0)->IsLocked());
+}
+
 TEST(MangaDocMerge, MergeFolderOnALayerDoesNothing)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
@@ -206,12 +296,14 @@ TEST(MangaDocMerge, SelectedSingleFolderKeepsItsFlags)
     CMangaLayer& folder = *doc.GetLayer(3);
     folder.SetMode(0);
     folder.SetVisible(false);
+    folder.SetLocked(true);
     doc.SetCurrentLayer(3);
     doc.MergeSelected();
     ASSERT_EQ(2, doc.GetLayerCount());
     const CMangaLayer& merged = *doc.GetLayer(1);
     EXPECT_EQ(1, doc.GetCurrentIndex());
     EXPECT_FALSE(merged.IsVisible());
+    EXPECT_TRUE(merged.IsLocked());
     EXPECT_TRUE(merged.IsTopLevel());
     EXPECT_EQ(kMergeBlue, merged.m_image32.GetPixel(1, 1).m_v);
     EXPECT_EQ(kMergeBlack, merged.m_image32.GetPixel(2, 2).m_v);

@@ -29,15 +29,22 @@ void AddPlainLayers(std::vector<TLayerSpec>& specs, int32_t count, int32_t first
         specs.push_back({firstId + i, -1, 4});
 }
 
+// A folder (id 1) of members plain layers at the bottom, then plain layers
+// up to 1,020.
+void BuildFolderBelowPlainLayers(CMangaDoc& doc, int32_t members)
+{
+    std::vector<TLayerSpec> specs;
+    for (int32_t i = 0; i < members; ++i)
+        specs.push_back({100 + i, 1, 4});
+    specs.push_back({1, -1, 6});
+    AddPlainLayers(specs, 1020 - members - 1, 1000);
+    BuildStack(doc, specs);
+}
+
 TEST(MangaDocSelect, DuplicationRespectsTheLayerLimit)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-    std::vector<TLayerSpec> specs;
-    for (int32_t i = 0; i < 5; ++i)
-        specs.push_back({100 + i, 1, 4});
-    specs.push_back({1, -1, 6});
-    AddPlainLayers(specs, 1014, 1000);
-    BuildStack(doc, specs);
+    BuildFolderBelowPlainLayers(doc, 5);
     ASSERT_EQ(doc.GetLayerCount(), 1020);
     MarkOnly(doc, {5});
     EXPECT_FALSE(doc.IsCurrentSingleLayer());
@@ -47,13 +54,37 @@ TEST(MangaDocSelect, DuplicationRespectsTheLayerLimit)
     EXPECT_TRUE(doc.CanDuplicateLayers());
 
     CMangaDoc full(nullptr, nullptr, nullptr, nullptr);
-    specs.clear();
+    std::vector<TLayerSpec> specs;
     AddPlainLayers(specs, 1023, 1);
     BuildStack(full, specs);
     MarkOnly(full, {3, 7});
     EXPECT_FALSE(full.CanDuplicateLayers());
     MarkOnly(full, {3});
     EXPECT_TRUE(full.CanDuplicateLayers());
+}
+
+// A marked folder counts with its members: a 10-member folder and one
+// other layer marked in a 1,020-layer document make 12 copies, which do not
+// fit; the copy refuses whole, before its first insert.
+TEST(MangaDocSelect, AMarkedFolderCountsWithItsMembers)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildFolderBelowPlainLayers(doc, 10);
+    ASSERT_EQ(doc.GetLayerCount(), 1020);
+    MarkOnly(doc, {10, 12});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 12);
+    EXPECT_FALSE(doc.CanDuplicateLayers());
+    EXPECT_FALSE(doc.DuplicateSelectedLayers());
+    EXPECT_EQ(doc.GetLayerCount(), 1020);
+    EXPECT_TRUE(doc.IsTreeConsistent());
+
+    MarkOnly(doc, {12, 13});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 2);
+    EXPECT_TRUE(doc.CanDuplicateLayers());
+    MarkOnly(doc, {10});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 11);
+    MarkOnly(doc, {12});
+    EXPECT_EQ(doc.GetDuplicateLayerCount(), 1);
 }
 
 TEST(MangaDocSelect, RemovalChecks)

@@ -592,7 +592,8 @@ std::function<void(TEditFixture&)> Current(int32_t index)
 std::vector<TEditRow> LayerMergeRows()
 {
     std::vector<TEditRow> rows;
-    rows.push_back(OpRow("Merge Down", Current(R8), [](TEditFixture& f) { MergeDown(&f.m_edit); }));
+    // The folder's upper member onto the lower one: the menu refuses a merge out of a folder.
+    rows.push_back(OpRow("Merge Down", Current(R1), [](TEditFixture& f) { MergeDown(&f.m_edit); }));
     rows.push_back(OpRow("Merge Folder", Current(RFOLDER), [](TEditFixture& f) { MergeFolder(&f.m_edit); }));
     rows.push_back(OpRow("Merge Selected", [](TEditFixture& f) { MarkLayers(f, R32, {R64}); },
                          [](TEditFixture& f) { MergeMarked(&f.m_edit); }));

@@ -1,5 +1,6 @@
 #include "_manga/edit/layer_flip_ops.h"
 
+#include "_manga/edit/layer_move_ops.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
@@ -9,10 +10,15 @@
 #include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace vask {
@@ -98,6 +104,144 @@ TEST_F(LayerFlipOpsTest, FolderUpsideDownFlipsEveryMemberAndLeavesMasks)
     EXPECT_EQ(2592, Mirror(&m_edit));
     EXPECT_EQ("Folder Mirror", Last().caption);
     EXPECT_EQ(77, Layer(0).m_image8.GetPixel(194, 99).m_v);
+}
+
+// Whether the layer holds ink at a document point, inside its bitmap or
+// past the page edge.
+bool InkAt(const CMangaLayer& layer, int32_t x, int32_t y)
+{
+    const int32_t lx = x - layer.GetOfsX();
+    const int32_t ly = y - layer.GetOfsY();
+    if (lx < 0 || ly < 0 || lx >= layer.GetWidth() || ly >= layer.GetHeight())
+        return false;
+    if (layer.IsKind32())
+        return layer.m_image32.GetPixel(lx, ly).m_v != 0;
+    if (layer.IsKind8())
+        return layer.m_image8.GetPixel(lx, ly).m_v != 0;
+    return layer.m_image1.GetPixel(lx, ly).m_v != 0;
+}
+
+void PaintBlock(CMangaLayer& layer, const TRect& r)
+{
+    if (layer.IsKind32())
+        Paint(layer.m_image32, r, TPixel32{kFlipInk});
+    else if (layer.IsKind8())
+        Paint(layer.m_image8, r, TPixel8{200});
+    else
+        Paint(layer.m_image1, r, TPixel1{1});
+    layer.UpdateAll();
+}
+
+// A 40 x 40 block moved 30 px past the left (or top) page edge, alone or in
+// a folder beside a page-sized member, flipped about the page: the block
+// lands at the page's mirror, its off-page part kept, and the page-sized
+// member with it; undo gives the layer back exactly, redo the flip.
+TEST_F(LayerFlipOpsTest, ALayerPastThePageEdgeFlipsAboutThePage)
+{
+    for (const int32_t kind : {4, 2, 1}) {
+        for (const bool folder : {false, true}) {
+            for (const bool horizontal : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << (folder ? " in a folder" : "")
+                                                << (horizontal ? " mirror" : " upside down"));
+                if (folder)
+                    Build({{1, 3, kind}, {2, 3, kind}, {3, -1, 6}}, 2);
+                else
+                    Build({{1, -1, kind}}, 0);
+                PaintBlock(Layer(0), TRect(0, 0, 40, 40));
+                horizontal ? Layer(0).Move(-30, 0) : Layer(0).Move(0, -30);
+                if (folder)
+                    PaintBlock(Layer(1), TRect(0, 0, 5, 5));
+                const TRect block = horizontal ? TRect(-30, 0, 40, 40) : TRect(0, -30, 40, 40);
+                ASSERT_EQ(block, Layer(0).GetDetailRectInDoc());
+                ASSERT_TRUE(horizontal ? Layer(0).GetOfsX() < 0 : Layer(0).GetOfsY() < 0);
+                const std::string before = Fingerprint(m_doc);
+                EXPECT_NE(0, horizontal ? Mirror(&m_edit) : UpsideDown(&m_edit));
+                const TRect flipped = horizontal ? TRect(200 - 10, 0, 40, 40) : TRect(0, 100 - 10, 40, 40);
+                EXPECT_EQ(flipped, Layer(0).GetDetailRectInDoc());
+                EXPECT_TRUE(InkAt(Layer(0), flipped.x, flipped.y));
+                EXPECT_TRUE(InkAt(Layer(0), flipped.x + 39, flipped.y + 39)); // past the page edge
+                EXPECT_FALSE(InkAt(Layer(0), 60, 10));
+                if (folder) {
+                    EXPECT_TRUE(InkAt(Layer(1), horizontal ? 199 : 0, horizontal ? 0 : 99));
+                }
+                const std::string after = Fingerprint(m_doc);
+                UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+                EXPECT_EQ(before, Fingerprint(m_doc));
+                RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+                EXPECT_EQ(after, Fingerprint(m_doc));
+            }
+        }
+    }
+}
+
+// Rotate Layer turns about the page centre whatever the bitmap's extent: a
+// block past the left page edge lands where the same block on a page-sized
+// layer would, by a half turn at the point mirror of the page, by a quarter
+// turn where the page-sized layer's mapping sends it (to the pixel: the
+// turn rounds centres to whole pixels); undo is exact.
+TEST_F(LayerFlipOpsTest, ARotationTurnsALayerPastThePageEdgeAboutThePage)
+{
+    // The page-sized layer's quarter turn about the page centre (100, 50)
+    // sends the block centred at (-80, -30) from it to (30, -80) or (-30, 80).
+    Build({{1, -1, 4}}, 0);
+    PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+    ASSERT_NE(0u, RotateLayer(&m_edit, 90.0, 0, nullptr));
+    const TRect turned = Layer(0).GetDetailRectInDoc();
+    const int32_t qx = turned.x + turned.w / 2 - 100;
+    const int32_t qy = turned.y + turned.h / 2 - 50;
+    const bool clockwise = qx > 0;
+    ASSERT_NEAR(clockwise ? 30 : -30, qx, 1);
+    ASSERT_NEAR(clockwise ? -80 : 80, qy, 1);
+    for (const double degrees : {180.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 10, 40, 20));
+        Layer(0).Move(-30, 0);
+        ASSERT_EQ(TRect(-30, 10, 40, 20), Layer(0).GetDetailRectInDoc());
+        ASSERT_LT(Layer(0).GetOfsX(), 0);
+        const std::string before = Fingerprint(m_doc);
+        ASSERT_NE(0u, RotateLayer(&m_edit, degrees, 0, nullptr));
+        const TRect r = Layer(0).GetDetailRectInDoc();
+        if (degrees == 180.0) {
+            EXPECT_EQ(TRect(190, 70, 40, 20), r);
+        } else {
+            // (-110, -30) from the centre turns to (30, -110) or (-30, 110),
+            // with the page-sized layer's rounding.
+            EXPECT_EQ(20, r.w);
+            EXPECT_EQ(40, r.h);
+            EXPECT_EQ(turned.x + turned.w / 2, r.x + r.w / 2);
+            EXPECT_EQ(turned.y + turned.h / 2 + (clockwise ? -30 : 30), r.y + r.h / 2);
+        }
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+    }
+}
+
+// Quarter and half turns of a page-sized layer move every pixel exactly:
+// the corners of a 200 x 100 page land on the corners of the turned page
+// centred where the page was, none a pixel off.
+TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
+{
+    const struct {
+        double degrees;
+        int32_t x0, y0, x1, y1; // where (0, 0) and (199, 99) land
+    } cases[] = {
+        {180.0, 199, 99, 0, 0},
+        {90.0, 50, 149, 149, -50},
+        {-90.0, 149, -50, 50, 149},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 0, 1, 1));
+        PaintBlock(Layer(0), TRect(199, 99, 1, 1));
+        ASSERT_NE(0u, RotateLayer(&m_edit, c.degrees, 0, nullptr));
+        EXPECT_TRUE(InkAt(Layer(0), c.x0, c.y0));
+        EXPECT_TRUE(InkAt(Layer(0), c.x1, c.y1));
+        EXPECT_EQ(TRect(std::min(c.x0, c.x1), std::min(c.y0, c.y1), std::abs(c.x1 - c.x0) + 1,
+                        std::abs(c.y1 - c.y0) + 1),
+                  Layer(0).GetDetailRectInDoc());
+    }
 }
 
 TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)

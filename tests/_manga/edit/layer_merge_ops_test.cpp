@@ -134,6 +134,35 @@ TEST_F(LayerMergeOpsTest, MergeDownRecordsOnlyWhenTheLowerLayerTakesPixels)
     }
 }
 
+// What the Layer menu refuses, Merge Down refuses too, however it is
+// reached (a shortcut acts on the menu's last state): a locked layer on
+// either side, an upper layer inside a folder whose lower neighbour is not.
+TEST_F(LayerMergeOpsTest, MergeDownRefusesWhatTheMenuRefuses)
+{
+    const struct {
+        const char* what;
+        std::vector<TLayerSpec> stack;
+        int32_t current;
+        int32_t locked;
+    } cases[] = {
+        {"locked lower layer", {{1, -1, 4}, {2, -1, 4}}, 1, 0},
+        {"locked upper layer", {{1, -1, 4}, {2, -1, 4}}, 1, 1},
+        {"lower layer outside the folder", {{1, -1, 4}, {2, 3, 4}, {3, -1, 6}}, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(c.stack, c.current);
+        if (c.locked >= 0)
+            Layer(c.locked).SetLocked(true);
+        Layer(c.current).m_image32.SetPixel(3, 3, TPixel32{0xFF0000FFu});
+        EXPECT_FALSE(m_doc.CanMergeDown());
+        EXPECT_FALSE(MergeDown(&m_edit));
+        EXPECT_EQ(0, m_undo.m_index);
+        EXPECT_EQ(static_cast<int32_t>(c.stack.size()), m_doc.GetLayerCount());
+        EXPECT_EQ(0u, Layer(0).m_image32.GetPixel(3, 3).m_v);
+    }
+}
+
 TEST_F(LayerMergeOpsTest, MergeMarkedAndMergeFolderAlwaysRecord)
 {
     Build({{1, -1, 4}, {2, -1, 4}, {3, -1, 4}}, 2);

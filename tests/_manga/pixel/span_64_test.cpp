@@ -103,7 +103,7 @@ std::function<TFunc(int32_t)> LookupBy(TFunc (*get)(const TCtx&))
 TEST(Span64Lookup, EveryIdReachesItsPainter)
 {
     ExpectPainterGroups<TSpanFunc64To64>("64->64", LookupBy(GetSpanFunc64To64),
-        Concat(Concat(Singles(5, 26), Singles(29, 50)), {{2}, {4}, {27, 51, 52}, {28}, {54}, {56}}));
+        Concat(Concat(Singles(5, 26), Singles(29, 50)), {{2}, {4}, {27, 51, 52}, {28}, {54}, {55}, {56}}));
     ExpectPainterGroups<TSpanFunc64To32>("64->32", LookupBy(GetSpanFunc64To32),
         Concat(Concat(Singles(5, 26), Singles(29, 51)), {{4}, {27}, {28}, {52}, {53}, {54}, {55}}));
     ExpectPainterGroups<TSpanFunc64To16>("64->16", LookupBy(GetSpanFunc64To16), {{28}});
@@ -184,6 +184,10 @@ TEST(Span64To64, FixedResults)
         {"erase scale half", 54, 0xFFFF, P64(1, 2, 3, 0xFFFF), s, {1, 2, 3, 32767}},
         {"erase scale opacity", 54, 0x8000, P64(1, 2, 3, 0xC000), P64(0, 0, 0, 0xC000), {1, 2, 3, 30720}},
         {"erase scale clear src", 54, 0xFFFF, P64(1, 2, 3, 0xC000), P64(0, 0, 0, 0), {1, 2, 3, 0xC000}},
+        // erase by the amount the source lacks
+        {"erase outside clear src", 55, 0xFFFF, P64(1, 2, 3, 0xC000), P64(0, 0, 0, 0), {1, 2, 3, 0}},
+        {"erase outside opaque src", 55, 0xFFFF, P64(1, 2, 3, 0xC000), opaqueSrc, {1, 2, 3, 0xC000}},
+        {"erase outside half", 55, 0xFFFF, P64(1, 2, 3, 0xFFFF), s, {1, 2, 3, 32768}},
         // opacity-weighted replace
         {"replace onto clear", 56, 0x8000, P64(1, 2, 3, 0), s, {0xFFFF, 0, 0x2000, 0x4000}},
         {"replace", 56, 0x8000, translucent, s, {37448, 1755, 8192, 24576}},

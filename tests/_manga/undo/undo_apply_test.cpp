@@ -506,6 +506,8 @@ const std::vector<TRoundTrip>& RoundTrips()
 
 // Push and change, undo, redo, undo again: each undo gives back the state
 // before the push and the redo the state after the change, byte for byte.
+// The push, the undo and the redo each mark the document modified, as
+// after a save in between.
 TEST(UndoApplyTest, EveryRecordKindRoundTrips)
 {
     for (const TRoundTrip& c : RoundTrips()) {
@@ -514,15 +516,21 @@ TEST(UndoApplyTest, EveryRecordKindRoundTrips)
         if (c.setup)
             c.setup(*f);
         const std::string before = Fingerprint(f->m_doc);
+        f->m_doc.ClearModified();
         c.change(*f);
+        EXPECT_TRUE(f->m_doc.IsModified()) << "push";
         const std::string after = Fingerprint(f->m_doc);
         ASSERT_NE(before, after);
         ASSERT_TRUE(f->m_undo.CanUndo());
         int kind = -1;
+        f->m_doc.ClearModified();
         EXPECT_EQ(GetUndoKindFlags(c.kind), UndoStep(&f->m_doc, &f->m_view, &f->m_undo, &kind));
+        EXPECT_TRUE(f->m_doc.IsModified()) << "undo";
         EXPECT_EQ(c.kind, kind);
         EXPECT_EQ(before, Fingerprint(f->m_doc));
+        f->m_doc.ClearModified();
         EXPECT_EQ(GetUndoKindFlags(c.kind), RedoStep(&f->m_doc, &f->m_view, &f->m_undo, &kind));
+        EXPECT_TRUE(f->m_doc.IsModified()) << "redo";
         EXPECT_EQ(after, Fingerprint(f->m_doc));
         UndoStep(&f->m_doc, &f->m_view, &f->m_undo, &kind);
         EXPECT_EQ(before, Fingerprint(f->m_doc));
