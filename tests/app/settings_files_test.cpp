@@ -14,6 +14,7 @@
 #include "tests/app/built_in_brushes.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/offscreen_screen.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/window_test_main.h"
 
@@ -298,6 +299,8 @@ void showRestored(MainWindow& window)
 
 TEST_F(SettingsFilesTest, PanelSizesAndPlacesComeBackAfterARestart)
 {
+    // A screen that holds the window: a restored window is kept inside its screen.
+    setOffscreenScreenSize(QSize(1920, 1080));
     std::unique_ptr<MainWindow> window = Start();
     showRestored(*window);
     window->showNormal();
@@ -329,6 +332,7 @@ TEST_F(SettingsFilesTest, PanelSizesAndPlacesComeBackAfterARestart)
     showRestored(*window);
     EXPECT_EQ(window->geometry(), geometry);
     EXPECT_EQ(dockLayout(*window), left);
+    setOffscreenScreenSize(QSize(800, 600));
 }
 
 bool refuseReplace(const vask::WString&)

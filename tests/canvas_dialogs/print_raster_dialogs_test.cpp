@@ -397,8 +397,17 @@ TEST_F(PrintToPdfTest, CancelWritesNothingAndAFailedWriteIsReported)
 TEST_F(PrintToPdfTest, APdfTheDiskCannotHoldKeepsTheOldFile)
 {
     WidgetCanvas* canvas = openPlacedMainCanvas(40, 30);
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+    {
+        MessageBoxesAnswered none;
+        printTo(canvas, whole);
+    }
+    const rlim_t size = static_cast<rlim_t>(QFileInfo(whole).size());
+    ASSERT_GT(size, 300u);
+    ASSERT_TRUE(QFile::remove(whole));
     const QString path = dir.filePath(QStringLiteral("print.pdf"));
-    for (rlim_t room : {300, 2000}) {
+    // Room for the old file, for a part of the new one, for all but its last byte.
+    for (rlim_t room : {rlim_t(300), size / 2, size - 1}) {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old contents");
