@@ -9,6 +9,8 @@
 #include "_manga/core/maths.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -367,6 +369,14 @@ int OpenSandbox(lua_State* state)
 namespace {
 
 thread_local int32_t t_scriptTimeLimitMs = 0;
+std::atomic<TScriptClock> g_scriptClock{nullptr};
+
+int64_t ReadSteadyClock()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -380,17 +390,42 @@ int32_t GetThreadScriptTimeLimit()
     return t_scriptTimeLimitMs > 0 ? t_scriptTimeLimitMs : CBrushScriptLimits::kTimeLimitMs;
 }
 
-bool CBrushScriptLimits::IsPastDeadline() const
+void SetScriptClock(TScriptClock clock)
 {
-    return m_running && std::chrono::steady_clock::now() > m_deadline;
+    g_scriptClock.store(clock, std::memory_order_relaxed);
 }
 
-void CBrushScriptLimits::BeginRun()
+int64_t ReadScriptClock()
 {
-    m_running = true;
+    const TScriptClock clock = g_scriptClock.load(std::memory_order_relaxed);
+    return clock != nullptr ? clock() : ReadSteadyClock();
+}
+
+bool CBrushScriptLimits::IsPastDeadline() const
+{
+    return m_running && ReadScriptClock() > m_deadline;
+}
+
+bool CBrushScriptLimits::BeginRun()
+{
     m_stopped = false;
     m_stepsToCheck = kStepsPerCheck;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetThreadScriptTimeLimit());
+    const int64_t limitNs = static_cast<int64_t>(GetThreadScriptTimeLimit()) * 1000000;
+    const int64_t leftNs = limitNs * kBudgetLimits - m_spentNs;
+    if (leftNs <= 0) {
+        m_stopped = true;
+        return false;
+    }
+    m_running = true;
+    m_runStart = ReadScriptClock();
+    m_deadline = m_runStart + std::min(limitNs, leftNs);
+    return true;
+}
+
+void CBrushScriptLimits::EndRun()
+{
+    m_running = false;
+    m_spentNs += ReadScriptClock() - m_runStart;
 }
 
 bool CBrushScriptLimits::CountSteps(size_t steps)
@@ -491,7 +526,10 @@ bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& 
     }
     // The parse belongs to the run: a long text ends at the deadline too.
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
-    limits.BeginRun();
+    if (!limits.BeginRun()) {
+        error = kTimeLimitMessage;
+        return false;
+    }
     int status = LoadText(state, chunk, length, chunk);
     if (status == 0)
         status = lua_pcall(state, 0, LUA_MULTRET, 0);
@@ -509,7 +547,10 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     call.m_results.clear();
     call.m_isFunction = false;
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
-    limits.BeginRun();
+    if (!limits.BeginRun()) {
+        error = kTimeLimitMessage;
+        return kScriptFailed;
+    }
     lua_settop(state, 0);
     lua_pushlightuserdata(state, &g_callerKey);
     lua_rawget(state, LUA_REGISTRYINDEX);

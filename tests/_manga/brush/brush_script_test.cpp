@@ -4,6 +4,8 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/brush/brush_script_host.h"
+#include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +272,47 @@ TEST_F(BrushScriptTest, EndStrokeRunsLastOfLoadedSlots)
 
     UseScript("last = 1");
     EXPECT_FALSE(m_engine.EndStroke(m_stroke, color, 1.0, 2.0, 3.0));
+}
+
+// The runs of a stroke share one budget: once the dabs' "main" spent it, the
+// stroke end's "last" does not run, and the next stroke has a budget of its
+// own. Reading a script's description, whose top level runs again for every
+// call, ends within one budget too.
+TEST_F(BrushScriptTest, AStrokesRunsAndADescriptionsCallsShareOneBudget)
+{
+    UseScript(CSteppingScriptClock::SpinningMain() + "function last() end");
+    CStrokeBuffer buffer;
+    buffer.Resize(256, 256);
+    CImageTile8 layer(256, 256);
+    CImageTile8 copy(256, 256);
+    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
+    m_engine.SetDrawType(kBrushProgram);
+    m_stroke.Clear();
+    m_stroke.SetBrush(&m_brush);
+    for (int i = 0; i <= 8; ++i)
+        m_stroke.AddSample(TPenSample(20.0 + 25.0 * i, 100.0 + 40.0 * (i % 2), 1.0));
+    TStrokeColor color(m_brush);
+    const int64_t bound = CSteppingScriptClock::GetBudgetMs() + CBrushScriptLimits::kTimeLimitMs;
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        CSteppingScriptClock clock(100);
+        TRect rect;
+        CDirtyRegion region(256, 256, 128);
+        m_engine.DrawStroke(m_stroke, color, rect, region);
+        EXPECT_NE(Error().find("script timed out"), std::string::npos) << stroke;
+        EXPECT_EQ(m_engine.GetScriptSlot(0).m_loaded, 0);
+        EXPECT_FALSE(m_engine.EndStroke(m_stroke, color, 1.0, 2.0, 1.0));
+        EXPECT_GT(clock.GetElapsedMs(), CSteppingScriptClock::GetBudgetMs() / 2) << stroke;
+        EXPECT_LE(clock.GetElapsedMs(), bound) << stroke;
+    }
+
+    UseScript("for i = 1, " + std::to_string(2 * CBrushScriptLimits::kHookInstructions) +
+              " do end\n"
+              "function param1() return 'a', 0, 10, 5 end\n"
+              "function param2() return 'b', 0, 10, 5 end\n"
+              "function default_size() return 20, 0.5 end");
+    CSteppingScriptClock clock(100);
+    EXPECT_NE(ReadBrushScriptParams(m_brush, true, true).find("script timed out"), std::string::npos);
+    EXPECT_LE(clock.GetElapsedMs(), bound);
 }
 
 TEST_F(BrushScriptTest, SymmetryCopiesKeepTheirOwnGlobals)

@@ -25,11 +25,13 @@ int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A fresh sandboxed state of its own limits.
+// A fresh sandboxed state of its own limits, with the budget of a stroke
+// afresh.
 class ScriptSandboxTest : public ::testing::Test {
 protected:
     TStatePtr NewState()
     {
+        m_limits.BeginBudget();
         std::string error;
         TStatePtr state(NewBrushScriptState(m_limits, error));
         EXPECT_NE(state, nullptr) << error;
