@@ -2,6 +2,7 @@
 
 #include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/script_patterns.h"
+#include "_manga/brush/script_sort.h"
 #include "_manga/brush/script_time_limit.h"
 
 #include <lua.hpp>
@@ -174,43 +175,6 @@ void ReplaceStringRep(lua_State* state)
     lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     lua_pushcfunction(state, FastRep);
     lua_setfield(state, -2, "rep");
-    lua_pop(state, 1);
-}
-
-// The comparison of the library's sort without an order function.
-int LessThan(lua_State* state)
-{
-    lua_pushboolean(state, lua_lessthan(state, 1, 2));
-    return 1;
-}
-
-// The library's table.sort (upvalue 1) compares in C when it is given no
-// order function, where no hook sees the time pass: a long table takes
-// seconds. This one hands it an order function of the same comparisons,
-// whose every call the deadline hook sees; the order and the errors stay
-// the library's.
-int WatchedSort(lua_State* state)
-{
-    luaL_checktype(state, 1, LUA_TTABLE);
-    if (!lua_isnoneornil(state, 2))
-        luaL_checktype(state, 2, LUA_TFUNCTION);
-    lua_settop(state, 2);
-    if (lua_isnil(state, 2)) {
-        lua_pushcfunction(state, LessThan);
-        lua_replace(state, 2);
-    }
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, 2, 0);
-    return 0;
-}
-
-void ReplaceTableSort(lua_State* state)
-{
-    lua_getfield(state, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
-    lua_getfield(state, -1, "sort");
-    lua_pushcclosure(state, WatchedSort, 1);
-    lua_setfield(state, -2, "sort");
     lua_pop(state, 1);
 }
 
@@ -480,6 +444,12 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state)
     void* ud = nullptr;
     lua_getallocf(state, &ud);
     return *static_cast<CBrushScriptLimits*>(ud);
+}
+
+void CountBrushScriptWork(lua_State* state, size_t steps)
+{
+    if (GetBrushScriptLimits(state).CountSteps(steps))
+        CheckBrushScriptDeadline(state);
 }
 
 void CheckBrushScriptDeadline(lua_State* state)

@@ -122,6 +122,9 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state);
 // Fails the running script with the time-limit error once it is past its
 // deadline; every later instruction then fails too, so pcall cannot go on.
 void CheckBrushScriptDeadline(lua_State* state);
+// Counts steps of work the hook does not see (CountSteps) and looks at the
+// deadline when they are due.
+void CountBrushScriptWork(lua_State* state, size_t steps);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);
 

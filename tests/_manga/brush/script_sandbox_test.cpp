@@ -265,6 +265,17 @@ TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
         "pcall(table.sort)",
         "pcall(function() table.sort({}, {}) end)",
         "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)",
+        "pcall(function() table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end) end)",
+        "(function() local t = {5, 3, 5, 1, 5, 2, 4, 5} table.sort(t, function(a, b) return a % 3 < b % 3 end) "
+        "return table.concat(t, ',') end)()",
+        "pcall(function() local t = {} for i = 1, 50 do t[i] = (i * 37) % 11 end "
+        "table.sort(t, function(a, b) return a <= b end) return table.concat(t, ',') end)",
+        "(function() local t = {} for i = 1, 200 do t[i] = (i * 7919) % 211 end table.sort(t) "
+        "return table.concat(t, ',') end)()",
+        "pcall(function() local m = {__lt = function() return true end} local t = {} "
+        "for i = 1, 5 do t[i] = setmetatable({}, m) end table.sort(t) end)",
+        "(function() local s table.sort({2, 1}, function(a, b) s = s or debug.traceback() return a < b end) "
+        "return s:match('^(.-sort.\\n[^\\n]*)') end)()",
     };
     lua_State* library = luaL_newstate();
     ASSERT_NE(library, nullptr);
@@ -405,6 +416,33 @@ TEST_F(ScriptSandboxTest, DeepPatternsFailCleanly)
                   "assert(not ok and e:find('pattern too complex'))\n"
                   "assert(string.find('ab', 'b') == 2)"),
               "");
+}
+
+// table.sort reads as the library's: the error of an order function that is
+// not one names the script's line, and a traceback inside an order function
+// shows the order function, the sort and its caller, with nothing between.
+TEST_F(ScriptSandboxTest, SortErrorsAndTracebacksReadAsTheLibrarys)
+{
+    EXPECT_EQ(Run("table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)"),
+              "[string \"table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, fun...\"]:1: invalid order function for sorting");
+    TStatePtr state = NewState();
+    std::string error;
+    ASSERT_TRUE(RunBrushScriptText(state.get(),
+                                   "function f()\n"
+                                   "  local s\n"
+                                   "  table.sort({2, 1}, function(a, b) s = s or debug.traceback() return a < b end)\n"
+                                   "  return s\n"
+                                   "end",
+                                   error));
+    TScriptCall call;
+    call.m_name = "f";
+    call.m_resultCount = 1;
+    ASSERT_EQ(CallBrushScript(state.get(), call, error), kScriptRan) << error;
+    EXPECT_EQ(call.m_results[0].m_text, "stack traceback:\n"
+                                        "\t[string \"function f()...\"]:3: in function <[string \"function f()...\"]:3>\n"
+                                        "\t[C]: in function 'sort'\n"
+                                        "\t[string \"function f()...\"]:3: in function <[string \"function f()...\"]:1>\n"
+                                        "\t[C]: ?");
 }
 
 TEST(ScriptIntegerTest, NearestTiesToEvenSaturated)
