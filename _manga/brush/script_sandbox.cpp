@@ -1,6 +1,7 @@
 #include "_manga/brush/script_sandbox.h"
 
 #include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_long_calls.h"
 #include "_manga/brush/script_patterns.h"
 #include "_manga/brush/script_sort.h"
 #include "_manga/brush/script_time_limit.h"
@@ -27,11 +28,12 @@ const char kEscape = '\x1B';
 // Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
 const int kRandomMax = 32767;
 
-// The hook looks at the deadline at every function call (a library function
-// can work long in C between two instructions: a loop of them would pass
-// thousands of such calls between two counts) and every so many
-// instructions; past it, at every instruction.
-constexpr int kDeadlineHookMask = LUA_MASKCALL | LUA_MASKCOUNT;
+// The hook looks at the deadline every so many instructions; past it, at
+// every instruction. A call hook would cost every call of a script as much
+// as the call itself: the work an instruction count does not see is counted
+// where it is done instead (the allocator, the library functions that work
+// long without allocating, the host's drawing functions).
+constexpr int kDeadlineHookMask = LUA_MASKCOUNT;
 
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
@@ -262,6 +264,14 @@ std::string TakeMessage(lua_State* state)
     return message;
 }
 
+// The message of a failed run; an allocation refused past the deadline ends
+// the run as the time limit does, whatever the script made of it.
+std::string TakeRunMessage(lua_State* state, const CBrushScriptLimits& limits)
+{
+    std::string message = TakeMessage(state);
+    return limits.WasRefusedPastDeadline() ? std::string(kTimeLimitMessage) : message;
+}
+
 void ReadValue(lua_State* state, int index, TScriptValue& value)
 {
     value.m_type = lua_type(state, index);
@@ -316,6 +326,7 @@ int OpenSandbox(lua_State* state)
     SetGlobalFunction(state, "loadstring", GuardedLoadString);
     SetGlobalFunction(state, "load", GuardedLoad);
     KeepOnlyTraceback(state);
+    WatchLongLibraryCalls(state);
     ReplaceStringRep(state);
     ReplaceTableSort(state);
     ReplaceMathRandom(state);
@@ -373,7 +384,9 @@ bool CBrushScriptLimits::IsPastDeadline() const
 bool CBrushScriptLimits::BeginRun()
 {
     m_stopped = false;
+    m_refusedPastDeadline = false;
     m_stepsToCheck = kStepsPerCheck;
+    m_bytesToCheck = kBytesPerCheck;
     const int64_t limitNs = static_cast<int64_t>(GetThreadScriptTimeLimit()) * 1000000;
     const int64_t leftNs = limitNs * kBudgetLimits - m_spentNs;
     if (leftNs <= 0) {
@@ -390,6 +403,16 @@ void CBrushScriptLimits::EndRun()
 {
     m_running = false;
     m_spentNs += ReadScriptClock() - m_runStart;
+}
+
+bool CBrushScriptLimits::CountAllocation(size_t bytes)
+{
+    if (bytes < m_bytesToCheck) {
+        m_bytesToCheck -= bytes;
+        return false;
+    }
+    m_bytesToCheck = kBytesPerCheck;
+    return true;
 }
 
 bool CBrushScriptLimits::CountSteps(size_t steps)
@@ -412,6 +435,13 @@ void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t
     }
     if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed) {
         limits.m_stopped = true;
+        return nullptr;
+    }
+    // Work that builds strings or tables is in proportion to what it
+    // allocates; past the deadline, the allocation fails the run.
+    if (newSize > oldSize && limits.CountAllocation(newSize - oldSize) && limits.IsPastDeadline()) {
+        limits.m_stopped = true;
+        limits.m_refusedPastDeadline = true;
         return nullptr;
     }
     void* grown = std::realloc(block, newSize);
@@ -448,7 +478,10 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state)
 
 void CountBrushScriptWork(lua_State* state, size_t steps)
 {
-    if (GetBrushScriptLimits(state).CountSteps(steps))
+    void* ud = nullptr;
+    if (lua_getallocf(state, &ud) != CBrushScriptLimits::Allocate)
+        return;
+    if (static_cast<CBrushScriptLimits*>(ud)->CountSteps(steps))
         CheckBrushScriptDeadline(state);
 }
 
@@ -505,7 +538,7 @@ bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& 
         status = lua_pcall(state, 0, LUA_MULTRET, 0);
     limits.EndRun();
     if (status != 0) {
-        error = TakeMessage(state);
+        error = TakeRunMessage(state, limits);
         return false;
     }
     lua_settop(state, 0);
@@ -529,7 +562,7 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     limits.EndRun();
     if (status != 0) {
         call.m_results.clear();
-        error = TakeMessage(state);
+        error = TakeRunMessage(state, limits);
         return kScriptFailed;
     }
     return call.m_isFunction ? kScriptRan : kScriptMissing;

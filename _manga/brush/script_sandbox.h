@@ -27,13 +27,15 @@ class CBrushScriptLimits {
 public:
     static constexpr size_t kMemoryCap = static_cast<size_t>(256) << 20;
     static constexpr int32_t kTimeLimitMs = 1000;
-    // The deadline is looked at at every function call and after every so
-    // many instructions.
-    static constexpr int32_t kHookInstructions = 10000;
-    // ... and after every so many steps of work the hook does not see (the
-    // pattern matcher's, a byte compared or scanned a step), counted over
-    // the whole run however many calls it takes.
+    // The deadline is looked at after every so many instructions ...
+    static constexpr int32_t kHookInstructions = 1000;
+    // ... after every so many steps of work the hook does not see (the
+    // pattern matcher's, a byte compared or scanned a step; a comparison of
+    // the sort; an element a table function moves or visits), counted over
+    // the whole run however many calls it takes ...
     static constexpr size_t kStepsPerCheck = 4096;
+    // ... and after every so many bytes allocated.
+    static constexpr size_t kBytesPerCheck = static_cast<size_t>(1) << 20;
     // The runs of one stroke together get this many time limits; once they
     // are spent, every later run of the stroke fails at once, as a run past
     // its limit does. Each run still ends at its own limit.
@@ -56,6 +58,10 @@ public:
     void EndRun();
     // Counts steps of the run; whether the deadline is due to be looked at.
     bool CountSteps(size_t steps);
+    // Counts bytes the run allocates; whether the deadline is due.
+    bool CountAllocation(size_t bytes);
+    // Whether the last run was refused memory past its deadline.
+    bool WasRefusedPastDeadline() const { return m_refusedPastDeadline; }
     // Whether the last run hit the time limit or the memory cap: its state
     // is not to be run again in this stroke.
     bool WasStopped() const { return m_stopped; }
@@ -68,7 +74,9 @@ private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
     bool m_stopped = false;
+    bool m_refusedPastDeadline = false;
     size_t m_stepsToCheck = kStepsPerCheck;
+    size_t m_bytesToCheck = kBytesPerCheck;
     // Script-clock nanoseconds (ReadScriptClock).
     int64_t m_runStart = 0;
     int64_t m_deadline = 0;
@@ -123,7 +131,8 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state);
 // deadline; every later instruction then fails too, so pcall cannot go on.
 void CheckBrushScriptDeadline(lua_State* state);
 // Counts steps of work the hook does not see (CountSteps) and looks at the
-// deadline when they are due.
+// deadline when they are due; nothing on a state NewBrushScriptState did
+// not make.
 void CountBrushScriptWork(lua_State* state, size_t steps);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);

@@ -5,10 +5,12 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_time_limit.h"
 #include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 
@@ -313,6 +315,40 @@ TEST_F(BrushScriptTest, AStrokesRunsAndADescriptionsCallsShareOneBudget)
     CSteppingScriptClock clock(100);
     EXPECT_NE(ReadBrushScriptParams(m_brush, true, true).find("script timed out"), std::string::npos);
     EXPECT_LE(clock.GetElapsedMs(), bound);
+}
+
+// The host functions that draw look at the deadline when called: a loop of
+// them gets through about one a look (the script clock moves a millisecond
+// at every look), not a look's worth of instructions.
+TEST_F(BrushScriptTest, DrawingFunctionsLookAtTheDeadline)
+{
+    UseScript("n = 0 function main() while true do n = n + 1 bs_fill(0, 0, 0, 255) end end");
+    CStrokeBuffer buffer;
+    buffer.Resize(64, 64);
+    CImageTile8 layer(64, 64);
+    CImageTile8 copy(64, 64);
+    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
+    m_engine.SetDrawType(kBrushProgram);
+    TStrokeColor color(m_brush);
+    TDab dab;
+    dab.Init(&m_stroke, &color);
+    dab.m_x = 20.0;
+    dab.m_y = 20.0;
+    dab.m_radius = 4.0;
+    dab.m_first = 1;
+    constexpr int32_t kLimitMs = 50;
+    CSteppingScriptClock clock(1);
+    SetThreadScriptTimeLimit(kLimitMs);
+    uint8_t drawn = 0;
+    RenderDabProgram(&m_engine, &dab, &drawn);
+    SetThreadScriptTimeLimit(0);
+    EXPECT_NE(Error().find("script timed out"), std::string::npos);
+    lua_State* state = m_engine.GetScriptSlot(0).m_lua;
+    ASSERT_NE(state, nullptr);
+    lua_getfield(state, LUA_GLOBALSINDEX, "n");
+    EXPECT_GE(lua_tointeger(state, -1), 1);
+    EXPECT_LE(lua_tointeger(state, -1), kLimitMs + 2);
+    lua_pop(state, 1);
 }
 
 TEST_F(BrushScriptTest, SymmetryCopiesKeepTheirOwnGlobals)
