@@ -137,6 +137,22 @@ void MainCallsVask(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// "main"(40, 30, 1) on a plain state; false, with the benchmark skipped,
+// when it failed.
+bool CallPlainMain(lua_State* lua, benchmark::State& state)
+{
+    lua_getfield(lua, LUA_GLOBALSINDEX, "main");
+    lua_pushnumber(lua, 40.0);
+    lua_pushnumber(lua, 30.0);
+    lua_pushnumber(lua, 1.0);
+    if (lua_pcall(lua, 3, 1, 0) != 0) {
+        state.SkipWithError(lua_tostring(lua, -1));
+        return false;
+    }
+    lua_pop(lua, 1);
+    return true;
+}
+
 void MainCallsPlain(benchmark::State& state)
 {
     TStage stage;
@@ -148,15 +164,8 @@ void MainCallsPlain(benchmark::State& state)
     for (auto _ : state) {
         MakeBrushEngineCurrent(&stage.m_engine);
         slot.m_bounds.Clear();
-        lua_getfield(lua, LUA_GLOBALSINDEX, "main");
-        lua_pushnumber(lua, 40.0);
-        lua_pushnumber(lua, 30.0);
-        lua_pushnumber(lua, 1.0);
-        if (lua_pcall(lua, 3, 1, 0) != 0) {
-            state.SkipWithError(lua_tostring(lua, -1));
+        if (!CallPlainMain(lua, state))
             break;
-        }
-        lua_pop(lua, 1);
     }
     lua_close(lua);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -196,15 +205,8 @@ void CallMainPlain(benchmark::State& state, const char* text, int64_t callsPerMa
     luaL_loadstring(lua, text);
     lua_pcall(lua, 0, 0, 0);
     for (auto _ : state) {
-        lua_getfield(lua, LUA_GLOBALSINDEX, "main");
-        lua_pushnumber(lua, 40.0);
-        lua_pushnumber(lua, 30.0);
-        lua_pushnumber(lua, 1.0);
-        if (lua_pcall(lua, 3, 1, 0) != 0) {
-            state.SkipWithError(lua_tostring(lua, -1));
+        if (!CallPlainMain(lua, state))
             break;
-        }
-        lua_pop(lua, 1);
     }
     lua_close(lua);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * callsPerMain);

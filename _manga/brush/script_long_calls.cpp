@@ -25,22 +25,13 @@ size_t LengthOf(lua_State* state, int index)
     return static_cast<size_t>(lua_objlen(state, index));
 }
 
-// table.insert(t, pos, v) moves the elements from pos on; with two
-// arguments it appends.
-size_t InsertWork(lua_State* state)
+// table.insert(t, pos, v) moves the elements from pos on (with two
+// arguments it appends), table.remove(t, pos) those after pos (without pos
+// it takes the last): a call of kArgs arguments or more gives the position.
+template <int kArgs>
+size_t ShiftWork(lua_State* state)
 {
-    if (lua_gettop(state) < 3)
-        return 1;
-    const lua_Integer pos = lua_tointeger(state, 2);
-    const lua_Integer count = static_cast<lua_Integer>(LengthOf(state, 1));
-    return 1 + static_cast<size_t>(std::max<lua_Integer>(count - pos, 0));
-}
-
-// table.remove(t, pos) moves the elements after pos; without pos it takes
-// the last.
-size_t RemoveWork(lua_State* state)
-{
-    if (lua_gettop(state) < 2)
+    if (lua_gettop(state) < kArgs)
         return 1;
     const lua_Integer pos = lua_tointeger(state, 2);
     const lua_Integer count = static_cast<lua_Integer>(LengthOf(state, 1));
@@ -107,8 +98,8 @@ struct TWatchedFunction {
 };
 
 const TWatchedFunction kWatchedFunctions[] = {
-    {LUA_TABLIBNAME, "insert", WatchedCall<InsertWork>},
-    {LUA_TABLIBNAME, "remove", WatchedCall<RemoveWork>},
+    {LUA_TABLIBNAME, "insert", WatchedCall<ShiftWork<3>>},
+    {LUA_TABLIBNAME, "remove", WatchedCall<ShiftWork<2>>},
     {LUA_TABLIBNAME, "foreachi", WatchedCall<LengthWork>},
     {LUA_TABLIBNAME, "foreach", WatchedCall<UnknownWork>},
     {LUA_TABLIBNAME, "maxn", WatchedCall<UnknownWork>},

@@ -28,11 +28,29 @@ protected:
         m_stroke.AddSample(TPenSample(20.0, 20.0, 1.0));
     }
     void UseScript(const std::string& text) { ASSERT_TRUE(m_folder.Write(u"test.bs", text)); }
+    // The engine bound to a 64 x 64 8-bit layer, and the first program dab
+    // of the stroke at (20, 20).
+    TDab FirstDabOnSmallLayer(TStrokeColor& color)
+    {
+        m_buffer.Resize(64, 64);
+        m_engine.SetTarget8(nullptr, &m_layer, &m_copy, nullptr, &m_buffer, &m_brush);
+        m_engine.SetDrawType(kBrushProgram);
+        TDab dab;
+        dab.Init(&m_stroke, &color);
+        dab.m_x = 20.0;
+        dab.m_y = 20.0;
+        dab.m_radius = 4.0;
+        dab.m_first = 1;
+        return dab;
+    }
     const std::string& Error() { return m_engine.GetScriptState().m_error; }
 
     CScriptFolder m_folder;
     CBrushInfo m_brush;
     CPenStroke m_stroke;
+    CStrokeBuffer m_buffer;
+    CImageTile8 m_layer{64, 64};
+    CImageTile8 m_copy{64, 64};
     CBrushEngine m_engine;
 };
 
@@ -219,19 +237,8 @@ TEST_F(BrushScriptTest, PreparationSetsHostValuesAndScriptImages)
 
 TEST_F(BrushScriptTest, ProgramDabsRunMain)
 {
-    CStrokeBuffer buffer;
-    buffer.Resize(64, 64);
-    CImageTile8 layer(64, 64);
-    CImageTile8 copy(64, 64);
-    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
-    m_engine.SetDrawType(kBrushProgram);
     TStrokeColor color(m_brush);
-    TDab dab;
-    dab.Init(&m_stroke, &color);
-    dab.m_x = 20.0;
-    dab.m_y = 20.0;
-    dab.m_radius = 4.0;
-    dab.m_first = 1;
+    TDab dab = FirstDabOnSmallLayer(color);
 
     // A valid script draws; the first dab covers at least its own pixel.
     UseScript("function main(x, y, p) assert(x == 20 and y == 20 and p == 1) end");
@@ -323,19 +330,8 @@ TEST_F(BrushScriptTest, AStrokesRunsAndADescriptionsCallsShareOneBudget)
 TEST_F(BrushScriptTest, DrawingFunctionsLookAtTheDeadline)
 {
     UseScript("n = 0 function main() while true do n = n + 1 bs_fill(0, 0, 0, 255) end end");
-    CStrokeBuffer buffer;
-    buffer.Resize(64, 64);
-    CImageTile8 layer(64, 64);
-    CImageTile8 copy(64, 64);
-    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
-    m_engine.SetDrawType(kBrushProgram);
     TStrokeColor color(m_brush);
-    TDab dab;
-    dab.Init(&m_stroke, &color);
-    dab.m_x = 20.0;
-    dab.m_y = 20.0;
-    dab.m_radius = 4.0;
-    dab.m_first = 1;
+    TDab dab = FirstDabOnSmallLayer(color);
     constexpr int32_t kLimitMs = 50;
     CSteppingScriptClock clock(1);
     SetThreadScriptTimeLimit(kLimitMs);
