@@ -7,6 +7,13 @@
 // evaluates the stroke at every dab, which the peer skips, so the ratio is
 // the sandbox's cost with that work on top.
 //
+// "two_calls": "main" of two library calls (math.floor, bs_pixel_set)
+// called through the sandbox, against the same on a plain state; per call
+// of "main".
+//
+// "lua_calls": a "main" whose loop calls a small Lua function 1000 times,
+// through the sandbox against a plain state; per call of the small function.
+//
 // "prepare_324": the 324 script states of a stroke with the most symmetry
 // copies, each created and running the script's main chunk, against as many
 // plain states with the same libraries and host functions loading the same
@@ -42,6 +49,17 @@ const char kOnePixelScript[] = "function main(x, y, p)\n"
                                "  bs_pixel_set(x, y, 0, 0, 0, 255)\n"
                                "  return 1\n"
                                "end\n";
+const char kTwoCallsScript[] = "local floor = math.floor\n"
+                                "function main(x, y, p)\n"
+                                "  bs_pixel_set(floor(x), y, 0, 0, 0, 255)\n"
+                                "end\n";
+const char kLuaCallsScript[] = "local function step(s) return s + 1 end\n"
+                               "function main(x, y, p)\n"
+                               "  local s = 0\n"
+                               "  for i = 1, 1000 do s = step(s) end\n"
+                               "  return s\n"
+                               "end\n";
+constexpr int kLuaCallsPerMain = 1000;
 constexpr int kSymmetryCopies = 324;
 
 // A script folder holding the one-pixel script, for the engine's brush.
@@ -119,6 +137,22 @@ void MainCallsVask(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// "main"(40, 30, 1) on a plain state; false, with the benchmark skipped,
+// when it failed.
+bool CallPlainMain(lua_State* lua, benchmark::State& state)
+{
+    lua_getfield(lua, LUA_GLOBALSINDEX, "main");
+    lua_pushnumber(lua, 40.0);
+    lua_pushnumber(lua, 30.0);
+    lua_pushnumber(lua, 1.0);
+    if (lua_pcall(lua, 3, 1, 0) != 0) {
+        state.SkipWithError(lua_tostring(lua, -1));
+        return false;
+    }
+    lua_pop(lua, 1);
+    return true;
+}
+
 void MainCallsPlain(benchmark::State& state)
 {
     TStage stage;
@@ -130,18 +164,52 @@ void MainCallsPlain(benchmark::State& state)
     for (auto _ : state) {
         MakeBrushEngineCurrent(&stage.m_engine);
         slot.m_bounds.Clear();
-        lua_getfield(lua, LUA_GLOBALSINDEX, "main");
-        lua_pushnumber(lua, 40.0);
-        lua_pushnumber(lua, 30.0);
-        lua_pushnumber(lua, 1.0);
-        if (lua_pcall(lua, 3, 1, 0) != 0) {
-            state.SkipWithError(lua_tostring(lua, -1));
+        if (!CallPlainMain(lua, state))
             break;
-        }
-        lua_pop(lua, 1);
     }
     lua_close(lua);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// "main"(40, 30, 1) of the text, called through the sandbox.
+void CallMainVask(benchmark::State& state, const char* text, int64_t callsPerMain)
+{
+    TStage stage;
+    stage.m_engine.PrepareScript(stage.m_stroke);
+    MakeBrushEngineCurrent(&stage.m_engine);
+    CBrushScriptLimits limits;
+    std::string error;
+    lua_State* lua = NewBrushScriptState(limits, error);
+    if (lua == nullptr || !RunBrushScriptText(lua, text, error)) {
+        state.SkipWithError(error.c_str());
+        CloseBrushScriptState(lua);
+        return;
+    }
+    for (auto _ : state) {
+        if (!CallBrushScriptMain(lua, 40.0, 30.0, 1.0, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    CloseBrushScriptState(lua);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * callsPerMain);
+}
+
+// The same on a plain state.
+void CallMainPlain(benchmark::State& state, const char* text, int64_t callsPerMain)
+{
+    TStage stage;
+    stage.m_engine.PrepareScript(stage.m_stroke);
+    MakeBrushEngineCurrent(&stage.m_engine);
+    lua_State* lua = NewPlainState();
+    luaL_loadstring(lua, text);
+    lua_pcall(lua, 0, 0, 0);
+    for (auto _ : state) {
+        if (!CallPlainMain(lua, state))
+            break;
+    }
+    lua_close(lua);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * callsPerMain);
 }
 
 void Prepare324Vask(benchmark::State& state)
@@ -179,6 +247,10 @@ void Prepare324Plain(benchmark::State& state)
 
 BENCHMARK(MainCallsVask)->Name("main_calls/vask");
 BENCHMARK(MainCallsPlain)->Name("main_calls/plain");
+BENCHMARK_CAPTURE(CallMainVask, two_calls, kTwoCallsScript, 1)->Name("two_calls/vask");
+BENCHMARK_CAPTURE(CallMainPlain, two_calls, kTwoCallsScript, 1)->Name("two_calls/plain");
+BENCHMARK_CAPTURE(CallMainVask, lua_calls, kLuaCallsScript, kLuaCallsPerMain)->Name("lua_calls/vask");
+BENCHMARK_CAPTURE(CallMainPlain, lua_calls, kLuaCallsScript, kLuaCallsPerMain)->Name("lua_calls/plain");
 BENCHMARK(Prepare324Vask)->Name("prepare_324/vask")->Unit(benchmark::kMillisecond);
 BENCHMARK(Prepare324Plain)->Name("prepare_324/plain")->Unit(benchmark::kMillisecond);
 

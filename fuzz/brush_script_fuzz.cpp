@@ -2,13 +2,18 @@
 // the text, a short stroke calls "main" for its dabs on a small layer (of a
 // depth picked by the input's length) and the stroke end calls "last".
 // Whatever the script does, nothing may crash, hang past the time limit or
-// leave memory behind, and the engine must stay usable.
+// leave memory behind, and the engine must stay usable. The runs get a
+// fifth of the standard limit, so that a unit that spends its stroke's whole
+// budget stays well under a second and a slow unit shows work the limits
+// do not see.
 #include <cstdint>
 #include <cstdlib>
 
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/script_sandbox.h"
+#include "_manga/brush/script_time_limit.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "fuzz/fuzz_scratch_file.h"
@@ -60,6 +65,7 @@ struct TLayers {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz_support::CScratchFile file("brush-script");
+    vask::SetThreadScriptTimeLimit(vask::CBrushScriptLimits::kTimeLimitMs / 5);
     file.Fill(data, size);
     TLayers layers;
     vask::CBrushInfo brush;

@@ -359,8 +359,8 @@ public:
 
     // ---- brush scripts (one slot per symmetry copy) ----
     // Prepares the slot of the current copy: a fresh sandboxed state running
-    // the brush's script file; copy 0 first releases every slot and resets
-    // the script values.
+    // the brush's script file; copy 0 first releases every slot, resets the
+    // script values and begins the stroke's script budget.
     void PrepareScript(CPenStroke& stroke);
     // Resets every slot, frees the colour and mask script images and clears
     // the current engine when it is this one.
@@ -453,7 +453,10 @@ private:
     // unset); false without a guide.
     bool StepGuide(const CSnapRuler& ruler, double x, double y);
     bool IsGuideClosed(const CSnapRuler& ruler) const;
+    // PrepareScript without beginning a budget.
+    void LoadScriptSlot(CPenStroke& stroke);
     // Prepares slot 0 and makes the call; every slot is released after it.
+    // The one-off calls of an engine share one script budget.
     TScriptCallResult CallScriptOnce(CPenStroke& stroke, TScriptCall& call, std::string& error);
 
     int32_t m_texOffset[kTipCount][2] = {};

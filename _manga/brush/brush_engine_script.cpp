@@ -76,6 +76,13 @@ void CBrushEngine::CreateScriptImages()
 
 void CBrushEngine::PrepareScript(CPenStroke& stroke)
 {
+    if (m_currentCopy == 0)
+        m_scriptLimits.BeginBudget();
+    LoadScriptSlot(stroke);
+}
+
+void CBrushEngine::LoadScriptSlot(CPenStroke& stroke)
+{
     const int32_t copy = m_currentCopy;
     if (copy < 0 || copy >= GetScriptSlotCount())
         return;
@@ -107,11 +114,13 @@ void CBrushEngine::PrepareScript(CPenStroke& stroke)
 TScriptCallResult CBrushEngine::CallScriptOnce(CPenStroke& stroke, TScriptCall& call, std::string& error)
 {
     m_currentCopy = 0;
-    PrepareScript(stroke);
+    LoadScriptSlot(stroke);
     TBrushScriptSlot& slot = GetScriptSlot(0);
+    // A script that did not load has its message recorded already.
     const TScriptCallResult result = slot.m_loaded != 0 ? CallBrushScript(slot.m_lua, call, error) : kScriptFailed;
     // Running out of time or memory is recorded whatever the call.
-    if (result == kScriptFailed && m_scriptLimits.WasStopped() && &error != &m_scriptState.m_error)
+    if (slot.m_loaded != 0 && result == kScriptFailed && m_scriptLimits.WasStopped() &&
+        &error != &m_scriptState.m_error)
         m_scriptState.m_error = error;
     DestroyScriptSlots();
     return result;

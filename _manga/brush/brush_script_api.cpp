@@ -11,6 +11,7 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/timing.h"
 #include "_manga/pixel/blend.h"
+#include "_manga/brush/script_sandbox.h"
 #include "_manga/brush/script_shapes.h"
 
 #include <lua.hpp>
@@ -85,9 +86,17 @@ private:
 
 typedef int (*THostBody)(lua_State*, CBrushEngine&);
 
-template <THostBody kBody>
+// The work a host function counts in the run's limits before its body: a
+// step, or for the functions that draw, scan or transform a buffer (work in
+// proportion to the layer or the buffer, which the instruction hook does not
+// see) a look at the deadline.
+constexpr size_t kHostStep = 1;
+constexpr size_t kHostDrawing = CBrushScriptLimits::kStepsPerCheck;
+
+template <THostBody kBody, size_t kSteps = kHostStep>
 int HostFunction(lua_State* state)
 {
+    CountBrushScriptWork(state, kSteps);
     int results = kNoEngine;
     if (CBrushEngine* engine = GetCurrentBrushEngine()) {
         try {
@@ -674,17 +683,17 @@ const luaL_Reg kBrushScriptApi[] = {
     {"bs_pixel_get_alpha", HostFunction<BsPixelGetAlpha>},
     {"bs_pixel_get_layer", HostFunction<BsPixelGetLayer>},
     {"bs_pixel_set", HostFunction<BsPixelSet>},
-    {"bs_rect", HostFunction<BsRect>},
-    {"bs_ellipse", HostFunction<BsEllipse>},
-    {"bs_circle_average", HostFunction<BsCircleAverage>},
-    {"bs_circle_average_f", HostFunction<BsCircleAverageF>},
-    {"bs_rect_average", HostFunction<BsRectAverage>},
+    {"bs_rect", HostFunction<BsRect, kHostDrawing>},
+    {"bs_ellipse", HostFunction<BsEllipse, kHostDrawing>},
+    {"bs_circle_average", HostFunction<BsCircleAverage, kHostDrawing>},
+    {"bs_circle_average_f", HostFunction<BsCircleAverageF, kHostDrawing>},
+    {"bs_rect_average", HostFunction<BsRectAverage, kHostDrawing>},
     {"bs_polygon", HostFunction<BsPolygon>},
-    {"bs_polygon_move", HostFunction<BsPolygonMove>},
-    {"bs_polygon_move_center", HostFunction<BsPolygonMoveCenter>},
-    {"bs_polygon_rotate", HostFunction<BsPolygonRotate>},
-    {"bs_polygon_mul", HostFunction<BsPolygonMul>},
-    {"bs_polygon_region", HostFunction<BsPolygonRegion>},
+    {"bs_polygon_move", HostFunction<BsPolygonMove, kHostDrawing>},
+    {"bs_polygon_move_center", HostFunction<BsPolygonMoveCenter, kHostDrawing>},
+    {"bs_polygon_rotate", HostFunction<BsPolygonRotate, kHostDrawing>},
+    {"bs_polygon_mul", HostFunction<BsPolygonMul, kHostDrawing>},
+    {"bs_polygon_region", HostFunction<BsPolygonRegion, kHostDrawing>},
     {"bs_polygon_clear", HostFunction<BsPolygonClear>},
     {"bs_bezier_begin", HostFunction<BsBezierBegin>},
     {"bs_bezier_m", HostFunction<BsBezierM>},
@@ -692,16 +701,16 @@ const luaL_Reg kBrushScriptApi[] = {
     {"bs_bezier_v", HostFunction<BsBezierV>},
     {"bs_bezier_y", HostFunction<BsBezierY>},
     {"bs_bezier_l", HostFunction<BsBezierL>},
-    {"bs_bezier_svgpath", HostFunction<BsBezierSvgPath>},
-    {"bs_bezier_move", HostFunction<BsBezierMove>},
-    {"bs_bezier_move_center", HostFunction<BsBezierMoveCenter>},
-    {"bs_bezier_rotate", HostFunction<BsBezierRotate>},
-    {"bs_bezier_mul", HostFunction<BsBezierMul>},
-    {"bs_bezier_region", HostFunction<BsBezierRegion>},
+    {"bs_bezier_svgpath", HostFunction<BsBezierSvgPath, kHostDrawing>},
+    {"bs_bezier_move", HostFunction<BsBezierMove, kHostDrawing>},
+    {"bs_bezier_move_center", HostFunction<BsBezierMoveCenter, kHostDrawing>},
+    {"bs_bezier_rotate", HostFunction<BsBezierRotate, kHostDrawing>},
+    {"bs_bezier_mul", HostFunction<BsBezierMul, kHostDrawing>},
+    {"bs_bezier_region", HostFunction<BsBezierRegion, kHostDrawing>},
     {"bs_bezier_clear", HostFunction<BsBezierClear>},
-    {"bs_fill", HostFunction<BsFill>},
-    {"bs_reset", HostFunction<BsReset>},
-    {"bs_debug_log", HostFunction<BsDebugLog>},
+    {"bs_fill", HostFunction<BsFill, kHostDrawing>},
+    {"bs_reset", HostFunction<BsReset, kHostDrawing>},
+    {"bs_debug_log", HostFunction<BsDebugLog, kHostDrawing>},
     {"bs_left", HostFunction<BsLeft>},
     {"bs_top", HostFunction<BsTop>},
     {"bs_stroke_length", HostFunction<BsStrokeLength>},

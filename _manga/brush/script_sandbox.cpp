@@ -1,7 +1,9 @@
 #include "_manga/brush/script_sandbox.h"
 
 #include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_long_calls.h"
 #include "_manga/brush/script_patterns.h"
+#include "_manga/brush/script_sort.h"
 #include "_manga/brush/script_time_limit.h"
 
 #include <lua.hpp>
@@ -9,6 +11,8 @@
 #include "_manga/core/maths.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +28,12 @@ const char kEscape = '\x1B';
 // Lua 5.1's math.random divides by the C library's RAND_MAX; ours is Rand's.
 const int kRandomMax = 32767;
 
-// The hook looks at the deadline at every function call (a library function
-// can work long in C between two instructions: a loop of them would pass
-// thousands of such calls between two counts) and every so many
-// instructions; past it, at every instruction.
-constexpr int kDeadlineHookMask = LUA_MASKCALL | LUA_MASKCOUNT;
+// The hook looks at the deadline every so many instructions; past it, at
+// every instruction. A call hook would cost every call of a script as much
+// as the call itself: the work an instruction count does not see is counted
+// where it is done instead (the allocator, the library functions that work
+// long without allocating, the host's drawing functions).
+constexpr int kDeadlineHookMask = LUA_MASKCOUNT;
 
 void DeadlineHook(lua_State* state, lua_Debug*)
 {
@@ -175,43 +180,6 @@ void ReplaceStringRep(lua_State* state)
     lua_pop(state, 1);
 }
 
-// The comparison of the library's sort without an order function.
-int LessThan(lua_State* state)
-{
-    lua_pushboolean(state, lua_lessthan(state, 1, 2));
-    return 1;
-}
-
-// The library's table.sort (upvalue 1) compares in C when it is given no
-// order function, where no hook sees the time pass: a long table takes
-// seconds. This one hands it an order function of the same comparisons,
-// whose every call the deadline hook sees; the order and the errors stay
-// the library's.
-int WatchedSort(lua_State* state)
-{
-    luaL_checktype(state, 1, LUA_TTABLE);
-    if (!lua_isnoneornil(state, 2))
-        luaL_checktype(state, 2, LUA_TFUNCTION);
-    lua_settop(state, 2);
-    if (lua_isnil(state, 2)) {
-        lua_pushcfunction(state, LessThan);
-        lua_replace(state, 2);
-    }
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, 2, 0);
-    return 0;
-}
-
-void ReplaceTableSort(lua_State* state)
-{
-    lua_getfield(state, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
-    lua_getfield(state, -1, "sort");
-    lua_pushcclosure(state, WatchedSort, 1);
-    lua_setfield(state, -2, "sort");
-    lua_pop(state, 1);
-}
-
 int32_t CheckScriptInteger(lua_State* state, int index)
 {
     return ScriptInteger(luaL_checknumber(state, index));
@@ -296,6 +264,14 @@ std::string TakeMessage(lua_State* state)
     return message;
 }
 
+// The message of a failed run; an allocation refused past the deadline ends
+// the run as the time limit does, whatever the script made of it.
+std::string TakeRunMessage(lua_State* state, const CBrushScriptLimits& limits)
+{
+    std::string message = TakeMessage(state);
+    return limits.WasRefusedPastDeadline() ? std::string(kTimeLimitMessage) : message;
+}
+
 void ReadValue(lua_State* state, int index, TScriptValue& value)
 {
     value.m_type = lua_type(state, index);
@@ -350,6 +326,7 @@ int OpenSandbox(lua_State* state)
     SetGlobalFunction(state, "loadstring", GuardedLoadString);
     SetGlobalFunction(state, "load", GuardedLoad);
     KeepOnlyTraceback(state);
+    WatchLongLibraryCalls(state);
     ReplaceStringRep(state);
     ReplaceTableSort(state);
     ReplaceMathRandom(state);
@@ -367,6 +344,14 @@ int OpenSandbox(lua_State* state)
 namespace {
 
 thread_local int32_t t_scriptTimeLimitMs = 0;
+std::atomic<TScriptClock> g_scriptClock{nullptr};
+
+int64_t ReadSteadyClock()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -380,17 +365,54 @@ int32_t GetThreadScriptTimeLimit()
     return t_scriptTimeLimitMs > 0 ? t_scriptTimeLimitMs : CBrushScriptLimits::kTimeLimitMs;
 }
 
-bool CBrushScriptLimits::IsPastDeadline() const
+void SetScriptClock(TScriptClock clock)
 {
-    return m_running && std::chrono::steady_clock::now() > m_deadline;
+    g_scriptClock.store(clock, std::memory_order_relaxed);
 }
 
-void CBrushScriptLimits::BeginRun()
+int64_t ReadScriptClock()
 {
-    m_running = true;
+    const TScriptClock clock = g_scriptClock.load(std::memory_order_relaxed);
+    return clock != nullptr ? clock() : ReadSteadyClock();
+}
+
+bool CBrushScriptLimits::IsPastDeadline() const
+{
+    return m_running && ReadScriptClock() > m_deadline;
+}
+
+bool CBrushScriptLimits::BeginRun()
+{
     m_stopped = false;
+    m_refusedPastDeadline = false;
     m_stepsToCheck = kStepsPerCheck;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetThreadScriptTimeLimit());
+    m_bytesToCheck = kBytesPerCheck;
+    const int64_t limitNs = static_cast<int64_t>(GetThreadScriptTimeLimit()) * 1000000;
+    const int64_t leftNs = limitNs * kBudgetLimits - m_spentNs;
+    if (leftNs <= 0) {
+        m_stopped = true;
+        return false;
+    }
+    m_running = true;
+    m_runStart = ReadScriptClock();
+    m_deadline = m_runStart + std::min(limitNs, leftNs);
+    return true;
+}
+
+void CBrushScriptLimits::EndRun()
+{
+    m_running = false;
+    m_spentNs += ReadScriptClock() - m_runStart;
+}
+
+bool CBrushScriptLimits::CountAllocation(size_t bytes)
+{
+    if (bytes < m_bytesToCheck) {
+        m_bytesToCheck -= bytes;
+        return false;
+    }
+    m_bytesToCheck = kBytesPerCheck;
+    return true;
 }
 
 bool CBrushScriptLimits::CountSteps(size_t steps)
@@ -413,6 +435,13 @@ void* CBrushScriptLimits::Allocate(void* ud, void* block, size_t oldSize, size_t
     }
     if (newSize > oldSize && newSize - oldSize > kMemoryCap - limits.m_memoryUsed) {
         limits.m_stopped = true;
+        return nullptr;
+    }
+    // Work that builds strings or tables is in proportion to what it
+    // allocates; past the deadline, the allocation fails the run.
+    if (newSize > oldSize && limits.CountAllocation(newSize - oldSize) && limits.IsPastDeadline()) {
+        limits.m_stopped = true;
+        limits.m_refusedPastDeadline = true;
         return nullptr;
     }
     void* grown = std::realloc(block, newSize);
@@ -445,6 +474,15 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state)
     void* ud = nullptr;
     lua_getallocf(state, &ud);
     return *static_cast<CBrushScriptLimits*>(ud);
+}
+
+void CountBrushScriptWork(lua_State* state, size_t steps)
+{
+    void* ud = nullptr;
+    if (lua_getallocf(state, &ud) != CBrushScriptLimits::Allocate)
+        return;
+    if (static_cast<CBrushScriptLimits*>(ud)->CountSteps(steps))
+        CheckBrushScriptDeadline(state);
 }
 
 void CheckBrushScriptDeadline(lua_State* state)
@@ -491,13 +529,16 @@ bool RunBrushScriptText(lua_State* state, const std::string& text, std::string& 
     }
     // The parse belongs to the run: a long text ends at the deadline too.
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
-    limits.BeginRun();
+    if (!limits.BeginRun()) {
+        error = kTimeLimitMessage;
+        return false;
+    }
     int status = LoadText(state, chunk, length, chunk);
     if (status == 0)
         status = lua_pcall(state, 0, LUA_MULTRET, 0);
     limits.EndRun();
     if (status != 0) {
-        error = TakeMessage(state);
+        error = TakeRunMessage(state, limits);
         return false;
     }
     lua_settop(state, 0);
@@ -509,7 +550,10 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     call.m_results.clear();
     call.m_isFunction = false;
     CBrushScriptLimits& limits = GetBrushScriptLimits(state);
-    limits.BeginRun();
+    if (!limits.BeginRun()) {
+        error = kTimeLimitMessage;
+        return kScriptFailed;
+    }
     lua_settop(state, 0);
     lua_pushlightuserdata(state, &g_callerKey);
     lua_rawget(state, LUA_REGISTRYINDEX);
@@ -518,7 +562,7 @@ TScriptCallResult CallBrushScript(lua_State* state, TScriptCall& call, std::stri
     limits.EndRun();
     if (status != 0) {
         call.m_results.clear();
-        error = TakeMessage(state);
+        error = TakeRunMessage(state, limits);
         return kScriptFailed;
     }
     return call.m_isFunction ? kScriptRan : kScriptMissing;

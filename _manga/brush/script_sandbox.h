@@ -2,8 +2,9 @@
 // so a state is sandboxed: no file access (no dofile, loadfile, io, os or
 // package), no precompiled chunks (the loaders refuse text starting with
 // ESC), only "traceback" of the debug library, no userdata finalizers
-// (newproxy), a time limit on every run the host starts, and one memory cap
-// shared by all the states of an engine. Hitting a limit is an ordinary Lua
+// (newproxy), a time limit on every run the host starts, a budget for all
+// the runs of one stroke, and one memory cap shared by all the states of an
+// engine. Hitting a limit is an ordinary Lua
 // error, so nothing hangs and nothing aborts.
 //
 // Every host entry into a state (the top level, a global function) runs in
@@ -11,7 +12,6 @@
 // script can never raise an error outside a protected call.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -27,25 +27,41 @@ class CBrushScriptLimits {
 public:
     static constexpr size_t kMemoryCap = static_cast<size_t>(256) << 20;
     static constexpr int32_t kTimeLimitMs = 1000;
-    // The deadline is looked at at every function call and after every so
-    // many instructions.
-    static constexpr int32_t kHookInstructions = 10000;
-    // ... and after every so many steps of work the hook does not see (the
-    // pattern matcher's, a byte compared or scanned a step), counted over
-    // the whole run however many calls it takes.
+    // The deadline is looked at after every so many instructions ...
+    static constexpr int32_t kHookInstructions = 1000;
+    // ... after every so many steps of work the hook does not see (the
+    // pattern matcher's, a byte compared or scanned a step; a comparison of
+    // the sort; an element a table function moves or visits), counted over
+    // the whole run however many calls it takes ...
     static constexpr size_t kStepsPerCheck = 4096;
+    // ... and after every so many bytes allocated.
+    static constexpr size_t kBytesPerCheck = static_cast<size_t>(1) << 20;
+    // The runs of one stroke together get this many time limits; once they
+    // are spent, every later run of the stroke fails at once, as a run past
+    // its limit does. Each run still ends at its own limit.
+    static constexpr int32_t kBudgetLimits = 3;
 
     CBrushScriptLimits() = default;
     CBrushScriptLimits(const CBrushScriptLimits&) = delete;
     CBrushScriptLimits& operator=(const CBrushScriptLimits&) = delete;
 
     size_t GetMemoryUsed() const { return m_memoryUsed; }
-    // Whether a run began more than the time limit ago and has not ended.
+    // Whether a run began more than the time limit ago (or used up the
+    // budget) and has not ended.
     bool IsPastDeadline() const;
-    void BeginRun();
-    void EndRun() { m_running = false; }
+    // Gives the budget back in full: a stroke begins.
+    void BeginBudget() { m_spentNs = 0; }
+    // Starts a run; false, with the run marked stopped, when the budget is
+    // spent.
+    bool BeginRun();
+    // Ends the run and charges its time to the budget.
+    void EndRun();
     // Counts steps of the run; whether the deadline is due to be looked at.
     bool CountSteps(size_t steps);
+    // Counts bytes the run allocates; whether the deadline is due.
+    bool CountAllocation(size_t bytes);
+    // Whether the last run was refused memory past its deadline.
+    bool WasRefusedPastDeadline() const { return m_refusedPastDeadline; }
     // Whether the last run hit the time limit or the memory cap: its state
     // is not to be run again in this stroke.
     bool WasStopped() const { return m_stopped; }
@@ -58,8 +74,13 @@ private:
     size_t m_memoryUsed = 0;
     bool m_running = false;
     bool m_stopped = false;
+    bool m_refusedPastDeadline = false;
     size_t m_stepsToCheck = kStepsPerCheck;
-    std::chrono::steady_clock::time_point m_deadline;
+    size_t m_bytesToCheck = kBytesPerCheck;
+    // Script-clock nanoseconds (ReadScriptClock).
+    int64_t m_runStart = 0;
+    int64_t m_deadline = 0;
+    int64_t m_spentNs = 0;
 };
 
 // A result of a script function, read while the call was still protected.
@@ -109,6 +130,10 @@ CBrushScriptLimits& GetBrushScriptLimits(lua_State* state);
 // Fails the running script with the time-limit error once it is past its
 // deadline; every later instruction then fails too, so pcall cannot go on.
 void CheckBrushScriptDeadline(lua_State* state);
+// Counts steps of work the hook does not see (CountSteps) and looks at the
+// deadline when they are due; nothing on a state NewBrushScriptState did
+// not make.
+void CountBrushScriptWork(lua_State* state, size_t steps);
 // Closes a state made by NewBrushScriptState (null: nothing).
 void CloseBrushScriptState(lua_State* state);
 

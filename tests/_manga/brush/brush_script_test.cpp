@@ -4,9 +4,13 @@
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/brush/brush_script_host.h"
+#include "_manga/brush/script_time_limit.h"
+#include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 
@@ -24,11 +28,29 @@ protected:
         m_stroke.AddSample(TPenSample(20.0, 20.0, 1.0));
     }
     void UseScript(const std::string& text) { ASSERT_TRUE(m_folder.Write(u"test.bs", text)); }
+    // The engine bound to a 64 x 64 8-bit layer, and the first program dab
+    // of the stroke at (20, 20).
+    TDab FirstDabOnSmallLayer(TStrokeColor& color)
+    {
+        m_buffer.Resize(64, 64);
+        m_engine.SetTarget8(nullptr, &m_layer, &m_copy, nullptr, &m_buffer, &m_brush);
+        m_engine.SetDrawType(kBrushProgram);
+        TDab dab;
+        dab.Init(&m_stroke, &color);
+        dab.m_x = 20.0;
+        dab.m_y = 20.0;
+        dab.m_radius = 4.0;
+        dab.m_first = 1;
+        return dab;
+    }
     const std::string& Error() { return m_engine.GetScriptState().m_error; }
 
     CScriptFolder m_folder;
     CBrushInfo m_brush;
     CPenStroke m_stroke;
+    CStrokeBuffer m_buffer;
+    CImageTile8 m_layer{64, 64};
+    CImageTile8 m_copy{64, 64};
     CBrushEngine m_engine;
 };
 
@@ -215,19 +237,8 @@ TEST_F(BrushScriptTest, PreparationSetsHostValuesAndScriptImages)
 
 TEST_F(BrushScriptTest, ProgramDabsRunMain)
 {
-    CStrokeBuffer buffer;
-    buffer.Resize(64, 64);
-    CImageTile8 layer(64, 64);
-    CImageTile8 copy(64, 64);
-    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
-    m_engine.SetDrawType(kBrushProgram);
     TStrokeColor color(m_brush);
-    TDab dab;
-    dab.Init(&m_stroke, &color);
-    dab.m_x = 20.0;
-    dab.m_y = 20.0;
-    dab.m_radius = 4.0;
-    dab.m_first = 1;
+    TDab dab = FirstDabOnSmallLayer(color);
 
     // A valid script draws; the first dab covers at least its own pixel.
     UseScript("function main(x, y, p) assert(x == 20 and y == 20 and p == 1) end");
@@ -270,6 +281,70 @@ TEST_F(BrushScriptTest, EndStrokeRunsLastOfLoadedSlots)
 
     UseScript("last = 1");
     EXPECT_FALSE(m_engine.EndStroke(m_stroke, color, 1.0, 2.0, 3.0));
+}
+
+// The runs of a stroke share one budget: once the dabs' "main" spent it, the
+// stroke end's "last" does not run, and the next stroke has a budget of its
+// own. Reading a script's description, whose top level runs again for every
+// call, ends within one budget too.
+TEST_F(BrushScriptTest, AStrokesRunsAndADescriptionsCallsShareOneBudget)
+{
+    UseScript(CSteppingScriptClock::SpinningMain() + "function last() end");
+    CStrokeBuffer buffer;
+    buffer.Resize(256, 256);
+    CImageTile8 layer(256, 256);
+    CImageTile8 copy(256, 256);
+    m_engine.SetTarget8(nullptr, &layer, &copy, nullptr, &buffer, &m_brush);
+    m_engine.SetDrawType(kBrushProgram);
+    m_stroke.Clear();
+    m_stroke.SetBrush(&m_brush);
+    for (int i = 0; i <= 8; ++i)
+        m_stroke.AddSample(TPenSample(20.0 + 25.0 * i, 100.0 + 40.0 * (i % 2), 1.0));
+    TStrokeColor color(m_brush);
+    const int64_t bound = CSteppingScriptClock::GetBudgetMs() + CBrushScriptLimits::kTimeLimitMs;
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        CSteppingScriptClock clock(100);
+        TRect rect;
+        CDirtyRegion region(256, 256, 128);
+        m_engine.DrawStroke(m_stroke, color, rect, region);
+        EXPECT_NE(Error().find("script timed out"), std::string::npos) << stroke;
+        EXPECT_EQ(m_engine.GetScriptSlot(0).m_loaded, 0);
+        EXPECT_FALSE(m_engine.EndStroke(m_stroke, color, 1.0, 2.0, 1.0));
+        EXPECT_GT(clock.GetElapsedMs(), CSteppingScriptClock::GetBudgetMs() / 2) << stroke;
+        EXPECT_LE(clock.GetElapsedMs(), bound) << stroke;
+    }
+
+    UseScript("for i = 1, " + std::to_string(2 * CBrushScriptLimits::kHookInstructions) +
+              " do end\n"
+              "function param1() return 'a', 0, 10, 5 end\n"
+              "function param2() return 'b', 0, 10, 5 end\n"
+              "function default_size() return 20, 0.5 end");
+    CSteppingScriptClock clock(100);
+    EXPECT_NE(ReadBrushScriptParams(m_brush, true, true).find("script timed out"), std::string::npos);
+    EXPECT_LE(clock.GetElapsedMs(), bound);
+}
+
+// The host functions that draw look at the deadline when called: a loop of
+// them gets through about one a look (the script clock moves a millisecond
+// at every look), not a look's worth of instructions.
+TEST_F(BrushScriptTest, DrawingFunctionsLookAtTheDeadline)
+{
+    UseScript("n = 0 function main() while true do n = n + 1 bs_fill(0, 0, 0, 255) end end");
+    TStrokeColor color(m_brush);
+    TDab dab = FirstDabOnSmallLayer(color);
+    constexpr int32_t kLimitMs = 50;
+    CSteppingScriptClock clock(1);
+    SetThreadScriptTimeLimit(kLimitMs);
+    uint8_t drawn = 0;
+    RenderDabProgram(&m_engine, &dab, &drawn);
+    SetThreadScriptTimeLimit(0);
+    EXPECT_NE(Error().find("script timed out"), std::string::npos);
+    lua_State* state = m_engine.GetScriptSlot(0).m_lua;
+    ASSERT_NE(state, nullptr);
+    lua_getfield(state, LUA_GLOBALSINDEX, "n");
+    EXPECT_GE(lua_tointeger(state, -1), 1);
+    EXPECT_LE(lua_tointeger(state, -1), kLimitMs + 2);
+    lua_pop(state, 1);
 }
 
 TEST_F(BrushScriptTest, SymmetryCopiesKeepTheirOwnGlobals)

@@ -1,6 +1,7 @@
 #include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/script_sandbox.h"
 #include "_manga/brush/script_time_limit.h"
+#include "tests/support/script_clock.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -25,11 +26,13 @@ int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A fresh sandboxed state of its own limits.
+// A fresh sandboxed state of its own limits, with the budget of a stroke
+// afresh.
 class ScriptSandboxTest : public ::testing::Test {
 protected:
     TStatePtr NewState()
     {
+        m_limits.BeginBudget();
         std::string error;
         TStatePtr state(NewBrushScriptState(m_limits, error));
         EXPECT_NE(state, nullptr) << error;
@@ -263,6 +266,33 @@ TEST_F(ScriptSandboxTest, PatternFunctionsGiveTheLibrarysResults)
         "pcall(table.sort)",
         "pcall(function() table.sort({}, {}) end)",
         "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)",
+        "pcall(function() table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end) end)",
+        "(function() local t = {5, 3, 5, 1, 5, 2, 4, 5} table.sort(t, function(a, b) return a % 3 < b % 3 end) "
+        "return table.concat(t, ',') end)()",
+        "pcall(function() local t = {} for i = 1, 50 do t[i] = (i * 37) % 11 end "
+        "table.sort(t, function(a, b) return a <= b end) return table.concat(t, ',') end)",
+        "(function() local t = {} for i = 1, 200 do t[i] = (i * 7919) % 211 end table.sort(t) "
+        "return table.concat(t, ',') end)()",
+        "pcall(function() local m = {__lt = function() return true end} local t = {} "
+        "for i = 1, 5 do t[i] = setmetatable({}, m) end table.sort(t) end)",
+        "pcall(function() table.insert(nil, 1) end)",
+        "pcall(function() table.insert({}, 1, 2, 3) end)",
+        "(function() local t = {1, 2, 3} table.insert(t, 2, 9) return table.remove(t, 1), table.concat(t, ',') end)()",
+        "pcall(function() table.concat({1, {}, 3}) end)",
+        "pcall(function() table.foreachi({1, 2}, 5) end)",
+        "table.maxn({1, 2, [10] = 3, x = 4})",
+        "pcall(function() next({}, 'nope') end)",
+        "pcall(function() return tonumber('z', 99) end)",
+        "tonumber('  0x1F  '), tonumber('ff', 16), tonumber('1e2x')",
+        "pcall(function() return string.sub() end)",
+        "('hello'):sub(-3), ('hello'):sub(2, -2), ('hello'):sub(0), ('hello'):sub(10), ('hello'):sub(-100, 2)",
+        "pcall(function() return string.format('%d', 'x') end)",
+        "string.format('%5.1f|%s|%q', 3.14159, 'ab', 'a\\nb'), ('AbC'):lower(), ('AbC'):upper(), ('abc'):reverse()",
+        "collectgarbage('count') > 0",
+        "pcall(function() collectgarbage('nope') end)",
+        "(select(2, xpcall(function() error('deep') end, debug.traceback))):match('^(.-error.\\n[^\\n]*)')",
+        "(function() local s table.sort({2, 1}, function(a, b) s = s or debug.traceback() return a < b end) "
+        "return s:match('^(.-sort.\\n[^\\n]*)') end)()",
     };
     lua_State* library = luaL_newstate();
     ASSERT_NE(library, nullptr);
@@ -334,6 +364,62 @@ TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
     SetThreadScriptTimeLimit(0);
 }
 
+// Work that the instruction count does not see is counted where it is done,
+// so that a loop of such calls looks at the deadline at (nearly) every
+// call: the script clock moves a millisecond at every look, and a run of
+// 50 ms gets through about 50 of them. Without the counting it would get
+// through a look's worth of instructions (a hundred and more calls) each.
+TEST_F(ScriptSandboxTest, WorkTheHookDoesNotSeeIsCountedWhereItIsDone)
+{
+    const struct {
+        const char* data;
+        const char* body;
+    } cases[] = {
+        {"s = string.rep('a', 2^20)", "local u = s:upper()"},
+        {"s = string.rep('a', 2^20)", "local r = s:reverse()"},
+        {"s = string.rep('a', 2^20)", "local c = s:sub(2)"},
+        {"s = string.rep('a', 2^20)", "local f = string.format('%s', s)"},
+        {"s = string.rep('a', 2^20)", "local c = s .. n"},
+        {"t = {string.rep('a', 2^19), string.rep('b', 2^19)}", "local c = table.concat(t)"},
+        {"t = {} for i = 1, 2^16 do t[i] = i end", "table.insert(t, 1, 0) table.remove(t, 1)"},
+        {"t = {} for i = 1, 2^16 do t[i] = i end", "local m = table.maxn(t)"},
+        {"t = {} for i = 1, 2^16 do t[i] = i end", "table.foreachi(t, math.randomseed)"},
+        {"t = {} for i = 1, 2^16 do t[i] = i end", "table.foreach(t, math.randomseed)"},
+        {"t = {} for i = 1, 2^16 do t[i] = i end for i = 1, 2^16 - 1 do t[i] = nil end", "local k = next(t)"},
+        {"t = {} for i = 1, 2^14 do t[i] = {} end", "collectgarbage()"},
+        {"s = string.rep(' ', 2^20) .. '1'", "local v = tonumber(s)"},
+        {"t = {} for i = 1, 2^12 do t[i] = (i * 7919) % 4099 end", "table.sort(t)"},
+    };
+    constexpr int32_t kLimitMs = 50;
+    CSteppingScriptClock clock(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        TStatePtr state = NewState();
+        std::string error;
+        ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        m_limits.BeginBudget();
+        SetThreadScriptTimeLimit(kLimitMs);
+        const std::string loop = std::string("n = 0 while true do n = n + 1 ") + c.body + " end";
+        EXPECT_FALSE(RunBrushScriptText(state.get(), loop, error));
+        SetThreadScriptTimeLimit(0);
+        EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
+        lua_getfield(state.get(), LUA_GLOBALSINDEX, "n");
+        EXPECT_LE(lua_tointeger(state.get(), -1), kLimitMs + 2);
+        lua_pop(state.get(), 1);
+    }
+    // Loops without calls and recursion end at the limit, a look every so
+    // many instructions.
+    for (const char* script : {"while true do end", "local function f(k) if k > 0 then f(k - 1) end end "
+                                                    "while true do f(100) end"}) {
+        SCOPED_TRACE(script);
+        SetThreadScriptTimeLimit(kLimitMs);
+        const int64_t start = clock.GetElapsedMs();
+        EXPECT_NE(Run(script).find("script timed out"), std::string::npos);
+        SetThreadScriptTimeLimit(0);
+        EXPECT_LE(clock.GetElapsedMs() - start, kLimitMs + 3);
+    }
+}
+
 // Single library calls that work long in C on data an earlier run made: the
 // sort without an order function, the parser of a long chunk (given to
 // loadstring, or to load in one piece). Each still ends near its deadline.
@@ -403,6 +489,33 @@ TEST_F(ScriptSandboxTest, DeepPatternsFailCleanly)
                   "assert(not ok and e:find('pattern too complex'))\n"
                   "assert(string.find('ab', 'b') == 2)"),
               "");
+}
+
+// table.sort reads as the library's: the error of an order function that is
+// not one names the script's line, and a traceback inside an order function
+// shows the order function, the sort and its caller, with nothing between.
+TEST_F(ScriptSandboxTest, SortErrorsAndTracebacksReadAsTheLibrarys)
+{
+    EXPECT_EQ(Run("table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)"),
+              "[string \"table.sort({3, 1, 2, 5, 4, 7, 6, 9, 8}, fun...\"]:1: invalid order function for sorting");
+    TStatePtr state = NewState();
+    std::string error;
+    ASSERT_TRUE(RunBrushScriptText(state.get(),
+                                   "function f()\n"
+                                   "  local s\n"
+                                   "  table.sort({2, 1}, function(a, b) s = s or debug.traceback() return a < b end)\n"
+                                   "  return s\n"
+                                   "end",
+                                   error));
+    TScriptCall call;
+    call.m_name = "f";
+    call.m_resultCount = 1;
+    ASSERT_EQ(CallBrushScript(state.get(), call, error), kScriptRan) << error;
+    EXPECT_EQ(call.m_results[0].m_text, "stack traceback:\n"
+                                        "\t[string \"function f()...\"]:3: in function <[string \"function f()...\"]:3>\n"
+                                        "\t[C]: in function 'sort'\n"
+                                        "\t[string \"function f()...\"]:3: in function <[string \"function f()...\"]:1>\n"
+                                        "\t[C]: ?");
 }
 
 TEST(ScriptIntegerTest, NearestTiesToEvenSaturated)

@@ -5,6 +5,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/image/image.h"
 #include "_manga/brush/brush_script_host.h"
+#include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 #include "tests/support/tile_pixels.h"
 
@@ -19,6 +20,21 @@
 
 namespace vask {
 namespace {
+
+// The preview's sample stroke is a stroke: a script that spins under the
+// time limit at every dab ends within the stroke's budget, with its message.
+TEST(BrushPreviewTest, AScriptPreviewEndsWithinOneBudget)
+{
+    CScriptFolder folder;
+    ASSERT_TRUE(folder.Write(u"spin.bs", CSteppingScriptClock::SpinningMain()));
+    CBrushInfo brush;
+    brush.SetTypeProgram();
+    brush.m_params.m_scriptFile = u"spin.bs";
+    CImage32 image(200, 60);
+    CSteppingScriptClock clock(100);
+    EXPECT_NE(DrawBrushPreview(&brush, image, 0).find("script timed out"), std::string::npos);
+    EXPECT_LE(clock.GetElapsedMs(), CSteppingScriptClock::GetBudgetMs() + CBrushScriptLimits::kTimeLimitMs);
+}
 
 TEST(BrushPreviewTest, SampleStrokeOfA200By40Canvas)
 {

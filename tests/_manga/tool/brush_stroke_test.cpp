@@ -8,6 +8,8 @@
 #include "_manga/undo/undo_record.h"
 #include "_manga/undo/undo_tiles.h"
 #include "tests/support/mapped_bytes.h"
+#include "tests/support/script_clock.h"
+#include "tests/support/script_folder.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 
@@ -342,6 +344,33 @@ TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
 }
 
 // ---- the records ----
+
+// A script whose every dab spins under the time limit is stopped once the
+// stroke's runs have spent their budget: the stroke ends within it and keeps,
+// recorded once, what the script drew until then (a pixel a run).
+TEST(BrushStrokeTest, AScriptBrushEndsWithinItsStrokesBudget)
+{
+    CScriptFolder folder;
+    ASSERT_TRUE(folder.Write(u"spin.bs", CSteppingScriptClock::SpinningMain()));
+    TStrokeCanvas c(4);
+    c.m_brush.SetTypeProgram();
+    c.m_brush.m_params.m_scriptFile = u"spin.bs";
+    c.m_engine->SelectBrush(&c.m_brush);
+    const int32_t records = c.Undo()->m_index;
+    std::vector<TPointD> line;
+    for (int32_t i = 0; i <= 8; ++i)
+        line.push_back(TPointD(20.0 + 40.0 * i, 100.0 + 60.0 * (i % 2)));
+    CSteppingScriptClock clock(100);
+    c.Stroke(line);
+    int32_t runs = 0;
+    while (runs < 400 && c.Layer()->m_image32.GetPixel(runs + 1, 5).m_v == 0xFF000000u)
+        ++runs;
+    EXPECT_GE(runs, 2);
+    // The budget, and the checks of the run that crossed it.
+    EXPECT_LE(clock.GetElapsedMs(), CSteppingScriptClock::GetBudgetMs() + CBrushScriptLimits::kTimeLimitMs)
+        << runs << " runs";
+    EXPECT_EQ(c.Undo()->m_index, records + 1);
+}
 
 TEST(BrushStrokeTest, SixteenBitLayersRecordNothing)
 {
