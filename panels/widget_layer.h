@@ -41,6 +41,7 @@ public:
     // importFile for each file in order while the document has room for a
     // layer (an image into a current vector layer, which takes it as an
     // object, only when intoVectorLayer); then says how many did not come in.
+    // Nothing while a view of the document draws.
     void importFiles(const QStringList& paths, bool intoVectorLayer);
 
     vask::CLayerList& engine() { return m_list; }

@@ -33,6 +33,7 @@
 #include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "panels/widget_layer.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
@@ -42,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -52,6 +54,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +62,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -1057,6 +1061,12 @@ const std::vector<std::pair<const char*, void (MainWindow::*)()>>& documentComma
         {"Ruler", &MainWindow::onViewRuler},
         {"Guides", &MainWindow::onViewGuides},
         {"Grid Settings", &MainWindow::onViewGridSettings},
+        {"Colour Management", &MainWindow::onViewCMS},
+        {"CMYK Proof", &MainWindow::onViewCMSProof},
+        {"Colour Management Settings", &MainWindow::onViewCMSSettings},
+        {"Guide Add", &MainWindow::onViewGuidesAdd},
+        {"Guides Clear", &MainWindow::onViewGuidesClear},
+        {"Import As Layer", &MainWindow::onFileOpenAsLayer},
         {"New View", &MainWindow::onWindowNewView},
     };
     return commands;
@@ -1113,6 +1123,9 @@ protected:
         const int records = m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
         const uint8_t guide = doc()->GetComicGuide().m_visible;
         const uint8_t ruler = vask::GetMangaEngine()->GetSettings()->m_showRuler;
+        const vask::CColorManager* cms = doc()->GetColorManager();
+        const bool cmsOn = cms->IsEnabled();
+        const bool cmykView = cms->IsCmykView();
         for (const auto& command : documentCommands()) {
             SCOPED_TRACE(command.first);
             ModalsClosed modals;
@@ -1125,6 +1138,9 @@ protected:
         EXPECT_EQ(m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), records);
         EXPECT_EQ(doc()->GetComicGuide().m_visible, guide);
         EXPECT_EQ(vask::GetMangaEngine()->GetSettings()->m_showRuler, ruler);
+        EXPECT_EQ(cms->IsEnabled(), cmsOn);
+        EXPECT_EQ(cms->IsCmykView(), cmykView);
+        EXPECT_EQ(doc()->GetLayerCount(), 1);
     }
 
     // Save after the release writes the whole stroke, its end inked.
@@ -1171,6 +1187,64 @@ TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsQueuedOnTheCanvasThre
     }
     release();
     expectSaveWritesTheWholeStroke();
+}
+
+// The canvas window's close while a stroke of its document is held, in this
+// view or in another one: the close waits (no save question, whose Yes
+// would save half a stroke), and asks once the stroke is done.
+TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    // Closes the window, cancelling the save question; true when it came up.
+    const auto closeCancelled = [](WidgetCanvas* closing) {
+        DialogAnswer<QMessageBox> question([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+        closing->parentWidget()->close();
+        QApplication::processEvents();
+        return question.m_shown;
+    };
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "another view, threaded" : "this view");
+        WidgetCanvas* closing = threaded ? other : m_canvas;
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = threaded ? 1 : 0;
+        // The window reopened from the auto-save asks even beside another view.
+        closing->m_reopenedFromAutoSave = true;
+        doc()->SetModified();
+        {
+            std::unique_lock<std::recursive_mutex> hold(vask::GetSegmentListMutex(), std::defer_lock);
+            if (threaded)
+                hold.lock();
+            pressAndMove();
+            ASSERT_TRUE(m_canvas->isDocumentDrawing());
+            EXPECT_FALSE(closeCancelled(closing));
+            ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+        }
+        release();
+        EXPECT_TRUE(closeCancelled(closing));
+        ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("held.kzp"))));
+    }
+}
+
+// Files dropped onto the layer list while a stroke is held become no layers
+// under it; dropped after the release they do.
+TEST_F(HeldStrokeTest, LayerListDropWaitsWhileAStrokeIsHeld)
+{
+    const QString picture = path(QStringLiteral("drop.png"));
+    ASSERT_TRUE(QImage(5, 4, QImage::Format_ARGB32).save(picture));
+    WidgetLayerList* list = m_window.widgetLayer->list;
+    const auto drop = [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(picture)});
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QMetaObject::invokeMethod(list, "dropEvent", Q_ARG(QDropEvent*, &event));
+    };
+    pressAndMove();
+    drop();
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    release();
+    drop();
+    EXPECT_EQ(doc()->GetLayerCount(), 2);
 }
 
 TEST_F(FileCommandsTest, TimeLapseSwitchFlips)
