@@ -63,6 +63,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -1224,6 +1225,36 @@ TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
         ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("held.kzp"))));
     }
+}
+
+// The wheel over another view of the document (the current window shows
+// another document) zooms nothing while the stroke is queued: the zoom
+// composes that view from the layers the canvas thread writes.
+TEST_F(HeldStrokeTest, WheelOverAnotherViewWaitsWhileAStrokeIsQueued)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    other->resize(120, 90);
+    addCanvas(16, 16);
+    ASSERT_NE(m_window.currentCanvas()->mangaCanvas()->GetDoc(), doc());
+    const auto wheel = [other] {
+        QWheelEvent event(QPointF(40, 30), QPointF(other->mapToGlobal(QPoint(40, 30))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(other, &event);
+    };
+    const vask::CViewTransform* view = other->mangaCanvas()->GetView()->GetViewTransform();
+    const double zoom = view->GetZoom();
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        wheel();
+        EXPECT_EQ(view->GetZoom(), zoom);
+    }
+    release();
+    wheel();
+    EXPECT_NE(view->GetZoom(), zoom);
 }
 
 // Files dropped onto the layer list while a stroke is held become no layers
