@@ -33,6 +33,7 @@ public:
     // a vector layer's current 3D object, the text dialog for a text layer,
     // the property dialog for the others. An accepted edit is one undo step,
     // a cancelled one leaves the layer as it was (layer_editor_dispatch.cpp).
+    // Neither opens while the layer panel is blocked (isLayerPanelBlocked).
     void openLayerDialog(int layer);
     // The text dialog for a text object of a vector layer, the same way.
     void editVectorText(int layer, int object);

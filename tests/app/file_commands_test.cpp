@@ -9,6 +9,8 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/raster/overlay_segments.h"
+#include "_manga/ruler/saved_snap.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
@@ -1068,6 +1070,10 @@ const std::vector<std::pair<const char*, void (MainWindow::*)()>>& documentComma
         {"Guide Add", &MainWindow::onViewGuidesAdd},
         {"Guides Clear", &MainWindow::onViewGuidesClear},
         {"Import As Layer", &MainWindow::onFileOpenAsLayer},
+        {"Layer Properties", &MainWindow::onLayerPropDialog},
+        {"Timeline Settings", &MainWindow::onAnimeTimelineSettings},
+        {"Snap Setting", &MainWindow::onSnapSettingButton},
+        {"Saved Snap 1", &MainWindow::onSnap0},
         {"New View", &MainWindow::onWindowNewView},
     };
     return commands;
@@ -1127,6 +1133,12 @@ protected:
         const vask::CColorManager* cms = doc()->GetColorManager();
         const bool cmsOn = cms->IsEnabled();
         const bool cmykView = cms->IsCmykView();
+        // A saved snap that Saved Snap 1 would load into the ruler the stroke snaps to.
+        vask::CSnapRuler* snap = vask::GetMangaEngine()->GetSnapRuler();
+        vask::TSavedSnap saved;
+        saved.m_kind = vask::SNAP_RADIAL;
+        doc()->GetSavedSnaps().assign(1, saved);
+        const int32_t snapKind = snap->m_kind;
         for (const auto& command : documentCommands()) {
             SCOPED_TRACE(command.first);
             ModalsClosed modals;
@@ -1142,6 +1154,9 @@ protected:
         EXPECT_EQ(cms->IsEnabled(), cmsOn);
         EXPECT_EQ(cms->IsCmykView(), cmykView);
         EXPECT_EQ(doc()->GetLayerCount(), 1);
+        EXPECT_EQ(snap->m_kind, snapKind);
+        EXPECT_EQ(snap->m_editing, 0);
+        doc()->GetSavedSnaps().clear();
     }
 
     // Save after the release writes the whole stroke, its end inked.
