@@ -209,6 +209,8 @@ void MainWindow::onViewCheckerDark()
 
 void MainWindow::onHelpParentLayer()
 {
+    if (isMenuForbidden())
+        return;
     if (WidgetCanvas* canvas = currentCanvas())
         mangaUpdate(static_cast<uint32_t>(vask::RemoveLayerRelations(canvas->mangaCanvas()->GetEdit())));
 }

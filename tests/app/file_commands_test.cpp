@@ -1074,6 +1074,12 @@ const std::vector<std::pair<const char*, void (MainWindow::*)()>>& documentComma
         {"Timeline Settings", &MainWindow::onAnimeTimelineSettings},
         {"Snap Setting", &MainWindow::onSnapSettingButton},
         {"Saved Snap 1", &MainWindow::onSnap0},
+        {"Layer Visible", &MainWindow::onLayerVisible},
+        {"Protect Alpha", &MainWindow::onLayerProtectAlpha},
+        {"Clipping", &MainWindow::onLayerClipping},
+        {"Lock", &MainWindow::onLayerLock},
+        {"Draft", &MainWindow::onLayerDraft},
+        {"Repair Layer Relations", &MainWindow::onHelpParentLayer},
         {"New View", &MainWindow::onWindowNewView},
     };
     return commands;
@@ -1139,6 +1145,12 @@ protected:
         saved.m_kind = vask::SNAP_RADIAL;
         doc()->GetSavedSnaps().assign(1, saved);
         const int32_t snapKind = snap->m_kind;
+        const auto flags = [this] {
+            const vask::CMangaLayer* drawn = layer();
+            return std::vector<bool>{drawn->IsVisible(), drawn->IsProtectAlpha(), drawn->IsClipping(),
+                                     drawn->IsLocked(), drawn->IsDraft()};
+        };
+        const std::vector<bool> layerFlags = flags();
         for (const auto& command : documentCommands()) {
             SCOPED_TRACE(command.first);
             ModalsClosed modals;
@@ -1156,6 +1168,7 @@ protected:
         EXPECT_EQ(doc()->GetLayerCount(), 1);
         EXPECT_EQ(snap->m_kind, snapKind);
         EXPECT_EQ(snap->m_editing, 0);
+        EXPECT_EQ(flags(), layerFlags);
         doc()->GetSavedSnaps().clear();
     }
 
