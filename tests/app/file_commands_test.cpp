@@ -51,6 +51,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -1283,6 +1284,45 @@ TEST_F(HeldStrokeTest, WheelOverAnotherViewWaitsWhileAStrokeIsQueued)
     release();
     wheel();
     EXPECT_NE(view->GetZoom(), zoom);
+}
+
+// Escape over another view of the document while the stroke is queued
+// leaves the curve being edited, which the stroke may snap to, as it is.
+TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    ASSERT_EQ(m_window.currentCanvas(), other);
+    vask::CSnapRuler* ruler = doc()->GetSnapRuler();
+    const auto editCurve = [ruler] {
+        ruler->m_editing = 1;
+        ruler->m_curvePoints = {{1, 2}, {30, 40}, {50, 10}};
+        ruler->m_referencePoints = {{5, 5}};
+    };
+    // Through the application, whose filter keeps the held keys.
+    const auto escape = [this] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &event);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &up);
+    };
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        editCurve();
+        escape();
+        EXPECT_EQ(ruler->m_curvePoints.size(), 3u) << "not taken back to the reference";
+        ruler->m_editing = 0;
+    }
+    release();
+    editCurve();
+    escape();
+    EXPECT_EQ(ruler->m_curvePoints.size(), 1u);
+    ruler->m_curvePoints.clear();
+    ruler->m_referencePoints.clear();
 }
 
 // Files dropped onto the layer list while a stroke is held become no layers
