@@ -115,7 +115,8 @@ void MainWindow::onAnimeTimeline()
 void MainWindow::onAnimeTimelineSettings()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    // Its size and resolution scale the document.
+    if (canvas == nullptr || isMenuForbidden())
         return;
     DialogTimeline::run(canvas);
     refreshAfterSwitch(this, canvas);

@@ -35,6 +35,8 @@ void MainWindow::onFileNew()
 
 void MainWindow::onFileOpenAsLayer()
 {
+    if (isMenuForbidden())
+        return;
     endFloating(true);
     if (WidgetCanvas* canvas = currentCanvas())
         canvas->fileOpenAsLayer();

@@ -86,7 +86,7 @@ void MainWindow::afterCmsChange(WidgetCanvas* canvas)
 void MainWindow::onViewCMS()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::CColorManager* cms = colorManagerOf(canvas);
     cms->SetEnabled(!cms->IsEnabled());
@@ -96,7 +96,7 @@ void MainWindow::onViewCMS()
 void MainWindow::onViewCMSProof()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::CColorManager* cms = colorManagerOf(canvas);
     cms->SetCmykView(!cms->IsCmykView());
@@ -106,7 +106,7 @@ void MainWindow::onViewCMSProof()
 void MainWindow::onViewCMSSettings()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::CColorManager* cms = colorManagerOf(canvas);
     auto backup = std::make_unique<vask::CColorManager>();
@@ -126,7 +126,7 @@ void MainWindow::onViewCMSSettings()
 void MainWindow::onViewGuidesAdd()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     auto* dialog = new DialogGuide(this);
     if (dialog->exec() == QDialog::Accepted) {
@@ -143,7 +143,7 @@ void MainWindow::onViewGuidesAdd()
 void MainWindow::onViewGuidesClear()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::ClearGuides(canvas->mangaCanvas()->GetEdit());
     mangaUpdate(UpdateFlags::CHILD);
@@ -209,6 +209,8 @@ void MainWindow::onViewCheckerDark()
 
 void MainWindow::onHelpParentLayer()
 {
+    if (isMenuForbidden())
+        return;
     if (WidgetCanvas* canvas = currentCanvas())
         mangaUpdate(static_cast<uint32_t>(vask::RemoveLayerRelations(canvas->mangaCanvas()->GetEdit())));
 }

@@ -23,11 +23,12 @@ void refreshLayerStrip(MainWindow* window)
         window->widgetLayer->panel->updateControl();
 }
 
-// Current canvas, then the floating state committed; no busy or forbidden test.
+// Current canvas unless a view of its document draws (the flags' records
+// would go between the stroke's), then the floating state committed.
 void toggleLayerFlag(MainWindow* window, bool (vask::CMangaLayer::*flag)() const, void (*command)(bool))
 {
     WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
     window->endFloating(true);
     const vask::CMangaLayer* layer = currentLayerOf(canvas);
@@ -42,7 +43,8 @@ void toggleLayerFlag(MainWindow* window, bool (vask::CMangaLayer::*flag)() const
 void MainWindow::onLayerVisible()
 {
     WidgetCanvas* canvas = currentCanvas();
-    const vask::CMangaLayer* layer = canvas != nullptr ? currentLayerOf(canvas) : nullptr;
+    const vask::CMangaLayer* layer =
+        canvas != nullptr && !canvas->isDocumentDrawing() ? currentLayerOf(canvas) : nullptr;
     if (layer == nullptr)
         return;
     WidgetLayerPanel::setLayerVisible(!layer->IsVisible());

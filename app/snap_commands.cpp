@@ -115,7 +115,7 @@ void MainWindow::onSnapParaShortcut()
 void MainWindow::onSnapSettingButton()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::CSnapRuler* ruler = snapRuler();
     ruler->m_editing = 1;

@@ -55,7 +55,8 @@ void MainWindow::saveSnapSet()
 void MainWindow::loadSnap(int index)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    // A stroke under way snaps to the ruler.
+    if (canvas == nullptr || isMenuForbidden())
         return;
     std::vector<vask::TSavedSnap>& sets = snapSetsOf(canvas);
     if (index < 0 || static_cast<size_t>(index) >= sets.size())

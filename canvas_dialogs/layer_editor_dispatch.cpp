@@ -233,7 +233,8 @@ void WidgetLayerList::openLayerDialog(int index)
 {
     WidgetCanvas* canvas = layerPanelCanvas();
     vask::CMangaEdit* edit = layerPanelEdit();
-    if (canvas == nullptr || edit == nullptr)
+    // The editors write the layer: not while a view of the document draws.
+    if (canvas == nullptr || edit == nullptr || isLayerPanelBlocked())
         return;
     vask::CMangaLayer* layer = edit->GetDoc()->GetLayer(index);
     if (layer == nullptr)
@@ -257,7 +258,7 @@ void WidgetLayerList::editVectorText(int index, int objectIndex)
 {
     WidgetCanvas* canvas = layerPanelCanvas();
     vask::CMangaEdit* edit = layerPanelEdit();
-    if (canvas == nullptr || edit == nullptr)
+    if (canvas == nullptr || edit == nullptr || isLayerPanelBlocked())
         return;
     vask::CMangaLayer* layer = edit->GetDoc()->GetLayer(index);
     vask::CVectorObject* object = layer != nullptr ? layer->GetVectorList().GetItem(objectIndex) : nullptr;

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kPrintToPdfTitle = 4;
+constexpr int kPrintFailed = 5;
 constexpr int kFileSaveFailed = 3;
 
 // The flat composite as printing takes it: an opaque background, white
@@ -108,7 +109,8 @@ void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
         return;
     const QRect target =
         PrintTargetRect(page, picture.size(), doc.GetDpi(), dialog->m_mode->currentIndex(), dialog->getZoom());
-    PrintPicture(printer, picture, target);
+    if (!PrintPicture(printer, picture, target))
+        QMessageBox::warning(canvas, QString(), textPrint(kPrintFailed), QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas)

@@ -34,7 +34,8 @@ QRect PrintTargetRect(const TPrintPage& page, const QSize& picture, int docDpi, 
 bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target);
 
 // Asks "Print" for the canvas's document, its preview showing the printable
-// area, and prints it on the printer.
+// area, and prints it on the printer; a printer that cannot be painted on
+// is reported.
 void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas);
 
 // Asks for a PDF file, the dialog's title saying that no printer is

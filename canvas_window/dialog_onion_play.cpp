@@ -27,6 +27,14 @@
 
 namespace {
 
+// A view of the playback document draws: its layers, which a frame is
+// composed from, may be written meanwhile on a canvas thread.
+bool isPlaybackDocumentDrawing()
+{
+    const WidgetCanvas* canvas = currentPlaybackCanvas();
+    return canvas != nullptr && canvas->isDocumentDrawing();
+}
+
 struct FpsEntry {
     const char* text;
     int fps;
@@ -179,7 +187,8 @@ void DialogOnionPlay::timerAnim()
     if (!isVisible())
         return;
     if (WidgetCanvas* canvas = currentPlaybackCanvas()) {
-        if (canvas->mangaCanvas()->GetEdit()->IsBusy() || !canvas->mangaCanvas()->GetDoc()->GetAnime()->IsEnabled())
+        if (canvas->mangaCanvas()->GetEdit()->IsBusy() || !canvas->mangaCanvas()->GetDoc()->GetAnime()->IsEnabled() ||
+            isPlaybackDocumentDrawing())
             return;
     }
     if (m_view->relayoutIfDue()) {
@@ -217,7 +226,8 @@ void DialogOnionPlay::updateStatus()
 void DialogOnionPlay::goToFrame(int n)
 {
     m_view->setPosition(n);
-    m_view->renderFrame(isHighQuality(), false);
+    if (!isPlaybackDocumentDrawing())
+        m_view->renderFrame(isHighQuality(), false);
     updateStatus();
 }
 

@@ -76,8 +76,10 @@ bool WidgetCanvas::hasOtherView() const
 void WidgetCanvas::closeEvent(QCloseEvent* e)
 {
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
+    // While a view of the document draws, the save question's Yes would
+    // save half a stroke.
     if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
-        (vask::IsThreadedDrawingOn() && canvasThread->IsBusy())) {
+        (vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing()) {
         e->ignore();
         return;
     }

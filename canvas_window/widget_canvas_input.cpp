@@ -321,7 +321,9 @@ bool WidgetCanvas::openTextEditorAtPointer()
 
 void WidgetCanvas::wheelEvent(QWheelEvent* e)
 {
-    if ((windowHost() != nullptr && windowHost()->isWheelForbidden()) || canvasThread->IsBusy())
+    // A zoom composes this view from the layers: not while any view of the
+    // document draws (isDocumentHeld).
+    if ((windowHost() != nullptr && windowHost()->isWheelForbidden()) || isDocumentHeld())
         return;
     if (e->angleDelta().isNull() && e->pixelDelta().isNull())
         return;
@@ -458,7 +460,9 @@ void WidgetCanvas::tabletProximityEvent(QEvent* e)
 
 void WidgetCanvas::keyPress(QKeyEvent* e)
 {
-    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat() || canvas->IsStroking())
+    // The keys' tools and views work on the document: not while another view draws.
+    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat() || canvas->IsStroking() ||
+        isDocumentHeld())
         return;
     vask::CMangaEdit* edit = canvas->GetEdit();
     if (e->key() == Qt::Key_Escape && !canvas->IsTransforming()) {

@@ -33,6 +33,7 @@ public:
     // a vector layer's current 3D object, the text dialog for a text layer,
     // the property dialog for the others. An accepted edit is one undo step,
     // a cancelled one leaves the layer as it was (layer_editor_dispatch.cpp).
+    // Neither opens while the layer panel is blocked (isLayerPanelBlocked).
     void openLayerDialog(int layer);
     // The text dialog for a text object of a vector layer, the same way.
     void editVectorText(int layer, int object);
@@ -41,6 +42,7 @@ public:
     // importFile for each file in order while the document has room for a
     // layer (an image into a current vector layer, which takes it as an
     // object, only when intoVectorLayer); then says how many did not come in.
+    // Nothing while a view of the document draws.
     void importFiles(const QStringList& paths, bool intoVectorLayer);
 
     vask::CLayerList& engine() { return m_list; }

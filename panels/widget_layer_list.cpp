@@ -360,7 +360,7 @@ void WidgetLayerList::onScrollValueChanged(int)
 void WidgetLayerList::dragEnterEvent(QDragEnterEvent* event)
 {
     vask::CMangaView* view = currentView();
-    if (view == nullptr)
+    if (view == nullptr || isCanvasBusy())
         return;
     const vask::CMangaDoc* doc = view->GetDoc();
     const vask::CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
@@ -387,7 +387,7 @@ void WidgetLayerList::dropEvent(QDropEvent* event)
 
 void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer)
 {
-    if (currentView() == nullptr)
+    if (currentView() == nullptr || isCanvasBusy())
         return;
     int skipped = 0;
     for (const QString& path : paths) {

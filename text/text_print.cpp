@@ -63,6 +63,18 @@ const TTextRow kRows[] = {
       "In eine PDF-Datei drucken (kein Drucker installiert)",
       "Imprimer dans un fichier PDF (aucune imprimante n'est installée)",
       "Печать в файл PDF (принтер не установлен)"}},
+    // The printer refused to start the job.
+    {5,
+     {"The page could not be sent to the printer",
+      "ページをプリンターに送れませんでした",
+      "无法将页面发送到打印机",
+      "無法將頁面傳送到印表機",
+      "페이지를 프린터로 보낼 수 없습니다",
+      "Não foi possível enviar a página para a impressora",
+      "No se pudo enviar la página a la impresora",
+      "Die Seite konnte nicht an den Drucker gesendet werden",
+      "Impossible d'envoyer la page à l'imprimante",
+      "Не удалось отправить страницу на принтер"}},
 };
 
 }  // namespace

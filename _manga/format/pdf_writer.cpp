@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace vask {
 namespace {
 
 const int kPageDecimals = 6;
+const double kPageScale = 1e6; // 10 to the kPageDecimals
 const int kDeflateChunk = 1 << 16;
 
 // The file, counting where each object starts for the cross-reference table.
@@ -90,6 +92,13 @@ bool WriteImageStream(CPdfOut& out, const CImage32& image, int64_t& length)
     return ok;
 }
 
+// A side of pixels at the resolution (above 0) keeps a size at the page
+// box's decimals.
+bool IsPageSideWritten(int32_t pixels, int32_t dpi)
+{
+    return pixels > 0 && std::round(static_cast<double>(pixels) * 72.0 / dpi * kPageScale) >= 1.0;
+}
+
 bool WritePdf(CFile& file, const CImage32& image, int32_t dpi)
 {
     const std::string width = PdfPageSide(image.GetWidth(), dpi);
@@ -119,7 +128,7 @@ std::string PdfPageSide(int32_t pixels, int32_t dpi)
 
 bool SavePdfImage(const WString& path, const CImage32& image, int32_t dpi)
 {
-    if (dpi <= 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    if (dpi <= 0 || !IsPageSideWritten(image.GetWidth(), dpi) || !IsPageSideWritten(image.GetHeight(), dpi))
         return false;
     CReplacingFile target(path);
     const bool written = !target.GetTemporaryPath().empty() && WritePdf(target.GetFile(), image, dpi);

@@ -18,8 +18,8 @@ std::string PdfPageSide(int32_t pixels, int32_t dpi);
 
 // Writes the picture (its alpha ignored) into a new file beside the path,
 // renamed over it when every byte reached the disk. False, with any old file
-// left as it was, for an empty picture, a resolution of 0 or less or a
-// failed write.
+// left as it was, for an empty picture, a resolution of 0 or less, a
+// resolution so high that a side writes as 0 points, or a failed write.
 bool SavePdfImage(const WString& path, const CImage32& image, int32_t dpi);
 
 } // namespace vask

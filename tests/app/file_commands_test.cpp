@@ -9,6 +9,8 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/raster/overlay_segments.h"
+#include "_manga/ruler/saved_snap.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
@@ -33,6 +35,7 @@
 #include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "panels/widget_layer.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
@@ -42,16 +45,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +65,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -1057,6 +1065,22 @@ const std::vector<std::pair<const char*, void (MainWindow::*)()>>& documentComma
         {"Ruler", &MainWindow::onViewRuler},
         {"Guides", &MainWindow::onViewGuides},
         {"Grid Settings", &MainWindow::onViewGridSettings},
+        {"Colour Management", &MainWindow::onViewCMS},
+        {"CMYK Proof", &MainWindow::onViewCMSProof},
+        {"Colour Management Settings", &MainWindow::onViewCMSSettings},
+        {"Guide Add", &MainWindow::onViewGuidesAdd},
+        {"Guides Clear", &MainWindow::onViewGuidesClear},
+        {"Import As Layer", &MainWindow::onFileOpenAsLayer},
+        {"Layer Properties", &MainWindow::onLayerPropDialog},
+        {"Timeline Settings", &MainWindow::onAnimeTimelineSettings},
+        {"Snap Setting", &MainWindow::onSnapSettingButton},
+        {"Saved Snap 1", &MainWindow::onSnap0},
+        {"Layer Visible", &MainWindow::onLayerVisible},
+        {"Protect Alpha", &MainWindow::onLayerProtectAlpha},
+        {"Clipping", &MainWindow::onLayerClipping},
+        {"Lock", &MainWindow::onLayerLock},
+        {"Draft", &MainWindow::onLayerDraft},
+        {"Repair Layer Relations", &MainWindow::onHelpParentLayer},
         {"New View", &MainWindow::onWindowNewView},
     };
     return commands;
@@ -1113,6 +1137,21 @@ protected:
         const int records = m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
         const uint8_t guide = doc()->GetComicGuide().m_visible;
         const uint8_t ruler = vask::GetMangaEngine()->GetSettings()->m_showRuler;
+        const vask::CColorManager* cms = doc()->GetColorManager();
+        const bool cmsOn = cms->IsEnabled();
+        const bool cmykView = cms->IsCmykView();
+        // A saved snap that Saved Snap 1 would load into the ruler the stroke snaps to.
+        vask::CSnapRuler* snap = vask::GetMangaEngine()->GetSnapRuler();
+        vask::TSavedSnap saved;
+        saved.m_kind = vask::SNAP_RADIAL;
+        doc()->GetSavedSnaps().assign(1, saved);
+        const int32_t snapKind = snap->m_kind;
+        const auto flags = [this] {
+            const vask::CMangaLayer* drawn = layer();
+            return std::vector<bool>{drawn->IsVisible(), drawn->IsProtectAlpha(), drawn->IsClipping(),
+                                     drawn->IsLocked(), drawn->IsDraft()};
+        };
+        const std::vector<bool> layerFlags = flags();
         for (const auto& command : documentCommands()) {
             SCOPED_TRACE(command.first);
             ModalsClosed modals;
@@ -1125,6 +1164,13 @@ protected:
         EXPECT_EQ(m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), records);
         EXPECT_EQ(doc()->GetComicGuide().m_visible, guide);
         EXPECT_EQ(vask::GetMangaEngine()->GetSettings()->m_showRuler, ruler);
+        EXPECT_EQ(cms->IsEnabled(), cmsOn);
+        EXPECT_EQ(cms->IsCmykView(), cmykView);
+        EXPECT_EQ(doc()->GetLayerCount(), 1);
+        EXPECT_EQ(snap->m_kind, snapKind);
+        EXPECT_EQ(snap->m_editing, 0);
+        EXPECT_EQ(flags(), layerFlags);
+        doc()->GetSavedSnaps().clear();
     }
 
     // Save after the release writes the whole stroke, its end inked.
@@ -1171,6 +1217,133 @@ TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsQueuedOnTheCanvasThre
     }
     release();
     expectSaveWritesTheWholeStroke();
+}
+
+// The canvas window's close while a stroke of its document is held, in this
+// view or in another one: the close waits (no save question, whose Yes
+// would save half a stroke), and asks once the stroke is done.
+TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    // Closes the window, cancelling the save question; true when it came up.
+    const auto closeCancelled = [](WidgetCanvas* closing) {
+        DialogAnswer<QMessageBox> question([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+        closing->parentWidget()->close();
+        QApplication::processEvents();
+        return question.m_shown;
+    };
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "another view, threaded" : "this view");
+        WidgetCanvas* closing = threaded ? other : m_canvas;
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = threaded ? 1 : 0;
+        // The window reopened from the auto-save asks even beside another view.
+        closing->m_reopenedFromAutoSave = true;
+        doc()->SetModified();
+        {
+            std::unique_lock<std::recursive_mutex> hold(vask::GetSegmentListMutex(), std::defer_lock);
+            if (threaded)
+                hold.lock();
+            pressAndMove();
+            ASSERT_TRUE(m_canvas->isDocumentDrawing());
+            EXPECT_FALSE(closeCancelled(closing));
+            ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+        }
+        release();
+        EXPECT_TRUE(closeCancelled(closing));
+        ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("held.kzp"))));
+    }
+}
+
+// The wheel over another view of the document (the current window shows
+// another document) zooms nothing while the stroke is queued: the zoom
+// composes that view from the layers the canvas thread writes.
+TEST_F(HeldStrokeTest, WheelOverAnotherViewWaitsWhileAStrokeIsQueued)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    other->resize(120, 90);
+    addCanvas(16, 16);
+    ASSERT_NE(m_window.currentCanvas()->mangaCanvas()->GetDoc(), doc());
+    const auto wheel = [other] {
+        QWheelEvent event(QPointF(40, 30), QPointF(other->mapToGlobal(QPoint(40, 30))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(other, &event);
+    };
+    const vask::CViewTransform* view = other->mangaCanvas()->GetView()->GetViewTransform();
+    const double zoom = view->GetZoom();
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        wheel();
+        EXPECT_EQ(view->GetZoom(), zoom);
+    }
+    release();
+    wheel();
+    EXPECT_NE(view->GetZoom(), zoom);
+}
+
+// Escape over another view of the document while the stroke is queued
+// leaves the curve being edited, which the stroke may snap to, as it is.
+TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    ASSERT_EQ(m_window.currentCanvas(), other);
+    vask::CSnapRuler* ruler = doc()->GetSnapRuler();
+    const auto editCurve = [ruler] {
+        ruler->m_editing = 1;
+        ruler->m_curvePoints = {{1, 2}, {30, 40}, {50, 10}};
+        ruler->m_referencePoints = {{5, 5}};
+    };
+    // Through the application, whose filter keeps the held keys.
+    const auto escape = [this] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &event);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &up);
+    };
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        editCurve();
+        escape();
+        EXPECT_EQ(ruler->m_curvePoints.size(), 3u) << "not taken back to the reference";
+        ruler->m_editing = 0;
+    }
+    release();
+    editCurve();
+    escape();
+    EXPECT_EQ(ruler->m_curvePoints.size(), 1u);
+    ruler->m_curvePoints.clear();
+    ruler->m_referencePoints.clear();
+}
+
+// Files dropped onto the layer list while a stroke is held become no layers
+// under it; dropped after the release they do.
+TEST_F(HeldStrokeTest, LayerListDropWaitsWhileAStrokeIsHeld)
+{
+    const QString picture = path(QStringLiteral("drop.png"));
+    ASSERT_TRUE(QImage(5, 4, QImage::Format_ARGB32).save(picture));
+    WidgetLayerList* list = m_window.widgetLayer->list;
+    const auto drop = [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(picture)});
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QMetaObject::invokeMethod(list, "dropEvent", Q_ARG(QDropEvent*, &event));
+    };
+    pressAndMove();
+    drop();
+    EXPECT_EQ(doc()->GetLayerCount(), 1);
+    release();
+    drop();
+    EXPECT_EQ(doc()->GetLayerCount(), 2);
 }
 
 TEST_F(FileCommandsTest, TimeLapseSwitchFlips)

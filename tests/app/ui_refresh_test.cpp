@@ -510,6 +510,8 @@ TEST_F(GateTest, WithoutACanvasCommandsMayRun)
     edit()->GetTools()->SetStroking(true);
     m_window.widgetCentral()->mdiArea()->setActiveSubWindow(nullptr);
     discardCanvasChanges();
+    // A canvas window refuses to close while its document is drawn on.
+    edit()->GetTools()->SetStroking(false);
     m_window.widgetCentral()->mdiArea()->closeAllSubWindows();
     QCoreApplication::processEvents();
     ASSERT_EQ(m_window.currentCanvas(), nullptr);

@@ -204,6 +204,20 @@ TEST_F(PrintDialogTest, PrintsIntoTheGivenPrinter)
     }
 }
 
+// A printer that cannot start the job (here its file cannot be made) is
+// reported, not taken for a printed page.
+TEST_F(PrintDialogTest, APrinterThatCannotStartIsReported)
+{
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto printer = pdfPrinter(dir.filePath(QStringLiteral("file/print.pdf")));
+    answerModal<DialogPrint>([](DialogPrint* dialog) { dialog->accept(); });
+    MessageBoxesAnswered boxes;
+    PrintCanvasOn(*printer, canvas);
+    EXPECT_EQ(boxes.m_texts, QStringList{textPrint(5)});
+}
+
 // The printed page holds the document's own pixels: no JPEG, the Flate
 // stream decodes to the composite exactly.
 TEST_F(PrintDialogTest, ThePrintedPictureKeepsEveryPixel)

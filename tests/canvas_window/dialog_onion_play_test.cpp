@@ -5,6 +5,9 @@
 
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_anime.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/tool/manga_edit.h"
+#include "_manga/tool/manga_tools.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "canvas_dialogs/dialog_bench.h"
@@ -374,6 +377,27 @@ TEST_F(PlaybackWindowTest, EachRateSetsTheTimerAndTheDocumentsRate)
     play.setFps(20);
     EXPECT_EQ(play.fpsIndex(), 12);
     EXPECT_EQ(interval(), 1000);
+}
+
+// While a stroke is drawn on the document no frame is composed from its
+// layers (a canvas thread may be writing them); the playback goes on after.
+TEST_F(PlaybackWindowTest, NoFrameIsComposedWhileTheDocumentIsDrawnOn)
+{
+    vask::CMangaTools* tools = canvas->mangaCanvas()->GetEdit()->GetTools();
+    tools->SetStroking(true);
+    ASSERT_TRUE(canvas->isDocumentDrawing());
+    play.show();
+    for (int i = 0; i < 3; ++i) {
+        g_now += 125;
+        tick();
+    }
+    EXPECT_FALSE(play.frameView()->isCached(1));
+    tools->SetStroking(false);
+    for (int i = 0; i < 3; ++i) {
+        g_now += 125;
+        tick();
+    }
+    EXPECT_TRUE(play.frameView()->isCached(1));
 }
 
 TEST_F(PlaybackWindowTest, TheTitleNotesTheCacheUntilTheLoopIsDone)

@@ -244,7 +244,7 @@ const std::vector<TableSpec>& Specs()
         {"textPalette", textPalette, {{0, 3}, {100, 104}, {200, 202}}, 12, {{DE, {{102, 102}}}}},
         {"textSaveOption", textSaveOption, {{0, 5}, {14, 14}}, 7,
          Merge(EveryLanguageBut({{2, 2}}), {{FR, {{1, 1}}}, {PT, {{14, 14}}}})},
-        {"textPrint", textPrint, {{0, 4}}, 5, {{DE, {{0, 3}}}}},
+        {"textPrint", textPrint, {{0, 5}}, 6, {{DE, {{0, 3}}}}},
         {"textFilter", textFilter,
          {{0, 3}, {100, 104}, {200, 201}, {300, 304}, {310, 314}, {400, 400}, {500, 503},
           {600, 602}, {700, 702}, {800, 803}, {900, 901}, {1000, 1018}, {1050, 1058},

@@ -89,7 +89,7 @@ TEST(PdfWriterTest, OnePageOfTheExactSizeHoldingThePixels)
     }
 }
 
-// Nothing is written without a resolution; a file
+// Nothing is written without a resolution or for a page of no size; a file
 // that cannot be written leaves the old one as it was.
 TEST(PdfWriterTest, RefusedAndFailedWritesKeepTheOldFile)
 {
@@ -98,6 +98,11 @@ TEST(PdfWriterTest, RefusedAndFailedWritesKeepTheOldFile)
     ASSERT_TRUE(PutFileBytes(path, "old"));
     EXPECT_FALSE(SavePdfImage(path, Pattern(4, 4), 0));
     EXPECT_FALSE(SavePdfImage(path, Pattern(4, 4), -72));
+    // Resolutions at which a side is less than half a millionth of a point:
+    // the page would be written 0 points wide.
+    for (const int32_t dpi : {INT32_MAX, 240000000, 160000000})
+        EXPECT_FALSE(SavePdfImage(path, Pattern(1, 1), dpi)) << dpi << ": " << PdfPageSide(1, dpi);
+    EXPECT_FALSE(SavePdfImage(path, Pattern(32760, 1), 2000000000));
     EXPECT_EQ("old", GetFileBytes(path));
     EXPECT_FALSE(SavePdfImage(PathIn(dir, "old.pdf/inside.pdf"), Pattern(4, 4), 72));
     EXPECT_FALSE(SavePdfImage(PathIn(dir, "missing/page.pdf"), Pattern(4, 4), 72));
