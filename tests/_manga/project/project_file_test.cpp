@@ -131,43 +131,52 @@ TEST_F(ProjectFile, HugeThreeDCardsOpenInProportionToThePage)
     }
 }
 
-// A flat 16000 x 16000 image object packs into about a megabyte: the open
-// decodes it without holding the whole inflated data or a copy of it, and
-// its flat tiles cost nothing. The child reports its peak growth and time.
-TEST_F(ProjectFile, HugeImageObjectOpensInProportionToThePage)
+// A flat 16000 x 16000 picture packs into about a megabyte: as an image
+// object or a bitmap material, the open decodes it without holding the whole
+// inflated data or a copy of it, and its flat tiles cost nothing. The child
+// reports its peak growth and time.
+TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
 {
     if (!kPeakMemoryMeasurable)
         GTEST_SKIP() << "the sanitizer's own memory hides the peak";
     const int32_t side = 16000;
-    const TPixel32 colour{0xFF3366CCu};
-    TProjectDoc project(400, 300);
-    CVectorObject* object = project.m_doc.InsertVectorObject(project.Add(7), -1);
+    const uint32_t colour = 0xFF3366CCu;
     CImageTile32 picture(side, side);
-    picture.Fill(colour);
-    object->CopyBitmap32(picture, 7);
-    object->SetPosition(-100, -50);
-    const WString path = m_folder.Path("image.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(project.m_doc, path, info));
-    ASSERT_LT(ReadFileBytes(path).size(), 2u << 20);
-    const int64_t growth = ChildPeakGrowth([&] {
-        const auto start = std::chrono::steady_clock::now();
-        TProjectDoc loaded(1, 1);
-        TProjectLoadInfo load = PixelLoad();
-        if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
-            return false;
-        std::fprintf(stderr, "image object of %d x %d: %.3f s\n", side, side,
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
-        if (objects.GetCount() != 1)
-            return false;
-        const CImageTile32& image = objects.GetItem(0)->m_image32;
-        return image.m_width == side && image.m_height == side && image.GetPixel(side - 1, side - 1).m_v == colour.m_v &&
-               image.GetPixel(0, 0).m_v == colour.m_v;
-    });
-    std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
-    ASSERT_GE(growth, 0);
-    EXPECT_LT(growth, int64_t{64} << 20);
+    picture.Fill(TPixel32{colour});
+    for (const bool material : {false, true}) {
+        TProjectDoc project(400, 300);
+        if (material) {
+            project.Add(4)->GetMaterials().AddTiledImage(picture, TMaterialParam(), true);
+        } else {
+            CVectorObject* object = project.m_doc.InsertVectorObject(project.Add(7), -1);
+            object->CopyBitmap32(picture, 7);
+            object->SetPosition(-100, -50);
+        }
+        const WString path = m_folder.Path("flat.kzp");
+        TProjectSaveInfo info;
+        ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+        ASSERT_LT(ReadFileBytes(path).size(), 2u << 20);
+        const int64_t growth = ChildPeakGrowth([&] {
+            const auto start = std::chrono::steady_clock::now();
+            TProjectDoc loaded(1, 1);
+            TProjectLoadInfo load = PixelLoad();
+            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
+                return false;
+            std::fprintf(stderr, "%s of %d x %d: %.3f s\n", material ? "material" : "image object", side, side,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            CMangaLayer* layer = loaded.m_doc.GetLayer(0);
+            const CImageTile32* image = nullptr;
+            if (material && layer->GetMaterials().GetCount() == 1)
+                image = &layer->GetMaterials().GetItem(0)->m_image;
+            else if (!material && layer->GetVectorList().GetCount() == 1)
+                image = &layer->GetVectorList().GetItem(0)->m_image32;
+            return image != nullptr && image->m_width == side && image->m_height == side &&
+                   image->GetPixel(0, 0).m_v == colour && image->GetPixel(side - 1, side - 1).m_v == colour;
+        });
+        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
+        ASSERT_GE(growth, 0) << material;
+        EXPECT_LT(growth, int64_t{64} << 20) << material;
+    }
 }
 
 // Open, save, open: an image object of each depth keeps every pixel, its
