@@ -26,7 +26,8 @@ bool WriteTileRows(const TTile& image, CMemStream& stream);
 // Stores the records into the image, already sized by the caller; rows
 // outside the image are ignored. True, with the image optimised, when the
 // last record ends exactly at the end of the payload; false at the first
-// record that does not fit, with the rows before it kept as they are. Pixels
+// record that does not fit, with the rows before it kept (the tile rows the
+// records moved past optimised, the others as they are). Pixels
 // of the last tile column beyond the record's R bytes are stored as 0.
 template <class TTile>
 bool ReadTileRows(TTile& image, const uint8_t* data, int64_t size);
