@@ -3,9 +3,12 @@
 #include "_manga/core/maths.h"
 #include "_manga/core/zlib_block.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -141,6 +144,44 @@ bool ReadPayload(CFile& file, const TChunkHeader& header, uint8_t*& data)
     }
     data = out;
     return true;
+}
+
+bool StreamStored(CFile& file, const TChunkHeader& header, uint8_t* piece, const TChunkConsumer& consume)
+{
+    for (int done = 0; done < header.m_rawSize;) {
+        const int n = std::min<int>(kChunkStreamPiece, header.m_rawSize - done);
+        if (!file.Read(piece, n) || !consume(piece, n))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Inflates the stored bytes piece by piece; exactly the raw size must come
+// out before the stream ends, and more is refused as soon as it appears.
+bool StreamDeflated(CFile& file, const TChunkHeader& header, uint8_t* piece, const TChunkConsumer& consume)
+{
+    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[static_cast<size_t>(header.m_storedSize) + 1]);
+    if (!packed || !file.Read(packed.get(), header.m_storedSize))
+        return false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = packed.get();
+    stream.avail_in = static_cast<uInt>(header.m_storedSize);
+    int64_t total = 0;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = piece;
+        stream.avail_out = kChunkStreamPiece;
+        status = inflate(&stream, Z_NO_FLUSH);
+        const int n = kChunkStreamPiece - static_cast<int>(stream.avail_out);
+        total += n;
+        if ((status != Z_OK && status != Z_STREAM_END) || total > header.m_rawSize || (n > 0 && !consume(piece, n)))
+            status = Z_DATA_ERROR;
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && total == header.m_rawSize;
 }
 
 } // namespace
@@ -301,6 +342,19 @@ bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint
 {
     data = nullptr;
     return ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) && ReadPayload(m_file, header, data);
+}
+
+bool CChunkReader::StreamChunk(const std::string& name, TChunkHeader& header, const TChunkConsumer& consume)
+{
+    if (!ScanForChunk(m_file, m_fileSize, m_baseOffset, name, header) || !IsBackedRawSize(header))
+        return false;
+    if (header.m_rawSize == 0)
+        return true;
+    std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[kChunkStreamPiece]);
+    if (!piece)
+        return false;
+    return header.m_mode == kChunkStored ? StreamStored(m_file, header, piece.get(), consume)
+                                         : StreamDeflated(m_file, header, piece.get(), consume);
 }
 
 bool CChunkReader::ReadChunkKept(const std::string& name, TChunkHeader& header, const uint8_t*& data)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ enum : int {
     kChunkHeaderSize = 132,
     kChunkNameSize = 64, // names have at most 63 bytes
     kChunkMaxRawSize = 1 << 30, // larger payloads are neither written nor read
+    kChunkStreamPiece = 1 << 20, // the largest piece CChunkReader::StreamChunk hands on
 };
 
 enum TChunkMode : int {
@@ -98,6 +100,9 @@ private:
 // Every lookup walks anew from the base offset and trusts no header: a walk
 // that meets something other than a sound header (magic, a mode of 0 or 1, a
 // payload inside the file, a raw size within kChunkMaxRawSize) ends as not found.
+// Takes one piece of a payload; false stops the reading.
+typedef std::function<bool(const uint8_t* data, int size)> TChunkConsumer;
+
 class CChunkReader {
 public:
     // Either drops what PrefetchChunk read.
@@ -127,6 +132,12 @@ public:
     // worker thread while the caller decodes what the last ReadChunkKept
     // gave, which stays valid; no other call on this reader may run meanwhile.
     void PrefetchChunk(const std::string& name);
+    // The payload ReadChunk gives, handed to consume in consecutive pieces
+    // of at most kChunkStreamPiece bytes instead of held whole: the stored
+    // bytes and one piece are all the memory it takes. False when the entry
+    // is missing or damaged as ReadChunk tells (after the pieces before the
+    // damage was found), or as soon as consume answers false.
+    bool StreamChunk(const std::string& name, TChunkHeader& header, const TChunkConsumer& consume);
     // The entry's header; the file is left at the start of its payload.
     bool FindChunk(const std::string& name, TChunkHeader& header);
     // Appends the entry under newName to destination, payload as stored.

@@ -72,18 +72,26 @@ void CMaterialList::InsertImage(int32_t index, const CImage32& image, const TMat
     if (item == nullptr)
         return;
     item->m_image.CopyFromImage(image);
-    item->RebuildLevels();
-    item->m_param = param;
-    if (update)
-        Update();
+    item->m_image.Optimize();
+    PlaceImageItem(*item, param, update);
 }
 
 void CMaterialList::InsertTiledImage(int32_t index, const CImageTile32& image, const TMaterialParam& param,
                                      bool update)
 {
-    CImage32 flat(image.m_width, image.m_height);
-    CopyAt(flat, 0, 0, image);
-    InsertImage(index, flat, param, update);
+    CMaterialItem* item = InsertItem(index);
+    if (item == nullptr)
+        return;
+    item->m_image.Copy(image);
+    PlaceImageItem(*item, param, update);
+}
+
+void CMaterialList::PlaceImageItem(CMaterialItem& item, const TMaterialParam& param, bool update)
+{
+    item.RebuildLevels();
+    item.m_param = param;
+    if (update)
+        Update();
 }
 
 void CMaterialList::Insert(int32_t index, const TMaterialParam& param, bool rect, bool update)

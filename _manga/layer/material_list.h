@@ -117,6 +117,8 @@ private:
     // A new item at index through the marked list; null (the selection
     // reduced to the current item) when the list is full.
     CMaterialItem* InsertItem(int32_t index);
+    // The reductions and placement of an item whose picture is set.
+    void PlaceImageItem(CMaterialItem& item, const TMaterialParam& param, bool update);
     void SizeCache(int32_t width, int32_t height);
     void DrawFrame(const CMaterialItem& item, const std::vector<TPointD>& outline);
     // Update when ClearTiles left the cache stale and there are items.

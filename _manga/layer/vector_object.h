@@ -78,7 +78,13 @@ public:
     void CopyBitmap32(const CImageTile32& src, int32_t kind);
     void CopyBitmap8(const CImageTile8& src, int32_t kind);
     void CopyBitmap1(const CImageTile1& src, int32_t kind);
-    // The same from a flat image, copied into the resized bitmap.
+    // The same, taking src's tiles instead of copying them: src is left
+    // blank at its size.
+    void TakeBitmap(CImageTile32& src, int32_t kind);
+    void TakeBitmap(CImageTile8& src, int32_t kind);
+    void TakeBitmap(CImageTile1& src, int32_t kind);
+    // The same from a flat image, copied into the resized bitmap, whose
+    // flat tiles are then freed (Optimize).
     void SetImage32(const CImage32& image, int32_t kind);
     void SetImage8(const CImage8& image, int32_t kind);
     void SetImage1(const CImage1& image, int32_t kind);

@@ -83,21 +83,45 @@ void CVectorObject::CopyBitmap1(const CImageTile1& src, int32_t kind)
     AdoptBitmap(1, kind, src.m_width, src.m_height);
 }
 
+void CVectorObject::TakeBitmap(CImageTile32& src, int32_t kind)
+{
+    m_image32.Resize(src.m_width, src.m_height);
+    m_image32.SwapTiles(src);
+    AdoptBitmap(32, kind, src.m_width, src.m_height);
+}
+
+void CVectorObject::TakeBitmap(CImageTile8& src, int32_t kind)
+{
+    m_image8.Resize(src.m_width, src.m_height);
+    m_image8.SwapTiles(src);
+    AdoptBitmap(8, kind, src.m_width, src.m_height);
+}
+
+void CVectorObject::TakeBitmap(CImageTile1& src, int32_t kind)
+{
+    m_image1.Resize(src.m_width, src.m_height);
+    m_image1.SwapTiles(src);
+    AdoptBitmap(1, kind, src.m_width, src.m_height);
+}
+
 void CVectorObject::SetImage32(const CImage32& image, int32_t kind)
 {
     m_image32.CopyFromImage(image);
+    m_image32.Optimize();
     AdoptBitmap(32, kind, image.m_width, image.m_height);
 }
 
 void CVectorObject::SetImage8(const CImage8& image, int32_t kind)
 {
     m_image8.CopyFromImage(image);
+    m_image8.Optimize();
     AdoptBitmap(8, kind, image.m_width, image.m_height);
 }
 
 void CVectorObject::SetImage1(const CImage1& image, int32_t kind)
 {
     m_image1.CopyFromImage(image);
+    m_image1.Optimize();
     AdoptBitmap(1, kind, image.m_width, image.m_height);
 }
 

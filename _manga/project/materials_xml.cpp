@@ -105,8 +105,8 @@ void ReadFrameStyle(const TiXmlElement& e, TMaterialParam& param)
 
 void ReadBitmapItem(const TiXmlElement& e, CMaterialList& list, CChunkReader& reader, const std::string& name)
 {
-    CEntryPayload payload;
-    const bool stored = payload.Read(reader, name) && !payload.IsEmpty();
+    int64_t rawSize = 0;
+    const bool stored = IsSoundEntry(reader, name, rawSize) && rawSize > 0;
     const int32_t w = stored ? XmlGetInt(e, "width") : 0;
     const int32_t h = stored ? XmlGetInt(e, "height") : 0;
     TMaterialParam param;
@@ -123,7 +123,7 @@ void ReadBitmapItem(const TiXmlElement& e, CMaterialList& list, CChunkReader& re
         return;
     }
     CImageTile32 image(w, h);
-    DecodeRowCodedEntry(image, payload);
+    ReadRowCodedEntry(reader, name, image);
     HoldPicturePosition(param, w, h);
     list.AddTiledImage(image, param, false);
 }

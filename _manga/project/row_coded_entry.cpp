@@ -5,8 +5,6 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/project/tile_rows.h"
 
-#include <cstdlib>
-
 namespace vask {
 
 namespace {
@@ -22,23 +20,12 @@ bool IsReadableBitmapSize(int32_t width, int32_t height)
            int64_t(width) * height <= kMaxBitmapPixels;
 }
 
-CEntryPayload::~CEntryPayload()
+bool IsSoundEntry(CChunkReader& reader, const std::string& name, int64_t& rawSize)
 {
-    std::free(m_data);
-}
-
-bool CEntryPayload::Read(CChunkReader& reader, const std::string& name)
-{
-    std::free(m_data);
-    m_data = nullptr;
-    m_size = 0;
     TChunkHeader header;
-    uint8_t* data = nullptr;
-    if (!reader.ReadChunk(name, header, data))
-        return false;
-    m_data = data;
-    m_size = header.m_rawSize;
-    return true;
+    const bool sound = reader.StreamChunk(name, header, [](const uint8_t*, int) { return true; });
+    rawSize = sound ? header.m_rawSize : 0;
+    return sound;
 }
 
 template <class TTile>
@@ -50,16 +37,23 @@ bool WriteRowCodedEntry(CChunkWriter& writer, const std::string& name, const TTi
 }
 
 template <class TTile>
-void DecodeRowCodedEntry(TTile& image, const CEntryPayload& payload)
+bool ReadRowCodedEntry(CChunkReader& reader, const std::string& name, TTile& image)
 {
-    if (!payload.IsEmpty())
-        ReadTileRows(image, payload.GetData(), payload.GetSize());
+    CTileRowsReader<TTile> rows(image);
+    TChunkHeader header;
+    const bool sound = reader.StreamChunk(name, header, [&rows](const uint8_t* data, int size) {
+        rows.Feed(data, size);
+        return true;
+    });
+    if (sound && header.m_rawSize > 0)
+        rows.Finish();
+    return sound;
 }
 
 #define VASK_ROW_CODED_ENTRY_INSTANCE(TTile)                                                                   \
     template bool WriteRowCodedEntry<TTile>(CChunkWriter & writer, const std::string& name, const TTile& image, \
                                             int step);                                                         \
-    template void DecodeRowCodedEntry<TTile>(TTile & image, const CEntryPayload& payload);
+    template bool ReadRowCodedEntry<TTile>(CChunkReader & reader, const std::string& name, TTile& image);
 
 VASK_ROW_CODED_ENTRY_INSTANCE(CImageTile1)
 VASK_ROW_CODED_ENTRY_INSTANCE(CImageTile8)

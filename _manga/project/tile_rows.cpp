@@ -5,6 +5,7 @@
 #include "_manga/image/image_tile_format.h"
 #include "_manga/project/le_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vask {
@@ -50,36 +51,72 @@ bool WriteTileRows(const TTile& image, CMemStream& stream)
 }
 
 template <class TTile>
+CTileRowsReader<TTile>::CTileRowsReader(TTile& image)
+    : m_image(image), m_row(reinterpret_cast<uint8_t*>(image.RowPtr(-1, 0))),
+      m_rowBytes(GetTileRowBytes<TTile>(image.m_width)), m_bufferBytes(GetRowBufferBytes(image))
+{
+}
+
+template <class TTile>
+void CTileRowsReader<TTile>::Feed(const uint8_t* data, int64_t size)
+{
+    if (m_row == nullptr || data == nullptr)
+        return;
+    while (size > 0) {
+        int64_t take = 0;
+        if (m_filled < 4) {
+            take = std::min<int64_t>(4 - m_filled, size);
+            std::memcpy(m_index + m_filled, data, static_cast<size_t>(take));
+        } else {
+            take = std::min<int64_t>(4 + m_rowBytes - m_filled, size);
+            std::memcpy(m_row + (m_filled - 4), data, static_cast<size_t>(take));
+        }
+        m_filled += take;
+        data += take;
+        size -= take;
+        if (m_filled == 4 + m_rowBytes)
+            StoreRecord();
+    }
+}
+
+template <class TTile>
+void CTileRowsReader<TTile>::StoreRecord()
+{
+    m_filled = 0;
+    m_stored = true;
+    std::memset(m_row + m_rowBytes, 0, m_bufferBytes - static_cast<size_t>(m_rowBytes));
+    const uint32_t y = LoadUInt32LE(m_index);
+    if (y >= static_cast<uint32_t>(m_image.m_height))
+        return;
+    const int32_t tileRow = static_cast<int32_t>(y) >> TTile::kTileShift;
+    if (m_tileRow >= 0 && tileRow != m_tileRow)
+        m_image.OptimizeRect(TRect(0, m_tileRow * TTile::kTileSize, m_image.m_width, TTile::kTileSize));
+    m_tileRow = tileRow;
+    m_image.StoreRow(reinterpret_cast<typename TTile::TRow*>(m_row), 0, static_cast<int32_t>(y), m_image.m_width);
+}
+
+template <class TTile>
+bool CTileRowsReader<TTile>::Finish()
+{
+    if (m_row == nullptr || !m_stored || m_filled != 0)
+        return false;
+    m_image.Optimize();
+    return true;
+}
+
+template <class TTile>
 bool ReadTileRows(TTile& image, const uint8_t* data, int64_t size)
 {
-    typename TTile::TRow* buffer = image.RowPtr(-1, 0);
-    if (buffer == nullptr || data == nullptr)
-        return false;
-    const int64_t rowBytes = GetTileRowBytes<TTile>(image.m_width);
-    const size_t bufferBytes = GetRowBufferBytes(image);
-    uint8_t* row = reinterpret_cast<uint8_t*>(buffer);
-    for (int64_t pos = 0; size - pos >= 4;) {
-        const uint32_t y = LoadUInt32LE(data + pos);
-        pos += 4;
-        if (size - pos < rowBytes)
-            return false;
-        std::memcpy(row, data + pos, static_cast<size_t>(rowBytes));
-        std::memset(row + rowBytes, 0, bufferBytes - static_cast<size_t>(rowBytes));
-        pos += rowBytes;
-        if (y < static_cast<uint32_t>(image.m_height))
-            image.StoreRow(buffer, 0, static_cast<int32_t>(y), image.m_width);
-        if (pos == size) {
-            image.Optimize();
-            return true;
-        }
-    }
-    return false;
+    CTileRowsReader<TTile> reader(image);
+    reader.Feed(data, size);
+    return reader.Finish();
 }
 
 #define VASK_TILE_ROWS_INSTANCE(TTile)                                              \
     template int64_t GetTileRowBytes<TTile>(int32_t width);                         \
     template bool WriteTileRows<TTile>(const TTile& image, CMemStream& stream);     \
-    template bool ReadTileRows<TTile>(TTile& image, const uint8_t* data, int64_t size);
+    template bool ReadTileRows<TTile>(TTile& image, const uint8_t* data, int64_t size); \
+    template class CTileRowsReader<TTile>;
 
 VASK_TILE_ROWS_INSTANCE(CImageTile1)
 VASK_TILE_ROWS_INSTANCE(CImageTile8)

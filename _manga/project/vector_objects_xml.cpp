@@ -329,35 +329,42 @@ enum TBitmapEntry {
     BITMAP_ADOPTED
 };
 
+// The bitmap of entry name decoded into an image of the size given, handed
+// to the object with the kind.
+template <class TTile>
+TBitmapEntry AdoptEntryBitmap(CVectorObject& object, CChunkReader& reader, const std::string& name, int32_t w,
+                              int32_t h, int32_t kind)
+{
+    TTile image(w, h);
+    if (!ReadRowCodedEntry(reader, name, image))
+        return BITMAP_MISSING;
+    object.TakeBitmap(image, kind);
+    return BITMAP_ADOPTED;
+}
+
 // The bitmap of entry name at the depth and size of the element's "bpp",
-// "width" and "height", given to the object with the kind.
+// "width" and "height", given to the object with the kind. The entry is
+// inflated piece by piece into the tiles, so that flat areas cost nothing.
 TBitmapEntry ReadObjectBitmap(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader,
                               const std::string& name, int32_t kind)
 {
-    CEntryPayload payload;
-    if (reader == nullptr || !payload.Read(*reader, name))
+    TChunkHeader header;
+    if (reader == nullptr || !reader->FindChunk(name, header))
         return BITMAP_MISSING;
     const std::string bpp = XmlGetAttr(&e, "bpp");
-    if (bpp != "32" && bpp != "8" && bpp != "1")
-        return BITMAP_FOUND;
+    if (bpp != "32" && bpp != "8" && bpp != "1") {
+        int64_t rawSize = 0;
+        return IsSoundEntry(*reader, name, rawSize) ? BITMAP_FOUND : BITMAP_MISSING;
+    }
     const int32_t w = XmlGetInt(e, "width");
     const int32_t h = XmlGetInt(e, "height");
     if (!IsReadableBitmapSize(w, h))
         return BITMAP_MISSING;
-    if (bpp == "32") {
-        CImageTile32 image(w, h);
-        DecodeRowCodedEntry(image, payload);
-        object.CopyBitmap32(image, kind);
-    } else if (bpp == "8") {
-        CImageTile8 image(w, h);
-        DecodeRowCodedEntry(image, payload);
-        object.CopyBitmap8(image, kind);
-    } else {
-        CImageTile1 image(w, h);
-        DecodeRowCodedEntry(image, payload);
-        object.CopyBitmap1(image, kind);
-    }
-    return BITMAP_ADOPTED;
+    if (bpp == "32")
+        return AdoptEntryBitmap<CImageTile32>(object, *reader, name, w, h, kind);
+    if (bpp == "8")
+        return AdoptEntryBitmap<CImageTile8>(object, *reader, name, w, h, kind);
+    return AdoptEntryBitmap<CImageTile1>(object, *reader, name, w, h, kind);
 }
 
 void ReadImageObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader, const std::string& name)

@@ -108,6 +108,24 @@ protected:
                 EXPECT_EQ(nullptr, keptData) << name << pass;
             }
         }
+        // The streamed read answers the same and hands on the same bytes
+        // when it succeeds, in pieces of the largest size but the last.
+        CChunkReader streamed;
+        EXPECT_TRUE(streamed.Open(PathOf(file)));
+        streamed.SetBaseOffset(baseOffset);
+        Bytes pieces;
+        bool shortPiece = false;
+        TChunkHeader streamedHeader;
+        EXPECT_EQ(ok, streamed.StreamChunk(name, streamedHeader, [&](const uint8_t* piece, int size) {
+            EXPECT_FALSE(shortPiece) << name;
+            EXPECT_LE(size, kChunkStreamPiece) << name;
+            shortPiece = size < kChunkStreamPiece;
+            pieces.insert(pieces.end(), piece, piece + size);
+            return true;
+        })) << name;
+        if (ok) {
+            EXPECT_EQ(payload, pieces) << name;
+        }
         return ok;
     }
 
@@ -167,6 +185,12 @@ TEST_F(ChunkArchive, ReadsBackStoredZlibAndEmptyEntries)
     }
     ASSERT_TRUE(Read("a.bin", "zeros", payload, &header));
     EXPECT_EQ(zeros, payload);
+    // A consumer that answers false stops the stream at once.
+    CChunkReader reader;
+    ASSERT_TRUE(reader.Open(PathOf("a.bin")));
+    int calls = 0;
+    EXPECT_FALSE(reader.StreamChunk("zeros", header, [&calls](const uint8_t*, int) { return ++calls > 1; }));
+    EXPECT_EQ(1, calls);
     EXPECT_GT(header.m_rawSize / header.m_storedSize, 900); // deflate's best is about 1030 : 1
     // Names compare byte for byte, case and length included.
     EXPECT_FALSE(Read("a.bin", "Stored", payload));

@@ -6,6 +6,7 @@
 #include "_manga/layer/vector_list.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
+#include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,26 @@ TEST_F(VectorBitmap, SettersStoreTheBitmapOfTheirDepth)
     EXPECT_EQ(8, m_object.GetKind());
     EXPECT_EQ(TRect(0, 0, 20, 10), m_object.m_rect);
     EXPECT_EQ(255, m_object.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(2, 2).m_v);
+}
+
+// A flat picture pasted or placed as an object keeps its flat tiles as
+// uniform values, in the bitmap and in its reductions, and draws the same.
+TEST_F(VectorBitmap, FlatPicturesCostNoTiles)
+{
+    CImage32 flat(1024, 768);
+    flat.Fill(TPixel32{kCheckerA});
+    m_object.SetImage32(flat, 7);
+    m_object.m_prop.m_dpi = 600;
+    EXPECT_EQ(0, CountPresentTiles(m_object.m_image32));
+    EXPECT_EQ(0, CountPresentTiles(*m_object.m_levels32.GetLevel<CImageTile32>(1)));
+    bool onlyCheckerColours = false;
+    EXPECT_EQ(TRect(0, 0, 1000, 768), Draw(onlyCheckerColours));
+    EXPECT_TRUE(onlyCheckerColours);
+    CImage8 grey(256, 384);
+    grey.Fill(TPixel8{90});
+    m_object.SetImage8(grey, 7);
+    EXPECT_EQ(0, CountPresentTiles(m_object.m_image8));
+    EXPECT_EQ(90, m_object.m_image8.GetPixel(255, 383).m_v);
 }
 
 TEST_F(VectorBitmap, UnitFactorIsAnExactBlit)

@@ -6,6 +6,7 @@
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/thread_setting.h"
 
 #include <QDir>
@@ -128,6 +129,114 @@ TEST_F(ProjectFile, HugeThreeDCardsOpenInProportionToThePage)
         });
         EXPECT_EQ(0, status) << cards;
     }
+}
+
+// A flat 16000 x 16000 picture packs into about a megabyte: as an image
+// object or a bitmap material, the open decodes it without holding the whole
+// inflated data or a copy of it, and its flat tiles cost nothing. The child
+// reports its peak growth and time.
+TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "the sanitizer's own memory hides the peak";
+    const int32_t side = 16000;
+    const uint32_t colour = 0xFF3366CCu;
+    CImageTile32 picture(side, side);
+    picture.Fill(TPixel32{colour});
+    for (const bool material : {false, true}) {
+        TProjectDoc project(400, 300);
+        if (material) {
+            project.Add(4)->GetMaterials().AddTiledImage(picture, TMaterialParam(), true);
+        } else {
+            CVectorObject* object = project.m_doc.InsertVectorObject(project.Add(7), -1);
+            object->CopyBitmap32(picture, 7);
+            object->SetPosition(-100, -50);
+        }
+        const WString path = m_folder.Path("flat.kzp");
+        TProjectSaveInfo info;
+        ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+        ASSERT_LT(ReadFileBytes(path).size(), 2u << 20);
+        const int64_t growth = ChildPeakGrowth([&] {
+            const auto start = std::chrono::steady_clock::now();
+            TProjectDoc loaded(1, 1);
+            TProjectLoadInfo load = PixelLoad();
+            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
+                return false;
+            std::fprintf(stderr, "%s of %d x %d: %.3f s\n", material ? "material" : "image object", side, side,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            CMangaLayer* layer = loaded.m_doc.GetLayer(0);
+            const CImageTile32* image = nullptr;
+            if (material && layer->GetMaterials().GetCount() == 1)
+                image = &layer->GetMaterials().GetItem(0)->m_image;
+            else if (!material && layer->GetVectorList().GetCount() == 1)
+                image = &layer->GetVectorList().GetItem(0)->m_image32;
+            return image != nullptr && image->m_width == side && image->m_height == side &&
+                   image->GetPixel(0, 0).m_v == colour && image->GetPixel(side - 1, side - 1).m_v == colour;
+        });
+        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
+        ASSERT_GE(growth, 0) << material;
+        EXPECT_LT(growth, int64_t{64} << 20) << material;
+    }
+}
+
+// Open, save, open: an image object of each depth keeps every pixel, its
+// place, zoom and repeats, and the page shows it as before.
+TEST_F(ProjectFile, ImageObjectsRoundTripExactly)
+{
+    TProjectDoc project(200, 150);
+    CMangaLayer* layer = project.Add(7);
+    std::mt19937 random(7);
+    CImageTile32 colour(300, 260);
+    CImageTile8 grey(140, 130);
+    CImageTile1 bits(129, 257);
+    for (int32_t y = 0; y < 260; ++y) {
+        for (int32_t x = 0; x < 300; ++x) {
+            // Opaque and part-transparent pixels, flat stretches between.
+            const uint32_t v = x < 128 && y < 128 ? 0xFF102030u : static_cast<uint32_t>(random());
+            colour.SetPixel(x, y, TPixel32{(v >> 24) == 0 ? 0u : v});
+            grey.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v)});
+            bits.SetPixel(x, y, TPixel1{static_cast<uint8_t>(v & 1)});
+        }
+    }
+    CVectorObject* a = project.m_doc.InsertVectorObject(layer, -1);
+    a->CopyBitmap32(colour, 7);
+    a->SetPosition(-60, 40);
+    a->m_prop.m_zoomX = 1.5;
+    a->m_prop.m_zoomY = 0.75;
+    CVectorObject* b = project.m_doc.InsertVectorObject(layer, -1);
+    b->CopyBitmap8(grey, 7);
+    b->SetPosition(150, -20);
+    b->m_prop.m_repeatX = 2;
+    CVectorObject* c = project.m_doc.InsertVectorObject(layer, -1);
+    c->CopyBitmap1(bits, 7);
+    c->SetPosition(10, 100);
+    TProjectSaveInfo info;
+    const WString first = m_folder.Path("first.kzp");
+    ASSERT_TRUE(SaveProject(project.m_doc, first, info));
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo load = PixelLoad();
+    ASSERT_TRUE(LoadProject(loaded.m_doc, first, nullptr, load, nullptr));
+    const WString second = m_folder.Path("second.kzp");
+    ASSERT_TRUE(SaveProject(loaded.m_doc, second, info));
+    TProjectDoc again(1, 1);
+    ASSERT_TRUE(LoadProject(again.m_doc, second, nullptr, load, nullptr));
+    for (TProjectDoc* doc : {&loaded, &again}) {
+        const CVectorList& objects = doc->m_doc.GetLayer(0)->GetVectorList();
+        ASSERT_EQ(3, objects.GetCount());
+        ExpectSamePixels(colour, objects.GetItem(0)->m_image32);
+        ExpectSamePixels(grey, objects.GetItem(1)->m_image8);
+        ExpectSamePixels(bits, objects.GetItem(2)->m_image1);
+        EXPECT_EQ(a->m_rect, objects.GetItem(0)->m_rect);
+        EXPECT_EQ(1.5, objects.GetItem(0)->m_prop.m_zoomX);
+        EXPECT_EQ(b->m_rect, objects.GetItem(1)->m_rect);
+        EXPECT_EQ(c->m_rect, objects.GetItem(2)->m_rect);
+    }
+    CImageTile32 before(200, 150);
+    CImageTile32 after(200, 150);
+    layer->GetVectorList().Render(200, 150, before, 0, 0, 0);
+    again.m_doc.GetLayer(0)->GetVectorList().Render(200, 150, after, 0, 0, 0);
+    EXPECT_TRUE(before.HasContent());
+    ExpectSamePixels(before, after);
 }
 
 TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)

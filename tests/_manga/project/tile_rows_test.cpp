@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vask {
@@ -99,6 +100,24 @@ TEST(TileRows, CutLastRecordIsFalseAndKeepsEarlierRowsUnoptimised)
     EXPECT_EQ(0, CountPresentTiles(trailing));
 }
 
+// While a flat image is read, the tile rows the records moved past hold no
+// tiles; a cut record still answers false.
+TEST(TileRows, PassedTileRowsAreOptimisedWhileReading)
+{
+    CImageTile32 image(256, 200);
+    image.FillRect(0, 0, 256, 200, TPixel32{0xFF445566u});
+    const TBytes payload = EncodeRows(image);
+    const size_t record = 4 + 1024;
+    CImageTile32 back(256, 200);
+    CTileRowsReader<CImageTile32> reader(back);
+    reader.Feed(payload.data(), static_cast<int64_t>(129 * record));
+    EXPECT_EQ(2, CountPresentTiles(back)); // only the second tile row's, being written
+    EXPECT_EQ(0xFF445566u, back.GetPixel(255, 0).m_v);
+    reader.Feed(payload.data() + 129 * record, 5);
+    EXPECT_FALSE(reader.Finish());
+    EXPECT_EQ(0xFF445566u, back.GetPixel(255, 128).m_v);
+}
+
 template <class TTile>
 void ExpectRowsRoundTrip()
 {
@@ -110,6 +129,13 @@ void ExpectRowsRoundTrip()
     EXPECT_TRUE(ReadTileRows(back, payload.data(), static_cast<int64_t>(payload.size())));
     ExpectSamePixels(image, back);
     EXPECT_EQ(payload, EncodeRows(back));
+    // Fed in pieces that cut records anywhere, the same image.
+    TTile pieces(300, 290);
+    CTileRowsReader<TTile> reader(pieces);
+    for (size_t pos = 0; pos < payload.size(); pos += 7)
+        reader.Feed(payload.data() + pos, static_cast<int64_t>(std::min<size_t>(7, payload.size() - pos)));
+    EXPECT_TRUE(reader.Finish());
+    ExpectSamePixels(image, pieces);
 }
 
 TEST(TileRows, RoundTripsAtEveryDepth)
