@@ -73,9 +73,10 @@ uint32_t CMangaEdit::Now() const
 void CMangaEdit::ResetInput(bool resetKeys)
 {
     m_input.ResetState();
-    // A stroke dropped here keeps what it drew, but not what was drawn ahead to the pen.
-    if (m_env != nullptr && m_tools.IsStroking())
-        m_tools.PutBackTail();
+    // A stroke dropped here keeps what it drew as a step of its own, but not
+    // what was drawn ahead to the pen.
+    if (m_env != nullptr)
+        m_tools.DropStroke();
     m_tools.StopStroking();
     m_strokeFeed.store(kFeedNone);
     if (m_env != nullptr)

@@ -92,8 +92,9 @@ public:
     const std::vector<TPointD>& GetPolyline() const { return m_polyline; }
 
     // ---- reset ----
-    // The tool input's state, the tools' active flag, the environment's
-    // stroke and the polyline; then ResetKeyMode.
+    // The tool input's state, the tools' active flag (a stroke in progress
+    // is dropped: CMangaTools::DropStroke), the environment's stroke and the
+    // polyline; then ResetKeyMode.
     void ResetInput(bool resetKeys);
     // The tool input's drags; with resetKeys also key mode 0 and an empty key history.
     void ResetKeyMode(bool resetKeys);
