@@ -474,7 +474,7 @@ bool CMangaCanvas::IsMouseDown() const
 
 bool CMangaCanvas::DrawToRestingPen()
 {
-    return m_edit->GetTools()->DrawToRestingPen(GetTimeMs());
+    return m_edit->GetTools()->DrawToRestingPen(m_edit->NowMs());
 }
 
 } // namespace vask

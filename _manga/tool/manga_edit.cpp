@@ -63,9 +63,14 @@ CMangaSettings* CMangaEdit::GetSettings() const
     return doc != nullptr ? doc->GetSettings() : nullptr;
 }
 
+int64_t CMangaEdit::NowMs() const
+{
+    return m_clock != nullptr ? m_clock() : GetTimeMs();
+}
+
 uint32_t CMangaEdit::Now() const
 {
-    return static_cast<uint32_t>(GetTimeMs());
+    return static_cast<uint32_t>(NowMs());
 }
 
 // ---- reset ----

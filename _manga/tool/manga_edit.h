@@ -285,7 +285,13 @@ public:
     void SetRulerPress(bool on) { m_rulerPress = on; }
     bool IsRulerPress() const { return m_rulerPress; }
 
-    // GetTimeMs as a 32-bit millisecond count.
+    // The millisecond clock of the edit context's timing: pointer event
+    // times and the stroke's draw, rest and thumbnail steps (GetTimeMs
+    // unless replaced; null restores it).
+    typedef int64_t (*TClock)();
+    void SetClock(TClock clock) { m_clock = clock; }
+    int64_t NowMs() const;
+    // NowMs as a 32-bit millisecond count.
     uint32_t Now() const;
 
     // A key went down during a stroke: the release aligns the view.
@@ -380,6 +386,7 @@ private:
     bool m_layerPicked = false;
     std::atomic<int32_t> m_strokeFeed{kFeedNone};
     TWindowAtFunc m_windowAt;
+    TClock m_clock = nullptr;
 };
 
 // At a stroke's first point: drops the stroke buffer's overlap images

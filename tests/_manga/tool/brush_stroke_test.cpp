@@ -302,17 +302,24 @@ std::vector<std::vector<uint32_t>> LevelPixels(CMangaLayer& layer)
     return levels;
 }
 
+int64_t StoppedClock()
+{
+    return 0;
+}
+
 // While no frame reads the levels (a view at 100 %) the moves leave them to
 // wait; a stroke ended, cancelled, undone or dropped (the window lost the
 // press before the release) leaves none waiting, and the levels are those
 // built afresh from the bitmap. Both ways of refreshing (changed cells or
-// the changed rectangle).
+// the changed rectangle). The stroke's clock stands still: the layer
+// thumbnail, which reads the levels, waits for its turn until the end.
 TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
 {
     for (bool dirty : {false, true}) {
         for (int32_t end = 0; end < 4; ++end) {
             SetBrushDirty(dirty);
             TStrokeCanvas c(4, 900, 700);
+            c.Edit()->SetClock(StoppedClock);
             CMangaLayer& layer = *c.Layer();
             c.Edit()->MouseDown(1, 20, 20, 1.0);
             for (int i = 1; i <= 80; ++i)
