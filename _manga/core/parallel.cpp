@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -102,6 +103,52 @@ private:
     std::atomic<bool> m_handoff{false};
 };
 
+// Who runs a slot's task of one batch: the first of a pool thread and the caller to take it.
+struct TSlotClaim {
+    bool Take() { return !m_taken.exchange(true, std::memory_order_acq_rel); }
+
+    std::atomic<bool> m_taken{false};
+    // A pool thread has begun the ticket: the caller no longer asks the pool for it back.
+    std::atomic<bool> m_begun{false};
+    CParallelTask* m_task = nullptr;
+};
+
+// What the pool is given for a slot: runs the slot's task unless the caller has taken it
+// first. It owns nothing but its share of the claim, so a thread may run it (finding
+// nothing to do) after the caller has returned. The pool deletes it after its run; one
+// handed to a thread that the system could not start is never run nor deleted.
+class CPoolTicket : public QRunnable {
+public:
+    explicit CPoolTicket(std::shared_ptr<TSlotClaim> claim) : m_claim(std::move(claim))
+    {
+        m_handoff.store(true, std::memory_order_release);
+    }
+
+    void run() override
+    {
+        m_handoff.load(std::memory_order_acquire);
+        m_claim->m_begun.store(true, std::memory_order_release);
+        if (m_claim->Take())
+            m_claim->m_task->run();
+    }
+
+private:
+    std::shared_ptr<TSlotClaim> m_claim;
+    std::atomic<bool> m_handoff{false}; // as in CParallelTask
+};
+
+// Offers a slot's task to the pool; null when there was no memory for the offer.
+CPoolTicket* OfferToPool(QThreadPool* pool, const std::shared_ptr<TSlotClaim>& claim)
+{
+    try {
+        CPoolTicket* ticket = new CPoolTicket(claim);
+        pool->start(ticket);
+        return ticket;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Runs the items first .. first + count - 1 (count at most width) as concurrent tasks on
 // the global pool, slot i taking item first + i, and waits for all of them.
 void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width,
@@ -117,20 +164,30 @@ void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first
         param.m_data = items[static_cast<size_t>(first + i)];
         tasks[i].Prepare(func, param, &barrier);
     }
+    std::shared_ptr<TSlotClaim> claims[MAX_PARALLEL_TASKS];
+    CPoolTicket* tickets[MAX_PARALLEL_TASKS] = {};
     for (int i = 0; i + 1 < count; ++i) {
         try {
-            pool->start(&tasks[i]);
+            claims[i] = std::make_shared<TSlotClaim>();
+            claims[i]->m_task = &tasks[i];
+            tickets[i] = OfferToPool(pool, claims[i]);
         } catch (...) {
-            tasks[i].run(); // the pool could not queue it (no memory): run it here
+            claims[i].reset(); // no memory for the claim: the task runs here
         }
     }
     // The caller works instead of sleeping: it runs the batch's last task itself, then every
-    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
-    // starve its own batch either.
+    // task that no pool thread has begun, so a caller that is itself a pool task cannot
+    // starve its own batch, and a thread that never started (no address space for its
+    // stack) holds nothing up. The barrier then waits only for tasks already running.
     tasks[count - 1].run();
     for (int i = 0; i + 1 < count; ++i) {
-        if (pool->tryTake(&tasks[i]))
-            tasks[i].run();
+        if (claims[i] != nullptr && !claims[i]->Take())
+            continue;
+        // A ticket still queued is taken back, so that a pool without threads gathers none.
+        if (tickets[i] != nullptr && !claims[i]->m_begun.load(std::memory_order_acquire) &&
+            pool->tryTake(tickets[i]))
+            delete tickets[i];
+        tasks[i].run();
     }
     barrier.Wait();
 }
