@@ -17,6 +17,7 @@
 #include "_manga/undo/undo_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class CMangaDoc;
 class CMangaLayer;
 class CSelectMask;
 class CVectorObject;
+class TUndoDocument;
 struct TLayerProp;
 struct TVectorProp;
 
@@ -64,6 +66,8 @@ public:
 
     // ---- pushes (manga_undo_push.cpp) ----
     bool PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption);
+    // The same with the document captured before the step (not null).
+    bool PushAll(std::unique_ptr<TUndoDocument> before, const std::string& caption);
     bool PushDpi(int oldDpi, int newDpi, const std::string& caption);
     bool PushBg(const CMangaDoc& doc, const std::string& caption);
     bool PushRot(int rotation, const std::string& caption);

@@ -70,14 +70,6 @@ int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut)
     return ApplyUndoRecord(1, doc, view, undo, kindOut);
 }
 
-int RevertStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo)
-{
-    const int flags = UndoStep(doc, view, undo, nullptr);
-    if (undo != nullptr)
-        undo->DropUndone();
-    return flags;
-}
-
 int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut)
 {
     if (kindOut != nullptr)

@@ -22,9 +22,6 @@ struct TUndoRecord;
 // ApplyUndoRecord with direction 0 / 1.
 int UndoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut);
 int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut);
-// Takes back an edit that could not be finished: UndoStep of the newest
-// record, which is then forgotten (nothing to redo).
-int RevertStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo);
 // direction 0 undo, 1 redo (any other value applies nothing). kindOut gets
 // -1, then the applied kind. The view may be null. Returns the kind's
 // UpdateFlags, 0 when nothing was applied.
