@@ -59,6 +59,10 @@ public:
     // Steps one record back: the record to apply (its twin filled with the
     // state it will overwrite), or null with nothing to undo.
     TUndoRecord* TakeUndo(CMangaDoc* doc);
+    // The record that TakeUndo (redo: the twin TakeRedo) handed out could
+    // not be applied: the history steps back to where it was before, an
+    // undo's twin dropped.
+    void ReturnRecord(bool redo);
     // Steps one record forward: the twin to apply, or null.
     TUndoRecord* TakeRedo();
     // Forgets the undone records: nothing is left to redo.
