@@ -65,7 +65,7 @@ bool isCanvasBusy(WidgetCanvas* canvas)
     vask::CMangaCanvas* controller = canvas->mangaCanvas();
     if (controller == nullptr || controller->GetDoc() == nullptr || controller->GetDoc()->IsBusy())
         return true;
-    if (canvas->penEventsQueued())
+    if (canvas->isDocumentDrawing())
         return true;
     if (controller->GetEdit()->GetToolInput()->IsMouseDown())
         return true;

@@ -112,7 +112,7 @@ void MainWindow::onFileNewClip()
 void MainWindow::onWindowNewView()
 {
     WidgetCanvas* current = currentCanvas();
-    if (current == nullptr)
+    if (current == nullptr || isMenuForbidden())
         return;
     vask::CMangaCanvas* controller = current->mangaCanvas();
     auto* canvas = new WidgetCanvas(this, controller->GetHolder());

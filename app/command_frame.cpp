@@ -13,7 +13,7 @@
 WidgetCanvas* MainWindow::prepareEditCommand()
 {
     WidgetCanvas* current = currentCanvas();
-    if (current != nullptr && current->penEventsQueued())
+    if (current != nullptr && current->isDocumentDrawing())
         return nullptr;
     discardCurrentTransform();
     if (isMenuForbidden())
@@ -31,7 +31,7 @@ bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
 WidgetCanvas* MainWindow::prepareLayerCommand(bool addsLayer)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return nullptr;
     if (addsLayer && !canvas->mangaCanvas()->GetDoc()->CanAddLayer())
         return nullptr;

@@ -37,7 +37,7 @@ namespace {
 bool currentCanvasBusy(MainWindow* window)
 {
     const WidgetCanvas* canvas = window->currentCanvas();
-    return canvas != nullptr && canvas->penEventsQueued();
+    return canvas != nullptr && canvas->isDocumentDrawing();
 }
 
 vask::CMangaEdit* editOf(WidgetCanvas* canvas)
@@ -92,7 +92,7 @@ void MainWindow::onEditUndo()
     if (isMenuForbidden())
         return;
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas != nullptr && !canvas->penEventsQueued())
+    if (canvas != nullptr && !canvas->isDocumentDrawing())
         canvas->undo();
 }
 
@@ -101,7 +101,7 @@ void MainWindow::onEditRedo()
     if (isMenuForbidden())
         return;
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
     AppContext::instance()->finishTransform();
     canvas->redo();

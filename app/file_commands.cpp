@@ -1,7 +1,10 @@
 // The File menu's command slots: each settles the floating state first and
 // hands the work to the current canvas window, the open-file dispatcher or a
-// dialog; none asks the menu gate. Also the file choice of the open
-// commands, the time-lapse folder and the always-record switch.
+// dialog. The commands that read the current document (saves, exports,
+// time lapse, rasterize, print) refuse while the menu gate forbids it: a
+// canvas of the document draws or has pen events queued. Also the file
+// choice of the open commands, the time-lapse folder and the always-record
+// switch.
 #include "app/main_window.h"
 
 #include "_manga/core/wait_cursor.h"
@@ -27,9 +30,12 @@ namespace {
 const int kToolOpenImage = 55;
 const int kToolImages = 56;
 
-// The canvas window of the File command, after the floating state is settled.
+// The canvas window of the File command, after the floating state is
+// settled; null while the document is drawn on or busy (the menu gate).
 WidgetCanvas* fileCommandCanvas(MainWindow* window)
 {
+    if (window->isMenuForbidden())
+        return nullptr;
     window->endFloating(true);
     return window->currentCanvas();
 }

@@ -63,7 +63,7 @@ vask::CMangaLayer* currentLayerOf(WidgetCanvas* canvas)
 WidgetCanvas* lightGuard(MainWindow* window)
 {
     WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return nullptr;
     window->endFloating(true);
     return canvas;
@@ -107,7 +107,7 @@ void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*)
 void convertMasking(MainWindow* window, int32_t type)
 {
     WidgetCanvas* canvas = window->currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
     vask::CMangaLayer* layer = currentLayerOf(canvas);
     if (layer == nullptr || !layer->IsKind8())
@@ -343,7 +343,7 @@ void MainWindow::onLayerAlign8()
 void MainWindow::moveLayerBy(int dx, int dy)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
     vask::CWaitCursorScope wait;
     if (vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach) {
@@ -394,7 +394,7 @@ void MainWindow::onLayerMaterialAddKoma()
 {
     endFloating(true);
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || canvas->penEventsQueued())
+    if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
     const vask::TComicGuide& guide = docOf(canvas)->GetComicGuide();
     const bool usable = comicGuideUsable(guide);

@@ -185,7 +185,8 @@ void MainWindow::timerPanelState()
     if (!lastCanvasSeen || canvas != lastCanvas)
         switchPanelCanvas(canvas);
     readOptionBars();
-    if (canvas != nullptr && canvas->isReady() && !isBusy(canvas))
+    // The navigator's and the layer list's renders read the layers.
+    if (canvas != nullptr && canvas->isReady() && !isBusy(canvas) && !canvas->isDocumentDrawing())
         refreshRestingLayer(canvas);
 }
 

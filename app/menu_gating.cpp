@@ -108,7 +108,10 @@ bool MainWindow::isMenuForbidden()
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::CMangaEdit* edit = manga->GetEdit();
     const char* reason = nullptr;
-    if (edit->GetTools()->IsStroking())
+    // The queue first: while it holds events the rest belongs to the worker.
+    if (manga->HasQueuedEvents())
+        reason = "isMenuForbidden EventQueued";
+    else if (edit->GetTools()->IsStroking())
         reason = "isMenuForbidden Brushing";
     else if (edit->GetToolInput()->IsMouseDown())
         reason = "isMenuForbidden MouseDown";
@@ -116,6 +119,8 @@ bool MainWindow::isMenuForbidden()
         reason = "isMenuForbidden Working";
     else if (edit->IsBusy())
         reason = "isMenuForbidden EventLocked";
+    else if (canvas->isDocumentDrawing())
+        reason = "isMenuForbidden OtherView";
     if (reason == nullptr)
         return false;
     debugLog(QLatin1String(reason));

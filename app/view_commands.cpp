@@ -1,7 +1,9 @@
 // The View menu: zoom, rotation and flip of the current canvas window's
 // view, the grid and its settings, the pixel grid, rulers, guides, the
 // brush outline and cursor, the comic guide lines, and the Select menu's
-// highlight of the outside of the selection.
+// highlight of the outside of the selection. Every command refuses while
+// the menu gate forbids it: the canvas thread reads these settings and the
+// view while it draws.
 #include "app/main_window.h"
 
 #include "_manga/engine/manga_canvas.h"
@@ -173,6 +175,8 @@ void MainWindow::onViewGrid()
 
 void MainWindow::onViewGridSettings()
 {
+    if (isMenuForbidden())
+        return;
     auto* dialog = new DialogGrid();
     vask::CGridSettings& grid = engineSettings()->m_grid;
     fillGridDialog(dialog, grid);
@@ -194,30 +198,40 @@ void MainWindow::onViewPixelGrid()
 
 void MainWindow::onViewRuler()
 {
+    if (isMenuForbidden())
+        return;
     flip(engineSettings()->m_showRuler);
     relayout(this);
 }
 
 void MainWindow::onViewRulerCm()
 {
+    if (isMenuForbidden())
+        return;
     engineSettings()->m_rulerType = 0;
     redrawDirty(this);
 }
 
 void MainWindow::onViewRulerInch()
 {
+    if (isMenuForbidden())
+        return;
     engineSettings()->m_rulerType = 1;
     redrawDirty(this);
 }
 
 void MainWindow::onViewRulerPixel()
 {
+    if (isMenuForbidden())
+        return;
     engineSettings()->m_rulerType = 2;
     redrawDirty(this);
 }
 
 void MainWindow::onViewGuides()
 {
+    if (isMenuForbidden())
+        return;
     flip(engineSettings()->m_showGuides);
     redrawDirty(this);
 }
@@ -241,7 +255,7 @@ void MainWindow::onViewHideBrushCursor()
 void MainWindow::onViewComicShow()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     flip(canvas->mangaCanvas()->GetDoc()->GetComicGuide().m_visible);
     canvas->updateLayout();
@@ -250,7 +264,7 @@ void MainWindow::onViewComicShow()
 void MainWindow::onViewComicSettings()
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || isMenuForbidden())
         return;
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     auto* dialog = new DialogComicGuide();
@@ -265,6 +279,8 @@ void MainWindow::onViewComicSettings()
 
 void MainWindow::onSelectHighlight()
 {
+    if (isMenuForbidden())
+        return;
     engineSettings()->m_selectionOutlineMode = ui->action_SelectHighlight->isChecked() ? 3 : 1;
     relayout(this);
 }

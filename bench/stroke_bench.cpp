@@ -241,7 +241,7 @@ public:
             run.latencies.push_back(Seconds(eventStart));
         }
         run.seconds = Seconds(start);
-        run.dabs = static_cast<int64_t>(engine.GetBrushEnv()->GetEngine().GetDabList(0).size());
+        run.dabs = static_cast<int64_t>(canvas.GetEdit()->GetBrushEngine().GetDabList(0).size());
         const auto releaseStart = CpuNow();
         tools->StrokeEnd(sample);
         run.release = Seconds(releaseStart);

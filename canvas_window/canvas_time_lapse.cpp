@@ -133,8 +133,9 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
         if (timeLapse.Tick(*canvas, &line))
             debugLog(vask::ToQString(line));
     }
-    if (scrollTouched) {
+    if (scrollTouched && !isDocumentHeld()) {
         scrollBarChanged();
         scrollTouched = false;
     }
+    runDeferredRefresh();
 }

@@ -167,9 +167,36 @@ void WidgetCanvas::setupDocumentView()
     applyDisplayProfile();
 }
 
-bool WidgetCanvas::penEventsQueued() const
+bool WidgetCanvas::isDocumentDrawing() const
 {
-    return canvasThread != nullptr && canvasThread->IsBusy();
+    return canvas->GetHolder() != nullptr && canvas->GetHolder()->IsAnyCanvasDrawing();
+}
+
+bool WidgetCanvas::isDocumentHeld() const
+{
+    return canvas->IsDocumentHeld();
+}
+
+bool WidgetCanvas::deferRefresh(int kind)
+{
+    if (!isDocumentHeld())
+        return false;
+    deferredRefresh |= kind;
+    return true;
+}
+
+void WidgetCanvas::runDeferredRefresh()
+{
+    if (deferredRefresh == 0 || isDocumentHeld())
+        return;
+    const int kinds = deferredRefresh;
+    deferredRefresh = 0;
+    if (kinds & kRefreshAll)
+        canvas->GetView()->InvalidateAll();
+    if (kinds & kRefreshLayout)
+        updateLayout();
+    else
+        onUpdate();
 }
 
 void WidgetCanvas::applyDisplayProfile()
@@ -233,7 +260,7 @@ void WidgetCanvas::updateLayout()
         view->MarkAllDirty();
         return;
     }
-    if (canvasThread->IsBusy())
+    if (deferRefresh(kRefreshLayout))
         return;
     const int64_t t0 = vask::GetTimeMs();
     if (window != nullptr && window->wasResizedDuringTransform()) {
@@ -296,13 +323,18 @@ void WidgetCanvas::resizeEvent(QResizeEvent*)
 void WidgetCanvas::onUpdate()
 {
     debugLog(QStringLiteral("onUpdate()"));
-    canvas->GetView()->Update();
+    if (!deferRefresh(kRefreshUpdate))
+        canvas->GetView()->Update();
     repaintDirty();
 }
 
 void WidgetCanvas::onUpdateDirty()
 {
     debugLog(QStringLiteral("onUpdateDirty()"));
+    if (deferRefresh(kRefreshAll)) {
+        repaintDirty();
+        return;
+    }
     canvas->GetView()->InvalidateAll();
     onUpdate();
 }

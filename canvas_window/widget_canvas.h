@@ -222,6 +222,9 @@ public:
     static QString saveFilter();
     // The proposed name of a dated save at the time.
     static QString datedName(const QString& folder, const QDateTime& time);
+    // The folder + "/" + the document's file name without its extension: what
+    // an export's file dialog proposes, the filter adding its own extension.
+    static QString proposedName(const QString& folder, const vask::CMangaDoc& doc);
     // Whether a PNG save proposes a transparent picture: the document's
     // transparent background, but not for one fully opaque colour layer.
     bool proposesTransparentPng() const;
@@ -308,9 +311,14 @@ public:
     bool m_reopenedFromAutoSave = false;
     vask::CMangaCanvas* canvas = nullptr;
     vask::VornelCanvasThread* canvasThread = nullptr;
-    // The event thread still holds queued pen events of this canvas: the
-    // document must not change under them.
-    bool penEventsQueued() const;
+    // A canvas of this window's document, this one or another view, draws or
+    // has pen events queued (CMangaDocHolder::IsAnyCanvasDrawing): the
+    // document belongs to that stroke, and no command may read or write it.
+    bool isDocumentDrawing() const;
+    // The GUI thread keeps off this view and its document: this window's
+    // pen events are queued, or another view of the document draws
+    // (CMangaCanvas::IsDocumentHeld). The view's refreshes wait meanwhile.
+    bool isDocumentHeld() const;
     vask::CTimeLapse timeLapse;
     int layoutWidth = 0;
     int layoutHeight = 0;
@@ -377,6 +385,13 @@ private:
     bool brushOutlineWanted() const;
     bool toolShowsOutline() const;
 
+    // The refreshes of the view that waited while the document was held
+    // (kRefresh bits), run by the upkeep tick once it is free.
+    enum { kRefreshUpdate = 1, kRefreshLayout = 2, kRefreshAll = 4 };
+    int deferredRefresh = 0;
+    // Notes the refresh to run later; true while the document is held.
+    bool deferRefresh(int kind);
+    void runDeferredRefresh();
     bool buttonHovered = false;
     bool buttonHoverChanged = false;
     // One repaint of the worker's ink queued at a time.

@@ -56,16 +56,9 @@ QSettings* settingsStore()
     return windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
 }
 
-// The folder + "/" + the document's file name without extension.
-QString proposalIn(const QString& folder, const vask::CMangaDoc& doc)
-{
-    const QString base = vask::ToQString(vask::ReplaceFileExt(vask::GetFileName(doc.GetName()), vask::WString()));
-    return folder + QLatin1Char('/') + base;
-}
-
 QString desktopProposal(const vask::CMangaDoc& doc)
 {
-    return proposalIn(vask::GetDesktopFolder(), doc);
+    return WidgetCanvas::proposedName(vask::GetDesktopFolder(), doc);
 }
 
 // The folder the image exports start in: the last export's, until the
@@ -227,7 +220,7 @@ bool WidgetCanvas::fileExportBase64()
 {
     vask::CMangaDoc* doc = canvas->GetDoc();
     const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage),
-                                                     proposalIn(exportFolder(), *doc),
+                                                     proposedName(exportFolder(), *doc),
                                                      QStringLiteral("Base64 PNG (*.txt)"));
     if (path.isEmpty())
         return false;
@@ -269,4 +262,10 @@ void WidgetCanvas::fileExportWorkspace()
     vask::EndWaitCursor(cursor);
     if (!written)
         WarnNotWritten(this, path);
+}
+
+QString WidgetCanvas::proposedName(const QString& folder, const vask::CMangaDoc& doc)
+{
+    const QString base = vask::ToQString(vask::ReplaceFileExt(vask::GetFileName(doc.GetName()), vask::WString()));
+    return folder + QLatin1Char('/') + base;
 }

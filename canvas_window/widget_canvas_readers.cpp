@@ -24,6 +24,7 @@ namespace {
 const int kToolInvalidProject = 91;
 const int kFileLayerDataMissing = 11;
 const int kFileRepairLayerTree = 27;
+const int kFileNoLayerRoom = 28;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -81,8 +82,8 @@ void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WS
 
 void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
 {
-    const QString text = QStringLiteral("Cannot add %1 layers: the document has room for %2 more (%3 at most)");
-    QMessageBox::warning(parent, QString(), text.arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers),
+    const QString text = textFile(kFileNoLayerRoom).arg(layers).arg(room).arg(vask::CMangaDoc::kMaxLayers);
+    QMessageBox::warning(parent, QString(), text,
                          QMessageBox::Ok, QMessageBox::NoButton);
 }
 

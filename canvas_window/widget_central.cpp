@@ -6,6 +6,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "host/debug_log.h"
 #include "host/window_host.h"
+#include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_stroke_debug.h"
 #include "canvas_window/widget_transform.h"
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const int kFileFilesNotOpened = 31;
 
 // The one processing bar, the cursor beginProcessing replaced and the clock.
 WidgetProcessing* s_processing = nullptr;
@@ -168,7 +171,7 @@ void WidgetCentral::dropEvent(QDropEvent* event)
     const int unopened =
         openDroppedFiles(urls, [window](const QString& path) { window->openFile(path, true, false); });
     if (unopened > 0) {
-        const QString text = QStringLiteral("%1 of the %2 files were not opened: no more documents can be open");
+        const QString text = textFile(kFileFilesNotOpened);
         QMessageBox::warning(this, QString(), text.arg(unopened).arg(urls.size()), QMessageBox::Ok);
     }
     if (WidgetCanvas* canvas = window->currentCanvas())

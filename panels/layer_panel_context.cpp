@@ -28,7 +28,7 @@ vask::CMangaEdit* layerPanelEdit()
 bool isLayerPanelBlocked()
 {
     WidgetCanvas* canvas = layerPanelCanvas();
-    if (canvas != nullptr && canvas->penEventsQueued())
+    if (canvas != nullptr && canvas->isDocumentDrawing())
         return true;
     WidgetCentral* central = UIHub::instance()->m_widgetCentral;
     return central != nullptr && central->isProcessing();

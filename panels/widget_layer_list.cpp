@@ -46,6 +46,8 @@ namespace {
 
 const int kRowHeight = 40;
 const int kBarWidth = 20;
+const int kFileFilesNotAdded = 29;
+const int kFileLayersAtMost = 30;
 
 vask::CMangaView* currentView()
 {
@@ -53,11 +55,11 @@ vask::CMangaView* currentView()
     return canvas != nullptr ? canvas->mangaCanvas()->GetView() : nullptr;
 }
 
-// The canvas thread still has queued events: list input would race it.
+// A canvas of the document draws or has queued events: list input would race it.
 bool isCanvasBusy()
 {
     WidgetCanvas* canvas = layerPanelCanvas();
-    return canvas != nullptr && canvas->canvasThread != nullptr && canvas->canvasThread->IsBusy();
+    return canvas != nullptr && canvas->isDocumentDrawing();
 }
 
 int roundHalfAway(double v)
@@ -398,10 +400,10 @@ void WidgetLayerList::importFiles(const QStringList& paths, bool intoVectorLayer
     }
     if (skipped == 0)
         return;
-    const QString full = QStringLiteral("the document holds %1 layers, the most it can");
-    const QString reason =
-        currentView()->GetDoc()->CanAddLayer() ? textLayer(108) : full.arg(vask::CMangaDoc::kMaxLayers);
-    const QString text = QStringLiteral("%1 of the %2 files were not added: %3");
+    const QString reason = currentView()->GetDoc()->CanAddLayer()
+                               ? textLayer(108)
+                               : textFile(kFileLayersAtMost).arg(vask::CMangaDoc::kMaxLayers);
+    const QString text = textFile(kFileFilesNotAdded);
     QMessageBox::warning(this, QString(), text.arg(skipped).arg(paths.size()).arg(reason), QMessageBox::Ok);
 }
 

@@ -43,11 +43,12 @@ WidgetCanvas* currentCanvas()
     return windowHost() != nullptr ? windowHost()->currentCanvas() : nullptr;
 }
 
-// The current canvas when its event thread has nothing queued.
+// The current canvas unless its document is held (its event thread has
+// events queued or another view of the document draws).
 WidgetCanvas* readyCanvas()
 {
     WidgetCanvas* canvas = currentCanvas();
-    return canvas != nullptr && !canvas->canvasThread->IsBusy() ? canvas : nullptr;
+    return canvas != nullptr && !canvas->isDocumentHeld() ? canvas : nullptr;
 }
 
 vask::CMangaView* viewOf(WidgetCanvas* canvas)
@@ -201,7 +202,10 @@ void WidgetNaviMain::updateView(bool rerender)
 
 void WidgetNaviMain::updateMipmap()
 {
-    vask::CMangaView* view = viewOf(currentCanvas());
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr || canvas->isDocumentDrawing())
+        return;
+    vask::CMangaView* view = viewOf(canvas);
     vask::CMangaDoc* doc = view != nullptr ? view->GetDoc() : nullptr;
     if (doc == nullptr || doc->IsBusy() || view->GetTransformSession()->IsActive())
         return;

@@ -52,6 +52,17 @@ const TTextRow kRows[] = {
       nullptr,
       "Facteur d'échelle",
       "Кратность"}},
+    {4,
+     {"Print to a PDF File (no printer is installed)",
+      "PDFファイルに印刷 (プリンターがインストールされていません)",
+      "打印到 PDF 文件（未安装打印机）",
+      "列印至 PDF 檔案（未安裝印表機）",
+      "PDF 파일로 인쇄 (설치된 프린터가 없습니다)",
+      "Imprimir em um arquivo PDF (nenhuma impressora instalada)",
+      "Imprimir en un archivo PDF (no hay ninguna impresora instalada)",
+      "In eine PDF-Datei drucken (kein Drucker installiert)",
+      "Imprimer dans un fichier PDF (aucune imprimante n'est installée)",
+      "Печать в файл PDF (принтер не установлен)"}},
 };
 
 }  // namespace

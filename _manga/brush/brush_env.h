@@ -1,14 +1,20 @@
 // The brush environment: everything a pen stroke needs besides the document.
-// The stroke being drawn, the four brush slots (default, tone, liquify and
-// dot brush), the stroke renderer, the tip and texture images of the current
-// brush, the foreground and background colours, the installed ICC profiles
-// and the option values of the canvas tools. The canvas engine owns one for
-// the whole run; previews, conversions and temporary documents build private
-// ones on the stack.
+// A stroke holding the current brush, the four brush slots (default, tone,
+// liquify and dot brush), a stroke renderer, the tip and texture images of
+// the current brush, the foreground and background colours, the installed
+// ICC profiles and the option values of the canvas tools. The canvas engine
+// owns one for the whole run; previews, conversions and temporary documents
+// build private ones on the stack.
 //
-// No lock of its own: the GUI thread and, with threaded drawing, a canvas
-// thread use it. The colours are written on the GUI thread and read on the
-// canvas thread, so they are relaxed atomics.
+// The settings are shared by every canvas; the canvases' strokes do not draw
+// through this stroke and renderer: each edit context has a pen stroke and a
+// brush engine of its own and takes a copy of the current brush and its
+// images at a stroke's press (CMangaEdit::TakeStrokeBrush), so that canvas
+// threads draw at once and the panels may change the brush meanwhile.
+//
+// No lock of its own: the GUI thread and, with threaded drawing, canvas
+// threads use it. The colours are written on the GUI thread and read on the
+// canvas threads, so they are relaxed atomics.
 #pragma once
 
 #include "_manga/brush/brush_engine.h"

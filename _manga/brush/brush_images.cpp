@@ -336,7 +336,7 @@ void TTipImageCache::Summarize()
 {
     m_count = 0;
     m_largest = 1;
-    for (const std::unique_ptr<TTipImage>& slot : m_slots) {
+    for (const std::shared_ptr<const TTipImage>& slot : m_slots) {
         if (!slot)
             continue;
         ++m_count;
@@ -377,6 +377,39 @@ TBrushImages::TBrushImages()
     for (int32_t i = 0; i < kBlockCount; ++i) {
         m_textureSources[i].Resize(1, 1);
         m_textureWorks[i].Resize(1, 1);
+    }
+}
+
+bool TakeBrushImages(TBrushImages& to, const TBrushImages& from, CBrushInfo& brush)
+{
+    RepointBrushImages(brush, from, to);
+    bool copied = true;
+    for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i) {
+        to.m_tips[i] = from.m_tips[i];
+        if (to.m_textureSources[i].Copy(from.m_textureSources[i]) && to.m_textureWorks[i].Copy(from.m_textureWorks[i]))
+            continue;
+        copied = false;
+        for (TUnifiedTip& block : brush.m_unified.m_blocks) {
+            if (block.m_textureSource == &to.m_textureSources[i] || block.m_textureWork == &to.m_textureWorks[i]) {
+                block.m_textureSource = nullptr;
+                block.m_textureWork = nullptr;
+            }
+        }
+    }
+    return copied;
+}
+
+void RepointBrushImages(CBrushInfo& brush, const TBrushImages& from, TBrushImages& to)
+{
+    for (int32_t i = 0; i < TBrushImages::kBlockCount; ++i) {
+        for (TUnifiedTip& block : brush.m_unified.m_blocks) {
+            if (block.GetImageCache() == &from.m_tips[i])
+                block.SetImageCache(&to.m_tips[i]);
+            if (block.m_textureSource == &from.m_textureSources[i])
+                block.m_textureSource = &to.m_textureSources[i];
+            if (block.m_textureWork == &from.m_textureWorks[i])
+                block.m_textureWork = &to.m_textureWorks[i];
+        }
     }
 }
 

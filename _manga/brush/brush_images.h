@@ -7,7 +7,8 @@
 //
 // Tip blocks point into a set without owning it; a new load replaces the
 // entries and texture images in place, so every brush sharing the set sees
-// the last load. Loads run on the caller's thread.
+// the last load. Loads run on the caller's thread. A stroke takes a set of
+// its own at its press (TakeBrushImages), so a load meanwhile leaves it be.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -54,14 +55,14 @@ struct TTipImage {
 int32_t ChooseTipLevel(double scale);
 
 // The tip images of one tip block: 64 slots, slot 0 always holding an entry
-// (at first a 1 x 1 transparent placeholder). Nothing is evicted.
+// (at first a 1 x 1 transparent placeholder). Nothing is evicted. A copy
+// shares the entries: a load replaces an entry and never changes one, so
+// the copy keeps the images it was taken with.
 class TTipImageCache {
 public:
     static constexpr int kSlotCount = 64;
 
     TTipImageCache();
-    TTipImageCache(const TTipImageCache&) = delete;
-    TTipImageCache& operator=(const TTipImageCache&) = delete;
 
     // Builds the entry of slot index from the image (replacing the old one);
     // an index outside 0..63 does nothing.
@@ -82,7 +83,7 @@ private:
     // Counts the occupied slots and finds their largest side, after every change of a slot.
     void Summarize();
 
-    std::unique_ptr<TTipImage> m_slots[kSlotCount];
+    std::shared_ptr<const TTipImage> m_slots[kSlotCount];
     int32_t m_count = 0;
     // The largest side of the occupied slots' colour images, at least 1.
     int32_t m_largest = 1;
@@ -99,6 +100,14 @@ struct TBrushImages {
     CImage8 m_textureSources[kBlockCount];
     CImage8 m_textureWorks[kBlockCount];
 };
+
+// A stroke's own set at its press: the tip caches copied (their entries
+// shared), the textures copied, and the brush's blocks that pointed into
+// `from` pointed into `to`; false when a texture copy failed for memory
+// (the brush's blocks then keep no texture of `from`).
+bool TakeBrushImages(TBrushImages& to, const TBrushImages& from, CBrushInfo& brush);
+// Points the brush's blocks that use `from`'s tip caches and textures at `to`'s.
+void RepointBrushImages(CBrushInfo& brush, const TBrushImages& from, TBrushImages& to);
 
 // Reads a tip (tip true) or texture image file as 32 bits by its extension.
 // A tip larger than kMaxTipSide on a side fails, before decoding when its

@@ -80,7 +80,11 @@ void CMangaView::Resize(int32_t w, int32_t h)
     // takes the cells the display shows for it before they are forgotten.
     if (w == m_width && h == m_height)
         EnsureLayer(TRect(m_width, m_height));
-    m_viewImage.Resize(w, h);
+    {
+        // A paint reads the display image under the view mutex.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_viewImage.Resize(w, h);
+    }
     m_toolImage.Resize(w, h);
     m_layerImage.Resize(w, h);
     m_overlayImage.Resize(w, h);

@@ -31,6 +31,7 @@ class QAbstractSlider;
 
 namespace vask {
 
+class CBrushEngine;
 class CBrushInfo;
 class CFilterPreview;
 class CMangaDoc;
@@ -104,9 +105,13 @@ public:
     int32_t GetWorkOriginY() const { return m_workOriginY; }
     CPenStroke& GetLastStroke() { return m_lastStroke; }
     CPenStroke& GetCurrentStroke() { return m_currentStroke; }
+    // The brush engine of the strokes drawn through this view, whose dabs
+    // the fragment debug overlay shows; none at first.
+    void SetStrokeEngine(const CBrushEngine* engine) { m_strokeEngine = engine; }
 
-    // Display, tool-mark, layer and overlay images to w x h; the overlay
-    // painter and the tile cache told. No redraw.
+    // Display, tool-mark, layer and overlay images to w x h (the display
+    // under the view mutex); the overlay painter and the tile cache told.
+    // No redraw.
     void Resize(int32_t w, int32_t h);
     // The display image into the tool-mark image.
     void CopyToToolImage();
@@ -391,6 +396,7 @@ private:
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned
+    const CBrushEngine* m_strokeEngine = nullptr; // not owned
     CImageView m_viewImage;
     CImageView m_toolImage;
     CReusableImage32 m_workImage;

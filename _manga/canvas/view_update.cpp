@@ -1638,8 +1638,8 @@ void CMangaView::DrawDebugOverlays()
 {
     const CMangaSettings& settings = *m_doc->GetSettings();
     CMangaLayer* current = m_doc->GetLayer(m_doc->GetCurrentIndex());
-    if (settings.m_debugShowFragment && m_doc->GetBrushEnv() != nullptr)
-        m_overlay->DrawBrushPoints(m_doc->GetBrushEnv()->GetEngine().GetDabList(0));
+    if (settings.m_debugShowFragment && m_strokeEngine != nullptr)
+        m_overlay->DrawBrushPoints(m_strokeEngine->GetDabList(0));
     if (settings.m_debugShowStroke)
         m_overlay->DrawPointHandles(m_lastStroke);
     if (settings.m_debugLayerBound) {

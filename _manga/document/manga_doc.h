@@ -526,9 +526,18 @@ public:
     int32_t FindLayerIndex(int32_t id) const;
     // The largest id, at least 0.
     int32_t GetMaxLayerId() const;
-    // GetMaxLayerId + 1; when that would leave the int range the ids are
-    // first renumbered 1..n with the folder links kept.
-    int32_t GetNewLayerId();
+    // FindFreeLayerIds(1): GetMaxLayerId + 1 below the int limit.
+    int32_t GetNewLayerId() const;
+    // The first of count consecutive ids that no layer has: GetMaxLayerId + 1
+    // when they fit below the int limit, else the lowest such run from 1.
+    // The layers keep their ids, so the undo records, the working copies and
+    // the folders' remembered layers still name them.
+    int32_t FindFreeLayerIds(int64_t count) const;
+    // The base RemapCopiedLayerIds gives copies of every layer of the source:
+    // below a free run as wide as the source's ids spread (GetMaxLayerId when
+    // that fits above it), else below a free run for the copies by their
+    // place, so high that RemapCopiedLayerIds numbers them so.
+    int32_t GetCopyIdBase(const CMangaDoc& source) const;
     // The smallest id, 9999999 for an empty list.
     int32_t GetMinLayerId() const;
     // Gives every later duplicate id a new id; the layers inside the
@@ -536,7 +545,9 @@ public:
     void FixDuplicateLayerIds();
     // Renumbers a copied layer: base + (its id - the source's smallest id) +
     // 1, its parent moved by the same amount (-1 when the source parent is
-    // missing). Ids that would leave the int range renumber this document first.
+    // missing). Copies whose ids would leave the int range are numbered
+    // base + their place in the source + 1 (GetCopyIdBase finds a base that
+    // keeps them apart from this document's ids).
     void RemapCopiedLayerIds(CMangaLayer* layer, const CMangaDoc& source, const CMangaLayer* sourceLayer,
                              int32_t base);
     // Every layer's cached parent index.
@@ -835,7 +846,6 @@ private:
     // indices: the first folder at the top level; null when none is met.
     CMangaLayer* FindTopLevelFolder(int32_t id, bool byIds) const;
     // The ids 1..n in list order, parent ids following their folders.
-    void RenumberLayerIds();
     void CreateOwnedParts();
     // The busy flag and the saved layer selection around work(); 1.
     template <class TWork>

@@ -261,15 +261,13 @@ void CMangaDoc::InsertLayerCopies(const std::vector<CMangaLayer*>& sources, int3
         return;
     int64_t low = 0;
     int64_t high = 0;
-    int64_t next = GetNewLayerId();
     GetSourceIdSpan(sources, low, high);
-    if (next + (high - low) > kLargestId) {
-        RenumberLayerIds();
-        next = GetNewLayerId();
-        GetSourceIdSpan(sources, low, high);
-    }
-    // Sources whose ids still spread too far are numbered by their place in the list.
-    const bool byPlace = next + (high - low) > kLargestId;
+    // Fresh ids as far apart as the sources'; sources whose ids spread too
+    // far for that are numbered by their place in the list.
+    int64_t next = FindFreeLayerIds(high - low + 1);
+    const bool byPlace = next == 0;
+    if (byPlace)
+        next = FindFreeLayerIds(static_cast<int64_t>(sources.size()));
     auto remap = [&](int32_t id) -> int64_t {
         if (!byPlace)
             return id - low + next;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace vask {
 
@@ -41,6 +42,30 @@ int32_t GetKindOfDepth(int32_t depth)
     default:
         return 0;
     }
+}
+
+// The first id from `from` on that starts count consecutive ids none of the
+// sorted ids holds, all within the int range; 0 when there is none.
+int64_t FindFreeRun(const std::vector<int64_t>& sorted, int64_t count, int64_t from)
+{
+    int64_t start = std::max<int64_t>(from, 1);
+    for (int64_t id : sorted) {
+        if (id < start)
+            continue;
+        if (id - start >= count)
+            break;
+        start = id + 1;
+    }
+    return start + count - 1 <= kMaxId ? start : 0;
+}
+
+std::vector<int64_t> SortedIds(const CMangaDoc& doc)
+{
+    std::vector<int64_t> ids;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
+        ids.push_back(doc.GetLayer(i)->GetId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 // The smallest and largest id of a document's layers (0, 0 when empty).
@@ -88,11 +113,32 @@ int32_t CMangaDoc::GetMaxLayerId() const
     return largest;
 }
 
-int32_t CMangaDoc::GetNewLayerId()
+int32_t CMangaDoc::GetNewLayerId() const
 {
-    if (static_cast<int64_t>(GetMaxLayerId()) + 1 > kMaxId)
-        RenumberLayerIds();
-    return GetMaxLayerId() + 1;
+    return FindFreeLayerIds(1);
+}
+
+int32_t CMangaDoc::FindFreeLayerIds(int64_t count) const
+{
+    count = std::max<int64_t>(count, 1);
+    const int64_t above = static_cast<int64_t>(GetMaxLayerId()) + 1;
+    if (above + count - 1 <= kMaxId)
+        return static_cast<int32_t>(above);
+    return static_cast<int32_t>(FindFreeRun(SortedIds(*this), count, 1));
+}
+
+int32_t CMangaDoc::GetCopyIdBase(const CMangaDoc& source) const
+{
+    int64_t low = 0;
+    int64_t high = 0;
+    GetIdSpan(source, low, high);
+    const int64_t shifted = FindFreeLayerIds(high - low + 1);
+    if (shifted > 0)
+        return static_cast<int32_t>(shifted - 1);
+    // Numbered by their place: ids so high that no shift would fit from there.
+    const int64_t placed =
+        FindFreeRun(SortedIds(*this), std::max(source.GetLayerCount(), 1), kMaxId - (high - low) + 1);
+    return static_cast<int32_t>(std::max<int64_t>(placed - 1, 0));
 }
 
 int32_t CMangaDoc::GetMinLayerId() const
@@ -103,20 +149,6 @@ int32_t CMangaDoc::GetMinLayerId() const
     for (int32_t i = 1; i < GetLayerCount(); ++i)
         smallest = std::min(smallest, GetLayer(i)->GetId());
     return smallest;
-}
-
-void CMangaDoc::RenumberLayerIds()
-{
-    std::vector<int32_t> oldIds(GetLayerCount());
-    for (int32_t i = 0; i < GetLayerCount(); ++i)
-        oldIds[i] = GetLayer(i)->GetId();
-    for (int32_t i = 0; i < GetLayerCount(); ++i) {
-        CMangaLayer* layer = GetLayer(i);
-        const auto parent = std::find(oldIds.begin(), oldIds.end(), layer->GetParentId());
-        if (!layer->IsTopLevel() && parent != oldIds.end())
-            layer->SetParentId(static_cast<int32_t>(parent - oldIds.begin()) + 1);
-        layer->SetId(i + 1);
-    }
 }
 
 void CMangaDoc::FixDuplicateLayerIds()

@@ -224,7 +224,7 @@ void CMangaDoc::MergeSelected()
         m_compositor->RenderTile32(composite32, &param);
     else
         m_compositor->RenderTile64(composite64, &param);
-    const int32_t newId = GetMaxLayerId() + 1;
+    const int32_t newId = GetNewLayerId();
 
     RemoveExpandedSelection(true);
     bool relative = true;

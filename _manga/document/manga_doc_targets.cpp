@@ -180,7 +180,7 @@ CMangaLayer* CMangaDoc::DuplicateCurrentLayer(int32_t* index)
         return nullptr;
     if (source != nullptr)
         copy->CopyFrom(*source, this);
-    copy->SetId(GetMaxLayerId() + 1);
+    copy->SetId(GetNewLayerId());
     copy->UpdateHistogram();
     copy->SetModifiedFlag(true);
     SetCurrentLayer(at);
@@ -197,7 +197,7 @@ void CMangaDoc::DuplicateSelectedLayers()
         ids.push_back(GetLayer(index)->GetId());
     const int32_t top = selection.back();
     const int32_t topParent = GetLayer(top)->GetParentId();
-    const int32_t base = GetMaxLayerId() + 1;
+    const int32_t base = FindFreeLayerIds(static_cast<int64_t>(ids.size()));
     for (size_t k = 0; k < ids.size(); ++k) {
         const CMangaLayer* source = FindLayerById(ids[k]);
         CMangaLayer* copy = InsertLayerCopy(top + static_cast<int32_t>(k), source);

@@ -96,9 +96,8 @@ void PushShapeRecord(CMangaUndo& undo, CMangaDoc& doc, const CMangaLayer& layer,
 // coordinates (empty when the engine refused).
 TRect DrawShapeStroke(CMangaEdit* edit, CMangaLayer& layer, TStrokeColor& color)
 {
-    CBrushEnv* env = edit->GetEnv();
-    CBrushEngine& engine = env->GetEngine();
-    CPenStroke& stroke = env->GetStroke();
+    CBrushEngine& engine = edit->GetBrushEngine();
+    CPenStroke& stroke = edit->GetStroke();
     CMangaTools* tools = edit->GetTools();
     TRect rect;
     if (tools->SetupEngine(engine, false) == 0)
@@ -155,11 +154,12 @@ void BrushAlongShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool 
     CSelectMask* selection = doc->GetCurrentSelectMask();
     CImageTile8* clip = selection != nullptr ? selection->GetTilesIfAny() : nullptr;
     CBrushEnv* env = edit->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = edit->GetStroke();
+    edit->TakeStrokeBrush();
     CBrushInfo* brush = stroke.GetBrush();
     if (brush == nullptr)
         return;
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = edit->GetBrushEngine();
     CMangaView* view = edit->GetView();
     const CViewTransform* transform = view->GetViewTransform();
     engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),

@@ -249,8 +249,7 @@ int32_t ClearLayer(CMangaEdit* edit)
         return 0;
     if (edit->GetView() != nullptr)
         edit->GetView()->GetCurrentStroke().Clear();
-    if (edit->GetEnv() != nullptr)
-        edit->GetEnv()->GetEngine().ClearDabList(0);
+    edit->GetBrushEngine().ClearDabList(0);
     const std::vector<int32_t> marked = edit->GetDoc()->GetMarkedLayers();
     if (marked.size() > 1)
         return ClearMany(edit, marked);

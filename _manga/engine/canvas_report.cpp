@@ -14,6 +14,7 @@
 #include "_manga/core/wait_cursor.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 
 #include <cmath>
@@ -123,18 +124,18 @@ WString WorkingCopyLine()
     return JoinBrushParts(parts);
 }
 
-// The brush engine of the canvas's brush environment; null without one.
+// The brush engine of the canvas's strokes; null without an edit context.
 CBrushEngine* FindStrokeEngine(CMangaCanvas& canvas)
 {
-    CMangaEngine* engine = canvas.GetEngine();
-    return engine != nullptr ? &engine->GetBrushEnv()->GetEngine() : nullptr;
+    CMangaEdit* edit = canvas.GetEdit();
+    return edit != nullptr ? &edit->GetBrushEngine() : nullptr;
 }
 
-// The scatter totals of the current brush's tip blocks over its last stroke.
+// The scatter totals of the tip blocks of the brush the canvas's last stroke drew with.
 double GetScatterSum(CMangaCanvas& canvas)
 {
-    CMangaEngine* engine = canvas.GetEngine();
-    const CBrushInfo* brush = engine != nullptr ? engine->GetBrushEnv()->GetCurrentBrush() : nullptr;
+    CMangaEdit* edit = canvas.GetEdit();
+    const CBrushInfo* brush = edit != nullptr ? edit->GetStroke().GetBrush() : nullptr;
     if (brush == nullptr)
         return 0.0;
     double sum = 0.0;

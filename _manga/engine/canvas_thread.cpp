@@ -1,6 +1,8 @@
 #include "_manga/engine/canvas_thread.h"
 
+#include "_manga/engine/drawing_turns.h"
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/tool/manga_edit.h"
 
@@ -43,9 +45,22 @@ VornelCanvasThread::~VornelCanvasThread()
     m_wake.notify_all();
     wait();
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_queue.empty() && GetTurns() != nullptr)
+        GetTurns()->Leave(this);
     for (TCanvasEvent* event : m_queue)
         delete event;
     m_queue.clear();
+    if (m_canvas != nullptr)
+        m_canvas->SetEventThread(nullptr);
+}
+
+void VornelCanvasThread::SetCanvas(CMangaCanvas* canvas)
+{
+    if (m_canvas != nullptr)
+        m_canvas->SetEventThread(nullptr);
+    m_canvas = canvas;
+    if (canvas != nullptr)
+        canvas->SetEventThread(this);
 }
 
 // ---- pen input ----
@@ -80,7 +95,7 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
                                  int32_t contactKind)
 {
     StartWorker();
-    if (kind == kCanvasMove && !IsBusy() && !m_canvas->IsMouseDown()) {
+    if (kind == kCanvasMove && !IsBusy() && !m_canvas->IsMouseDown() && !IsDocumentTaken()) {
         m_canvas->PenMove(x, y, pen, pointerId, contactKind);
         return;
     }
@@ -91,9 +106,23 @@ void VornelCanvasThread::Append(const TCanvasEvent& event)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_queue.empty() && GetTurns() != nullptr)
+            GetTurns()->Join(this);
         m_queue.push_back(new TCanvasEvent(event));
     }
     m_wake.notify_one();
+}
+
+CDrawingTurns* VornelCanvasThread::GetTurns() const
+{
+    CMangaDocHolder* holder = m_canvas != nullptr ? m_canvas->GetHolder() : nullptr;
+    return holder != nullptr ? &holder->GetDrawingTurns() : nullptr;
+}
+
+bool VornelCanvasThread::IsDocumentTaken() const
+{
+    const CDrawingTurns* turns = GetTurns();
+    return turns != nullptr && turns->HasOthers(this);
 }
 
 void VornelCanvasThread::StartWorker()
@@ -110,7 +139,7 @@ uint32_t VornelCanvasThread::RunOrQueue(int32_t kind, double x, double y, const 
                                         int32_t contactKind)
 {
     const TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
-    if (!IsBusy())
+    if (!IsBusy() && !IsDocumentTaken())
         return RunNow(event);
     StartWorker();
     Append(event);
@@ -176,7 +205,7 @@ uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
 
 bool VornelCanvasThread::IsThreaded() const
 {
-    return (IsThreadedDrawingOn() && m_threadedDecision) || IsBusy();
+    return (IsThreadedDrawingOn() && m_threadedDecision) || IsBusy() || IsDocumentTaken();
 }
 
 void VornelCanvasThread::UpdateThreadedDecision()
@@ -211,7 +240,10 @@ void VornelCanvasThread::run()
     while (!m_stop) {
         if (m_readIndex < static_cast<int32_t>(m_queue.size())) {
             lock.unlock();
-            ProcessEvents();
+            // Another view of the document may be drawing: its stroke first.
+            CDrawingTurns* turns = GetTurns();
+            if (turns == nullptr || turns->WaitForTurn(this, kIdleWait))
+                ProcessEvents();
             lock.lock();
         } else if (!m_queue.empty()) {
             // Caught up inside a stroke: it is drawn up to the pen before
@@ -254,6 +286,8 @@ void VornelCanvasThread::ProcessEvents()
             m_queue.clear();
             m_readIndex = 0;
             drained = true;
+            if (GetTurns() != nullptr)
+                GetTurns()->Leave(this);
         }
     }
     if (drained)

@@ -7,6 +7,33 @@
 // worker: every other caller keeps off, and the window's own direct calls
 // (touch contacts, the double click, the contact resets) go through the queue.
 //
+// Each controller's edit context strokes with a pen stroke, brush engine and
+// brush copy of its own, so the workers of two documents draw at once. The
+// workers of two views of one document take turns (CDrawingTurns of the
+// document holder): a worker joins its document's line when its first event
+// is queued and leaves it when drained, and runs events only while first in
+// line. While another view's worker is in line, this canvas queues every
+// event (hover moves and direct calls too) instead of running it at once,
+// so its press, undo or redo waits until that view's stroke has finished.
+//
+// How each kind of caller keeps this rule, for every view of the document
+// (CMangaCanvas::IsDrawing, CMangaDocHolder::IsAnyCanvasDrawing: a canvas
+// whose events are queued, or whose stroke or press is under way on the GUI
+// thread, holds the document):
+// - menu commands, panel actions, option dialogs and the File commands ask
+//   the menu gate or the window's isDocumentDrawing, which ask the holder
+//   about every canvas of the document, and refuse while one draws;
+// - the auto-save pass and the time-lapse capture skip the tick while any
+//   canvas of the document draws, and try again at the next one;
+// - a window's own GUI-thread work on its view and the document (layout,
+//   whole updates, scroll-bar moves, its upkeep tick's pen-layer rendering,
+//   the navigator) waits while the document is held
+//   (CMangaCanvas::IsDocumentHeld: its own events queued or another view
+//   drawing) and runs from the upkeep tick once it is free;
+// - paints and the brush timer's repaints copy only the display image and
+//   the dirty list, under the view mutex, which the worker's presents and a
+//   view resize take too.
+//
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first
 // queued event, sleeps up to 5 ms when idle (woken by a new event) and is
@@ -27,6 +54,7 @@
 
 namespace vask {
 
+class CDrawingTurns;
 class CMangaCanvas;
 
 // Kinds of a queued event.
@@ -62,7 +90,8 @@ public:
     VornelCanvasThread(const VornelCanvasThread&) = delete;
     VornelCanvasThread& operator=(const VornelCanvasThread&) = delete;
 
-    void SetCanvas(CMangaCanvas* canvas) { m_canvas = canvas; }
+    // The controller this thread feeds; it learns of the thread (SetEventThread).
+    void SetCanvas(CMangaCanvas* canvas);
     // Called on the worker when it has caught up inside a stroke after running
     // events or drawing up to the resting pen, so that the window can show the
     // new ink at once instead of at its next timer tick. Set before the first event.
@@ -116,6 +145,10 @@ private:
     uint32_t RunNow(const TCanvasEvent& event);
     void Append(const TCanvasEvent& event);
     void StartWorker();
+    // The line of the canvas's document; null without a document.
+    CDrawingTurns* GetTurns() const;
+    // Another view's worker draws on the document or waits to.
+    bool IsDocumentTaken() const;
 
     CMangaCanvas* m_canvas = nullptr; // not owned
     std::function<void()> m_caughtUp;

@@ -3,6 +3,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/filter_preview.h"
+#include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
@@ -58,8 +59,10 @@ CMangaCanvas::CMangaCanvas(CMangaEngine* engine, CMangaDocHolder* holder)
 
 CMangaCanvas::~CMangaCanvas()
 {
-    if (m_holder != nullptr)
+    if (m_holder != nullptr) {
+        m_holder->RemoveCanvas(this);
         m_engine->ReleaseDocument(m_holder);
+    }
     delete m_edit;
     delete m_view;
 }
@@ -74,6 +77,7 @@ void CMangaCanvas::Init()
         return;
     m_view = new CMangaView(m_holder->GetDoc());
     m_edit = new CMangaEdit(m_view, m_holder->GetUndo(), m_engine->GetBrushEnv(), m_engine->GetTablet());
+    m_holder->AddCanvas(this);
 }
 
 CMangaDoc* CMangaCanvas::GetDoc() const
@@ -364,7 +368,7 @@ void CMangaCanvas::ResetContactsOnActivate()
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)
 {
-    return m_edit->Tick(first, second);
+    return m_edit->Tick(first, second, !IsDocumentHeld());
 }
 
 uint32_t CMangaCanvas::RefreshSelectionOutline()
@@ -478,6 +482,23 @@ bool CMangaCanvas::IsStroking() const
 bool CMangaCanvas::IsMouseDown() const
 {
     return m_edit->GetToolInput()->IsMouseDown();
+}
+
+bool CMangaCanvas::HasQueuedEvents() const
+{
+    return m_eventThread != nullptr && m_eventThread->IsBusy();
+}
+
+bool CMangaCanvas::IsDrawing() const
+{
+    if (HasQueuedEvents())
+        return true;
+    return m_edit != nullptr && (IsStroking() || IsMouseDown() || m_edit->IsBusy());
+}
+
+bool CMangaCanvas::IsDocumentHeld() const
+{
+    return HasQueuedEvents() || (m_holder != nullptr && m_holder->IsAnyCanvasDrawing(this));
 }
 
 bool CMangaCanvas::DrawToRestingPen()

@@ -11,7 +11,9 @@
 //
 // One thread drives a controller at a time (the GUI thread, or the canvas
 // event thread while it has queued events); it takes no lock of its own. The
-// repaint and snapshot members run on the GUI thread.
+// repaint and snapshot members run on the GUI thread. The controller is
+// listed in its document holder while it lives, so that IsDrawing can be
+// asked of every view of the document.
 #pragma once
 
 #include "_manga/brush/pen_sample.h"
@@ -34,6 +36,7 @@ class CMangaDocHolder;
 class CMangaEdit;
 class CMangaEngine;
 class CMangaView;
+class VornelCanvasThread;
 
 // Contact kinds of a press.
 enum : int32_t { kContactTouch = 0, kContactPen = 1, kContactMouse = 3, kContactRight = 5 };
@@ -120,6 +123,8 @@ public:
     void ResetContacts();
     // ResetContacts while the tablet pen is in proximity.
     void ResetContactsOnActivate();
+    // The edit context's tick; the pen layers render only while the
+    // document is not held (IsDocumentHeld).
     uint32_t TimerTick(bool& first, bool& second);
     // Redraws the selection outline with the next dash phase when nothing
     // else is going on (emptying the overlay segment points first); 1 when
@@ -146,6 +151,19 @@ public:
     bool CanTransform() const;
     bool IsStroking() const;
     bool IsMouseDown() const;
+    // The event thread feeding this controller (set by its SetCanvas; the
+    // thread goes before the controller), else null.
+    void SetEventThread(VornelCanvasThread* thread) { m_eventThread = thread; }
+    VornelCanvasThread* GetEventThread() const { return m_eventThread; }
+    // Pen events are queued on the event thread.
+    bool HasQueuedEvents() const;
+    // Pen input is under way on this canvas (GUI thread): pen events queued
+    // on its event thread (asked first: meanwhile everything else belongs to
+    // the worker), a stroke drawn, a press held or the edit context busy.
+    bool IsDrawing() const;
+    // The GUI thread must keep off the document and this view now: events
+    // of this canvas are queued, or another canvas of the document draws.
+    bool IsDocumentHeld() const;
     // The stroke under way drawn up to the resting pen (on the thread that
     // draws it); true when the view has something new to show.
     bool DrawToRestingPen();
@@ -223,6 +241,7 @@ private:
     // The box of the last idle outline, empty while none is shown.
     TRect m_idleOutline;
     CMangaDocHolder* m_holder; // one reference
+    VornelCanvasThread* m_eventThread = nullptr; // not owned
     CMangaEdit* m_edit = nullptr;
     CMangaView* m_view = nullptr;
     int32_t m_canvasId = 0;

@@ -1,12 +1,18 @@
-// One open document with its undo stack and its stamp. Every canvas window
-// showing the document uses the same holder; the engine's registry or its
-// own clipboard owns it.
+// One open document with its undo stack, its stamp and the line of the
+// canvas threads drawing on it. Every canvas window showing the document
+// uses the same holder; the engine's registry or its own clipboard owns it.
+// The holder lists the canvases that show the document (GUI thread), so that
+// a caller can ask whether any of them draws.
 #pragma once
 
+#include "_manga/engine/drawing_turns.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
+class CMangaCanvas;
 class CMangaDoc;
 class CMangaEngine;
 class CMangaUndo;
@@ -31,10 +37,24 @@ public:
     uint32_t GetStamp() const { return m_stamp; }
     void SetStamp(uint32_t stamp) { m_stamp = stamp; }
 
+    // ---- the canvases showing the document (GUI thread) ----
+    // Each canvas adds itself when made and removes itself when deleted.
+    void AddCanvas(CMangaCanvas* canvas);
+    void RemoveCanvas(CMangaCanvas* canvas);
+    const std::vector<CMangaCanvas*>& GetCanvases() const { return m_canvases; }
+    // A canvas of the document other than except (null: any) draws or has
+    // pen events queued (CMangaCanvas::IsDrawing): the document belongs to
+    // that stroke, and nothing else may read or write it now.
+    bool IsAnyCanvasDrawing(const CMangaCanvas* except = nullptr) const;
+    // The canvas threads of the document's views take turns through it.
+    CDrawingTurns& GetDrawingTurns() { return m_turns; }
+
 private:
     CMangaDoc* m_doc;   // owned
     CMangaUndo* m_undo; // owned
     uint32_t m_stamp;
+    std::vector<CMangaCanvas*> m_canvases; // not owned
+    CDrawingTurns m_turns;
 };
 
 } // namespace vask

@@ -151,7 +151,7 @@ void CMangaEngine::PasteOwnLayer(CMangaCanvas* canvas)
     CMangaDoc* doc = canvas->GetDoc();
     const CMangaDoc* clip = m_ownClipboard.GetHolder()->GetDoc();
     const TRect& source = m_ownClipboard.GetSourceRect();
-    const int32_t base = doc->GetMaxLayerId();
+    const int32_t id = doc->GetNewLayerId();
     const int32_t previous = doc->GetCurrentIndex();
     const CMangaLayer* current = doc->GetLayer(previous);
     const int32_t parentId = current != nullptr ? current->GetParentId() : -1;
@@ -159,7 +159,7 @@ void CMangaEngine::PasteOwnLayer(CMangaCanvas* canvas)
     if (copy == nullptr)
         return;
     copy->Move(source.x, source.y);
-    copy->SetId(base + 1);
+    copy->SetId(id);
     copy->SetParentId(parentId);
     canvas->GetHolder()->GetUndo()->PushLayerAdd(doc->GetCurrentIndex(), previous, kPasteOwnCaption);
 }
@@ -173,7 +173,7 @@ void CMangaEngine::PasteOwnLayers(CMangaCanvas* canvas)
     const CMangaDoc* clip = m_ownClipboard.GetHolder()->GetDoc();
     const TRect& source = m_ownClipboard.GetSourceRect();
     canvas->GetHolder()->GetUndo()->PushAll(*doc, nullptr, kPasteOwnCaption);
-    const int32_t base = doc->GetMaxLayerId();
+    const int32_t base = doc->GetCopyIdBase(*clip);
     const int32_t previous = doc->GetCurrentIndex();
     std::vector<int32_t> pasted;
     for (int32_t i = 0; i < clip->GetLayerCount(); ++i) {

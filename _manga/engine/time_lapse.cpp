@@ -1,6 +1,7 @@
 #include "_manga/engine/time_lapse.h"
 
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/engine/offscreen_render.h"
 #include "_manga/core/file.h"
@@ -78,9 +79,11 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
     if (!m_recording || view == nullptr || doc == nullptr)
         return false;
     const uint32_t now = NowMs();
-    // A stroke being drawn is a pen action in progress: its document may
-    // belong to the canvas's event thread.
-    if (!IsTransformIdle(view->GetTransformSession()) || canvas.GetEdit()->IsBusy() || canvas.IsStroking() ||
+    // While a canvas of the document, this one or another view, draws or
+    // has pen events queued, the document belongs to that stroke: the
+    // snapshot would read it (and bring its waiting levels up to date)
+    // under the canvas thread writing it.
+    if (!IsTransformIdle(view->GetTransformSession()) || canvas.GetHolder()->IsAnyCanvasDrawing() ||
         ElapsedMs(m_lastFrameTime, now) < 1000 / m_fps)
         return false;
     TRenderOptions options;

@@ -3,8 +3,8 @@
 // fixed frame on a dark surround and appended, whole for the first frame of
 // a file and as the changed rectangle for every later one.
 //
-// Threads: the GUI thread, while the canvas's event thread holds no queued
-// events.
+// Threads: the GUI thread; no frame is taken while any canvas of the
+// document draws or has pen events queued.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -37,8 +37,9 @@ public:
     bool Open(const WString& path, int32_t width, int32_t height, uint32_t fps, bool mirror, bool selection,
               bool drafts);
     // Appends a frame showing the canvas for delay / fps seconds when one is
-    // due (1000 / fps ms since the last), no free transform or pen action is
-    // running and the picture changed; true when a frame was written.
+    // due (1000 / fps ms since the last), no free transform runs, no canvas
+    // of the document draws (CMangaDocHolder::IsAnyCanvasDrawing) and the
+    // picture changed; true when a frame was written.
     bool Capture(CMangaCanvas& canvas, int32_t delay);
     // Capture with delay 1; for a written frame the log line "Timelapse <ms>
     // [ms] <file size> [bytes]" goes to log when given.

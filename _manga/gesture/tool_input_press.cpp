@@ -146,9 +146,11 @@ uint32_t CMangaToolInput::PressCloneSource()
     m_cloneDstX = RoundToPixel(m_pressDocPoint.x);
     m_cloneDstY = RoundToPixel(m_pressDocPoint.y);
     m_cloneAwaiting = false;
-    CBrushInfo* brush = m_owner->GetEnv()->GetStroke().GetBrush();
-    if (brush != nullptr)
-        brush->SetCloneOffset(m_cloneSrcX - m_cloneDstX, m_cloneSrcY - m_cloneDstY);
+    // The shared brush keeps the offset; the stroke this press began draws with it too.
+    for (CBrushInfo* brush : {m_owner->GetEnv()->GetStrokeBrush(), m_owner->GetTools()->GetBrush()}) {
+        if (brush != nullptr)
+            brush->SetCloneOffset(m_cloneSrcX - m_cloneDstX, m_cloneSrcY - m_cloneDstY);
+    }
     return 0;
 }
 

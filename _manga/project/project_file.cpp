@@ -9,6 +9,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_save_info.h"
+#include "_manga/project/project_settings_xml.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_document.h"
@@ -205,7 +206,10 @@ bool VerifyProject(const WString& path, int32_t& layers)
     std::set<std::string> present;
     if (!ListSoundChunks(path, binStart, binEnd, present))
         return false;
+    // The numbers the load refuses to go without, checked as the load checks them.
     const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0);
+    if (root != nullptr && !CheckDocumentSettingsXml(*root))
+        return false;
     for (const std::string& name : CollectNamedEntries(root)) {
         if (present.count(name) == 0)
             return false;

@@ -43,8 +43,10 @@ uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, con
 
 // The file is exactly as long as its header says, its XML part parses, its
 // chunks follow one another soundly from the binary start to exactly the
-// binary end, and every entry the XML names is there: the pixel entries of
-// raster and text layers, the layer masks, the thumbnail and the profiles.
+// binary end, the document's own numbers pass the load's check of them
+// (CheckDocumentSettingsXml), and every entry the XML names is there: the
+// pixel entries of raster and text layers, the layer masks, the thumbnail and
+// the profiles. A file that verifies opens.
 bool VerifyProject(const WString& path);
 // The same; layers gets the number of layers a load creates
 // (CountLoadableLayers), 0 for a file that does not verify.

@@ -1,5 +1,6 @@
 #include "_manga/tool/manga_edit.h"
 
+#include "_manga/brush/brush_engine.h"
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/canvas/filter_preview.h"
@@ -37,14 +38,27 @@ bool HasFraction(double v)
 } // namespace
 
 CMangaEdit::CMangaEdit(CMangaView* view, CMangaUndo* undo, CBrushEnv* env, CTabletState* tablet)
-    : m_view(view), m_undo(undo), m_env(env), m_tablet(tablet), m_tools(this), m_preview(this), m_input(this),
+    : m_view(view), m_undo(undo), m_env(env), m_tablet(tablet), m_brushEngine(std::make_unique<CBrushEngine>()),
+      m_tools(this), m_preview(this), m_input(this),
       m_keyQuery(&m_keys), m_windowAt(GetWindowAtViewPoint)
 {
+    if (m_view != nullptr)
+        m_view->SetStrokeEngine(m_brushEngine.get());
     ResetInput(true);
     BuildNoiseTable();
 }
 
 CMangaEdit::~CMangaEdit() = default;
+
+void CMangaEdit::TakeStrokeBrush()
+{
+    CBrushInfo* brush = m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
+    if (brush != nullptr) {
+        m_strokeBrush = *brush;
+        TakeBrushImages(m_strokeImages, m_env->GetBrushImages(), m_strokeBrush);
+    }
+    m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
+}
 
 CMangaDoc* CMangaEdit::GetDoc() const
 {
@@ -84,8 +98,7 @@ void CMangaEdit::ResetInput(bool resetKeys)
         m_tools.DropStroke();
     m_tools.StopStroking();
     m_strokeFeed.store(kFeedNone);
-    if (m_env != nullptr)
-        m_env->GetStroke().Clear();
+    m_stroke.Clear();
     m_polyline.clear();
     ResetKeyMode(resetKeys);
 }
@@ -245,7 +258,7 @@ uint32_t CMangaEdit::TabletSample(TPenSample& sample, bool& ended)
         return 0;
     if (HasFraction(sample.m_x) || HasFraction(sample.m_y))
         m_subpixel = true;
-    CPenStroke& stroke = m_env->GetStroke();
+    CPenStroke& stroke = m_stroke;
     const int32_t n = stroke.GetCount();
     const double tabletPressure = sample.m_state.m_pressure;
     double p = 1.0;
@@ -327,7 +340,7 @@ void CMangaEdit::RestartFilterPreview()
 
 // ---- periodic work ----
 
-uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
+uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender)
 {
     if (IsInputSuspended())
         return 0;
@@ -338,9 +351,10 @@ uint32_t CMangaEdit::Tick(bool& longPressFired, bool& needsRepaint)
         longPressFired = true;
     if (IsFreeTransformActive())
         return result;
-    // The pen layers render on this thread; a stroke drawn meanwhile on the
-    // canvas thread writes into the same document, so they wait for its end.
-    if (!m_tools.IsStroking())
+    // The pen layers render on this thread; a stroke drawn meanwhile, here,
+    // on a canvas thread or in another view, writes into the same document,
+    // so they wait for its end.
+    if (penLayersMayRender && !m_tools.IsStroking())
         result |= RenderPendingPenLayers(needsRepaint);
     return result;
 }

@@ -13,7 +13,10 @@
 // both threads; the edit context takes no lock of its own.
 #pragma once
 
+#include "_manga/brush/brush_images.h"
+#include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_sample.h"
+#include "_manga/brush/pen_stroke.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
@@ -25,12 +28,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vask {
 
+class CBrushEngine;
 class CBrushEnv;
-class CBrushInfo;
 class CMangaDoc;
 class CMangaLayer;
 class CMangaSettings;
@@ -62,6 +66,21 @@ public:
     CMangaUndo* GetUndo() const { return m_undo; }
     CBrushEnv* GetEnv() const { return m_env; }
     CTabletState* GetTablet() const { return m_tablet; }
+
+    // ---- what this context's strokes draw with ----
+    // Its own pen stroke and brush engine (dab lists, walk state, the tail
+    // drawn ahead and its saved tiles): two canvases draw at once, each on
+    // its own thread. The environment keeps the shared brush settings.
+    CPenStroke& GetStroke() { return m_stroke; }
+    CBrushEngine& GetBrushEngine() { return *m_brushEngine; }
+    // At a stroke's first point: a copy of the environment's current brush,
+    // with its tip and texture images, attached to the stroke (nothing
+    // attached without a current brush), so that the stroke draws with the
+    // brush as it was at its press while the panels change or load the
+    // shared one, and the engine keeps its per-stroke state in the copy.
+    void TakeStrokeBrush();
+    // The images the stroke's brush copy points into.
+    TBrushImages& GetStrokeImages() { return m_strokeImages; }
     // Through the document; null without one.
     CToolState* GetToolState() const;
     CMangaSettings* GetSettings() const;
@@ -256,7 +275,10 @@ public:
     uint32_t RotateViewStep(bool back, int32_t step);
 
     // ---- periodic work ----
-    uint32_t Tick(bool& longPressFired, bool& needsRepaint);
+    // The long press, then the pen layers' rendering step unless a stroke
+    // is drawn here or penLayersMayRender is false (a canvas thread or
+    // another view of the document draws: the rendering writes the document).
+    uint32_t Tick(bool& longPressFired, bool& needsRepaint, bool penLayersMayRender);
     bool IsFilterPreviewBusy() const;
 
     // ---- information texts ----
@@ -359,6 +381,10 @@ private:
     CMangaUndo* m_undo;
     CBrushEnv* m_env;
     CTabletState* m_tablet;
+    CPenStroke m_stroke;
+    std::unique_ptr<CBrushEngine> m_brushEngine;
+    CBrushInfo m_strokeBrush;
+    TBrushImages m_strokeImages;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};

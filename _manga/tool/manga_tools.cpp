@@ -149,6 +149,11 @@ bool CMangaTools::MayRunThreaded() const
 
 // ---- queries ----
 
+CBrushInfo* CMangaTools::GetBrush() const
+{
+    return IsStroking() ? m_owner->GetStroke().GetBrush() : m_owner->GetEnv()->GetStrokeBrush();
+}
+
 int32_t CMangaTools::GetBlockReason() const
 {
     const CMangaDoc* doc = GetDoc();
@@ -188,7 +193,7 @@ int32_t CMangaTools::GetTargetDepth() const
 
 bool CMangaTools::BrushFitsLayer() const
 {
-    const CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    const CBrushInfo* brush = GetBrush();
     if (brush == nullptr)
         return false;
     const CToolState* tools = m_owner->GetToolState();
@@ -244,7 +249,7 @@ void CMangaTools::SetupStrokeSmoothing(CPenStroke& stroke)
 int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
 {
     CBrushEnv* env = m_owner->GetEnv();
-    const CBrushInfo* brush = env->GetStrokeBrush();
+    const CBrushInfo* brush = m_owner->GetStroke().GetBrush();
     SRand(static_cast<uint32_t>(GetTimeMs() * 10));
     engine.SetPatternImages(nullptr, nullptr, nullptr);
     engine.SetEraseMode(0);
@@ -301,23 +306,25 @@ void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush,
 bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush)
 {
     CBrushEnv* env = m_owner->GetEnv();
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     m_throttle = 0;
     m_snapEngaged = 0;
     m_drawnCount = 0;
     m_lastThumbTime = 0;
     m_thumbPending = false;
-    SetStroking(true);
     CPenStroke& current = m_owner->GetView()->GetCurrentStroke();
     current.Clear();
     current.GetSamples().reserve(kSampleListReserve);
     m_lastSample = sample;
     m_processed.clear();
     m_processed.reserve(kSampleListReserve);
-    env->GetStroke().GetSamples().reserve(kSampleListReserve);
-    SetupStrokeSmoothing(env->GetStroke());
+    m_owner->GetStroke().GetSamples().reserve(kSampleListReserve);
+    SetupStrokeSmoothing(m_owner->GetStroke());
     SetupEngine(engine, sample.m_state.m_altitude < 0.0);
     SetupStrokeColor(m_color, brush, *env, engine);
+    // Shown only now: a key the GUI thread sees pressed once the stroke
+    // shows as begun must not reach the erase and colour choice above.
+    SetStroking(true);
     BeginEdgePenStroke(m_owner, &doc, &brush);
     engine.StartStrokeClock();
     if (doc.GetWorkingCopyLayerId() != layer.GetId()) {
@@ -344,8 +351,10 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
     CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
-    CBrushInfo* brush = stroke.GetBrush();
+    CPenStroke& stroke = m_owner->GetStroke();
+    const bool first = stroke.GetCount() == 0;
+    // The stroke's own copy of the brush from its first point on.
+    CBrushInfo* brush = first ? env->GetStrokeBrush() : stroke.GetBrush();
     if (layer == nullptr || brush == nullptr || GetBlockReason() != kDrawable)
         return;
     if (!IsSelectionPen() && !doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
@@ -353,11 +362,13 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     if (brush->IsProgram() && brush->m_params.GetUseBase(brush->GetType()) &&
         m_owner->GetKeyQuery()->IsCtrl(m_owner->GetToolState()))
         return;
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     engine.SetSnapRuler(doc->GetSnapRuler());
-    const bool first = stroke.GetCount() == 0;
-    if (first && !BeginStroke(input, *doc, *layer, *brush))
-        return;
+    if (first) {
+        m_owner->TakeStrokeBrush();
+        if (!BeginStroke(input, *doc, *layer, *stroke.GetBrush()))
+            return;
+    }
 
     m_tailWanted = !force;
     if (!force) {
@@ -400,8 +411,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = m_owner->GetStroke();
     TakeBackTail();
     if (samples.empty() || layer == nullptr || stroke.GetBrush() == nullptr)
         return;
@@ -423,7 +433,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
         }
         SnapSample(samples.back());
     }
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     const CViewTransform* transform = m_owner->GetView()->GetViewTransform();
     engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),
                          transform->GetZoom());
@@ -453,7 +463,7 @@ bool CMangaTools::DrawToRestingPen(int64_t now)
     const int32_t drawn = m_drawnCount;
     if (!m_restFilled && now - m_lastInputTime >= kRestMs) {
         m_restFilled = true;
-        const int32_t repeats = static_cast<int32_t>(m_owner->GetEnv()->GetStroke().m_windowSize) + kRestExtra;
+        const int32_t repeats = static_cast<int32_t>(m_owner->GetStroke().m_windowSize) + kRestExtra;
         for (int32_t i = 0; i < repeats; ++i)
             StrokePoint(m_lastInput, true, false);
     }
@@ -468,7 +478,7 @@ void CMangaTools::DrawPending()
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
+    const CPenStroke& stroke = m_owner->GetStroke();
     if (layer == nullptr || m_drawnCount >= stroke.GetCount())
         return;
     m_lastDrawTime = m_owner->NowMs();
@@ -481,9 +491,9 @@ bool CMangaTools::DrawSegmentAhead()
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
+    const CPenStroke& stroke = m_owner->GetStroke();
     if (layer == nullptr || m_drawnCount != stroke.GetCount() || IsSnapping() ||
-        m_owner->GetStrokeFeed() != CMangaEdit::kFeedPointer || m_owner->GetEnv()->GetEngine().HasTail())
+        m_owner->GetStrokeFeed() != CMangaEdit::kFeedPointer || m_owner->GetBrushEngine().HasTail())
         return false;
     const CMangaToolInput* input = m_owner->GetToolInput();
     TPenSample release;
@@ -518,8 +528,7 @@ bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t sta
 
 bool CMangaTools::DrawTail(CMangaDoc& doc, CMangaLayer& layer, TRect& area, CDirtyRegion& region)
 {
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = m_owner->GetStroke();
     if (!m_tailWanted || IsSnapping() || stroke.GetCount() == 0 || m_drawnCount != stroke.GetCount())
         return false;
     const TStrokeMark mark = stroke.GetMark();
@@ -539,7 +548,7 @@ bool CMangaTools::DrawTail(CMangaDoc& doc, CMangaLayer& layer, TRect& area, CDir
 void CMangaTools::TakeBackTail()
 {
     TRect rect;
-    if (m_owner->GetEnv()->GetEngine().TakeBackTail(rect))
+    if (m_owner->GetBrushEngine().TakeBackTail(rect))
         m_takenBack.Include(rect);
 }
 
@@ -580,9 +589,8 @@ void CMangaTools::InitDrawRegion(const CMangaDoc& doc, const CMangaLayer& layer,
 bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start, TDrawSpan span, TRect& area,
                                CDirtyRegion& region)
 {
-    CBrushEnv* env = m_owner->GetEnv();
-    CBrushEngine& engine = env->GetEngine();
-    CBrushInfo* brush = env->GetStrokeBrush();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
+    CBrushInfo* brush = m_owner->GetStroke().GetBrush();
     CStrokeBuffer* buffer = &doc.GetStrokeBuffer();
     CSelectMask* selection = doc.GetCurrentSelectMask();
     CImageTile8* clip = selection != nullptr ? selection->GetTilesIfAny() : nullptr;
@@ -622,7 +630,7 @@ bool CMangaTools::DrawToTarget(CMangaDoc& doc, CMangaLayer& layer, int32_t start
     }
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotDraw);
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = m_owner->GetStroke();
     bool drew = false;
     if (span == kDrawAhead)
         drew = engine.DrawSegmentAhead(stroke, m_color, start, area, region);
@@ -663,7 +671,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
         layer.UpdateHalftoneRect(area);
         timer.Stop(kSlotHalftone);
     }
-    const CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
+    const CBrushEngine& engine = m_owner->GetBrushEngine();
     const bool thumb = TakeThumbTurn();
     if (IsBrushDirtyFor(region, engine.IsSingleCopy())) {
         for (const TRect& cell : region.GetDirtyRectList()) {
@@ -678,7 +686,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     }
     const TRect docArea(area, layer.GetOfsX(), layer.GetOfsY());
     timer.Start(kSlotLayerCache);
-    if (m_owner->GetEnv()->GetStrokeBrush()->IsEraseThrough())
+    if (m_owner->GetStroke().GetBrush()->IsEraseThrough())
         doc.UpdateLayersInRect(docArea);
     else
         layer.UpdateCacheRectDeferred(area, thumb);

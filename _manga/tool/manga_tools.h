@@ -85,6 +85,9 @@ public:
     void PutBackTail();
 
     // ---- queries ----
+    // The brush strokes draw with: the stroke's own copy while one is drawn,
+    // else the environment's current brush.
+    CBrushInfo* GetBrush() const;
     int32_t GetBlockReason() const;
     bool CanDraw() const { return GetBlockReason() == kDrawable; }
     bool BrushFitsLayer() const;
@@ -256,6 +259,8 @@ private:
     TRect RedrawCorrected(CMangaDoc& doc, CMangaLayer& layer, const TRect& drawn, const std::string& caption);
     bool RecordLayerPixels(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
                            const std::string& caption);
+    // Adds the stroke to the pen layer's strokes.
+    void KeepPenStroke(CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
     void RecordPenLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
                         const std::string& caption);
     void RecordMask(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const std::string& caption);

@@ -104,9 +104,8 @@ void CMangaTools::Reset()
 {
     StopStroking();
     m_takenBack = TRect();
-    CBrushEnv* env = m_owner->GetEnv();
-    env->GetStroke().Clear();
-    CBrushEngine& engine = env->GetEngine();
+    m_owner->GetStroke().Clear();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     engine.ClearDirty();
     engine.SetFirstDabFlags(1);
     m_drawnCount = 0;
@@ -121,7 +120,7 @@ int32_t CMangaTools::EndAtLastSample()
 
 bool CMangaTools::ReleaseDrains(const TPenSample& end) const
 {
-    const CPenStroke& stroke = m_owner->GetEnv()->GetStroke();
+    const CPenStroke& stroke = m_owner->GetStroke();
     TPenSample inLayer = end;
     ToLayerCoords(GetSettings(), GetCurrentLayer(), inLayer);
     return m_flushAtEnd != 0 && stroke.GetCount() >= 1 && !stroke.GetSample(0).SamePos(inLayer);
@@ -132,7 +131,7 @@ void CMangaTools::Drain(const TPenSample& end)
     if (!ReleaseDrains(end))
         return;
     CBrushEnv* env = m_owner->GetEnv();
-    const CPenStroke& stroke = env->GetStroke();
+    const CPenStroke& stroke = m_owner->GetStroke();
     TPenSample drain = end;
     drain.m_speed = 0.0;
     double pressure = end.m_state.m_pressure == 1.0 ? 1.0 : 0.0;
@@ -153,10 +152,9 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     PutBackTail();
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = m_owner->GetStroke();
     CBrushInfo* brush = stroke.GetBrush();
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     // A layer hidden or locked during the stroke still gets what was drawn
     // recorded: nothing drawn stays out of the undo history.
     if (layer == nullptr || brush == nullptr || (GetBlockReason() != kDrawable && engine.GetDirtyBounds().IsEmpty())) {
@@ -240,7 +238,7 @@ void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRec
                                   const CDirtyRegion& region, const std::string& caption)
 {
     const CToolState* tools = m_owner->GetToolState();
-    CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
+    CBrushInfo* brush = m_owner->GetStroke().GetBrush();
     const bool selectionPen = IsSelectionPen();
     const bool maskEdited = !selectionPen && layer.IsEditingMask();
     const bool eraseThrough = brush->IsEraseThrough();
@@ -284,9 +282,8 @@ void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRec
 TRect CMangaTools::RedrawCorrected(CMangaDoc& doc, CMangaLayer& layer, const TRect& drawn,
                                    const std::string& caption)
 {
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
-    CBrushEngine& engine = env->GetEngine();
+    CPenStroke& stroke = m_owner->GetStroke();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     stroke.ApplyPressureShaping(stroke.GetBrush()->m_shaping);
     stroke.m_curve = true;
     doc.GetStrokeBuffer().Clear(false, false);
@@ -301,9 +298,7 @@ TRect CMangaTools::RedrawCorrected(CMangaDoc& doc, CMangaLayer& layer, const TRe
     area.Include(redrawn);
     const int32_t index = GetUndoIndex();
     if (layer.IsPen()) {
-        CPenStroke copy(stroke);
-        copy.SetBrush(stroke.GetBrush());
-        layer.GetStrokes().AddStroke(copy, engine, m_color, area, region);
+        KeepPenStroke(layer, area, region);
         m_owner->GetUndo()->PushPenRect32(*doc.GetWorkingCopy32(), area, index, caption);
     } else {
         PushLayerRecord(*m_owner->GetUndo(), doc, layer, area, region, false, index, caption);
@@ -330,16 +325,23 @@ bool CMangaTools::RecordLayerPixels(CMangaDoc& doc, CMangaLayer& layer, const TR
 void CMangaTools::RecordPenLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& area,
                                  const CDirtyRegion& region, const std::string& caption)
 {
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke copy(env->GetStroke());
-    copy.SetBrush(env->GetStrokeBrush());
-    layer.GetStrokes().AddStroke(copy, env->GetEngine(), m_color, area, region);
+    KeepPenStroke(layer, area, region);
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotUndo);
     m_owner->GetUndo()->PushPenRect32(*doc.GetWorkingCopy32(), area, GetUndoIndex(), caption);
     timer.Stop(kSlotUndo);
     SyncWorkingCopies(&layer, area);
     layer.UpdateThumb();
+}
+
+void CMangaTools::KeepPenStroke(CMangaLayer& layer, const TRect& area, const CDirtyRegion& region)
+{
+    // The layer keeps the brush beyond this edit context: on the shared images.
+    CBrushInfo kept = *m_owner->GetStroke().GetBrush();
+    RepointBrushImages(kept, m_owner->GetStrokeImages(), m_owner->GetEnv()->GetBrushImages());
+    CPenStroke copy(m_owner->GetStroke());
+    copy.SetBrush(&kept);
+    layer.GetStrokes().AddStroke(copy, m_owner->GetBrushEngine(), m_color, area, region);
 }
 
 void CMangaTools::RecordMask(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const std::string& caption)
@@ -380,7 +382,7 @@ void CMangaTools::CancelStroke(bool& committed)
     if (!IsStroking())
         return;
     PutBackTail();
-    CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     TRect area = engine.GetDirtyBounds();
     if (m_owner->GetToolState()->IsLiquify() && !area.IsEmpty()) {
         committed = true;

@@ -385,11 +385,10 @@ void CMangaTools::RedrawStroke()
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    CBrushEnv* env = m_owner->GetEnv();
-    CPenStroke& stroke = env->GetStroke();
+    CPenStroke& stroke = m_owner->GetStroke();
     if (layer == nullptr || stroke.GetCount() == 0)
         return;
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     TRect previous = engine.GetDirtyBounds();
     previous.Inflate(kRedrawMargin, kRedrawMargin);
     SnapStrokeToLine(stroke);
@@ -409,32 +408,30 @@ void CMangaTools::RedrawSelection(CMangaDoc& doc, const TRect& previous, bool re
     CSelectMask* selection = doc.GetCurrentSelectMask();
     if (selection == nullptr)
         return;
-    CBrushEnv* env = m_owner->GetEnv();
-    CBrushEngine& engine = env->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     selection->GetMask().CopyRect(*doc.GetSelectionCopy(), previous);
     TRect area;
     CDirtyRegion region(doc.GetWidth(), doc.GetHeight(), kRedrawCellSize);
     if (redraw) {
         engine.SetTarget8(&doc, &selection->GetMask(), doc.GetSelectionCopy(), nullptr, &doc.GetStrokeBuffer(),
-                          env->GetStrokeBrush());
-        if (!engine.DrawStroke(env->GetStroke(), m_color, area, region))
+                          m_owner->GetStroke().GetBrush());
+        if (!engine.DrawStroke(m_owner->GetStroke(), m_color, area, region))
             area = TRect();
     }
     area.Include(previous);
-    m_drawnCount = env->GetStroke().GetCount();
+    m_drawnCount = m_owner->GetStroke().GetCount();
     RefreshAfterDraw(doc, *GetCurrentLayer(), area, region);
 }
 
 void CMangaTools::RedrawLayer(CMangaDoc& doc, CMangaLayer& layer, const TRect& previous, bool redraw)
 {
-    CBrushEnv* env = m_owner->GetEnv();
     doc.RestoreCurrentLayerRect(previous);
     TRect area;
     CDirtyRegion region(layer.GetWidth(), layer.GetHeight(), kRedrawCellSize);
     if (redraw && !DrawToTarget(doc, layer, 0, kDrawFinal, area, region))
         area = TRect();
     area.Include(previous);
-    m_drawnCount = env->GetStroke().GetCount();
+    m_drawnCount = m_owner->GetStroke().GetCount();
     RefreshAfterDraw(doc, layer, area, region);
 }
 

@@ -103,7 +103,7 @@ void CMangaToolInput::SmoothPoint(double& x, double& y, double& pressure) const
     }
     if (m_trail.DistanceTo(x, y) > kSmoothingDistance)
         return;
-    const int32_t samples = m_owner->GetEnv()->GetStroke().GetCount();
+    const int32_t samples = m_owner->GetStroke().GetCount();
     if (!m_owner->IsTabletPathBlocked()) {
         if (samples > 1)
             m_trail.Average3(x, y, pressure);

@@ -18,6 +18,7 @@
 #include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
 #include "host/app_context.h"
+#include "_manga/raster/overlay_segments.h"
 #include "app/main_window.h"
 #include "canvas_dialogs/dialog_env.h"
 #include "canvas_window/widget_canvas.h"
@@ -36,6 +37,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include <vector>
 
@@ -421,17 +424,17 @@ TEST_F(ThreadedAutoSaveTest, TicksWaitForQueuedPenEventsAndThePassSavesTheWorker
     drag(canvas, 3, 29, 12);
     // Past the pause after the release: only the queue holds the pass back.
     g_now += 5000;
-    for (int i = 0; i < 5000 && canvas->penEventsQueued(); ++i) {
-        const bool queuedBefore = canvas->penEventsQueued();
+    for (int i = 0; i < 5000 && canvas->isDocumentDrawing(); ++i) {
+        const bool queuedBefore = canvas->isDocumentDrawing();
         save().tick();
         // The queue only empties: queued before and after means queued throughout.
-        if (queuedBefore && canvas->penEventsQueued()) {
+        if (queuedBefore && canvas->isDocumentDrawing()) {
             EXPECT_FALSE(QDir(slotFolder(canvas)).exists());
         }
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
-    ASSERT_FALSE(canvas->penEventsQueued());
+    ASSERT_FALSE(canvas->isDocumentDrawing());
     EXPECT_NE(serial, canvas->mangaCanvas()->GetHolder()->GetUndo()->m_serial) << "the stroke made a record";
     // Begin, three layers, then the XML and the pack.
     const QString pack = slotFolder(canvas) + QStringLiteral("auto_save.kzp");
@@ -447,6 +450,47 @@ TEST_F(ThreadedAutoSaveTest, TicksWaitForQueuedPenEventsAndThePassSavesTheWorker
     const std::vector<uint32_t> drawn = pixelsOf(*doc);
     EXPECT_NE(before, drawn) << "the worker drew the stroke";
     EXPECT_EQ(drawn, pixelsOf(saved));
+}
+
+// A second view of the document still has a stroke queued on its canvas
+// thread (the worker held): the current view's pass waits for it, then
+// saves once it has drained.
+TEST_F(ThreadedAutoSaveTest, ThePassWaitsWhileAnotherViewOfTheDocumentDraws)
+{
+    WidgetCanvas* first = addCanvas();
+    auto* second = new WidgetCanvas(&m_window, first->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(second, u"Untitled");
+    second->autoSaveState.SetClock(stateClock);
+    WidgetCanvas* current = m_window.currentCanvas();
+    ASSERT_TRUE(current == first || current == second);
+    WidgetCanvas* drawing = current == first ? second : first;
+    waitForChange();
+    const vask::TPenState pen;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        drawing->canvasThread->Press(3, 12, pen, -1, vask::kContactMouse);
+        drawing->canvasThread->Move(20, 12, pen, -1, vask::kContactMouse);
+        ASSERT_TRUE(drawing->canvasThread->IsBusy());
+        ASSERT_FALSE(current->canvasThread->IsBusy());
+        for (int i = 0; i < 5; ++i) {
+            g_now += 60000;
+            save().tick();
+        }
+        EXPECT_FALSE(QDir(slotFolder(current)).exists());
+    }
+    drawing->canvasThread->Release(20, 12, pen, -1, vask::kContactMouse);
+    for (int i = 0; i < 5000 && drawing->canvasThread->IsBusy(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(current->isDocumentDrawing());
+    ASSERT_EQ(m_window.currentCanvas(), current);
+    const QString pack = slotFolder(current) + QStringLiteral("auto_save.kzp");
+    for (int i = 0; i < 10 && !QFile::exists(pack); ++i) {
+        g_now += 60000;
+        save().tick();
+    }
+    EXPECT_TRUE(QFile::exists(pack));
 }
 
 // Slots as a crashed run leaves them: "200" and "300" complete copies of a

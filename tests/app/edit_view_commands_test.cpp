@@ -456,7 +456,8 @@ TEST_F(CommandsTest, CommandsRefuseWhileCanvasEventsAreQueued)
         QThread::msleep(1);
     ASSERT_TRUE(canvas->canvasThread->IsBusy());
     manga()->GetEdit()->GetToolInput()->SetMouseDown(false);
-    ASSERT_FALSE(window->isMenuForbidden());
+    // The queue alone closes the menu gate.
+    EXPECT_TRUE(window->isMenuForbidden());
     const std::string before = vask::Fingerprint(*doc());
     const int count = undo()->GetCount();
     using TCommand = void (MainWindow::*)();

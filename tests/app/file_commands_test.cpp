@@ -1,6 +1,14 @@
 // test-program: own (makes its own Qt application object, one per process)
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_transform.h"
+#include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/engine/manga_engine.h"
+#include "_manga/layer/manga_settings.h"
+#include "_manga/raster/overlay_segments.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
@@ -50,12 +58,16 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -997,6 +1009,168 @@ TEST_F(FileCommandsTest, PrintWithoutAPrinterAsksForAPdfFile)
     m_window.onFilePrint();
     QApplication::processEvents();
     EXPECT_TRUE(boxes.m_texts.isEmpty());
+}
+
+// ---- a stroke under way ----
+
+// While it lives, closes every modal window that comes up and counts them.
+class ModalsClosed
+{
+public:
+    ModalsClosed()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++m_count;
+                dialog->reject();
+            }
+        });
+        m_timer.start(10);
+    }
+
+    int m_count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The File and View commands that read or change the document, and the
+// new view of it.
+const std::vector<std::pair<const char*, void (MainWindow::*)()>>& documentCommands()
+{
+    static const std::vector<std::pair<const char*, void (MainWindow::*)()>> commands = {
+        {"Save", &MainWindow::onFileSave},
+        {"Save As", &MainWindow::onFileSaveAs},
+        {"Save As Date", &MainWindow::onFileSaveAsDate},
+        {"Export", &MainWindow::onFileExport},
+        {"Export CMYK", &MainWindow::onFileExportCMYK},
+        {"Export ICO", &MainWindow::onFileExportICO},
+        {"Export Base64", &MainWindow::onFileExportBase64},
+        {"Export GIF", &MainWindow::onFileExportAGIF},
+        {"Export APNG", &MainWindow::onFileExportAPNG},
+        {"Time Lapse Begin", &MainWindow::onFileLapseBegin},
+        {"Rasterize", &MainWindow::onFileRasterize},
+        {"Serial PNG", &MainWindow::onFileSerial},
+        {"Print", &MainWindow::onFilePrint},
+        {"Comic Guide Show", &MainWindow::onViewComicShow},
+        {"Comic Guide Settings", &MainWindow::onViewComicSettings},
+        {"Ruler", &MainWindow::onViewRuler},
+        {"Guides", &MainWindow::onViewGuides},
+        {"Grid Settings", &MainWindow::onViewGridSettings},
+        {"New View", &MainWindow::onWindowNewView},
+    };
+    return commands;
+}
+
+class HeldStrokeTest : public FileCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FileCommandsTest::SetUp();
+        static vask::CBrushInfo pen; // the engine keeps pointing at it
+        pen.SetTypePen();
+        pen.SetSize(6.0, true);
+        vask::GetMangaEngine()->SelectBrush(&pen);
+        vask::GetMangaEngine()->GetToolState()->SetBrushTool();
+        m_canvas->resize(120, 90);
+        m_canvas->updateLayout();
+        m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+        m_canvas->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        doc()->SetName(vask::FromQString(path(QStringLiteral("held.kzp"))));
+        doc()->ClearModified();
+    }
+
+    void TearDown() override
+    {
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = 0;
+        FileCommandsTest::TearDown();
+    }
+
+    // Pressed at (8, 24) and moved to (56, 24), the pen still down.
+    void pressAndMove()
+    {
+        const vask::TPenState pen;
+        m_canvas->canvasThread->Press(8, 24, pen, -1, vask::kContactMouse);
+        for (int x = 12; x <= 56; x += 4)
+            m_canvas->canvasThread->Move(x, 24, pen, -1, vask::kContactMouse);
+    }
+
+    void release()
+    {
+        m_canvas->canvasThread->Release(56, 24, vask::TPenState(), -1, vask::kContactMouse);
+        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(m_canvas->isDocumentDrawing());
+    }
+
+    // Every document command refuses: no dialog, no file, no record, no new
+    // window, the comic guide and the settings as they were.
+    void expectEveryCommandRefused()
+    {
+        const int records = m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
+        const uint8_t guide = doc()->GetComicGuide().m_visible;
+        const uint8_t ruler = vask::GetMangaEngine()->GetSettings()->m_showRuler;
+        for (const auto& command : documentCommands()) {
+            SCOPED_TRACE(command.first);
+            ModalsClosed modals;
+            (m_window.*command.second)();
+            QApplication::processEvents();
+            EXPECT_EQ(modals.m_count, 0);
+            EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
+        }
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("held.kzp"))));
+        EXPECT_EQ(m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), records);
+        EXPECT_EQ(doc()->GetComicGuide().m_visible, guide);
+        EXPECT_EQ(vask::GetMangaEngine()->GetSettings()->m_showRuler, ruler);
+    }
+
+    // Save after the release writes the whole stroke, its end inked.
+    void expectSaveWritesTheWholeStroke()
+    {
+        m_window.onFileSave();
+        const QString file = path(QStringLiteral("held.kzp"));
+        ASSERT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
+        EXPECT_FALSE(doc()->IsModified());
+        doc()->SetName(u"Untitled");
+        WidgetCanvas* reopened = MainWindow::openFile(file, false, false);
+        ASSERT_NE(reopened, nullptr);
+        const vask::CMangaDoc* loaded = reopened->mangaCanvas()->GetDoc();
+        EXPECT_GE(loaded->GetLayer(0)->m_image32.GetPixel(56, 24).m_v >> 24, 128u);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(loaded->GetLayer(0)->m_image32.GetPixel(x, y).m_v, layer()->m_image32.GetPixel(x, y).m_v)
+                    << x << "," << y;
+        reopened->parentWidget()->close();
+    }
+};
+
+// Without threaded drawing the stroke is drawn on this thread, the pen still
+// down: a save now would write half a stroke and the ink drawn ahead.
+TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsHeldAndSaveAfterItWritesItWhole)
+{
+    pressAndMove();
+    ASSERT_TRUE(m_canvas->mangaCanvas()->IsStroking());
+    expectEveryCommandRefused();
+    release();
+    expectSaveWritesTheWholeStroke();
+}
+
+// With threaded drawing the stroke waits on the canvas thread (the worker
+// held): the commands refuse rather than race it.
+TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsQueuedOnTheCanvasThread)
+{
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        expectEveryCommandRefused();
+    }
+    release();
+    expectSaveWritesTheWholeStroke();
 }
 
 TEST_F(FileCommandsTest, TimeLapseSwitchFlips)

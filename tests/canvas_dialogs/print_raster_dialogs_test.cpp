@@ -17,6 +17,7 @@
 
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/pdf_contents.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
 
@@ -139,20 +140,35 @@ TEST_F(PrintDialogTest, PreviewPaperAndPicture)
 TEST_F(PrintDialogTest, PlacementOnThePage)
 {
     const auto printer = pdfPrinter(dir.filePath(QStringLiteral("place.pdf")));
+    const TPrintPage page = PrintPageOf(*printer);
+    EXPECT_EQ(page.paper, QSize(4800, 6600));
+    EXPECT_EQ(page.printable, QRect(0, 0, 4800, 6600));
+    EXPECT_EQ(page.dpi, 600);
+    // Half an inch of margin left and right, a quarter at the top and bottom.
+    const TPrintPage margins{QSize(4800, 6600), QRect(300, 150, 4200, 6300), 600};
     const struct {
+        const TPrintPage& page;
         int mode;
         int zoom;
         QRect target;
     } cases[] = {
-        {1, 100, QRect(300, 330, 4200, 5940)}, {1, 50, QRect(1350, 1815, 2100, 2970)},
-        {0, 100, QRect(67, 0, 4666, 6600)},    {0, 0, QRect(67, 0, 4666, 6600)},
-        {1, 0, QRect()},                       {1, -5, QRect()},
+        {page, 1, 100, QRect(300, 330, 4200, 5940)},    {page, 1, 50, QRect(1350, 1815, 2100, 2970)},
+        {page, 0, 100, QRect(67, 0, 4666, 6600)},       {page, 0, 0, QRect(67, 0, 4666, 6600)},
+        {page, 1, 0, QRect()},                          {page, 1, -5, QRect()},
+        {margins, 1, 100, QRect(0, 180, 4200, 5940)},   {margins, 1, 50, QRect(1050, 1665, 2100, 2970)},
+        {margins, 0, 100, QRect(0, 180, 4200, 5940)},   {margins, 1, 200, QRect(-2100, -2790, 8400, 11880)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PrintTargetRect(*printer, QSize(2100, 2970), 300, c.mode, c.zoom), c.target)
-            << c.mode << " " << c.zoom;
+        EXPECT_EQ(PrintTargetRect(c.page, QSize(2100, 2970), 300, c.mode, c.zoom), c.target)
+            << c.page.printable.x() << " " << c.mode << " " << c.zoom;
     }
-    EXPECT_EQ(PrintTargetRect(*printer, QSize(2100, 2970), 0, 1, 100), QRect()) << "no resolution";
+    EXPECT_EQ(PrintTargetRect(page, QSize(2100, 2970), 0, 1, 100), QRect()) << "no resolution";
+
+    // The printable area of a printer with margins, from the paper's corner.
+    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(8, 11), QPageSize::Inch), QPageLayout::Portrait,
+                                       QMarginsF(0.5, 0.25, 0.5, 0.25), QPageLayout::Inch));
+    EXPECT_EQ(PrintPageOf(*printer).printable, margins.printable);
+    EXPECT_EQ(PrintPageOf(*printer).paper, margins.paper);
 }
 
 // The runner prints the picture only after OK, and nothing of it for a zoom
@@ -187,37 +203,69 @@ TEST_F(PrintDialogTest, PrintsIntoTheGivenPrinter)
     }
 }
 
+// The printed page holds the document's own pixels: no JPEG, the Flate
+// stream decodes to the composite exactly.
+TEST_F(PrintDialogTest, ThePrintedPictureKeepsEveryPixel)
+{
+    canvas = openPlacedMainCanvas(60, 40);
+    doc()->SetDpi(600);
+    vask::CImageTile32& pixels = doc()->GetLayer(0)->m_image32;
+    QByteArray expected;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            // Black line art on white, beside a band of colour ink.
+            const uint32_t v = x < 30 ? ((x + y) % 3 == 0 ? 0xFF000000u : 0xFFFFFFFFu)
+                                      : 0xFF000000u | (0x0305F1u * static_cast<uint32_t>(x * 40 + y));
+            pixels.SetPixel(x, y, vask::TPixel32{v});
+            expected.append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+        }
+    }
+    doc()->GetLayer(0)->UpdateAll();
+    const QString path = dir.filePath(QStringLiteral("exact.pdf"));
+    const auto printer = pdfPrinter(path);
+    answerModal<DialogPrint>([](DialogPrint* dialog) {
+        dialog->m_mode->setCurrentIndex(1);
+        dialog->accept();
+    });
+    PrintCanvasOn(*printer, canvas);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    const vask::TPdfContents contents = vask::ReadPdfContents(bytes.toStdString());
+    ASSERT_EQ(contents.images.size(), 1u);
+    const vask::TPdfImage& image = contents.images[0];
+    EXPECT_EQ(image.width, 60);
+    EXPECT_EQ(image.height, 40);
+    EXPECT_EQ(image.colorSpace, "DeviceRGB");
+    EXPECT_EQ(image.filter, "FlateDecode");
+    EXPECT_TRUE(QByteArray(reinterpret_cast<const char*>(image.samples.data()), int(image.samples.size())) == expected);
+}
+
 // ---- printing into a PDF file where no printer is installed ----
 
-// What a PDF file holds: the page boxes and the pixel sizes of its images.
-struct TPdfContents {
+// The page boxes ("0 0 504 712.8") and the pixel sizes ("2100x2970") of a
+// PDF file's pages and images.
+struct TPdfSummary {
     QStringList pages;
     QStringList images;
 };
 
-TPdfContents pdfContents(const QString& path)
+TPdfSummary pdfSummary(const QString& path)
 {
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-    TPdfContents contents;
-    QRegularExpressionMatchIterator boxes =
-        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).globalMatch(text);
-    while (boxes.hasNext()) {
-        // Each number as its shortest text: "288.000000" reads "288".
+    const vask::TPdfContents contents = vask::ReadPdfContents(bytes.toStdString());
+    TPdfSummary summary;
+    for (const std::vector<double>& page : contents.pages) {
         QStringList numbers;
-        for (const QString& number : boxes.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            numbers.append(QString::number(number.toDouble()));
-        contents.pages.append(numbers.join(QLatin1Char(' ')));
+        for (double number : page)
+            numbers.append(QString::number(number));
+        summary.pages.append(numbers.join(QLatin1Char(' ')));
     }
-    QRegularExpressionMatchIterator images =
-        QRegularExpression(QStringLiteral("/Subtype\\s*/Image\\s*/Width\\s+(\\d+)\\s*/Height\\s+(\\d+)"))
-            .globalMatch(text);
-    while (images.hasNext()) {
-        const QRegularExpressionMatch image = images.next();
-        contents.images.append(image.captured(1) + QLatin1Char('x') + image.captured(2));
-    }
-    return contents;
+    for (const vask::TPdfImage& image : contents.images)
+        summary.images.append(QString::number(image.width) + QLatin1Char('x') + QString::number(image.height));
+    return summary;
 }
 
 class PrintToPdfTest : public ::testing::Test
@@ -234,16 +282,20 @@ protected:
 
     // Runs File > Print on the canvas, typing the path into the file dialog
     // (cancelling it for an empty path); the folder the dialog opened in.
+    // The dialog's title and the name it proposed go to m_title and m_proposed.
     QString printTo(WidgetCanvas* canvas, const QString& path)
     {
         QString opened;
-        DialogAnswer<QFileDialog> fileDialog([&opened, path](QFileDialog* dialog) {
+        DialogAnswer<QFileDialog> fileDialog([this, &opened, path](QFileDialog* dialog) {
             opened = dialog->directory().absolutePath();
+            m_title = dialog->windowTitle();
+            QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            m_proposed = name->text();
             if (path.isEmpty()) {
                 dialog->reject();
                 return;
             }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            name->setText(path);
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         });
         PrintCanvas(theWindowHost()->hostWidget(), canvas);
@@ -252,10 +304,14 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString m_title;
+    QString m_proposed;
 };
 
-// One page of the document's size at its resolution (72 points an inch),
-// holding the picture at its own pixels; the dialog remembers its folder.
+// One page of the document's exact size at its resolution (72 points an
+// inch), however small, holding the picture at its own pixels; the dialog
+// says that no printer is installed, proposes the document's name and
+// remembers its folder.
 TEST_F(PrintToPdfTest, OnePageOfTheDocumentSizeInTheChosenFile)
 {
     const struct {
@@ -264,27 +320,33 @@ TEST_F(PrintToPdfTest, OnePageOfTheDocumentSizeInTheChosenFile)
         int dpi;
         const char* page;
     } cases[] = {
-        {2100, 2970, 300, "0 0 504 713"},
+        {2100, 2970, 300, "0 0 504 712.8"},
         {600, 300, 150, "0 0 288 144"},
         {350, 350, 350, "0 0 72 72"},
+        {100, 37, 600, "0 0 12 4.44"},
+        {4, 4, 600, "0 0 0.48 0.48"},
     };
     QString folder = QFileInfo(dir.path()).absoluteFilePath();
     for (const auto& c : cases) {
         WidgetCanvas* canvas = openPlacedMainCanvas(c.width, c.height);
         canvas->mangaCanvas()->GetDoc()->SetDpi(c.dpi);
+        canvas->mangaCanvas()->GetDoc()->SetName(u"/elsewhere/page one.kzp");
         const QString size = QString::number(c.width) + QLatin1Char('x') + QString::number(c.height);
         const QString path = dir.filePath(size + QStringLiteral("/print.pdf"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         DialogAnswer<DialogPrint> print([](DialogPrint* dialog) { dialog->reject(); });
         MessageBoxesAnswered boxes;
         EXPECT_EQ(printTo(canvas, path).toStdString(), folder.toStdString()) << c.page;
+        EXPECT_EQ(m_title, textPrint(4));
+        EXPECT_EQ(m_proposed, QStringLiteral("page one")) << "the filter adds \".pdf\"";
         EXPECT_FALSE(print.m_shown) << c.page;
         EXPECT_TRUE(boxes.m_texts.isEmpty()) << c.page;
-        const TPdfContents pdf = pdfContents(path);
+        const TPdfSummary pdf = pdfSummary(path);
         EXPECT_EQ(pdf.pages.join(QLatin1Char('|')).toStdString(), c.page);
         EXPECT_EQ(pdf.images.join(QLatin1Char('|')), size) << c.page;
         folder = QFileInfo(path).absolutePath();
     }
+    EXPECT_EQ(textPrint(4), QStringLiteral("Print to a PDF File (no printer is installed)"));
 }
 
 // A remembered folder whose name has a dot is opened as it is, not as the

@@ -135,7 +135,7 @@ TEST(FileEnvTextTest, TellingRows)
     for (int language : EveryLanguage()) {
         LanguageScope scope(language);
         EXPECT_TRUE(textFile(20).contains("%1")) << language;
-        for (int id : {-1, 1, 28})
+        for (int id : {-1, 1, 32})
             EXPECT_TRUE(textFile(id).isEmpty()) << id << " " << language;
         for (int id : {-1, 23, 55, 1003})
             EXPECT_TRUE(textEnv(id).isEmpty()) << id << " " << language;

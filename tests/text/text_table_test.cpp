@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
@@ -243,7 +244,7 @@ const std::vector<TableSpec>& Specs()
         {"textPalette", textPalette, {{0, 3}, {100, 104}, {200, 202}}, 12, {{DE, {{102, 102}}}}},
         {"textSaveOption", textSaveOption, {{0, 5}, {14, 14}}, 7,
          Merge(EveryLanguageBut({{2, 2}}), {{FR, {{1, 1}}}, {PT, {{14, 14}}}})},
-        {"textPrint", textPrint, {{0, 3}}, 4, {{DE, {{0, 3}}}}},
+        {"textPrint", textPrint, {{0, 4}}, 5, {{DE, {{0, 3}}}}},
         {"textFilter", textFilter,
          {{0, 3}, {100, 104}, {200, 201}, {300, 304}, {310, 314}, {400, 400}, {500, 503},
           {600, 602}, {700, 702}, {800, 803}, {900, 901}, {1000, 1018}, {1050, 1058},
@@ -314,7 +315,7 @@ const std::vector<TableSpec>& Specs()
           {ES, {{104, 104}}}}},
         {"textGeneral", textGeneral, kGeneralIds, 295, GeneralCoverage(), false,
          {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
-        {"textFile", textFile, {{0, 0}, {2, 27}}, 27, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
+        {"textFile", textFile, {{0, 0}, {2, 31}}, 31, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
         {"textRaster", textRaster, {{0, 11}, {20, 23}}, 16, {{ES, {{2, 2}}}, {FR, {{10, 10}}}}},
         {"textCanvasSize", textCanvasSize, {{0, 8}, {10, 11}, {13, 13}, {15, 16}}, 14, {}},
         {"textImageSize", textImageSize, {{0, 1}, {4, 5}}, 4, {}},
@@ -477,6 +478,34 @@ TEST(TextTableTest, NoTextIsLeftOpenOrBrokenInAnyLanguage)
                     << spec.name << " " << id << " " << kCodes[column];
                 EXPECT_FALSE(text.contains('\t')) << spec.name << " " << id;
                 EXPECT_TRUE(spec.lineBreaks || !text.contains('\n')) << spec.name << " " << id;
+            }
+        }
+    }
+}
+
+// The numbers a message is filled with ("%1", "%2", ...) stand in every
+// language's text as often as in the English one, so that QString::arg
+// fills each of them.
+TEST(TextTableTest, EveryLanguageKeepsTheEnglishPlaceholders)
+{
+    const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    auto placeholders = [&placeholder](const QString& text) {
+        QStringList found;
+        for (QRegularExpressionMatchIterator it = placeholder.globalMatch(text); it.hasNext();)
+            found.append(it.next().captured());
+        found.sort();
+        return found;
+    };
+    for (const TableSpec& spec : Specs()) {
+        for (int id : Ids(spec.ids)) {
+            QStringList english;
+            {
+                LanguageScope scope(0);
+                english = placeholders(spec.table(id));
+            }
+            for (int column = 1; column < kTextLanguageCount; ++column) {
+                LanguageScope scope(column);
+                EXPECT_EQ(placeholders(spec.table(id)), english) << spec.name << " " << id << " " << kCodes[column];
             }
         }
     }

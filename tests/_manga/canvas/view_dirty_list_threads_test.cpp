@@ -59,5 +59,37 @@ TEST(ViewDirtyListThreadsTest, WritersAndADrainingReaderShareTheList)
     EXPECT_EQ(0u, view.GetDirtyList().Count());
 }
 
+// A paint on another thread copies the display image under the view mutex
+// while the view is resized: the display is replaced under the same mutex,
+// so the paint sees the old image or the new one whole.
+TEST(ViewDirtyListThreadsTest, AResizeReplacesTheDisplayUnderTheViewMutex)
+{
+    TDocEnv env;
+    CMangaDoc doc(&env);
+    doc.Clear(256, 256);
+    CMangaView view(&doc);
+    view.Resize(64, 64);
+    std::atomic<bool> resizing{true};
+    std::atomic<int32_t> paints{0};
+    std::atomic<uint32_t> corner{0};
+    std::thread painter([&] {
+        while (resizing || paints == 0) {
+            std::lock_guard<std::mutex> lock(view.GetViewMutex());
+            const CImageView* display = view.GetDisplayImage();
+            const int32_t w = display->GetWidth();
+            const int32_t h = display->GetHeight();
+            if (w > 0 && h > 0)
+                corner = display->GetPixel(w - 1, h - 1).m_v;
+            ++paints;
+        }
+    });
+    for (int32_t i = 0; i < 200; ++i)
+        view.Resize(64 + (i % 7) * 16, 64 + (i % 5) * 16);
+    resizing = false;
+    painter.join();
+    EXPECT_GT(paints.load(), 0);
+    EXPECT_EQ(view.GetDisplayImage()->GetWidth(), 64 + (199 % 7) * 16);
+}
+
 } // namespace
 } // namespace vask

@@ -118,18 +118,51 @@ TEST(MangaDocLayersTest, IdLookupsAndBounds)
     EXPECT_EQ(12000001, doc.GetNewLayerId());
 }
 
-TEST(MangaDocLayersTest, NewIdAtTheIntLimitRenumbersWithLinksKept)
+// New ids come above the largest one while they fit below the int limit,
+// else from the lowest free run; no layer's id or folder link ever changes.
+TEST(MangaDocLayersTest, NewIdsAtTheIntLimitTakeFreeOnesAndKeepEveryId)
 {
     CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
     const int32_t top = std::numeric_limits<int32_t>::max();
-    AddLayers(doc, {top - 5, top, 40});
+    AddLayers(doc, {top - 5, top, 40, 1, 3});
     doc.GetLayer(0)->SetParentId(top);
-    doc.GetLayer(2)->SetParentId(77);
-    EXPECT_EQ(4, doc.GetNewLayerId());
-    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), Ids(doc));
-    EXPECT_EQ(2, doc.GetLayer(0)->GetParentId());
-    EXPECT_EQ(-1, doc.GetLayer(1)->GetParentId());
-    EXPECT_EQ(77, doc.GetLayer(2)->GetParentId());
+    const struct {
+        int64_t count;
+        int32_t first;
+    } cases[] = {{1, 2}, {2, 4}, {36, 4}, {37, 41}, {0, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.first, doc.FindFreeLayerIds(c.count)) << c.count;
+    EXPECT_EQ(2, doc.GetNewLayerId());
+    EXPECT_EQ((std::vector<int32_t>{top - 5, top, 40, 1, 3}), Ids(doc));
+    EXPECT_EQ(top, doc.GetLayer(0)->GetParentId());
+
+    CMangaDoc low(nullptr, nullptr, nullptr, nullptr);
+    AddLayers(low, {7, top - 3});
+    EXPECT_EQ(top - 2, low.FindFreeLayerIds(3));
+    EXPECT_EQ(1, low.FindFreeLayerIds(4));
+
+    // Copies of a source whose ids spread 0..10 keep their spread in the
+    // first free run of 11 ids; a source spread over the whole range is
+    // numbered by place into free ids.
+    CMangaDoc narrow(nullptr, nullptr, nullptr, nullptr);
+    AddLayers(narrow, {0, 10});
+    CMangaDoc wide(nullptr, nullptr, nullptr, nullptr);
+    AddLayers(wide, {std::numeric_limits<int32_t>::min(), top});
+    wide.GetLayer(0)->SetParentId(top);
+    EXPECT_EQ(3, doc.GetCopyIdBase(narrow)) << "4..14";
+    EXPECT_EQ(7, low.GetCopyIdBase(narrow)) << "8..18";
+    const CMangaDoc empty(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(0, empty.GetCopyIdBase(narrow)) << "1..11";
+    const int32_t base = doc.GetCopyIdBase(wide);
+    EXPECT_EQ(3, base);
+    for (int32_t i = 0; i < 2; ++i) {
+        CMangaLayer* copy = doc.InsertLayer(-1);
+        copy->SetId(wide.GetLayer(i)->GetId());
+        copy->SetParentId(wide.GetLayer(i)->GetParentId());
+        doc.RemapCopiedLayerIds(copy, wide, wide.GetLayer(i), base);
+    }
+    EXPECT_EQ((std::vector<int32_t>{top - 5, top, 40, 1, 3, 4, 5}), Ids(doc));
+    EXPECT_EQ(5, doc.GetLayer(5)->GetParentId());
 }
 
 TEST(MangaDocLayersTest, FixDuplicateIdsMovesTheDuplicateFoldersContentsToTheTop)

@@ -86,7 +86,7 @@ TEST(BrushAlongShape, DrawsOneRecordAndLeavesTheStrokeEmpty)
     EXPECT_NE(0u, c.Layer()->m_image32.GetPixel(100, 50).m_v >> 24);
     EXPECT_NE(0u, c.Layer()->m_image32.GetPixel(150, 90).m_v >> 24);
     EXPECT_EQ(0u, c.Layer()->m_image32.GetPixel(100, 90).m_v >> 24);
-    EXPECT_EQ(0, c.Env()->GetStroke().GetCount());
+    EXPECT_EQ(0, c.Edit()->GetStroke().GetCount());
     EXPECT_EQ(3, c.View()->GetLastStroke().GetCount());
 }
 

@@ -1,5 +1,8 @@
 #include "_manga/edit/layer_stack_ops.h"
 
+#include "_manga/edit/layer_prop_ops.h"
+#include "_manga/undo/undo_apply.h"
+
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
@@ -16,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <set>
 #include <vector>
 
 namespace vask {
@@ -302,6 +308,56 @@ TEST(ResolveParentIdTest, MinusOneTakesTheLayersParent)
     EXPECT_EQ(7, ResolveParentId(&layer, -1));
     EXPECT_EQ(3, ResolveParentId(&layer, 3));
     EXPECT_EQ(-1, ResolveParentId(nullptr, -1));
+}
+
+// Ids up to the int limit stay as they are when a layer is added or copied
+// beside them: the new layers take ids no layer has, so every record still
+// names the layers it changed. Undoing the folder's earlier opacity change
+// keeps its member inside it, and Redo gives the added layers back exactly.
+TEST_F(LayerStackOpsTest, LayersAddedBesideTheLargestIdKeepEveryIdForUndo)
+{
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        int32_t current;
+        std::function<bool(CMangaEdit*)> add;
+    } cases[] = {
+        {"raster layer", 2, [](CMangaEdit* edit) { return AddLayerOfKind(edit, 4); }},
+        {"folder", 2, [](CMangaEdit* edit) { return AddFolderAbove(edit, false); }},
+        {"copy of a layer", 2, DuplicateLayers},
+        {"copy of the folder with its member", 1, DuplicateLayers},
+        {"copies of marked layers", 2, [](CMangaEdit* edit) {
+             edit->GetDoc()->SelectLayers({0});
+             return DuplicateLayers(edit);
+         }},
+    };
+    for (const auto& c : cases) {
+        // The member at index 0 inside the folder 5 at index 1; the largest id on top.
+        Build({{1, 5, 4}, {5, -1, 6}, {top, -1, 4}}, 1);
+        SetLayersOpacity(&m_edit, 100);
+        m_doc.SetCurrentLayer(c.current);
+        ASSERT_TRUE(c.add(&m_edit)) << c.name;
+        const std::vector<int32_t> added = Ids();
+        const std::vector<int32_t> addedParents = Parents();
+        const std::set<int32_t> unique(added.begin(), added.end());
+        EXPECT_EQ(added.size(), unique.size()) << c.name;
+        for (int32_t id : {1, 5, top})
+            EXPECT_EQ(1, std::count(added.begin(), added.end(), id)) << c.name << " " << id;
+        EXPECT_TRUE(m_doc.IsTreeConsistent()) << c.name;
+
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ((std::vector<int32_t>{1, 5, top}), Ids()) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{5, -1, -1}), Parents()) << c.name;
+        EXPECT_EQ(255, Layer(1).GetAlpha()) << c.name;
+        EXPECT_TRUE(m_doc.IsTreeConsistent()) << c.name;
+
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(added, Ids()) << c.name;
+        EXPECT_EQ(addedParents, Parents()) << c.name;
+        EXPECT_TRUE(m_doc.IsTreeConsistent()) << c.name;
+    }
 }
 
 } // namespace

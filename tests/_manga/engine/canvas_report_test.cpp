@@ -127,7 +127,7 @@ TEST_F(CanvasBrushReport, IdleStrokeHasNoTimingLineAndAnEmptyStepLine)
 }
 
 // The fragment count and lengths come from the first dab list of the brush
-// engine the canvas's brush environment holds.
+// engine the canvas's strokes draw with.
 TEST_F(CanvasBrushReport, FragmentsComeFromTheBrushEnginesFirstDabList)
 {
     std::vector<TDab> dabs(3);
@@ -137,19 +137,20 @@ TEST_F(CanvasBrushReport, FragmentsComeFromTheBrushEnginesFirstDabList)
         dabs[i].m_y = points[i][1];
         dabs[i].m_distance = 0.25 * static_cast<double>(i + 1);
     }
-    m_engine->GetBrushEnv()->GetEngine().AppendDabs(0, dabs);
+    m_canvas.GetEdit()->GetBrushEngine().AppendDabs(0, dabs);
     const TReportLines lines = GetBrushBenchLines(m_canvas);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(Utf8(lines[1]), "input vertex 0 -> fragment 3");
     EXPECT_EQ(Utf8(lines[2]), "frag len: 11.00 frag len 2: 1.50 scat sum: 0.00000");
-    m_engine->GetBrushEnv()->GetEngine().ClearDabList(0);
+    m_canvas.GetEdit()->GetBrushEngine().ClearDabList(0);
 }
 
-// The scatter sum adds the totals of the current brush's tip blocks and is
-// written truncated.
+// The scatter sum adds the totals of the tip blocks of the brush the last
+// stroke drew with and is written truncated.
 TEST_F(CanvasBrushReport, ScatterSumAddsTheTipBlocksTotals)
 {
-    CBrushInfo* brush = m_engine->GetBrushEnv()->GetCurrentBrush();
+    m_canvas.GetEdit()->TakeStrokeBrush();
+    CBrushInfo* brush = m_canvas.GetEdit()->GetStroke().GetBrush();
     ASSERT_NE(brush, nullptr);
     brush->m_unified.m_blocks[0].m_scatterTotal = 12.75;
     brush->m_unified.m_blocks[2].m_scatterTotal = 3.5;

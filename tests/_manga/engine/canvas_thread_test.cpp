@@ -5,8 +5,12 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/core/file.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
+#include "_manga/engine/time_lapse.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/image/image_view.h"
 #include "_manga/layer/manga_layer.h"
@@ -261,6 +265,85 @@ TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
     m_thread.Release(lastX, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
     EXPECT_GE(alphaAtPen.load(), 128);
+}
+
+// Every view of a document, and nothing else, learns of a stroke queued or
+// held on one of them: the queue while the worker is held, the pen down
+// while every event has run, a press on the GUI thread with threading off.
+TEST_F(CanvasThreadTest, EveryViewOfTheDocumentSeesAStrokeOnOne)
+{
+    m_engine->GetToolState()->SetBrushTool();
+    CMangaDocHolder* holder = m_canvas.GetHolder();
+    CMangaCanvas other(m_engine.get(), holder);
+    CMangaCanvas elsewhere(m_engine.get());
+    ASSERT_EQ(holder->GetCanvases().size(), 2u);
+    EXPECT_FALSE(holder->IsAnyCanvasDrawing());
+    const auto expectHeldByThisOne = [&](bool queued) {
+        EXPECT_TRUE(holder->IsAnyCanvasDrawing());
+        EXPECT_FALSE(holder->IsAnyCanvasDrawing(&m_canvas));
+        EXPECT_TRUE(other.IsDocumentHeld());
+        EXPECT_EQ(m_canvas.IsDocumentHeld(), queued);
+        EXPECT_FALSE(elsewhere.GetHolder()->IsAnyCanvasDrawing());
+        EXPECT_FALSE(elsewhere.IsDocumentHeld());
+    };
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        m_thread.Press(40, 40, m_pen, -1, kContactMouse);
+        for (int i = 1; i <= 10; ++i)
+            m_thread.Move(40 + 8 * i, 40, m_pen, -1, kContactMouse);
+        ASSERT_TRUE(m_canvas.HasQueuedEvents());
+        expectHeldByThisOne(true);
+    }
+    ASSERT_TRUE(WaitAllRun());
+    expectHeldByThisOne(true);
+    m_thread.Release(120, 40, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_FALSE(holder->IsAnyCanvasDrawing());
+    EXPECT_FALSE(other.IsDocumentHeld());
+
+    SetThreaded(false);
+    m_thread.Press(40, 80, m_pen, -1, kContactMouse);
+    ASSERT_FALSE(m_canvas.HasQueuedEvents());
+    expectHeldByThisOne(false);
+    m_thread.Release(40, 80, m_pen, -1, kContactMouse);
+    EXPECT_FALSE(holder->IsAnyCanvasDrawing());
+    m_canvas.GetEdit()->SetBusy(true);
+    expectHeldByThisOne(false);
+    m_canvas.GetEdit()->SetBusy(false);
+}
+
+// A time lapse recorded in a second view of the document takes no frame
+// while this view's canvas thread draws a stroke (queued, then with every
+// event run and the pen down): the snapshot would read the layers under the
+// worker. Once the stroke has drained the frame shows it.
+TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
+{
+    CBrushInfo brush;
+    brush.SetTypePen();
+    brush.SetSize(12.0, true);
+    m_engine->SelectBrush(&brush);
+    m_engine->GetToolState()->SetBrushTool();
+    CMangaCanvas other(m_engine.get(), m_canvas.GetHolder());
+    other.ResizeView(200, 150);
+    const WString path = GetTempFolder() + u"canvas_thread_time_lapse.png";
+    CTimeLapse recorder;
+    ASSERT_TRUE(recorder.Open(path, 64, 64, 1000, false, false, true));
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        m_thread.Press(40, 60, m_pen, -1, kContactMouse);
+        for (int i = 1; i <= 20; ++i)
+            m_thread.Move(40 + 10 * i, 60, m_pen, -1, kContactMouse);
+        EXPECT_FALSE(recorder.Capture(other, 1));
+    }
+    ASSERT_TRUE(WaitAllRun());
+    EXPECT_FALSE(recorder.Capture(other, 1));
+    EXPECT_EQ(recorder.GetWriter().GetFramesWritten(), 0);
+    m_thread.Release(240, 60, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    EXPECT_TRUE(recorder.Capture(other, 1));
+    EXPECT_EQ(recorder.GetWriter().GetFramesWritten(), 1);
+    recorder.Finish();
+    RemoveFile(path);
 }
 
 TEST_F(CanvasThreadTest, TheDestructorStopsARunningWorker)

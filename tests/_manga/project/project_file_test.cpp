@@ -115,6 +115,34 @@ TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)
     EXPECT_FALSE(VerifyProject(path));
 }
 
+// Whatever the verification of a save accepts, the load accepts too: both
+// read the creation time, the size, the resolution and the revision through
+// one check.
+TEST_F(ProjectFile, VerifyAndLoadAgreeOnTheDocumentNumbers)
+{
+    const struct {
+        const char* name;
+        std::string attributes;
+        bool sound;
+    } cases[] = {
+        {"a time as saved", "<CreateTime time=\"1767303045\"/>", true},
+        {"no time", "<CreateTime/>", true},
+        {"time 0 and a negative time", "<CreateTime time=\"0\"/><UpdateTime time=\"-5\" rev=\"3\"/>", true},
+        {"the widest time", "<CreateTime time=\"9223372036854775807\"/>", true},
+        {"a bracket inside the digits", "<CreateTime time=\"17673]3045\"/>", false},
+        {"a control byte after the digits", std::string("<CreateTime time=\"1767303045") + '\x01' + "\"/>", false},
+        {"a time beyond 64 bits", "<CreateTime time=\"9223372036854775808\"/>", false},
+        {"a revision that is no number", "<UpdateTime rev=\"x\"/>", false},
+    };
+    for (const auto& c : cases) {
+        const WString path = PackXmlProject(m_folder, "<Ostrel width=\"3\" height=\"3\">" + c.attributes + "</Ostrel>");
+        EXPECT_EQ(c.sound, VerifyProject(path)) << c.name;
+        TProjectDoc doc(8, 8);
+        TProjectLoadInfo info = PixelLoad();
+        EXPECT_EQ(c.sound, LoadProject(doc.m_doc, path, nullptr, info, nullptr)) << c.name;
+    }
+}
+
 TEST_F(ProjectFile, SaveReplacesTheTargetInOneStep)
 {
     TProjectDoc project(200, 100);

@@ -104,14 +104,14 @@ TEST(BrushStrokeTest, TheReleaseDrainsTheSmoothingWindow)
         edit->MouseMove(1, 80, 60, k.endPressure);
         edit->MouseMove(1, 120, 80, k.endPressure);
         const size_t before = c.Tools()->GetProcessedSamples().size();
-        const uint32_t window = c.Env()->GetStroke().m_windowSize;
+        const uint32_t window = c.Edit()->GetStroke().m_windowSize;
         EXPECT_EQ(window, 2u);
         edit->MouseUp(1, 120, 80, k.endPressure);
         const CPenStroke& last = c.View()->GetLastStroke();
         ASSERT_EQ(static_cast<size_t>(last.GetCount()), before + window + 3);
         EXPECT_EQ(last.GetSample(last.GetCount() - 1).m_state.m_pressure, k.drained);
         EXPECT_FALSE(c.Tools()->IsStroking());
-        EXPECT_EQ(c.Env()->GetStroke().GetCount(), 0);
+        EXPECT_EQ(c.Edit()->GetStroke().GetCount(), 0);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(BrushStrokeTest, ARightButtonPointErasesAndButtonThreeIsIgnored)
     c.Edit()->AddStrokePoint(2, 50, 50, TPenState());
     ASSERT_TRUE(c.Tools()->IsStroking());
     EXPECT_EQ(c.Tools()->GetLastSample().m_state.m_altitude, -1.0);
-    EXPECT_TRUE(c.Env()->GetEngine().IsEraseMode());
+    EXPECT_TRUE(c.Edit()->GetBrushEngine().IsEraseMode());
     bool committed = true;
     c.Edit()->CancelPress(committed);
     EXPECT_FALSE(committed);
@@ -155,8 +155,8 @@ TEST(BrushStrokeTest, ATransparentColourSourceErasesAndTurnsMixingTypesIntoTheEr
         c.m_brush.m_type = k.type;
         c.m_brush.m_unified.m_blocks[0].SetStrokeColor(k.drawMode);
         c.Edit()->MouseDown(1, 50, 50, 1.0);
-        EXPECT_EQ(c.Env()->GetEngine().IsEraseMode(), k.erase) << k.type << " " << k.drawMode;
-        EXPECT_EQ(c.Env()->GetEngine().GetDrawType(), k.drawType) << k.type << " " << k.drawMode;
+        EXPECT_EQ(c.Edit()->GetBrushEngine().IsEraseMode(), k.erase) << k.type << " " << k.drawMode;
+        EXPECT_EQ(c.Edit()->GetBrushEngine().GetDrawType(), k.drawType) << k.type << " " << k.drawMode;
         EXPECT_EQ(c.Tools()->GetStrokeColor().m_erase, k.erase ? 1 : 0);
         c.Edit()->MouseUp(1, 50, 50, 1.0);
     }
@@ -197,8 +197,8 @@ TEST(BrushStrokeTest, TheEngineTakesTheBrushFactorsBeforeDrawing)
     c.m_brush.m_engineFactor1 = 0.25;
     c.m_brush.m_engineFactor2 = 3.5;
     c.Stroke(kLine);
-    EXPECT_EQ(c.Env()->GetEngine().GetBrushFactor1(), 0.25);
-    EXPECT_EQ(c.Env()->GetEngine().GetBrushFactor2(), 3.5);
+    EXPECT_EQ(c.Edit()->GetBrushEngine().GetBrushFactor1(), 0.25);
+    EXPECT_EQ(c.Edit()->GetBrushEngine().GetBrushFactor2(), 3.5);
 }
 
 std::vector<uint8_t> NoiseSample()

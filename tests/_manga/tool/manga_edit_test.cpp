@@ -44,9 +44,9 @@ TEST(MangaEditTest, PointerPointsArePassedOverWhileTheTabletFeedsTheStroke)
     c.m_brush.m_type = 7;
     EXPECT_TRUE(c.Edit()->IsTabletPathBlocked());
     c.Edit()->AddStrokePoint(1, 120, 100, TPenState());
-    EXPECT_EQ(c.Env()->GetStroke().GetCount(), 1);
+    EXPECT_EQ(c.Edit()->GetStroke().GetCount(), 1);
     c.Send(110, 100, 0.5);
-    EXPECT_EQ(c.Env()->GetStroke().GetCount(), 2);
+    EXPECT_EQ(c.Edit()->GetStroke().GetCount(), 2);
     bool ended = false;
     c.Send(110, 100, 0.0, &ended);
     EXPECT_TRUE(ended);
@@ -104,7 +104,7 @@ TEST(MangaEditTest, MouseInputIsDroppedWhileThePenIsNear)
     EXPECT_TRUE(c.Tools()->IsStroking());
     EXPECT_EQ(c.Edit()->GetStrokeFeed(), CMangaEdit::kFeedPointer);
     EXPECT_EQ(c.Send(60, 50, 0.5).m_x, 60.0);
-    EXPECT_EQ(c.Env()->GetStroke().GetCount(), 1);
+    EXPECT_EQ(c.Edit()->GetStroke().GetCount(), 1);
 }
 
 TEST(MangaEditTest, AFinishedPenLayerMakesTheTickAskForLayerAndNavigatorRedraws)
@@ -119,14 +119,14 @@ TEST(MangaEditTest, AFinishedPenLayerMakesTheTickAskForLayerAndNavigatorRedraws)
     c.Layer()->RerenderPen();
     uint32_t flags = 0;
     for (int i = 0; i < 100 && flags == 0; ++i)
-        flags = c.Edit()->Tick(longPress, repaint);
+        flags = c.Edit()->Tick(longPress, repaint, true);
     EXPECT_EQ(flags, 0x820u);
     EXPECT_TRUE(repaint);
     EXPECT_FALSE(longPress);
     EXPECT_EQ(c.Tools()->GetBlockReason(), 0);
     c.Edit()->SetToolMode(CMangaEdit::kModeSuspended);
     c.Layer()->RerenderPen();
-    EXPECT_EQ(c.Edit()->Tick(longPress, repaint), 0u);
+    EXPECT_EQ(c.Edit()->Tick(longPress, repaint, true), 0u);
 }
 
 TEST(MangaEditTest, ToolModeCallbackRunsOnlyInFilterMode)

@@ -147,7 +147,7 @@ TStrokeHashes DrawWavyStroke(const TRestCase& k, TRests rests)
             tools->DrawToRestingPen(kNoRest);
     }
     edit->MouseUp(1, x, y, 0.5);
-    return {HashLayer(*c.Layer()), HashDabs(c.Env()->GetEngine().GetDabList(0))};
+    return {HashLayer(*c.Layer()), HashDabs(c.Edit()->GetBrushEngine().GetDabList(0))};
 }
 
 TEST(RestingPenTest, StrokesKeepTheirPixelsWhateverIsDrawnWhileThePenRests)
@@ -199,7 +199,7 @@ TStrokeHashes DrawCorner(bool ahead)
             c.Tools()->DrawToRestingPen(kLongRest);
     }
     c.Edit()->MouseUp(1, x, y, 1.0);
-    return {HashLayer(*c.Layer()), HashDabs(c.Env()->GetEngine().GetDabList(0))};
+    return {HashLayer(*c.Layer()), HashDabs(c.Edit()->GetBrushEngine().GetDabList(0))};
 }
 
 TEST(RestingPenTest, ARestFillAfterASegmentDrawnAheadPlacesTheDabsOfOneWalk)
@@ -233,7 +233,7 @@ TEST(RestingPenTest, TheInkReachesTheRestingPenBeforeTheRestFill)
 uint64_t HashStrokeRecord(TStrokeCanvas& c)
 {
     uint64_t hash = kByteHashStart;
-    for (const TDab& dab : c.Env()->GetEngine().GetDabList(0)) {
+    for (const TDab& dab : c.Edit()->GetBrushEngine().GetDabList(0)) {
         for (double v : {dab.m_x, dab.m_y, dab.m_radius, dab.m_opacity, dab.m_distance})
             hash = AddToHash(hash, v);
         hash = AddToHash(hash, dab.m_index);
@@ -438,7 +438,7 @@ TEST(RestingPenTest, ACancelledStrokeLeavesNothing)
         MotionAt(FAST, move, x, y, pressure);
         PenMove(c, x, y, pressure);
     }
-    ASSERT_TRUE(c.Env()->GetEngine().HasTail());
+    ASSERT_TRUE(c.Edit()->GetBrushEngine().HasTail());
     bool committed = true;
     c.Tools()->CancelStroke(committed);
     EXPECT_FALSE(committed);
@@ -472,7 +472,7 @@ uint64_t DrawWithMemoryRefused(bool refuse, bool& tailSeen)
         const bool stretch = move >= 10 && move < 30;
         g_refuseImageMemory = refuse && stretch;
         PenMove(c, x, y, 1.0);
-        if (stretch && c.Env()->GetEngine().HasTail())
+        if (stretch && c.Edit()->GetBrushEngine().HasTail())
             tailSeen = true;
     }
     g_refuseImageMemory = false;
@@ -509,7 +509,7 @@ TEST(RestingPenTest, AStrokeDroppedAfterTheWindowLostThePressTakesBackItsNewestS
     c.m_canvas->ResetContacts();
     c.Edit()->MouseUp(1, x, 60.0, 1.0);
     EXPECT_FALSE(c.Tools()->IsStroking());
-    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    EXPECT_FALSE(c.Edit()->GetBrushEngine().HasTail());
     EXPECT_EQ(c.Layer()->m_image32.GetPixel(x, 60).m_v, 0u);
     EXPECT_GE(c.Layer()->m_image32.GetPixel(60, 60).m_v >> 24, 128u);
     const uint64_t shown = HashTile(*view);
@@ -588,7 +588,7 @@ TEST(RestingPenTest, AThrottledStrokeEndsWithNothingDrawnAhead)
     for (int move = 1; move <= 8; ++move)
         PenMove(c, 1800.0 + 40.0 * move, 1800.0, 1.0);
     c.Edit()->MouseUp(1, 1800.0, 1800.0, 1.0);
-    EXPECT_FALSE(c.Env()->GetEngine().HasTail());
+    EXPECT_FALSE(c.Edit()->GetBrushEngine().HasTail());
     c.Settings()->m_eventThread = 0;
     c.m_brush.SetTypePen();
     c.m_brush.SetSize(5.0, true);
@@ -664,7 +664,7 @@ uint64_t DrawOnTarget(TEditTarget target, bool caughtUp, bool rest)
         if (rest && move == 25)
             c.Tools()->DrawToRestingPen(int64_t(1) << 40);
     }
-    EXPECT_TRUE(c.Env()->GetEngine().HasTail());
+    EXPECT_TRUE(c.Edit()->GetBrushEngine().HasTail());
     c.Edit()->MouseUp(1, x, y, 0.5);
     return HashEditTarget(c, target);
 }

@@ -4,37 +4,23 @@
 #include "_manga/canvas/tablet_state.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace vask {
 namespace {
 
 bool WaitDrained(const VornelCanvasThread& thread)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        if (thread.IsDrained() && !thread.IsBusy())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil([&] { return thread.IsDrained() && !thread.IsBusy(); });
 }
 
 // Holding Z when a stroke starts makes it erase, so the keys below wait
 // until the canvas thread has begun the stroke.
 bool WaitStroking(const TStrokeCanvas& c)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        if (c.Tools()->IsStroking())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil([&] { return c.Tools()->IsStroking(); });
 }
 
 // While the canvas thread draws a pointer stroke, the GUI thread keeps
@@ -65,7 +51,7 @@ TEST(StrokeThreadsTest, ACanvasThreadStrokeWhileTheGuiThreadSendsTabletSamplesKe
             edit->KeyDown('Z');
             bool longPress = false;
             bool repaint = false;
-            edit->Tick(longPress, repaint);
+            edit->Tick(longPress, repaint, true);
             edit->KeyUp('Z');
         }
         thread.Release(320, 200, pen, 1, kContactMouse);

@@ -1,0 +1,234 @@
+// test-labels: threads
+// Two canvas windows drawing at once, each on its own canvas thread: on two
+// documents each stroke draws with what its own canvas owns; on two views
+// of one document the second press waits for the first view's stroke.
+#include "_manga/engine/canvas_thread.h"
+
+#include "_manga/brush/brush_images.h"
+#include "_manga/brush/unified_presets.h"
+#include "_manga/brush/unified_tip.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/tool/manga_tools.h"
+#include "_manga/undo/undo_record.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/stroke_canvas.h"
+#include "tests/support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace vask {
+namespace {
+
+bool WaitDrained(const VornelCanvasThread& thread)
+{
+    return WaitUntil([&] { return thread.IsDrained() && !thread.IsBusy(); });
+}
+
+// Until the canvas's stroke has begun (and taken its brush).
+bool WaitStroking(const CMangaCanvas& canvas)
+{
+    return WaitUntil([&] { return canvas.GetEdit()->GetTools()->IsStroking(); });
+}
+
+// A long wavy stroke across the canvas, or a short one lower down.
+std::vector<TPointD> LongStroke()
+{
+    std::vector<TPointD> points;
+    for (int i = 0; i <= 300; ++i)
+        points.push_back(TPointD(20.0 + i, 60.0 + 30.0 * ((i / 25) % 2 == 0 ? i % 25 : 25 - i % 25) / 25.0));
+    return points;
+}
+
+std::vector<TPointD> ShortStroke()
+{
+    std::vector<TPointD> points;
+    for (int i = 0; i <= 40; ++i)
+        points.push_back(TPointD(60.0 + 4.0 * i, 200.0 + (i % 7)));
+    return points;
+}
+
+// Queues the whole stroke on the canvas thread.
+void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+{
+    const TPenState pen;
+    thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
+    thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+}
+
+// The same stroke at once on the calling thread, through the controller.
+void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points)
+{
+    const TPenState pen;
+    canvas.PenDown(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        canvas.PenMove(points[i].x, points[i].y, pen, -1, kContactMouse);
+    canvas.PenUp(points.back().x, points.back().y, pen, -1, kContactMouse);
+}
+
+// A canvas window over the stroke canvas's engine: a new document, or a
+// second view of another window's document.
+struct TWindow {
+    TWindow(CMangaEngine* engine, CMangaDocHolder* holder)
+        : m_canvas(holder != nullptr ? new CMangaCanvas(engine, holder) : new CMangaCanvas(engine))
+    {
+        if (holder == nullptr)
+            m_canvas->ResetDocument(400, 300, 4, 350);
+        m_canvas->ResizeView(400, 300);
+        m_canvas->GetView()->GetViewTransform()->SetZoom(1.0);
+        m_canvas->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        m_thread.SetCanvas(m_canvas.get());
+    }
+    CMangaUndo* Undo() const { return m_canvas->GetHolder()->GetUndo(); }
+    const CImageTile32& Pixels() const
+    {
+        const CMangaDoc* doc = m_canvas->GetDoc();
+        return doc->GetLayer(doc->GetCurrentIndex())->m_image32;
+    }
+
+    std::unique_ptr<CMangaCanvas> m_canvas;
+    VornelCanvasThread m_thread;
+};
+
+class CanvasStrokesThreadsTest : public ::testing::Test {
+protected:
+    CanvasStrokesThreadsTest() { GetMangaEngine()->GetSettings()->m_eventThread = 1; }
+    ~CanvasStrokesThreadsTest() override { GetMangaEngine()->GetSettings()->m_eventThread = 0; }
+
+    // The pixels of the strokes drawn one after the other on one canvas
+    // alone, and its undo depth.
+    std::string DrawnAlone(const std::vector<std::vector<TPointD>>& strokes, int32_t& records)
+    {
+        TStrokeCanvas alone(4);
+        for (const std::vector<TPointD>& points : strokes)
+            DrawStroke(*alone.m_canvas, points);
+        records = alone.Undo()->m_index;
+        return PixelPrint(alone.Layer()->m_image32);
+    }
+
+    // The windows' brush, as TStrokeCanvas sets it up.
+    TStrokeCanvas m_base{4};
+};
+
+TEST_F(CanvasStrokesThreadsTest, TwoDocumentsDrawnAtOnceEachKeepExactlyTheirOwnStroke)
+{
+    int32_t recordsA = 0;
+    int32_t recordsB = 0;
+    const std::string aloneA = DrawnAlone({LongStroke()}, recordsA);
+    const std::string aloneB = DrawnAlone({ShortStroke()}, recordsB);
+    ASSERT_EQ(recordsA, 1);
+    ASSERT_EQ(recordsB, 1);
+    ASSERT_NE(aloneA, aloneB);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), nullptr);
+    ASSERT_NE(a.m_canvas->GetDoc(), b.m_canvas->GetDoc());
+    QueueStroke(a.m_thread, LongStroke());
+    QueueStroke(b.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), aloneA);
+    EXPECT_EQ(PixelPrint(b.Pixels()), aloneB);
+    ASSERT_EQ(a.Undo()->m_index, 1);
+    ASSERT_EQ(b.Undo()->m_index, 1);
+    EXPECT_EQ(a.Undo()->GetRecord(0)->caption, "Brush");
+    EXPECT_EQ(b.Undo()->GetRecord(0)->caption, "Brush");
+    // Each record gives back exactly its own document's blank layer.
+    const std::string blank = PixelPrint(CImageTile32(400, 300));
+    a.m_canvas->Undo();
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), blank);
+    EXPECT_EQ(PixelPrint(b.Pixels()), blank);
+}
+
+TEST_F(CanvasStrokesThreadsTest, TwoViewsOfOneDocumentDrawTheirStrokesOneAfterTheOther)
+{
+    int32_t records = 0;
+    const std::string alone = DrawnAlone({LongStroke(), ShortStroke()}, records);
+    ASSERT_EQ(records, 2);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    ASSERT_EQ(a.m_canvas->GetDoc(), b.m_canvas->GetDoc());
+    QueueStroke(a.m_thread, LongStroke());
+    QueueStroke(b.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), alone);
+    ASSERT_EQ(a.Undo()->m_index, 2);
+    EXPECT_EQ(a.Undo()->GetRecord(0)->caption, "Brush");
+    EXPECT_EQ(a.Undo()->GetRecord(1)->caption, "Brush");
+    // The second record holds the short stroke alone, the first the long one.
+    int32_t ignored = 0;
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), DrawnAlone({LongStroke()}, ignored));
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
+}
+
+// A 48-pixel tip image: a disc, or the whole square.
+CImage32 TipImage(bool disc)
+{
+    CImage32 tip(48, 48);
+    tip.Fill(TPixel32{0});
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 48; ++x)
+            if (!disc || std::hypot(x - 23.5, y - 23.5) < 20.0)
+                tip.SetPixel(x, y, TPixel32{0xFF000000u});
+    return tip;
+}
+
+// A unified brush with one bitmap tip, the disc, in the environment's tip images.
+void UseBitmapBrush(TStrokeCanvas& c)
+{
+    MakeUnifiedBase(c.m_brush);
+    c.m_brush.SetSize(16.0, true);
+    TBrushImages& images = c.Env()->GetBrushImages();
+    images.m_tips[0].SetSlot(TipImage(true), u"disc", 0, 0);
+    TUnifiedTip& block = c.m_brush.m_unified.m_blocks[0];
+    block.SetImageCache(&images.m_tips[0]);
+    block.GetTipAt(0).SetKind(kTipBmp);
+    block.GetTipAt(0).m_rotType = kRotNone;
+    c.m_engine->SelectBrush(&c.m_brush);
+}
+
+// While one window's stroke draws on its canvas thread, the GUI thread
+// resizes the shared brush and loads another tip into the shared images:
+// the stroke draws on with the brush and tip it took at its press.
+TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesTheStrokeAsPressed)
+{
+    TStrokeCanvas alone(4);
+    UseBitmapBrush(alone);
+    DrawStroke(*alone.m_canvas, LongStroke());
+    const std::string expected = PixelPrint(alone.Layer()->m_image32);
+    ASSERT_NE(expected, PixelPrint(CImageTile32(400, 300)));
+
+    UseBitmapBrush(m_base);
+    TWindow a(m_base.m_engine.get(), nullptr);
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitStroking(*a.m_canvas));
+    for (int i = 0; i < 20; ++i) {
+        m_base.m_brush.SetSize(i % 2 == 0 ? 40.0 : 8.0, true);
+        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(i % 2 != 0), u"tip", 0, 0);
+    }
+    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
+} // namespace
+} // namespace vask
