@@ -224,9 +224,9 @@ void CMangaTools::DropStroke()
         return;
     PutBackTail();
     CMangaLayer* layer = GetCurrentLayer();
-    CBrushEngine& engine = m_owner->GetEnv()->GetEngine();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
     const TRect area = engine.GetDirtyBounds();
-    if (layer != nullptr && m_owner->GetEnv()->GetStroke().GetBrush() != nullptr && !area.IsEmpty()) {
+    if (layer != nullptr && m_owner->GetStroke().GetBrush() != nullptr && !area.IsEmpty()) {
         const std::string caption = PrepareRecord();
         RecordAndCommit(*GetDoc(), *layer, area, engine.GetDirtyRegion(), caption);
         RenderPendingThumb(layer);

@@ -556,7 +556,7 @@ TEST(RestingPenTest, ADroppedStrokeIsAStepOfItsOwn)
         const uint64_t dropped = HashLayer(*c.Layer());
         ASSERT_NE(dropped, empty) << k.m_name;
         EXPECT_TRUE(c.Undo()->CanUndo()) << k.m_name;
-        EXPECT_TRUE(c.Env()->GetEngine().GetDirtyBounds().IsEmpty()) << k.m_name;
+        EXPECT_TRUE(c.Edit()->GetBrushEngine().GetDirtyBounds().IsEmpty()) << k.m_name;
         EXPECT_TRUE(CopyMatchesLayer(c)) << k.m_name;
         c.Stroke({{60.0, 200.0}, {140.0, 220.0}, {220.0, 240.0}});
         const uint64_t both = HashLayer(*c.Layer());
