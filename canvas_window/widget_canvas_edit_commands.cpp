@@ -92,6 +92,13 @@ int32_t transformInterpolation()
     return 0;
 }
 
+// An undo or redo short of memory changed nothing; the user is told.
+void warnIfStepFailed(QWidget* window, const vask::CMangaCanvas* canvas)
+{
+    if (canvas->LastStepFailed())
+        QMessageBox::warning(window, QString(), textFile(5));
+}
+
 } // namespace
 
 void WidgetCanvas::undo()
@@ -103,6 +110,7 @@ void WidgetCanvas::undo()
     const uint32_t flags = canvas->Undo();
     benchLog(QStringLiteral("Undo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
+    warnIfStepFailed(this, canvas);
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();
@@ -118,6 +126,7 @@ void WidgetCanvas::redo()
     const uint32_t flags = canvas->Redo();
     benchLog(QStringLiteral("Redo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
+    warnIfStepFailed(this, canvas);
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();

@@ -50,6 +50,11 @@ public:
     // it): nothing is edited or reverted until the next load.
     void detachBrush() { m_brush = nullptr; }
     vask::CBrushInfo* editedBrush() const { return m_brush; }
+    // The millisecond clock that times a resting option slider (GetTimeMs
+    // unless replaced; null restores it).
+    typedef int64_t (*Clock)();
+    void setClock(Clock clock) { m_clock = clock; }
+    int64_t clockNow() const;
 
     void updateMainPreview();
     void updateStrokePreviews();
@@ -137,6 +142,7 @@ private:
     int m_timerId = 0;
     bool m_pending = false;
     int64_t m_lastSlide = 0;
+    Clock m_clock = nullptr;
     bool m_rebuilding = false;
     bool m_optionsConnected = false;
 

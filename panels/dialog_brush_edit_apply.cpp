@@ -161,14 +161,19 @@ void DialogBrushEdit::onSlideChanged(int)
     for (int i = 0; i < params.m_count && i < vask::kMaxBrushParams; ++i)
         m_optionPage->m_values[i]->setText(QString::number(m_optionPage->m_sliders[i]->value() + params.m_shownOffset[i]));
     m_pending = true;
-    m_lastSlide = vask::GetTimeMs();
+    m_lastSlide = clockNow();
+}
+
+int64_t DialogBrushEdit::clockNow() const
+{
+    return m_clock != nullptr ? m_clock() : vask::GetTimeMs();
 }
 
 void DialogBrushEdit::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timerId)
         return;
-    if (m_pending && vask::GetTimeMs() - m_lastSlide > kSlideApplyMs) {
+    if (m_pending && clockNow() - m_lastSlide > kSlideApplyMs) {
         m_pending = false;
         setBrushInfo();
     }

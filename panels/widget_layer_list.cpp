@@ -15,8 +15,6 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/tool/manga_edit.h"
-#include "_manga/undo/manga_undo.h"
-#include "_manga/undo/undo_apply.h"
 #include "host/app_context.h"
 #include "host/debug_log.h"
 #include "host/tool_windows.h"
@@ -437,27 +435,14 @@ void WidgetLayerList::importProject(const QString& path)
         warnImportRefused(allowed, file, layers, vask::CMangaDoc::kMaxLayers - doc->GetLayerCount());
         return;
     }
-    vask::CMangaUndo* undo = edit->GetUndo();
-    const bool wasModified = doc->IsModified();
-    const bool recorded = undo->PushAll(*doc, nullptr, "");
     beginProcessing();
     vask::TProjectLoadInfo info;
-    const vask::TProjectImport result = vask::ImportProject(*doc, file, info);
+    const vask::TProjectImport result = vask::ImportProjectStep(*doc, *edit->GetUndo(), file, info);
     endProcessing();
-    if (result == vask::PROJECT_IMPORT_DONE) {
-        doc->SetModified();
+    if (result == vask::PROJECT_IMPORT_DONE)
         return;
-    }
-    // Half an import is none: the document, its history and its modified
-    // mark go back to what they were. Without a record (the capture ran out
-    // of memory) what came in stays, as unsaved work.
-    if (recorded) {
-        vask::RevertStep(doc, edit->GetView(), undo);
-        if (!wasModified)
-            doc->ClearModified();
-    } else {
-        doc->SetModified();
-    }
+    edit->GetView()->InvalidateAll();
+    edit->GetView()->Update();
     if (result == vask::PROJECT_IMPORT_DAMAGED)
         WidgetCanvas::warnMissingLayers(this, info.m_missingLayers);
     else

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -102,6 +104,69 @@ private:
     std::atomic<bool> m_handoff{false};
 };
 
+// How long a caller waits for the pool threads given a batch's tasks to begin them. A
+// thread that the system could not start (no address space for its stack) never does: its
+// task then runs on the caller. Threads that start, however loaded the machine, begin well
+// within it.
+const int kThreadStartWaitMs = 1000;
+
+// What the tickets of one batch tell the caller as they begin.
+struct TBatchStarts {
+    std::mutex m_mutex;
+    std::condition_variable m_begun;
+};
+
+// Who runs a slot's task of one batch: the first of a pool thread and the caller to take it.
+struct TSlotClaim {
+    bool Take() { return !m_taken.exchange(true, std::memory_order_acq_rel); }
+
+    std::atomic<bool> m_taken{false};
+    // A pool thread has begun the ticket (set under the starts' mutex).
+    std::atomic<bool> m_begun{false};
+    CParallelTask* m_task = nullptr;
+    std::shared_ptr<TBatchStarts> m_starts;
+};
+
+// What the pool is given for a slot: runs the slot's task unless the caller has taken it
+// first. It owns nothing but its share of the claim, so a thread may run it (finding
+// nothing to do) after the caller has returned. The pool deletes it after its run; one
+// handed to a thread that the system could not start is never run nor deleted.
+class CPoolTicket : public QRunnable {
+public:
+    explicit CPoolTicket(std::shared_ptr<TSlotClaim> claim) : m_claim(std::move(claim))
+    {
+        m_handoff.store(true, std::memory_order_release);
+    }
+
+    void run() override
+    {
+        m_handoff.load(std::memory_order_acquire);
+        {
+            std::lock_guard<std::mutex> lock(m_claim->m_starts->m_mutex);
+            m_claim->m_begun.store(true, std::memory_order_release);
+        }
+        m_claim->m_starts->m_begun.notify_all();
+        if (m_claim->Take())
+            m_claim->m_task->run();
+    }
+
+private:
+    std::shared_ptr<TSlotClaim> m_claim;
+    std::atomic<bool> m_handoff{false}; // as in CParallelTask
+};
+
+// Offers a slot's task to the pool; null when there was no memory for the offer.
+CPoolTicket* OfferToPool(QThreadPool* pool, const std::shared_ptr<TSlotClaim>& claim)
+{
+    try {
+        CPoolTicket* ticket = new CPoolTicket(claim);
+        pool->start(ticket);
+        return ticket;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Runs the items first .. first + count - 1 (count at most width) as concurrent tasks on
 // the global pool, slot i taking item first + i, and waits for all of them.
 void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first, int count, int width,
@@ -117,21 +182,47 @@ void RunBatch(TParallelWorkFunc func, const std::vector<void*>& items, int first
         param.m_data = items[static_cast<size_t>(first + i)];
         tasks[i].Prepare(func, param, &barrier);
     }
-    for (int i = 0; i + 1 < count; ++i) {
-        try {
-            pool->start(&tasks[i]);
-        } catch (...) {
-            tasks[i].run(); // the pool could not queue it (no memory): run it here
+    std::shared_ptr<TSlotClaim> claims[MAX_PARALLEL_TASKS];
+    CPoolTicket* tickets[MAX_PARALLEL_TASKS] = {};
+    try {
+        std::shared_ptr<TBatchStarts> starts = std::make_shared<TBatchStarts>();
+        for (int i = 0; i + 1 < count; ++i) {
+            claims[i] = std::make_shared<TSlotClaim>();
+            claims[i]->m_task = &tasks[i];
+            claims[i]->m_starts = starts;
+            tickets[i] = OfferToPool(pool, claims[i]);
         }
+    } catch (...) {
+        // No memory for a claim: the tasks without one run here.
     }
     // The caller works instead of sleeping: it runs the batch's last task itself, then every
-    // task that no pool thread has taken yet, so a caller that is itself a pool task cannot
-    // starve its own batch either.
+    // task still queued, so a caller that is itself a pool task cannot starve its own batch.
     tasks[count - 1].run();
     for (int i = 0; i + 1 < count; ++i) {
-        if (pool->tryTake(&tasks[i]))
-            tasks[i].run();
+        if (tickets[i] == nullptr || claims[i]->m_begun.load(std::memory_order_acquire) ||
+            !pool->tryTake(tickets[i]))
+            continue;
+        delete tickets[i];
+        tickets[i] = nullptr;
     }
+    // The tasks handed to threads starting now: their threads are waited for, a while at
+    // most, so that none is still starting when the caller has returned.
+    const auto pending = [&claims, &tickets, count] {
+        for (int i = 0; i + 1 < count; ++i)
+            if (tickets[i] != nullptr && !claims[i]->m_begun.load(std::memory_order_acquire))
+                return true;
+        return false;
+    };
+    if (claims[0] != nullptr && count > 1) {
+        std::unique_lock<std::mutex> lock(claims[0]->m_starts->m_mutex);
+        claims[0]->m_starts->m_begun.wait_for(lock, std::chrono::milliseconds(kThreadStartWaitMs),
+                                              [&pending] { return !pending(); });
+    }
+    // Whatever no pool thread has begun by now runs here; the barrier then waits only for
+    // tasks already running.
+    for (int i = 0; i + 1 < count; ++i)
+        if (claims[i] == nullptr || claims[i]->Take())
+            tasks[i].run();
     barrier.Wait();
 }
 

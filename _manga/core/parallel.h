@@ -54,7 +54,10 @@ struct TParallelFunc {
 // on the calling thread. Reports progress from the calling thread after each batch or
 // item and stops when the callback answers false. An empty list is finished at once.
 // A run started from inside a task of another run goes one by one on that task's thread
-// and slot, so that no slot is ever held by two running tasks.
+// and slot, so that no slot is ever held by two running tasks. The calling thread runs
+// the tasks of a batch still queued once its own is done, and those that no pool thread
+// has begun a second later, so a pool whose threads cannot start (no address space left
+// for a stack) runs it all there.
 // Every started task has finished on return, also when a work function throws: the
 // first exception is then rethrown on the calling thread once the batch is over, and no
 // later batch starts.

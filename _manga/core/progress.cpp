@@ -16,12 +16,15 @@ std::atomic<uint32_t> s_lastReportMs{0};
 std::atomic<int> s_stageIndex{0};
 std::atomic<int> s_stageCount{0};
 
+std::atomic<TProgressClock> s_clock{nullptr};
+
 const uint32_t kReportIntervalMs = 100;
 
 // True when a report may reach a callback now; it then counts as the last delivered one.
 bool TakeReportSlot()
 {
-    const uint32_t now = static_cast<uint32_t>(GetTimeMs());
+    const TProgressClock clock = s_clock.load(std::memory_order_relaxed);
+    const uint32_t now = clock != nullptr ? clock() : static_cast<uint32_t>(GetTimeMs());
     if (ElapsedMs(s_lastReportMs.load(std::memory_order_relaxed), now) < kReportIntervalMs)
         return false;
     s_lastReportMs.store(now, std::memory_order_relaxed);
@@ -85,6 +88,11 @@ void SetProgressStage(int index, int count)
 void ResetProgressStage()
 {
     SetProgressStage(0, 0);
+}
+
+void SetProgressClock(TProgressClock clock)
+{
+    s_clock.store(clock, std::memory_order_relaxed);
 }
 
 } // namespace vask

@@ -1,6 +1,8 @@
 // Progress reports of long operations: a throttled callback that also carries cancellation.
 #pragma once
 
+#include <cstdint>
+
 namespace vask {
 
 // What a progress report holds; a callback reads only the fields of the report's kind.
@@ -34,6 +36,10 @@ bool SetProgressCount(TProgressFunc fn, int done, int total);
 bool SetProgressRange(TProgressFunc fn, int value, int low, int high);
 // current-of-total report; stages do not apply.
 bool SetProgressRows(TProgressFunc fn, int current, int total);
+
+// The millisecond clock of the throttle (GetTimeMs unless replaced; null restores it).
+typedef uint32_t (*TProgressClock)();
+void SetProgressClock(TProgressClock clock);
 
 // A multi-part operation calls SetProgressStage(i, n) before part i of n and
 // ResetProgressStage after the last, so each part's 0..100 maps into its share.

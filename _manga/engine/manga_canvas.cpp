@@ -274,8 +274,13 @@ uint32_t CMangaCanvas::PenUp(double x, double y, const TPenState& pen, int32_t p
 uint32_t CMangaCanvas::UndoCommand()
 {
     CTransformSession* session = m_view->GetTransformSession();
-    if (IsTransformIdle(session))
-        return static_cast<uint32_t>(UndoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr));
+    m_stepFailed.store(false);
+    if (IsTransformIdle(session)) {
+        bool failed = false;
+        const int flags = UndoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr, &failed);
+        m_stepFailed.store(failed);
+        return static_cast<uint32_t>(flags);
+    }
     bool cancel = false;
     session->PopState(cancel);
     if (cancel) {
@@ -291,7 +296,10 @@ uint32_t CMangaCanvas::UndoCommand()
 
 uint32_t CMangaCanvas::Redo()
 {
-    return static_cast<uint32_t>(RedoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr));
+    bool failed = false;
+    const int flags = RedoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr, &failed);
+    m_stepFailed.store(failed);
+    return static_cast<uint32_t>(flags);
 }
 
 bool CMangaCanvas::CanUndo() const
@@ -513,7 +521,7 @@ bool CMangaCanvas::IsDocumentHeld() const
 
 bool CMangaCanvas::DrawToRestingPen()
 {
-    return m_edit->GetTools()->DrawToRestingPen(GetTimeMs());
+    return m_edit->GetTools()->DrawToRestingPen(m_edit->NowMs());
 }
 
 } // namespace vask

@@ -21,6 +21,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/image/image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,10 @@ public:
     uint32_t UndoCommand();
     uint32_t Undo() { return UndoCommand(); }
     uint32_t Redo();
+    // Whether the last undo or redo of the stack could not be applied for
+    // want of memory: it changed nothing, document and history alike, and
+    // the user is to be told.
+    bool LastStepFailed() const { return m_stepFailed.load(); }
     bool CanUndo() const;
     bool CanRedo() const;
 
@@ -262,6 +267,7 @@ private:
     double m_gestureScale = 1.0;
     double m_gestureRotation = 0.0;
     TClock m_clock = nullptr;
+    std::atomic<bool> m_stepFailed{false};
     // Set on the GUI thread while RepaintDirty holds the view mutex around
     // its synchronous repaints, so that PaintView does not lock it again.
     bool m_repaintingDirty = false;

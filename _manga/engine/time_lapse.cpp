@@ -14,6 +14,7 @@
 #include "_manga/tool/manga_edit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace vask {
@@ -23,9 +24,12 @@ namespace {
 constexpr int32_t kMaxFrameSize = 2048;
 constexpr uint32_t kSurround = 0xFF202020u;
 
+std::atomic<CTimeLapse::TClock> s_clock{nullptr};
+
 uint32_t NowMs()
 {
-    return static_cast<uint32_t>(GetTimeMs());
+    const CTimeLapse::TClock clock = s_clock.load(std::memory_order_relaxed);
+    return clock != nullptr ? clock() : static_cast<uint32_t>(GetTimeMs());
 }
 
 WString Number(int64_t value)
@@ -34,6 +38,11 @@ WString Number(int64_t value)
 }
 
 } // namespace
+
+void CTimeLapse::SetClock(TClock clock)
+{
+    s_clock.store(clock, std::memory_order_relaxed);
+}
 
 CTimeLapse::CTimeLapse() = default;
 

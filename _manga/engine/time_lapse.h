@@ -26,6 +26,11 @@ public:
     CTimeLapse(const CTimeLapse&) = delete;
     CTimeLapse& operator=(const CTimeLapse&) = delete;
 
+    // The millisecond clock of every recorder's frame spacing and timings
+    // (GetTimeMs unless replaced; null restores it).
+    typedef uint32_t (*TClock)();
+    static void SetClock(TClock clock);
+
     // Starts a recording into the file (frames of width x height, each
     // clamped to 1..2048, at fps frames per second). Records, and answers
     // true, only when the file could be created.

@@ -11,11 +11,14 @@
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_settings_xml.h"
 #include "_manga/project/project_xml.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_document.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +265,35 @@ TProjectImport ImportProject(CMangaDoc& doc, const WString& path, TProjectLoadIn
     if (!LoadProject(doc, path, nullptr, info, nullptr) || doc.GetLayerCount() == before)
         return PROJECT_IMPORT_INVALID;
     return info.m_missingLayers.empty() ? PROJECT_IMPORT_DONE : PROJECT_IMPORT_DAMAGED;
+}
+
+TProjectImport ImportProjectStep(CMangaDoc& doc, CMangaUndo& undo, const WString& path, TProjectLoadInfo& info)
+{
+    int32_t layers = 0;
+    const TProjectImport allowed = CheckProjectImport(doc, path, layers);
+    if (allowed != PROJECT_IMPORT_DONE)
+        return allowed;
+    const bool wasModified = doc.IsModified();
+    // The document before the import: the step's record once the import is
+    // whole, else what puts the document back, the history untouched.
+    std::unique_ptr<TUndoDocument> before(new TUndoDocument());
+    if (!before->Capture(doc, nullptr)) {
+        before.reset();
+        undo.Clear(); // the import goes ahead unrecorded: older records no longer match
+    }
+    const TProjectImport result = ImportProject(doc, path, info);
+    if (result != PROJECT_IMPORT_DONE && before) {
+        before->Restore(doc, nullptr);
+        doc.ClearSavedTiles();
+        doc.ClearVectorObjectFlags();
+        if (!wasModified)
+            doc.ClearModified();
+        return result;
+    }
+    if (before)
+        undo.PushAll(std::move(before), "");
+    doc.SetModified();
+    return result;
 }
 
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path)

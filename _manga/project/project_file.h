@@ -14,6 +14,7 @@ namespace vask {
 
 class CFontList;
 class CMangaDoc;
+class CMangaUndo;
 struct TProjectLoadInfo;
 struct TProjectSaveInfo;
 
@@ -87,6 +88,14 @@ TProjectImport CheckProjectImport(const CMangaDoc& doc, const WString& path, int
 // CheckProjectImport allows it. When the load then fails (out of memory) or
 // leaves layers damaged, what was added stays: the caller takes it back.
 TProjectImport ImportProject(CMangaDoc& doc, const WString& path, TProjectLoadInfo& info);
+// ImportProject as one step of the document's undo history. What cannot
+// come in is refused before anything changes. An import that does not come
+// in whole is taken back, and the history (its redo steps too) and the
+// modified mark stay as they were; one that does is recorded as a step and
+// marks the document modified. Without the memory to record the step the
+// import goes ahead unrecorded: the history is cleared, and what came in
+// stays, as unsaved work, also when it is not whole.
+TProjectImport ImportProjectStep(CMangaDoc& doc, CMangaUndo& undo, const WString& path, TProjectLoadInfo& info);
 // The layers and settings without pixels, caches rebuilt.
 bool LoadProjectSimple(CMangaDoc& doc, const WString& path);
 

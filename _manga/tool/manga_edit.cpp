@@ -77,9 +77,14 @@ CMangaSettings* CMangaEdit::GetSettings() const
     return doc != nullptr ? doc->GetSettings() : nullptr;
 }
 
+int64_t CMangaEdit::NowMs() const
+{
+    return m_clock != nullptr ? m_clock() : GetTimeMs();
+}
+
 uint32_t CMangaEdit::Now() const
 {
-    return static_cast<uint32_t>(GetTimeMs());
+    return static_cast<uint32_t>(NowMs());
 }
 
 // ---- reset ----
@@ -87,9 +92,10 @@ uint32_t CMangaEdit::Now() const
 void CMangaEdit::ResetInput(bool resetKeys)
 {
     m_input.ResetState();
-    // A stroke dropped here keeps what it drew, but not what was drawn ahead to the pen.
-    if (m_env != nullptr && m_tools.IsStroking())
-        m_tools.PutBackTail();
+    // A stroke dropped here keeps what it drew as a step of its own, but not
+    // what was drawn ahead to the pen.
+    if (m_env != nullptr)
+        m_tools.DropStroke();
     m_tools.StopStroking();
     m_strokeFeed.store(kFeedNone);
     m_stroke.Clear();

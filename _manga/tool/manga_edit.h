@@ -111,8 +111,9 @@ public:
     const std::vector<TPointD>& GetPolyline() const { return m_polyline; }
 
     // ---- reset ----
-    // The tool input's state, the tools' active flag, the environment's
-    // stroke and the polyline; then ResetKeyMode.
+    // The tool input's state, the tools' active flag (a stroke in progress
+    // is dropped: CMangaTools::DropStroke), the environment's stroke and the
+    // polyline; then ResetKeyMode.
     void ResetInput(bool resetKeys);
     // The tool input's drags; with resetKeys also key mode 0 and an empty key history.
     void ResetKeyMode(bool resetKeys);
@@ -308,7 +309,13 @@ public:
     void SetRulerPress(bool on) { m_rulerPress = on; }
     bool IsRulerPress() const { return m_rulerPress; }
 
-    // GetTimeMs as a 32-bit millisecond count.
+    // The millisecond clock of the edit context's timing: pointer event
+    // times and the stroke's draw, rest and thumbnail steps (GetTimeMs
+    // unless replaced; null restores it).
+    typedef int64_t (*TClock)();
+    void SetClock(TClock clock) { m_clock = clock; }
+    int64_t NowMs() const;
+    // NowMs as a 32-bit millisecond count.
     uint32_t Now() const;
 
     // A key went down during a stroke: the release aligns the view.
@@ -407,6 +414,7 @@ private:
     bool m_layerPicked = false;
     std::atomic<int32_t> m_strokeFeed{kFeedNone};
     TWindowAtFunc m_windowAt;
+    TClock m_clock = nullptr;
 };
 
 // At a stroke's first point: drops the stroke buffer's overlap images

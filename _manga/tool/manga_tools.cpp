@@ -373,7 +373,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     m_tailWanted = !force;
     if (!force) {
         m_lastInput = input;
-        m_lastInputTime = GetTimeMs();
+        m_lastInputTime = m_owner->NowMs();
         m_restFilled = false;
     }
     TPenSample sample = input;
@@ -438,7 +438,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     engine.SetCanvasInfo(doc->GetWidth(), doc->GetHeight(), doc->GetDpi(), transform->GetAngle(),
                          transform->GetZoom());
     engine.SetBrushFactors(stroke.GetBrush()->m_engineFactor1, stroke.GetBrush()->m_engineFactor2);
-    const int64_t now = GetTimeMs();
+    const int64_t now = m_owner->NowMs();
     if (GetSettings()->m_eventThread != 0 && m_throttle != 0 && now - m_lastDrawTime < kThrottleMs)
         draw = false;
     bool produced = false;
@@ -452,7 +452,7 @@ void CMangaTools::DrawIncremental(std::vector<TPenSample>& samples, bool draw)
     if (!produced || !draw)
         return;
     DrawPending();
-    if (GetTimeMs() - now > kSlowDrawMs)
+    if (m_owner->NowMs() - now > kSlowDrawMs)
         m_throttle = 1;
 }
 
@@ -481,7 +481,7 @@ void CMangaTools::DrawPending()
     const CPenStroke& stroke = m_owner->GetStroke();
     if (layer == nullptr || m_drawnCount >= stroke.GetCount())
         return;
-    m_lastDrawTime = GetTimeMs();
+    m_lastDrawTime = m_owner->NowMs();
     const int32_t start = m_drawnCount;
     m_drawnCount = stroke.GetCount();
     DrawAndRefresh(*doc, *layer, start, false);
@@ -696,7 +696,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
 
 bool CMangaTools::TakeThumbTurn()
 {
-    const int64_t now = GetTimeMs();
+    const int64_t now = m_owner->NowMs();
     m_thumbPending = now - m_lastThumbTime < kThumbStepMs;
     if (!m_thumbPending)
         m_lastThumbTime = now;

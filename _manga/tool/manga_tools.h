@@ -69,6 +69,12 @@ public:
     // Abandons the stroke and puts back what it drew; a liquify stroke is
     // committed instead (committed set).
     void CancelStroke(bool& committed);
+    // A stroke that lost its press before the release (the window was
+    // deactivated): the newest stretch drawn ahead to the pen is put back
+    // and what the stroke showed until then is recorded as a step of its own
+    // and taken into the working copy, as a release would; nothing more is
+    // drawn. Then Reset.
+    void DropStroke();
     // Idle, recording nothing: the environment's stroke emptied, the
     // engine's drawn area and dirty region cleared, its start flags set.
     void Reset();
@@ -243,6 +249,9 @@ private:
     // smoothing window: not at the stroke's first sample.
     bool ReleaseDrains(const TPenSample& end) const;
     void Drain(const TPenSample& end);
+    // The caption of the stroke's record; for the selection pen also the
+    // colour that whatever the end still draws takes.
+    std::string PrepareRecord();
     void RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region,
                          const std::string& caption);
     // The stroke redrawn with corrected pressures over the pre-stroke pixels

@@ -163,13 +163,8 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     }
     CProfileTimer& timer = GetProfileTimer();
     timer.Start(kSlotStrokeEnd);
-    std::string caption = "Brush";
+    const std::string caption = PrepareRecord();
     const bool selectionPen = IsSelectionPen();
-    if (selectionPen) {
-        const bool erase = GetSettings()->m_selectErase == 1;
-        caption = erase ? "SelectErase" : "SelectPen";
-        m_color.m_fore = erase || m_owner->GetKeyQuery()->IsZ() ? 0xFFFFFFFFu : 0xFF000000u;
-    }
     Drain(end);
     // A throttled threaded stroke may end between two draws: what it left
     // undrawn is drawn before the record.
@@ -212,6 +207,31 @@ int32_t CMangaTools::StrokeEnd(const TPenSample& end)
     Reset();
     timer.Stop(kSlotStrokeEnd);
     return 0;
+}
+
+std::string CMangaTools::PrepareRecord()
+{
+    if (!IsSelectionPen())
+        return "Brush";
+    const bool erase = GetSettings()->m_selectErase == 1;
+    m_color.m_fore = erase || m_owner->GetKeyQuery()->IsZ() ? 0xFFFFFFFFu : 0xFF000000u;
+    return erase ? "SelectErase" : "SelectPen";
+}
+
+void CMangaTools::DropStroke()
+{
+    if (!IsStroking())
+        return;
+    PutBackTail();
+    CMangaLayer* layer = GetCurrentLayer();
+    CBrushEngine& engine = m_owner->GetBrushEngine();
+    const TRect area = engine.GetDirtyBounds();
+    if (layer != nullptr && m_owner->GetStroke().GetBrush() != nullptr && !area.IsEmpty()) {
+        const std::string caption = PrepareRecord();
+        RecordAndCommit(*GetDoc(), *layer, area, engine.GetDirtyRegion(), caption);
+        RenderPendingThumb(layer);
+    }
+    Reset();
 }
 
 void CMangaTools::RecordAndCommit(CMangaDoc& doc, CMangaLayer& layer, const TRect& drawn,

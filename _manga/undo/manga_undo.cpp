@@ -134,6 +134,21 @@ TUndoRecord* CMangaUndo::TakeRedo()
     return &m_redo[slot];
 }
 
+void CMangaUndo::ReturnRecord(bool redo)
+{
+    const int step = redo ? -1 : 1;
+    if (!redo) {
+        const int slot = Wrap(m_index + m_undone);
+        m_redo[slot].Clear();
+        m_redoable[slot] = false;
+    }
+    m_serial += 1;
+    m_undone += step;
+    m_steps += step;
+    if (m_doc != nullptr)
+        redo ? m_doc->DecrementChangeCount() : m_doc->IncrementChangeCount();
+}
+
 void CMangaUndo::DropUndone()
 {
     while (m_undone < 0) {

@@ -19,6 +19,7 @@
 #include "_manga/undo/undo_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class CMangaDoc;
 class CMangaLayer;
 class CSelectMask;
 class CVectorObject;
+class TUndoDocument;
 struct TLayerProp;
 struct TVectorProp;
 
@@ -59,6 +61,10 @@ public:
     // Steps one record back: the record to apply (its twin filled with the
     // state it will overwrite), or null with nothing to undo.
     TUndoRecord* TakeUndo(CMangaDoc* doc);
+    // The record that TakeUndo (redo: the twin TakeRedo) handed out could
+    // not be applied: the history steps back to where it was before, an
+    // undo's twin dropped.
+    void ReturnRecord(bool redo);
     // Steps one record forward: the twin to apply, or null.
     TUndoRecord* TakeRedo();
     // Forgets the undone records: nothing is left to redo.
@@ -66,6 +72,8 @@ public:
 
     // ---- pushes (manga_undo_push.cpp) ----
     bool PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption);
+    // The same with the document captured before the step (not null).
+    bool PushAll(std::unique_ptr<TUndoDocument> before, const std::string& caption);
     bool PushDpi(int oldDpi, int newDpi, const std::string& caption);
     bool PushBg(const CMangaDoc& doc, const std::string& caption);
     bool PushRot(int rotation, const std::string& caption);

@@ -98,6 +98,13 @@ bool CMangaUndo::PushAll(CMangaDoc& doc, TProgressFunc progress, const std::stri
     return Finish(record.docSnap->Capture(doc, progress));
 }
 
+bool CMangaUndo::PushAll(std::unique_ptr<TUndoDocument> before, const std::string& caption)
+{
+    TUndoRecord& record = Begin(UNDO_ALL, caption);
+    record.docSnap = std::move(before);
+    return Finish(true);
+}
+
 bool CMangaUndo::PushDpi(int oldDpi, int newDpi, const std::string& caption)
 {
     TUndoRecord& record = Begin(UNDO_DPI, caption);

@@ -60,28 +60,22 @@ int GetUndoKindFlags(int kind)
     return kind >= 0 && kind < kKindCount ? kKindFlags[kind] : 0;
 }
 
-int UndoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut)
+int UndoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut, bool* failed)
 {
-    return ApplyUndoRecord(0, doc, view, undo, kindOut);
+    return ApplyUndoRecord(0, doc, view, undo, kindOut, failed);
 }
 
-int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut)
+int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut, bool* failed)
 {
-    return ApplyUndoRecord(1, doc, view, undo, kindOut);
+    return ApplyUndoRecord(1, doc, view, undo, kindOut, failed);
 }
 
-int RevertStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo)
-{
-    const int flags = UndoStep(doc, view, undo, nullptr);
-    if (undo != nullptr)
-        undo->DropUndone();
-    return flags;
-}
-
-int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut)
+int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut, bool* failed)
 {
     if (kindOut != nullptr)
         *kindOut = -1;
+    if (failed != nullptr)
+        *failed = false;
     if (doc == nullptr || undo == nullptr || (!undo->CanUndo() && !undo->CanRedo()))
         return 0;
     const TUndoRecord* record = TakeRecord(direction, doc, undo);
@@ -91,9 +85,19 @@ int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo*
     const TCursorHandle cursor = BeginWaitCursor();
     if (kindOut != nullptr)
         *kindOut = record->kind;
-    const TUndoApply apply{direction, *doc, view, *record, doc->GetWidth(), doc->GetHeight()};
+    bool unapplied = false;
+    const TUndoApply apply{direction, *doc, view, *record, doc->GetWidth(), doc->GetHeight(), unapplied};
     if (!ApplyDocumentRecord(apply) && !ApplyLayerRecord(apply))
         ApplyObjectRecord(apply);
+    if (unapplied) {
+        undo->ReturnRecord(direction == 1);
+        EndWaitCursor(cursor);
+        if (kindOut != nullptr)
+            *kindOut = -1;
+        if (failed != nullptr)
+            *failed = true;
+        return 0;
+    }
     Refresh(record->kind, *doc, view);
     EndWaitCursor(cursor);
     return GetUndoKindFlags(record->kind);

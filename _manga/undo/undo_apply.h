@@ -20,15 +20,15 @@ class CMangaView;
 struct TUndoRecord;
 
 // ApplyUndoRecord with direction 0 / 1.
-int UndoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut);
-int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut);
-// Takes back an edit that could not be finished: UndoStep of the newest
-// record, which is then forgotten (nothing to redo).
-int RevertStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo);
+int UndoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut, bool* failed = nullptr);
+int RedoStep(CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut, bool* failed = nullptr);
 // direction 0 undo, 1 redo (any other value applies nothing). kindOut gets
 // -1, then the applied kind. The view may be null. Returns the kind's
-// UpdateFlags, 0 when nothing was applied.
-int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut);
+// UpdateFlags, 0 when nothing was applied. failed (when given) tells
+// whether the record could not be put in place for want of memory: the
+// document and the history are then as they were before the call.
+int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo* undo, int* kindOut,
+                    bool* failed = nullptr);
 // A new layer at index of the stack, current and the only marked one,
 // restored from the record's layer snapshot and marked modified. Nothing
 // when the stack is full.
@@ -50,6 +50,9 @@ struct TUndoApply {
     // The document's size before the record was applied.
     int width;
     int height;
+    // Set by an applier whose pixels could not be put back for want of
+    // memory; it has then changed nothing.
+    bool& failed;
 };
 
 // The appliers of the record kinds; each returns false for a kind that is

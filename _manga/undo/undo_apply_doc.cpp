@@ -60,13 +60,17 @@ void ApplyRotation(const TUndoApply& a)
 }
 
 // The store's tiles back into the image, uniform tiles collapsed over the
-// aligned rectangle.
+// aligned rectangle. False, with the apply failed, when the store could not
+// put them back (a restore short of memory changes nothing).
 template <class TStore, class TTiled>
-void RestorePixels(const std::unique_ptr<TStore>& store, TTiled& image, const TRect& aligned)
+bool RestorePixels(const TUndoApply& a, const std::unique_ptr<TStore>& store, TTiled& image, const TRect& aligned)
 {
-    if (store)
-        store->Restore(image);
+    if (store && !store->Restore(image)) {
+        a.failed = true;
+        return false;
+    }
     image.OptimizeRect(aligned);
+    return true;
 }
 
 // The view redrawn over a document rectangle with the default options.
@@ -96,14 +100,17 @@ void ApplyLayerPixels(const TUndoApply& a)
     TRect aligned = a.record.rect;
     aligned.AlignOutSquare(kCell);
     const int kind = a.record.kind;
+    bool restored = false;
     if (kind == UNDO_RECT_64 || kind == UNDO_PEN_64)
-        RestorePixels(a.record.tiles64, layer->m_image64, aligned);
+        restored = RestorePixels(a, a.record.tiles64, layer->m_image64, aligned);
     else if (kind == UNDO_RECT_32 || kind == UNDO_PEN_32)
-        RestorePixels(a.record.tiles32, layer->m_image32, aligned);
+        restored = RestorePixels(a, a.record.tiles32, layer->m_image32, aligned);
     else if (kind == UNDO_RECT_8)
-        RestorePixels(a.record.tiles8, layer->m_image8, aligned);
+        restored = RestorePixels(a, a.record.tiles8, layer->m_image8, aligned);
     else
-        RestorePixels(a.record.tiles1, layer->m_image1, aligned);
+        restored = RestorePixels(a, a.record.tiles1, layer->m_image1, aligned);
+    if (!restored)
+        return;
     if (kind == UNDO_PEN_32 || kind == UNDO_PEN_64)
         ApplyPenStroke(a, *layer);
     UpdateLayerRect(a.view, layer, aligned);
@@ -118,7 +125,8 @@ void ApplyMaskPixels(const TUndoApply& a)
         return;
     TRect aligned = a.record.rect;
     aligned.AlignOutSquare(kCell);
-    RestorePixels(a.record.tiles16, mask->m_image, aligned);
+    if (!RestorePixels(a, a.record.tiles16, mask->m_image, aligned))
+        return;
     UpdateMaskRect(a.view, layer, aligned);
     RedrawRect(a.view, aligned, mask->GetOfsX(), mask->GetOfsY());
     a.doc.SnapshotLayerMask();
@@ -144,14 +152,17 @@ void ApplySelectionRect(const TUndoApply& a)
     if (mask == nullptr)
         return;
     const int state = a.record.selState;
-    mask->SetKind(state);
     if (state == 0 || state == 2) {
+        mask->SetKind(state);
         MakeSelectionUniform(a.doc, *mask, state == 2);
         return;
     }
     CImageTile8& image = mask->GetMask();
-    if (a.record.tiles8)
-        a.record.tiles8->Restore(image);
+    if (a.record.tiles8 && !a.record.tiles8->Restore(image)) {
+        a.failed = true;
+        return;
+    }
+    mask->SetKind(state);
     const TRect& rect = a.record.rect;
     if (rect == TRect(0, 0, image.m_width, image.m_height)) {
         const TRect content = image.GetTileBounds();

@@ -478,6 +478,58 @@ private:
     std::vector<uint8_t> m_pending;
 };
 
+// The tiles absent now that the entries of a restore write pixels into,
+// made present before any entry is read: every one of them, or none when one
+// cannot be made (no memory; those made are absent again with their values
+// and edit counts), so that a restore short of memory changes nothing.
+// Damage stops the walk; the restore itself then finds and reports it.
+template <class TTiled>
+bool MakeTilesToWrite(CBoundedReader& in, TTiled& image)
+{
+    typedef typename TTiled::TPixel TPixel;
+    struct TMade {
+        int64_t m_n;
+        TPixel m_value;
+        uint32_t m_edit;
+    };
+    std::vector<TMade> made;
+    int count = 0;
+    if (!in.Int(count) || count < 0 || count > in.Left() / kEntryHeadBytes)
+        return true;
+    try {
+        for (int i = 0; i < count; ++i) {
+            int col = 0, row = 0, tag = 0, revision = 0;
+            if (!in.Int(col) || !in.Int(row) || !in.Int(tag) || !in.Int(revision))
+                return true;
+            int skip = 0;
+            if (tag == TUndoTileStore::kTagUniform)
+                skip = static_cast<int>(sizeof(TPixel));
+            else if ((tag == TUndoTileStore::kTagRaw || tag == TUndoTileStore::kTagCompressed) && !in.Int(skip))
+                return true;
+            if (skip > 0 && in.Take(skip) == nullptr)
+                return true;
+            if (tag == TUndoTileStore::kTagAbsent || tag == TUndoTileStore::kTagUniform ||
+                !InsideGrid(col, row, image.m_tilesX, image.m_tilesY))
+                continue;
+            const int64_t n = static_cast<int64_t>(row) * image.m_tilesX + col;
+            if (image.m_tiles[n] != nullptr)
+                continue;
+            const uint32_t edit = image.m_noCount ? 0 : image.m_revisions[n].m_edit;
+            made.push_back(TMade{n, image.m_uniform[n], edit});
+            if (image.GetTileForWriteUnchecked(col, row) == nullptr)
+                throw std::bad_alloc();
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        for (const TMade& m : made) {
+            image.FillTile(static_cast<int32_t>(m.m_n % image.m_tilesX), static_cast<int32_t>(m.m_n / image.m_tilesX),
+                           m.m_value);
+            SetRevision(image, m.m_n, static_cast<int>(m.m_edit));
+        }
+        return false;
+    }
+}
+
 } // namespace
 
 TUndoTileStore::TUndoTileStore(int mode) : m_mode(mode), m_stream(kStoreStep) {}
@@ -568,6 +620,11 @@ bool TUndoTileStore::RestoreImage(TTiled& image)
 {
     if (!m_valid || image.m_width != m_width || image.m_height != m_height)
         return false;
+    {
+        CBoundedReader walk(m_stream, m_length);
+        if (!MakeTilesToWrite(walk, image))
+            return false;
+    }
     CBoundedReader in(m_stream, m_length);
     int count = 0;
     if (!in.Int(count) || count < 0 || count > in.Left() / kEntryHeadBytes)

@@ -11,7 +11,8 @@
 // A capture replaces the content and reports false when the stream cannot
 // grow (the store is then left not valid). A restore trusts nothing it reads:
 // any entry that does not fit the written bytes, the tile size or the image's
-// grid ends it with false.
+// grid ends it with false. A restore that cannot make the tiles it writes
+// (no memory) answers false before it changes anything.
 #pragma once
 
 #include "_manga/core/mem_stream.h"

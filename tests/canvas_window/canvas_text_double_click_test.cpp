@@ -385,7 +385,8 @@ TEST_F(CanvasTextDoubleClickTest, EditingATextLayerThatIsNotCurrentPreviewsIntoI
         answerModal<DialogText>([this, edited, accept, &previewed](DialogText* dialog) {
             dialog->textEdit->setPlainText(QStringLiteral("Changed"));
             dialog->markChangedNow();
-            QTest::qWait(300);
+            // The dialog's next timer tick previews the change.
+            QTest::qWaitFor([&] { return doc()->GetLayer(edited)->GetText().GetFirstLine() == u"Changed"; }, 30000);
             previewed = doc()->GetLayer(edited)->GetText().GetFirstLine();
             if (accept)
                 dialog->accept();

@@ -179,8 +179,16 @@ TEST_F(BrushEditTest, TheGalleryPicksATipForTheEditor)
     EXPECT_TRUE(tipOf(brushes[1]) == u"small.png");
 }
 
+int64_t g_editorNow = 1000;
+
+int64_t EditorClock()
+{
+    return g_editorNow;
+}
+
 TEST_F(BrushEditTest, OptionSlidersApplyAfterTheyRestOrOnRelease)
 {
+    editor.setClock(EditorClock);
     brushes[0].SetType(vask::kBrushWatercolor);
     editor.getBrushInfo(&brushes[0], false, true);
     QSlider* slider = editor.m_optionPage->m_sliders[0];
@@ -191,13 +199,16 @@ TEST_F(BrushEditTest, OptionSlidersApplyAfterTheyRestOrOnRelease)
     EXPECT_EQ(editor.m_optionPage->m_values[0]->text(),
               QString::number(moved + brushes[0].m_params.m_shownOffset[0]));
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);
-    QTest::qWait(200);
+    g_editorNow += 500;
+    QTest::qWait(120); // the editor's 50 ms timer looks twice
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);  // still moving
-    EXPECT_TRUE(QTest::qWaitFor([&] { return brushes[0].m_params.m_value[0] == moved; }, 5000));
+    g_editorNow += 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brushes[0].m_params.m_value[0] == moved; }, 30000));
 
     slider->setValue(before);
     Q_EMIT slider->sliderReleased();
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);
+    editor.setClock(nullptr);
 }
 
 // At its own size every tab of a classic brush shows, none behind scroll arrows.

@@ -2,15 +2,19 @@
 #include "_manga/core/parallel.h"
 
 #include "_manga/core/timing.h"
+#include "tests/support/mapped_bytes.h"
 
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -484,6 +488,36 @@ TEST_F(ParallelForTest, WorkMayItselfRunParallelForButNeverOnAnotherTasksSlot)
         EXPECT_EQ(g_nestedInnerRuns.load(), 48 * 16) << threads;
         EXPECT_EQ(g_nestedClashes.load(), 0) << threads;
     }
+}
+
+void CountRun(void* p)
+{
+    ++static_cast<TItem*>(static_cast<TParallelFuncParam*>(p)->GetData())->runs;
+}
+
+// In a fresh child whose pool has no thread yet, limited to less address
+// space than a thread's stack takes: no pool thread can start, and every
+// item still runs once, on the calling thread.
+void RunWithoutRoomForThreads()
+{
+    const rlim_t limit = GetMappedBytes() + 1024u * 1024u;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0)
+        std::_Exit(2);
+    std::vector<TItem> items(static_cast<size_t>(3 * MAX_PARALLEL_TASKS));
+    TParallelFunc job(&CountRun);
+    ParallelForEach(job, items);
+    const bool once = std::all_of(items.begin(), items.end(), [](const TItem& item) { return item.runs == 1; });
+    std::_Exit(once && job.m_state == PARALLEL_FINISHED ? 0 : 1);
+}
+
+TEST(ParallelForLimitsTest, WithoutRoomForAThreadTheWorkRunsOnTheCallingThread)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunWithoutRoomForThreads(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ParallelSettingsTest, ThreadCountSettingIsAutomaticOrClampedTo16)

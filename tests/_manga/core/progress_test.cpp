@@ -1,11 +1,7 @@
 #include "_manga/core/progress.h"
 
-#include "_manga/core/timing.h"
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -21,6 +17,14 @@ bool Record(TProgressInfo info)
     return g_answer;
 }
 
+// The throttle's clock, moved by the tests alone.
+uint32_t g_now = 0;
+
+uint32_t TestClock()
+{
+    return g_now;
+}
+
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,16 +32,16 @@ protected:
         g_reports.clear();
         g_answer = true;
         ResetProgressStage();
+        SetProgressClock(TestClock);
     }
-    void TearDown() override { ResetProgressStage(); }
-
-    // Lets the 100 ms throttle open again so that the next report is delivered. The clock is
-    // started first: a report within 100 ms of the clock's start is swallowed as well.
-    static void WaitForThrottle()
+    void TearDown() override
     {
-        GetTimeMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(105));
+        ResetProgressStage();
+        SetProgressClock(nullptr);
     }
+
+    // Lets the 100 ms throttle open again so that the next report is delivered.
+    static void WaitForThrottle() { g_now += 100; }
 };
 
 TEST_F(ProgressTest, NullCallbackGoesOn)

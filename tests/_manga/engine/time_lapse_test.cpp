@@ -4,7 +4,6 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/file.h"
 #include "_manga/core/text_encoding.h"
-#include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
@@ -17,9 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace vask {
 namespace {
@@ -30,12 +27,15 @@ class TimeLapse : public ::testing::Test {
 protected:
     TimeLapse()
     {
-        // Starts the process clock, which counts from its first reading.
-        GetTimeMs();
+        CTimeLapse::SetClock(Clock);
         BuildSizedDoc(Doc(), 300, 100, {{1, -1, 4}});
         Doc().SetBackgroundColor(0xFFFFFFFFu);
     }
-    ~TimeLapse() override { RemoveFile(m_path); }
+    ~TimeLapse() override
+    {
+        CTimeLapse::SetClock(nullptr);
+        RemoveFile(m_path);
+    }
 
     CMangaDoc& Doc() { return *m_canvas.GetDoc(); }
     // Paints a square and counts the change, as every edit does (the canvas's
@@ -45,14 +45,19 @@ protected:
         FillLayerRect32(*Doc().GetLayer(0), x, 10, 20, 20, colour);
         Doc().IncrementChangeCount();
     }
+    // The recorders' clock, moved by the tests alone: from 1000 ms on.
+    static uint32_t s_now;
+    static uint32_t Clock() { return s_now; }
     // Waits out the recorder's frame spacing.
-    static void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    static void Wait(int ms) { s_now += static_cast<uint32_t>(ms); }
 
     std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
     CMangaCanvas m_canvas{m_engine.get()};
     WString m_path = GetTempFolder() + u"time_lapse_test_" +
                      Utf8ToWString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u".png";
 };
+
+uint32_t TimeLapse::s_now = 1000;
 
 TEST_F(TimeLapse, WideDocumentSitsCentredOnTheSurround)
 {

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 namespace vask {
 namespace {
@@ -113,9 +112,17 @@ TEST(ViewNavigationTest, LongPressWithTwoCurvePointsPutsTheSavedCurveBack)
     EXPECT_EQ(ruler->m_curvePoints.size(), 4u);
 }
 
+int64_t g_navigationNow = 1000;
+
+int64_t NavigationClock()
+{
+    return g_navigationNow;
+}
+
 TEST(ViewNavigationTest, RotateDragsWaitHalfASecondAfterAReset)
 {
     TStrokeCanvas c(4);
+    c.Edit()->SetClock(NavigationClock);
     c.ToolState()->SetRotateTool();
     CMangaToolInput* input = c.Edit()->GetToolInput();
     c.View()->GetViewTransform()->SetAngle(1.0);
@@ -125,8 +132,11 @@ TEST(ViewNavigationTest, RotateDragsWaitHalfASecondAfterAReset)
     const double cy = c.View()->GetHeight() / 2;
     input->StartNavigationPress(cx + 50, cy);
     input->DragRotate(cx, cy + 50);
+    g_navigationNow += 499;
+    input->StartNavigationPress(cx + 50, cy);
+    input->DragRotate(cx, cy + 50);
     EXPECT_EQ(c.View()->GetViewTransform()->GetAngle(), 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(510));
+    g_navigationNow += 1;
     input->StartNavigationPress(cx + 50, cy);
     input->DragRotate(cx, cy + 50);
     EXPECT_NE(c.View()->GetViewTransform()->GetAngle(), 0.0);

@@ -5,6 +5,8 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
+#include "_manga/undo/manga_undo.h"
+#include "_manga/undo/undo_apply.h"
 #include "tests/_manga/project/project_doc_fixture.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/thread_setting.h"
@@ -427,6 +429,47 @@ TEST_F(ProjectFile, AnEntryThatDoesNotDecodeWholeReportsItsLayer)
         EXPECT_EQ(PROJECT_IMPORT_DAMAGED, ImportProject(loaded.m_doc, copy, import));
         EXPECT_EQ(std::vector<WString>{u"painted"}, import.m_missingLayers);
     }
+}
+
+// An import as an undoable step of a document with a step undone: a damaged
+// file's layers are taken back and nothing else changes (the history with
+// its redo step, the modified mark); a whole file's import is one step that
+// undo takes back.
+TEST_F(ProjectFile, AFailedImportTakesBackOnlyWhatItAdded)
+{
+    TProjectDoc source(300, 290);
+    PaintTestImage(source.Add(4)->m_image32);
+    const WString path = m_folder.Path("fixture.kzp");
+    TProjectSaveInfo saved;
+    ASSERT_TRUE(SaveProject(source.m_doc, path, saved));
+    TBytes damaged = ReadFileBytes(path);
+    const std::string entry = StoredEntry(path, "layer0img");
+    ASSERT_FALSE(entry.empty());
+    damaged[RawText(damaged).find(entry) + entry.size() / 3] ^= 0x04;
+    const WString copy = m_folder.Path("damaged.kzp");
+    WriteFileBytes(copy, damaged);
+
+    TProjectDoc target(300, 290);
+    CMangaDoc& doc = target.m_doc;
+    CMangaUndo undo(&doc);
+    ASSERT_TRUE(undo.PushDpi(72, 144, "Resolution"));
+    ASSERT_TRUE(undo.PushDpi(144, 300, "Resolution"));
+    UndoStep(&doc, nullptr, &undo, nullptr);
+    doc.ClearModified();
+    const int32_t layers = doc.GetLayerCount();
+    TProjectLoadInfo info;
+    EXPECT_EQ(PROJECT_IMPORT_DAMAGED, ImportProjectStep(doc, undo, copy, info));
+    EXPECT_EQ(layers, doc.GetLayerCount());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(undo.CanRedo());
+    EXPECT_EQ(2, undo.GetCount());
+
+    EXPECT_EQ(PROJECT_IMPORT_DONE, ImportProjectStep(doc, undo, path, info));
+    EXPECT_EQ(layers + 1, doc.GetLayerCount());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(undo.CanRedo());
+    UndoStep(&doc, nullptr, &undo, nullptr);
+    EXPECT_EQ(layers, doc.GetLayerCount());
 }
 
 TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)

@@ -2,6 +2,8 @@
 
 #include "_manga/brush/pen_stroke.h"
 #include "_manga/pixel/global_options.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/image/noise_table.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
@@ -304,17 +306,24 @@ std::vector<std::vector<uint32_t>> LevelPixels(CMangaLayer& layer)
     return levels;
 }
 
+int64_t StoppedClock()
+{
+    return 0;
+}
+
 // While no frame reads the levels (a view at 100 %) the moves leave them to
 // wait; a stroke ended, cancelled, undone or dropped (the window lost the
 // press before the release) leaves none waiting, and the levels are those
 // built afresh from the bitmap. Both ways of refreshing (changed cells or
-// the changed rectangle).
+// the changed rectangle). The stroke's clock stands still: the layer
+// thumbnail, which reads the levels, waits for its turn until the end.
 TEST(BrushStrokeTest, TheLevelsWaitDuringAStrokeAndAreFreshAfterIt)
 {
     for (bool dirty : {false, true}) {
         for (int32_t end = 0; end < 4; ++end) {
             SetBrushDirty(dirty);
             TStrokeCanvas c(4, 900, 700);
+            c.Edit()->SetClock(StoppedClock);
             CMangaLayer& layer = *c.Layer();
             c.Edit()->MouseDown(1, 20, 20, 1.0);
             for (int i = 1; i <= 80; ++i)
@@ -370,6 +379,42 @@ TEST(BrushStrokeTest, AScriptBrushEndsWithinItsStrokesBudget)
     EXPECT_LE(clock.GetElapsedMs(), CSteppingScriptClock::GetBudgetMs() + CBrushScriptLimits::kTimeLimitMs)
         << runs << " runs";
     EXPECT_EQ(c.Undo()->m_index, records + 1);
+}
+
+void* RefuseTileBlocks(size_t bytes)
+{
+    return bytes >= 65536 ? nullptr : std::malloc(bytes);
+}
+
+// An eraser stroke that leaves a tile empty (it is let go) is undone short
+// of the memory to make that tile again: the canvas says so, and the layer
+// and the history stay as they were; with memory the undo is exact.
+TEST(BrushStrokeTest, AnUndoShortOfMemoryIsReportedAndChangesNothing)
+{
+    TStrokeCanvas c(4);
+    CImageTile32& image = c.Layer()->m_image32;
+    Paint(image, TRect(20, 20, 40, 40), TPixel32{0xFF3060C0u});
+    c.Doc()->SyncWorkingCopies(0, 0, c.Doc()->GetWidth(), c.Doc()->GetHeight());
+    const CImageTile32 painted(image);
+    c.m_brush.SetTypeErase();
+    c.m_brush.SetSize(120.0, true);
+    c.Stroke({{40.0, 40.0}, {41.0, 40.0}, {42.0, 40.0}});
+    ASSERT_EQ(nullptr, image.m_tiles[0]);
+    const CImageTile32 erased(image);
+    while (void* block = TakePooledImageBlock(65536, false))
+        std::free(block);
+    SetImageAllocator(RefuseTileBlocks);
+    c.m_canvas->Undo();
+    SetImageAllocator(nullptr);
+    EXPECT_TRUE(c.m_canvas->LastStepFailed());
+    EXPECT_TRUE(SameTiles(erased, image));
+    EXPECT_TRUE(c.Undo()->CanUndo());
+    EXPECT_FALSE(c.Undo()->CanRedo());
+    c.m_canvas->Undo();
+    EXPECT_FALSE(c.m_canvas->LastStepFailed());
+    EXPECT_TRUE(SameTilePixels(painted, image));
+    c.m_canvas->Redo();
+    EXPECT_TRUE(SameTilePixels(erased, image));
 }
 
 TEST(BrushStrokeTest, SixteenBitLayersRecordNothing)

@@ -14,6 +14,7 @@
 #include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
 #include "tests/support/stroke_canvas.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,60 @@ TEST(RestingPenTest, AStrokeDroppedAfterTheWindowLostThePressTakesBackItsNewestS
     c.View()->InvalidateAll();
     c.View()->UpdateAll();
     EXPECT_EQ(HashTile(*view), shown);
+}
+
+// Whether the document's working copy of the layer's depth holds the layer's pixels.
+bool CopyMatchesLayer(TStrokeCanvas& c)
+{
+    const CMangaLayer& layer = *c.Layer();
+    switch (layer.GetKind()) {
+    case 1:
+        return SameTilePixels(layer.m_image1, *c.Doc()->GetWorkingCopy1());
+    case 2:
+        return SameTilePixels(layer.m_image8, *c.Doc()->GetWorkingCopy8());
+    default:
+        return SameTilePixels(layer.m_image32, *c.Doc()->GetWorkingCopy32());
+    }
+}
+
+// A dropped stroke keeps the ink it showed as a step of its own: recorded,
+// taken into the working copy and gone from the engine's drawn area, so the
+// next stroke's record holds that stroke alone. Undoing the next stroke
+// leaves the dropped one whole, undoing again takes it away, and redo gives
+// both back exactly; on every depth a pen draws.
+TEST(RestingPenTest, ADroppedStrokeIsAStepOfItsOwn)
+{
+    struct {
+        const char* m_name;
+        int32_t m_kind;
+    } cases[] = {{"32-bit", 4}, {"8-bit", 2}, {"1-bit", 1}};
+    for (const auto& k : cases) {
+        TStrokeCanvas c(k.m_kind);
+        c.m_brush.SetSize(5.0, true);
+        const uint64_t empty = HashLayer(*c.Layer());
+        c.Edit()->MouseDown(1, 30.0, 60.0, 1.0);
+        for (int move = 1; move <= 20; ++move)
+            PenMove(c, 30.0 + 9.0 * move, 60.0, 1.0);
+        c.m_canvas->ResetContacts();
+        c.Edit()->MouseUp(1, 210.0, 60.0, 1.0);
+        const uint64_t dropped = HashLayer(*c.Layer());
+        ASSERT_NE(dropped, empty) << k.m_name;
+        EXPECT_TRUE(c.Undo()->CanUndo()) << k.m_name;
+        EXPECT_TRUE(c.Edit()->GetBrushEngine().GetDirtyBounds().IsEmpty()) << k.m_name;
+        EXPECT_TRUE(CopyMatchesLayer(c)) << k.m_name;
+        c.Stroke({{60.0, 200.0}, {140.0, 220.0}, {220.0, 240.0}});
+        const uint64_t both = HashLayer(*c.Layer());
+        c.m_canvas->Undo();
+        EXPECT_EQ(HashLayer(*c.Layer()), dropped) << k.m_name;
+        c.m_canvas->Undo();
+        EXPECT_EQ(HashLayer(*c.Layer()), empty) << k.m_name;
+        EXPECT_FALSE(c.Undo()->CanUndo()) << k.m_name;
+        c.m_canvas->Redo();
+        EXPECT_EQ(HashLayer(*c.Layer()), dropped) << k.m_name;
+        c.m_canvas->Redo();
+        EXPECT_EQ(HashLayer(*c.Layer()), both) << k.m_name;
+        EXPECT_TRUE(CopyMatchesLayer(c)) << k.m_name;
+    }
 }
 
 // A threaded stroke slowed down by a huge air brush: its draws are throttled,

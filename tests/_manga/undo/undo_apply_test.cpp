@@ -4,6 +4,8 @@
 #include "_manga/engine/offscreen_render.h"
 #include "_manga/document/doc_mipmap.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_effect.h"
 #include "_manga/layer/layer_mask.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -588,6 +591,46 @@ TEST_F(UndoApplyValues, NothingToUndo)
     EXPECT_EQ(0, CountPresentTiles(f.m_doc.GetStrokeBuffer().m_coverage8));
     EXPECT_EQ(0, ApplyUndoRecord(2, &f.m_doc, &f.m_view, &f.m_undo, &kind));
     EXPECT_EQ(-1, kind);
+}
+
+void* RefuseTileBlocks(size_t bytes)
+{
+    return bytes >= 65536 ? nullptr : std::malloc(bytes);
+}
+
+// An undo that cannot make the tiles it has to put back (no memory) changes
+// nothing and says so: the layer keeps its pixels, the step stays to be
+// undone and nothing is there to redo. With memory again the undo and the
+// redo are exact.
+TEST_F(UndoApplyValues, AnUndoShortOfMemoryChangesNothingAndSaysSo)
+{
+    CImageTile32& image = f.Layer(L32).m_image32;
+    CImageTile32 painted(kW, kH);
+    Paint(painted, TRect(0, 0, kW, kH), TPixel32{0xFF336699u});
+    ASSERT_TRUE(f.m_undo.PushRect32(painted, TRect(0, 0, kW, kH), L32, "Fill"));
+    image.Clear();
+    Paint(image, TRect(10, 10, 50, 40), TPixel32{0xFF2040A0u});
+    const CImageTile32 edited(image);
+    while (void* block = TakePooledImageBlock(65536, false))
+        std::free(block);
+    SetImageAllocator(RefuseTileBlocks);
+    bool failed = false;
+    int kind = 5;
+    const int flags = UndoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed);
+    SetImageAllocator(nullptr);
+    EXPECT_EQ(0, flags);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(-1, kind);
+    EXPECT_TRUE(SameTiles(edited, image));
+    EXPECT_TRUE(f.m_undo.CanUndo());
+    EXPECT_FALSE(f.m_undo.CanRedo());
+
+    EXPECT_EQ(0x11, UndoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed));
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(SameTilePixels(painted, image));
+    EXPECT_EQ(0x11, RedoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed));
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(SameTilePixels(edited, image));
 }
 
 TEST_F(UndoApplyValues, PixelRectangleRedrawsItsAlignedCellOnly)
