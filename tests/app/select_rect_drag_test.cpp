@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // Fast rectangle-selection drags right after the layer panel's steps (a new
 // layer, its blend mode, clipping): the selection is the dragged rectangle,
-// with the canvas thread on and off.
+// with the canvas thread on and off, in the mask and on the screen.
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
@@ -127,9 +127,8 @@ protected:
         WidgetLayerPanel* strip = UIHub::instance()->m_widgetLayer->panel;
         const QPointF p0 = viewPoint(c.x0, c.y0);
         const QPointF p1 = viewPoint(c.x1, c.y1);
-        if (c.drag == TDrag::PanelFocus) {
+        if (c.drag == TDrag::PanelFocus)
             strip->m_blendCombo->setFocus();
-        }
         if (c.drag == TDrag::PopupOpen)
             strip->m_blendCombo->showPopup();
         mouse(QEvent::MouseButtonPress, p0);
@@ -147,6 +146,29 @@ protected:
         drain();
         if (c.drag == TDrag::PopupOpen)
             strip->m_blendCombo->hidePopup();
+    }
+
+    // The page points, every third one away from the page's edge, whose
+    // shown tint disagrees with the rectangle: inside it untinted, outside
+    // it tinted with the outside colour (blue over the grey checks); a
+    // pixel's width along the rectangle's edges is left out.
+    int mismatchedTint(const vask::TRect& r)
+    {
+        vask::CMangaView* view = canvas->mangaCanvas()->GetView();
+        view->UpdateAll();
+        canvas->repaint();
+        int mismatched = 0;
+        for (int32_t y = 2; y < doc()->GetHeight() - 2; y += 3) {
+            for (int32_t x = 2; x < doc()->GetWidth() - 2; x += 3) {
+                const bool inside = x > r.x && x < r.x + r.w - 1 && y > r.y && y < r.y + r.h - 1;
+                const bool outside = x < r.x - 1 || x > r.x + r.w || y < r.y - 1 || y > r.y + r.h;
+                const QPointF v = viewPoint(x + 0.5, y + 0.5);
+                const uint32_t pixel = view->GetViewImage()->GetPixel(int32_t(v.x()), int32_t(v.y())).m_v;
+                const bool tinted = int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 20;
+                mismatched += (inside && tinted) || (outside && !tinted) ? 1 : 0;
+            }
+        }
+        return mismatched;
     }
 
     MainWindow* window = nullptr;
@@ -195,6 +217,7 @@ TEST_F(SelectRectDragTest, AFastDragAfterTheLayerStepsSelectsTheDraggedRectangle
                     for (int32_t x = expected.x; x < expected.x + expected.w; ++x)
                         selected += mask().GetPixel(x, y).m_v == 255 ? 1 : 0;
                 EXPECT_EQ(selected, int64_t(expected.w) * expected.h) << what;
+                EXPECT_EQ(mismatchedTint(expected), 0) << what;
             }
         }
     }
