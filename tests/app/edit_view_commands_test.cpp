@@ -42,6 +42,7 @@
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/window_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -452,8 +453,7 @@ TEST_F(CommandsTest, CommandsRefuseWhileCanvasEventsAreQueued)
     vask::GetMangaEngine()->GetToolState()->SetSelectRectTool();
     vask::TPenState pen;
     canvas->canvasThread->Enqueue(vask::kCanvasPress, 50.0, 50.0, pen, -1, vask::kContactMouse);
-    for (int i = 0; i < 2000 && canvas->canvasThread->GetReadIndex() < 1; ++i)
-        QThread::msleep(1);
+    ASSERT_TRUE(vask::WaitUntil([&] { return canvas->canvasThread->GetReadIndex() >= 1; }));
     ASSERT_TRUE(canvas->canvasThread->IsBusy());
     manga()->GetEdit()->GetToolInput()->SetMouseDown(false);
     // The queue alone closes the menu gate.
@@ -470,9 +470,7 @@ TEST_F(CommandsTest, CommandsRefuseWhileCanvasEventsAreQueued)
     EXPECT_EQ(vask::Fingerprint(*doc()), before) << vask::LineDiff(before, vask::Fingerprint(*doc()));
 
     canvas->canvasThread->Enqueue(vask::kCanvasRelease, 50.0, 50.0, pen, -1, vask::kContactMouse);
-    for (int i = 0; i < 2000 && canvas->canvasThread->IsBusy(); ++i)
-        QThread::msleep(1);
-    ASSERT_FALSE(canvas->canvasThread->IsBusy());
+    ASSERT_TRUE(vask::WaitUntil([&] { return !canvas->canvasThread->IsBusy(); }));
     window->onLayerAdd32();
     EXPECT_EQ(lastCaption(), "Layer Add (32bpp)");
     vask::GetMangaEngine()->GetToolState()->SetBrushTool();

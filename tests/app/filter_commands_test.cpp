@@ -22,6 +22,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/window_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QDialog>
 #include <QThread>
@@ -197,8 +198,7 @@ TEST_F(FilterCommandsTest, RefusedWhilePenEventsAreQueued)
 {
     vask::TPenState pen;
     canvas->canvasThread->Enqueue(vask::kCanvasPress, 50.0, 40.0, pen, -1, vask::kContactMouse);
-    for (int i = 0; i < 2000 && canvas->canvasThread->GetReadIndex() < 1; ++i)
-        QThread::msleep(1);
+    ASSERT_TRUE(vask::WaitUntil([&] { return canvas->canvasThread->GetReadIndex() >= 1; }));
     ASSERT_TRUE(canvas->canvasThread->IsBusy());
     manga()->GetEdit()->GetToolInput()->SetMouseDown(false);
     const std::string before = pixels();
@@ -212,9 +212,7 @@ TEST_F(FilterCommandsTest, RefusedWhilePenEventsAreQueued)
     EXPECT_EQ(undo()->GetCount(), count);
     EXPECT_EQ(doc()->GetLayerCount(), 1);
     canvas->canvasThread->Enqueue(vask::kCanvasRelease, 50.0, 40.0, pen, -1, vask::kContactMouse);
-    for (int i = 0; i < 2000 && canvas->canvasThread->IsBusy(); ++i)
-        QThread::msleep(1);
-    ASSERT_FALSE(canvas->canvasThread->IsBusy());
+    ASSERT_TRUE(vask::WaitUntil([&] { return !canvas->canvasThread->IsBusy(); }));
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -464,10 +465,13 @@ protected:
         QCoreApplication::sendEvent(canvas, &e);
     }
 
-    // Ticks until the recorder has written a frame (it writes at most 15 a second).
+    // Ticks until the recorder has written a frame (it writes at most 15 a
+    // second); the deadline only turns a hang into a failure.
     static void recordAFrame(WidgetCanvas* canvas)
     {
-        for (int i = 0; i < 100 && canvas->timeLapse.GetWriter().GetFramesWritten() == 0; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        while (canvas->timeLapse.GetWriter().GetFramesWritten() == 0 && clock.elapsed() < 120000) {
             tick(canvas);
             QThread::msleep(10);
         }

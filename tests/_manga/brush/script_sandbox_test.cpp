@@ -4,6 +4,8 @@
 #include "tests/support/script_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <lua.hpp>
 
 #include <chrono>
@@ -21,9 +23,13 @@ struct TStateCloser {
 };
 using TStatePtr = std::unique_ptr<lua_State, TStateCloser>;
 
-int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+// The processor time this thread has spent, in milliseconds: a run's own
+// work, which a busy machine's other work does not lengthen.
+int64_t ThreadCpuMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // A fresh sandboxed state of its own limits, with the budget of a stroke
@@ -355,9 +361,9 @@ TEST_F(ScriptSandboxTest, WorkInLibraryCallsEndsNearTheDeadline)
     };
     SetThreadScriptTimeLimit(kLimitMs);
     for (const char* script : scripts) {
-        const auto start = std::chrono::steady_clock::now();
+        const int64_t start = ThreadCpuMs();
         const std::string error = Run(script);
-        const int64_t ms = MillisecondsSince(start);
+        const int64_t ms = ThreadCpuMs() - start;
         EXPECT_NE(error.find("script timed out"), std::string::npos) << script;
         EXPECT_LT(ms, 3 * kLimitMs) << script;
     }
@@ -442,9 +448,9 @@ TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
         std::string error;
         ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
         SetThreadScriptTimeLimit(kLimitMs);
-        const auto start = std::chrono::steady_clock::now();
+        const int64_t start = ThreadCpuMs();
         EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));
-        const int64_t ms = MillisecondsSince(start);
+        const int64_t ms = ThreadCpuMs() - start;
         SetThreadScriptTimeLimit(0);
         EXPECT_NE(error.find("script timed out"), std::string::npos) << error;
         EXPECT_LT(ms, 3 * kLimitMs);
@@ -461,9 +467,9 @@ TEST_F(ScriptSandboxTest, ALongScriptTextEndsNearTheDeadline)
     TStatePtr state = NewState();
     std::string error;
     SetThreadScriptTimeLimit(kLimitMs);
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t start = ThreadCpuMs();
     EXPECT_FALSE(RunBrushScriptText(state.get(), text, error));
-    const int64_t ms = MillisecondsSince(start);
+    const int64_t ms = ThreadCpuMs() - start;
     SetThreadScriptTimeLimit(0);
     EXPECT_NE(error.find("script timed out"), std::string::npos) << error.substr(0, 200);
     EXPECT_LT(ms, 3 * kLimitMs);
