@@ -45,7 +45,7 @@ VornelCanvasThread::~VornelCanvasThread()
     m_wake.notify_all();
     wait();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_queue.empty() && GetTurns() != nullptr)
+    if (GetTurns() != nullptr)
         GetTurns()->Leave(this);
     for (TCanvasEvent* event : m_queue)
         delete event;
@@ -139,11 +139,29 @@ uint32_t VornelCanvasThread::RunOrQueue(int32_t kind, double x, double y, const 
                                         int32_t contactKind)
 {
     const TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
-    if (!IsBusy() && !IsDocumentTaken())
-        return RunNow(event);
+    if (!IsBusy() && !IsDocumentTaken()) {
+        const uint32_t flags = RunNow(event);
+        HoldTurnWhileDrawing();
+        return flags;
+    }
     StartWorker();
     Append(event);
     return 0;
+}
+
+void VornelCanvasThread::HoldTurnWhileDrawing()
+{
+    CDrawingTurns* turns = GetTurns();
+    if (turns == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_queue.empty())
+        return;
+    // As a drained queue leaves the line once the press is up.
+    if (m_canvas->IsMouseDown())
+        turns->Join(this);
+    else
+        turns->Leave(this);
 }
 
 uint32_t VornelCanvasThread::DirectPress(double x, double y, const TPenState& pen, int32_t pointerId,

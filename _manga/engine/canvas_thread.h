@@ -15,6 +15,8 @@
 // line. While another view's worker is in line, this canvas queues every
 // event (hover moves and direct calls too) instead of running it at once,
 // so its press, undo or redo waits until that view's stroke has finished.
+// A stroke the window's direct calls (touch contacts) run at once on the GUI
+// thread holds the line too, from its press to its release.
 //
 // How each kind of caller keeps this rule, for every view of the document
 // (CMangaCanvas::IsDrawing, CMangaDocHolder::IsAnyCanvasDrawing: a canvas
@@ -143,6 +145,10 @@ private:
     uint32_t RunOrQueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
                         int32_t contactKind);
     uint32_t RunNow(const TCanvasEvent& event);
+    // After a direct call ran at once with nothing queued: a press it left
+    // down holds the document's line like queued events, until
+    // the direct call that ends it.
+    void HoldTurnWhileDrawing();
     void Append(const TCanvasEvent& event);
     void StartWorker();
     // The line of the canvas's document; null without a document.

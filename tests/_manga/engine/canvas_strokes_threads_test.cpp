@@ -63,13 +63,14 @@ void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
 }
 
 // The same stroke at once on the calling thread, through the controller.
-void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points)
+void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points, int32_t pointerId = -1,
+                int32_t kind = kContactMouse)
 {
     const TPenState pen;
-    canvas.PenDown(points.front().x, points.front().y, pen, -1, kContactMouse);
+    canvas.PenDown(points.front().x, points.front().y, pen, pointerId, kind);
     for (size_t i = 1; i < points.size(); ++i)
-        canvas.PenMove(points[i].x, points[i].y, pen, -1, kContactMouse);
-    canvas.PenUp(points.back().x, points.back().y, pen, -1, kContactMouse);
+        canvas.PenMove(points[i].x, points[i].y, pen, pointerId, kind);
+    canvas.PenUp(points.back().x, points.back().y, pen, pointerId, kind);
 }
 
 // A canvas window over the stroke canvas's engine: a new document, or a
@@ -170,6 +171,44 @@ TEST_F(CanvasStrokesThreadsTest, TwoViewsOfOneDocumentDrawTheirStrokesOneAfterTh
     int32_t ignored = 0;
     b.m_canvas->Undo();
     EXPECT_EQ(PixelPrint(a.Pixels()), DrawnAlone({LongStroke()}, ignored));
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
+}
+
+// A finger painting on view A runs on the GUI thread through the window's
+// direct calls while view B's queue is idle; B's pen stroke, queued
+// meanwhile, waits until the finger is lifted instead of drawing into the
+// middle of A's stroke.
+TEST_F(CanvasStrokesThreadsTest, AStrokeOfDirectCallsHoldsTheDocumentUntilItsRelease)
+{
+    m_base.m_engine->SetSingleTouchPaint(true);
+    const int32_t finger = 7;
+    TStrokeCanvas alone(4);
+    alone.m_engine->SetSingleTouchPaint(true);
+    DrawStroke(*alone.m_canvas, LongStroke(), finger, kContactTouch);
+    const std::string fingerAlone = PixelPrint(alone.Layer()->m_image32);
+    ASSERT_EQ(alone.Undo()->m_index, 1);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.DirectPress(points.front().x, points.front().y, pen, finger, kContactTouch);
+    const size_t half = points.size() / 2;
+    for (size_t i = 1; i < half; ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    ASSERT_TRUE(a.m_canvas->IsStroking());
+    QueueStroke(b.m_thread, ShortStroke());
+    for (size_t i = half; i < points.size(); ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    a.m_thread.DirectRelease(points.back().x, points.back().y, pen, finger, kContactTouch);
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+    ASSERT_TRUE(WaitUntil([&] { return !a.m_thread.IsBusy(); }));
+
+    // The finger's record first, the pen's second: undoing once leaves the finger's stroke alone.
+    ASSERT_EQ(a.Undo()->m_index, 2);
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), fingerAlone);
     b.m_canvas->Undo();
     EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
 }
