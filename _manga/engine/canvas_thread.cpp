@@ -238,6 +238,12 @@ bool VornelCanvasThread::IsBusy() const
     return !m_queue.empty();
 }
 
+bool VornelCanvasThread::IsWaitingForTurn() const
+{
+    const CDrawingTurns* turns = GetTurns();
+    return turns != nullptr && turns->IsWaiting(this);
+}
+
 int32_t VornelCanvasThread::GetReadIndex() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

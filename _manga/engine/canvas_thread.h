@@ -122,6 +122,8 @@ public:
     bool GetThreadedDecision() const { return m_threadedDecision; }
     // Events are queued (run but not yet drained ones too).
     bool IsBusy() const;
+    // Events are queued behind another view's worker in the document's line.
+    bool IsWaitingForTurn() const;
 
     // ---- polling by the window's brush timer ----
     int32_t GetReadIndex() const;

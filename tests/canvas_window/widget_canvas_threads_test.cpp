@@ -184,6 +184,40 @@ TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)
     SUCCEED();
 }
 
+// A second view of the fixture's document, laid out like it.
+std::unique_ptr<WidgetCanvas> secondView(vask::CMangaDocHolder* holder)
+{
+    auto view = std::make_unique<WidgetCanvas>(nullptr, holder);
+    view->resize(420, 320);
+    view->placed = true;
+    view->updateLayout();
+    return view;
+}
+
+// Two views of one document: this window's drag is held (the button still
+// down) on its canvas thread, and the pointer passing over the second view
+// queues its moves behind that stroke. Closing the second view drops them:
+// waiting for them would wait for the first view's release, which only this
+// (the GUI) thread can deliver. The held stroke then ends as usual.
+TEST_F(WidgetCanvasThreadedTest, ClosingAViewQueuedBehindAnotherViewsHeldStrokeDoesNotWaitForIt)
+{
+    std::unique_ptr<WidgetCanvas> other = secondView(controller()->GetHolder());
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 10; ++i)
+        mouse(QEvent::MouseMove, 50 + 30 * i, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    QMouseEvent hover(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(other.get(), &hover);
+    ASSERT_TRUE(other->canvasThread->IsBusy());
+
+    other.reset();
+    mouse(QEvent::MouseButtonRelease, 350, 150);
+    drain();
+    EXPECT_FALSE(m_canvas->canvasThread->IsBusy());
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_GT(painted().m_count, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
