@@ -456,9 +456,12 @@ void WidgetCanvas::tabletProximityEvent(QEvent* e)
 
 // ---- keys ----
 
+// Keys wait while the document is held (this view's events queued, or
+// another view of the document drawing): they redraw the view and change
+// the snap ruler and the stroke buffer that stroke draws with.
 void WidgetCanvas::keyPress(QKeyEvent* e)
 {
-    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat() || canvas->IsStroking())
+    if (canvas->IsDocumentHeld() || e->isAutoRepeat() || canvas->IsStroking())
         return;
     vask::CMangaEdit* edit = canvas->GetEdit();
     if (e->key() == Qt::Key_Escape && !canvas->IsTransforming()) {
@@ -481,7 +484,7 @@ void WidgetCanvas::keyPress(QKeyEvent* e)
 
 void WidgetCanvas::keyRelease(QKeyEvent* e)
 {
-    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat())
+    if (canvas->IsDocumentHeld() || e->isAutoRepeat())
         return;
     const int key = vask::QtKeyToVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
     updateMainWindow(canvas->GetEdit()->KeyUp(key));

@@ -9,6 +9,9 @@
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
 
+#include "_manga/ruler/snap_ruler.h"
+
+#include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
 #include <QMdiArea>
@@ -216,6 +219,32 @@ TEST_F(WidgetCanvasThreadedTest, ClosingAViewQueuedBehindAnotherViewsHeldStrokeD
     EXPECT_FALSE(m_canvas->canvasThread->IsBusy());
     EXPECT_EQ(undoCount(), 1);
     EXPECT_GT(painted().m_count, 0);
+}
+
+// While this window's stroke is held on its canvas thread, keys reaching
+// the second view of its document leave the document be: Escape there would
+// take back the snap ruler's edit that the stroke is snapping to.
+TEST_F(WidgetCanvasThreadedTest, KeysOfAnotherViewWaitWhileAStrokeHoldsTheDocument)
+{
+    std::unique_ptr<WidgetCanvas> other = secondView(controller()->GetHolder());
+    vask::CSnapRuler* ruler = controller()->GetDoc()->GetSnapRuler();
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 10; ++i)
+        mouse(QEvent::MouseMove, 50 + 30 * i, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    ruler->m_editing = 1;
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Escape);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    other->keyPress(&escape);
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Escape);
+    QKeyEvent escapeUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    other->keyRelease(&escapeUp);
+    EXPECT_EQ(ruler->m_editing, 1);
+
+    ruler->m_editing = 0;
+    mouse(QEvent::MouseButtonRelease, 350, 150);
+    drain();
+    EXPECT_EQ(undoCount(), 1);
 }
 
 } // namespace
