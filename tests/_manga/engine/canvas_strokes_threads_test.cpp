@@ -7,6 +7,7 @@
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/brush/unified_tip.h"
+#include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/tool/manga_tools.h"
@@ -211,6 +212,33 @@ TEST_F(CanvasStrokesThreadsTest, AStrokeOfDirectCallsHoldsTheDocumentUntilItsRel
     EXPECT_EQ(PixelPrint(a.Pixels()), fingerAlone);
     b.m_canvas->Undo();
     EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
+}
+
+// The brush preview a panel draws of the current brush on the GUI thread
+// while a press is queued leaves the brush as it is: the stroke takes the
+// brush's own size at its press, not the preview's smaller one.
+TEST_F(CanvasStrokesThreadsTest, BrushPreviewsDrawnAtThePressLeaveTheStrokeAsPressed)
+{
+    int32_t records = 0;
+    const std::string alone = DrawnAlone({LongStroke()}, records);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    // A preview 8 pixels high draws the size-12 brush at size 4.
+    CImage32 preview(40, 8);
+    ASSERT_TRUE(WaitUntil([&] {
+        DrawBrushPreview(&m_base.m_brush, preview, 0);
+        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
+    }));
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
+    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), alone);
+    EXPECT_EQ(m_base.m_brush.GetSize(), 12.0);
 }
 
 // A 48-pixel tip image: a disc, or the whole square.
