@@ -226,14 +226,14 @@ TEST_F(CanvasStrokesThreadsTest, BrushPreviewsDrawnAtThePressLeaveTheStrokeAsPre
     const std::vector<TPointD> points = LongStroke();
     const TPenState pen;
     a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
     // A preview 8 pixels high draws the size-12 brush at size 4.
     CImage32 preview(40, 8);
     ASSERT_TRUE(WaitUntil([&] {
         DrawBrushPreview(&m_base.m_brush, preview, 0);
         return a.m_canvas->GetEdit()->GetTools()->IsStroking();
     }));
-    for (size_t i = 1; i < points.size(); ++i)
-        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
     a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained(a.m_thread));
 
