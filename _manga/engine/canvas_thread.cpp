@@ -68,8 +68,10 @@ void VornelCanvasThread::SetCanvas(CMangaCanvas* canvas)
 uint32_t VornelCanvasThread::Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
 {
     UpdateThreadedDecision();
-    if (!IsThreaded())
+    if (!IsThreaded()) {
+        m_canvas->GetEdit()->SetPressBrush(nullptr);
         return m_canvas->PenDown(x, y, pen, pointerId, contactKind);
+    }
     Enqueue(kCanvasPress, x, y, pen, pointerId, contactKind);
     return 0;
 }
@@ -99,7 +101,10 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
         m_canvas->PenMove(x, y, pen, pointerId, contactKind);
         return;
     }
-    Append(MakeEvent(kind, x, y, pen, pointerId, contactKind));
+    TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
+    if (kind == kCanvasPress)
+        event.m_brush = m_canvas->GetEdit()->TakePressBrush();
+    Append(event);
 }
 
 void VornelCanvasThread::Append(const TCanvasEvent& event)
@@ -201,6 +206,7 @@ uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
 {
     switch (event.m_kind) {
     case kCanvasPress:
+        m_canvas->GetEdit()->SetPressBrush(event.m_brush);
         return m_canvas->PenDown(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
     case kCanvasMove:
         return m_canvas->PenMove(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
@@ -310,6 +316,8 @@ void VornelCanvasThread::ProcessEvents()
             m_queue.clear();
             m_readIndex = 0;
             drained = true;
+            // A press that began no stroke leaves no brush for a later one.
+            m_canvas->GetEdit()->SetPressBrush(nullptr);
             if (GetTurns() != nullptr)
                 GetTurns()->Leave(this);
         }

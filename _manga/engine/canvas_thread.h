@@ -50,6 +50,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@ namespace vask {
 
 class CDrawingTurns;
 class CMangaCanvas;
+struct TPressBrush;
 
 // Kinds of a queued event.
 enum : int32_t {
@@ -79,6 +81,8 @@ struct TCanvasEvent {
     int32_t m_pointerId = -1;
     // Moves are queued with kind 3: the controller reads it at a press only.
     int32_t m_contactKind = 3;
+    // A queued press: the current brush as the press found it, for the stroke it begins.
+    std::shared_ptr<TPressBrush> m_brush;
 };
 
 // The process-wide engine settings' threaded-drawing switch (off at every start).
@@ -103,7 +107,8 @@ public:
     uint32_t Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t Move(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t Release(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
-    // Appends an event; a hover move over an idle canvas runs at once instead.
+    // Appends an event, a press with the current brush as it is now; a hover
+    // move over an idle canvas runs at once instead.
     void Enqueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
 
     // ---- the window's direct calls: queued while busy, else at once ----

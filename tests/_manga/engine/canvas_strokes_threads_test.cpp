@@ -297,5 +297,37 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesThe
     EXPECT_EQ(a.Undo()->m_index, 1);
 }
 
+// The panels resize the shared brush and load other tips after a press was
+// queued and before its canvas thread has begun the stroke (another view's
+// stroke may hold it back that long): the stroke draws with the brush and
+// tip the press found.
+TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedBeforeAQueuedPressRunsLeavesTheStrokeAsPressed)
+{
+    TStrokeCanvas alone(4);
+    UseBitmapBrush(alone);
+    DrawStroke(*alone.m_canvas, LongStroke());
+    const std::string expected = PixelPrint(alone.Layer()->m_image32);
+
+    UseBitmapBrush(m_base);
+    TWindow a(m_base.m_engine.get(), nullptr);
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
+    int changes = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        ++changes;
+        m_base.m_brush.SetSize(changes % 2 == 0 ? 40.0 : 8.0, true);
+        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(changes % 2 != 0), u"tip", 0, 0);
+        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
+    }));
+    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
 } // namespace
 } // namespace vask
