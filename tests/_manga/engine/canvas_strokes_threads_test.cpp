@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,12 +29,6 @@ namespace {
 bool WaitDrained(const VornelCanvasThread& thread)
 {
     return WaitUntil([&] { return thread.IsDrained() && !thread.IsBusy(); });
-}
-
-// Until the canvas's stroke has begun (and taken its brush).
-bool WaitStroking(const CMangaCanvas& canvas)
-{
-    return WaitUntil([&] { return canvas.GetEdit()->GetTools()->IsStroking(); });
 }
 
 // A long wavy stroke across the canvas, or a short one lower down.
@@ -53,14 +48,25 @@ std::vector<TPointD> ShortStroke()
     return points;
 }
 
-// Queues the whole stroke on the canvas thread.
-void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+// Queues the stroke's press and moves on the canvas thread.
+void QueuePressAndMoves(VornelCanvasThread& thread, const std::vector<TPointD>& points)
 {
     const TPenState pen;
     thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
     for (size_t i = 1; i < points.size(); ++i)
         thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
-    thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+}
+
+void QueueRelease(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+{
+    thread.Release(points.back().x, points.back().y, TPenState(), -1, kContactMouse);
+}
+
+// Queues the whole stroke on the canvas thread.
+void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+{
+    QueuePressAndMoves(thread, points);
+    QueueRelease(thread, points);
 }
 
 // The same stroke at once on the calling thread, through the controller.
@@ -112,6 +118,30 @@ protected:
             DrawStroke(*alone.m_canvas, points);
         records = alone.Undo()->m_index;
         return PixelPrint(alone.Layer()->m_image32);
+    }
+
+    // The long stroke on a new window, `change` called on this (the GUI)
+    // thread with a count meanwhile: again and again until the stroke has
+    // begun (early), else 20 times once it has; the window's pixels and
+    // undo depth when drained.
+    std::string DrawLongStrokeWhile(bool early, const std::function<void(int)>& change, int32_t& records)
+    {
+        TWindow a(m_base.m_engine.get(), nullptr);
+        QueuePressAndMoves(a.m_thread, LongStroke());
+        int count = 0;
+        const auto begun = [&] { return a.m_canvas->GetEdit()->GetTools()->IsStroking(); };
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!early)
+                return begun();
+            change(count++);
+            return begun();
+        }));
+        while (!early && count < 20)
+            change(count++);
+        QueueRelease(a.m_thread, LongStroke());
+        EXPECT_TRUE(WaitDrained(a.m_thread));
+        records = a.Undo()->m_index;
+        return PixelPrint(a.Pixels());
     }
 
     // The windows' brush, as TStrokeCanvas sets it up.
@@ -221,23 +251,11 @@ TEST_F(CanvasStrokesThreadsTest, BrushPreviewsDrawnAtThePressLeaveTheStrokeAsPre
 {
     int32_t records = 0;
     const std::string alone = DrawnAlone({LongStroke()}, records);
-
-    TWindow a(m_base.m_engine.get(), nullptr);
-    const std::vector<TPointD> points = LongStroke();
-    const TPenState pen;
-    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
-    for (size_t i = 1; i < points.size(); ++i)
-        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
     // A preview 8 pixels high draws the size-12 brush at size 4.
     CImage32 preview(40, 8);
-    ASSERT_TRUE(WaitUntil([&] {
-        DrawBrushPreview(&m_base.m_brush, preview, 0);
-        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
-    }));
-    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitDrained(a.m_thread));
-
-    EXPECT_EQ(PixelPrint(a.Pixels()), alone);
+    const auto drawPreview = [&](int) { DrawBrushPreview(&m_base.m_brush, preview, 0); };
+    EXPECT_EQ(DrawLongStrokeWhile(true, drawPreview, records), alone);
+    EXPECT_EQ(records, 1);
     EXPECT_EQ(m_base.m_brush.GetSize(), 12.0);
 }
 
@@ -267,10 +285,12 @@ void UseBitmapBrush(TStrokeCanvas& c)
     c.m_engine->SelectBrush(&c.m_brush);
 }
 
-// While one window's stroke draws on its canvas thread, the GUI thread
-// resizes the shared brush and loads another tip into the shared images:
-// the stroke draws on with the brush and tip it took at its press.
-TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesTheStrokeAsPressed)
+// The GUI thread resizes the shared brush and loads other tips into the
+// shared images while one window's stroke draws on its canvas thread, or
+// after its press was queued and before the thread has begun the stroke
+// (another view's stroke may hold it back that long): the stroke draws with
+// the brush and tip the press found.
+TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStrokeAsPressed)
 {
     TStrokeCanvas alone(4);
     UseBitmapBrush(alone);
@@ -278,55 +298,17 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesThe
     const std::string expected = PixelPrint(alone.Layer()->m_image32);
     ASSERT_NE(expected, PixelPrint(CImageTile32(400, 300)));
 
-    UseBitmapBrush(m_base);
-    TWindow a(m_base.m_engine.get(), nullptr);
-    const std::vector<TPointD> points = LongStroke();
-    const TPenState pen;
-    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
-    for (size_t i = 1; i < points.size(); ++i)
-        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitStroking(*a.m_canvas));
-    for (int i = 0; i < 20; ++i) {
-        m_base.m_brush.SetSize(i % 2 == 0 ? 40.0 : 8.0, true);
-        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(i % 2 != 0), u"tip", 0, 0);
+    const auto changeBrush = [&](int count) {
+        m_base.m_brush.SetSize(count % 2 == 0 ? 40.0 : 8.0, true);
+        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(count % 2 != 0), u"tip", 0, 0);
+    };
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "before the stroke begins" : "while it draws");
+        UseBitmapBrush(m_base);
+        int32_t records = 0;
+        EXPECT_EQ(DrawLongStrokeWhile(early, changeBrush, records), expected);
+        EXPECT_EQ(records, 1);
     }
-    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitDrained(a.m_thread));
-
-    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
-    EXPECT_EQ(a.Undo()->m_index, 1);
-}
-
-// The panels resize the shared brush and load other tips after a press was
-// queued and before its canvas thread has begun the stroke (another view's
-// stroke may hold it back that long): the stroke draws with the brush and
-// tip the press found.
-TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedBeforeAQueuedPressRunsLeavesTheStrokeAsPressed)
-{
-    TStrokeCanvas alone(4);
-    UseBitmapBrush(alone);
-    DrawStroke(*alone.m_canvas, LongStroke());
-    const std::string expected = PixelPrint(alone.Layer()->m_image32);
-
-    UseBitmapBrush(m_base);
-    TWindow a(m_base.m_engine.get(), nullptr);
-    const std::vector<TPointD> points = LongStroke();
-    const TPenState pen;
-    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
-    for (size_t i = 1; i < points.size(); ++i)
-        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
-    int changes = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        ++changes;
-        m_base.m_brush.SetSize(changes % 2 == 0 ? 40.0 : 8.0, true);
-        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(changes % 2 != 0), u"tip", 0, 0);
-        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
-    }));
-    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitDrained(a.m_thread));
-
-    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
-    EXPECT_EQ(a.Undo()->m_index, 1);
 }
 
 } // namespace
