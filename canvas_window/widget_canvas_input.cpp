@@ -96,7 +96,10 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     canvas->RepaintDirty(this);
     updateTitle();
     updateStatus();
-    updateMainWindow(flags);
+    // Queued events report their flags once drained; the main window's
+    // refresh reads the document and its history meanwhile being drawn.
+    if (!canvasThread->IsBusy())
+        updateMainWindow(flags);
     if (snapButton && windowHost() != nullptr)
         windowHost()->updateSnapButton();
     updateCursor();

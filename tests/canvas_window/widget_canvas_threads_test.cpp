@@ -247,6 +247,40 @@ TEST_F(WidgetCanvasThreadedTest, KeysOfAnotherViewWaitWhileAStrokeHoldsTheDocume
     EXPECT_EQ(undoCount(), 1);
 }
 
+// Pen events queued on the canvas thread leave the main window's refresh
+// (its panels, undo buttons and tool bar read the document, its undo history
+// and the edit context's tool texts, which the worker is writing) to the
+// report when the queue has drained.
+TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrained)
+{
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    QMdiArea* area = windowHost()->widgetCentral()->mdiArea();
+    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
+    sub->show();
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(windowHost()->currentCanvas(), m_canvas.get());
+    const int kUpdateLabel = 8;
+    debug->setLabelText(kUpdateLabel, QString());
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 20; ++i)
+        mouse(QEvent::MouseMove, 50 + 10 * i, 150);
+    mouse(QEvent::MouseButtonRelease, 250, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    EXPECT_EQ(debug->labelText(kUpdateLabel), QString());
+    drain();
+    // The brush timer reports the drained queue.
+    for (int i = 0; i < 5000 && debug->labelText(kUpdateLabel).isEmpty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_NE(debug->labelText(kUpdateLabel), QString());
+    EXPECT_EQ(undoCount(), 1);
+    area->removeSubWindow(m_canvas.get());
+    delete sub;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
