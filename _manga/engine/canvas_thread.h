@@ -32,9 +32,15 @@
 //   the navigator) waits while the document is held
 //   (CMangaCanvas::IsDocumentHeld: its own events queued or another view
 //   drawing) and runs from the upkeep tick once it is free;
+// - the window's keys wait while the document is held; after a queued pen
+//   event the window leaves the main window's refresh to the report when
+//   the queue has drained, and the status line leaves out the edit
+//   context's tool texts while events are queued;
 // - paints and the brush timer's repaints copy only the display image and
 //   the dirty list, under the view mutex, which the worker's presents and a
-//   view resize take too.
+//   view resize take too;
+// - a queued press carries a copy of the current brush taken on the GUI
+//   thread, so the worker never reads the brush the panels change.
 //
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first

@@ -53,7 +53,6 @@ CMangaEdit::~CMangaEdit() = default;
 void CMangaEdit::TakeStrokeBrush()
 {
     const std::shared_ptr<TPressBrush> pressed = std::move(m_pressBrush);
-    m_pressBrush = nullptr;
     const CBrushInfo* brush = pressed ? &pressed->m_brush : m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
     if (brush != nullptr) {
         m_strokeBrush = *brush;
