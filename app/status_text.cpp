@@ -57,8 +57,11 @@ TStatusFields fieldsOf(WidgetCanvas* canvas)
     fields.dpi = doc->GetDpi();
     fields.zoom = static_cast<int>(transform->GetZoom() * 100.0);
     fields.mirrored = transform->IsMirrored();
-    fields.toolText1 = QString::fromStdU16String(edit->GetInfoText1());
-    fields.toolText2 = QString::fromStdU16String(edit->GetInfoText2());
+    // The canvas thread writes the tool texts while it runs queued events.
+    if (!controller->HasQueuedEvents()) {
+        fields.toolText1 = QString::fromStdU16String(edit->GetInfoText1());
+        fields.toolText2 = QString::fromStdU16String(edit->GetInfoText2());
+    }
     return fields;
 }
 

@@ -229,8 +229,10 @@ void WidgetCanvas::stopCanvasThread()
     }
     if (canvasThread == nullptr)
         return;
-    // Every queued event runs before the controller goes away.
-    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize())
+    // Every queued event runs before the controller goes away, but for those
+    // waiting behind another view's stroke: that stroke may wait for input
+    // only this thread delivers, so they are dropped with the thread.
+    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize() && !canvasThread->IsWaitingForTurn())
         QThread::msleep(1);
     delete canvasThread;
     canvasThread = nullptr;

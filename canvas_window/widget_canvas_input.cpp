@@ -96,7 +96,10 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     canvas->RepaintDirty(this);
     updateTitle();
     updateStatus();
-    updateMainWindow(flags);
+    // Queued events report their flags once drained; the main window's
+    // refresh reads the document and its history meanwhile being drawn.
+    if (!canvasThread->IsBusy())
+        updateMainWindow(flags);
     if (snapButton && windowHost() != nullptr)
         windowHost()->updateSnapButton();
     updateCursor();
@@ -458,11 +461,13 @@ void WidgetCanvas::tabletProximityEvent(QEvent* e)
 
 // ---- keys ----
 
+// Keys wait while the document is held (this view's events queued, or
+// another view of the document drawing): they redraw the view and change
+// the snap ruler and the stroke buffer that stroke draws with.
 void WidgetCanvas::keyPress(QKeyEvent* e)
 {
-    // The keys' tools and views work on the document: not while another view draws.
-    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat() || canvas->IsStroking() ||
-        isDocumentHeld())
+    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || canvas->IsDocumentHeld() || e->isAutoRepeat() ||
+        canvas->IsStroking())
         return;
     vask::CMangaEdit* edit = canvas->GetEdit();
     if (e->key() == Qt::Key_Escape && !canvas->IsTransforming()) {
@@ -485,7 +490,7 @@ void WidgetCanvas::keyPress(QKeyEvent* e)
 
 void WidgetCanvas::keyRelease(QKeyEvent* e)
 {
-    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || e->isAutoRepeat())
+    if (canvas->IsDocumentHeld() || e->isAutoRepeat())
         return;
     const int key = vask::QtKeyToVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
     updateMainWindow(canvas->GetEdit()->KeyUp(key));

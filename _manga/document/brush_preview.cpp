@@ -148,22 +148,21 @@ void DrawColorMark(const CBrushInfo& brush, CImage32& image)
 }
 
 // Seeds the generator and renders the sample stroke into out (the image's
-// size); the brush's current size is restored afterwards.
-std::string RenderSampleStroke(CBrushInfo* brush, const CImage32& image, int32_t seed, CImageTile32& out,
+// size) with a copy of the brush: the brush itself is never written, so a
+// canvas thread may take it for a stroke meanwhile.
+std::string RenderSampleStroke(const CBrushInfo* brush, const CImage32& image, int32_t seed, CImageTile32& out,
                                std::vector<std::string>& lines)
 {
     out.Resize(image.m_width, image.m_height);
     if (image.m_width <= 0 || image.m_height <= 0 || brush == nullptr)
         return std::string();
     SRand(static_cast<uint32_t>(seed));
-    const double size = brush->GetSize();
+    CBrushInfo drawn = *brush;
     CPenStroke stroke;
-    MakeSampleStroke(image.m_width, image.m_height, *brush, stroke);
+    MakeSampleStroke(image.m_width, image.m_height, drawn, stroke);
     CImage32 background(image.m_width, image.m_height);
-    MakePreviewBackground(*brush, background);
-    std::string error = RenderBrushPreview(*brush, stroke, out, background, lines);
-    brush->SetCurSize(size);
-    return error;
+    MakePreviewBackground(drawn, background);
+    return RenderBrushPreview(drawn, stroke, out, background, lines);
 }
 
 } // namespace

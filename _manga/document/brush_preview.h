@@ -5,9 +5,10 @@
 //
 // Every render is self-contained and may run on any thread: the random
 // generator, the brush scripts' current engine and the preview flag belong to
-// the rendering thread. The renders that take a brush use its tables and
-// change its current size for their duration only; a thumbnail works on a
-// copy of its own. Each returns the brush script's error text (UTF-8) for
+// the rendering thread. The renders that take a brush draw with a copy of it
+// (its tables and images shared), never writing the brush itself, so that a
+// canvas thread may take the current brush for a stroke meanwhile; a
+// thumbnail also loads images of its own. Each returns the brush script's error text (UTF-8) for
 // program brushes, empty otherwise; a null brush or an image without pixels
 // draws no stroke.
 #pragma once

@@ -45,7 +45,7 @@ VornelCanvasThread::~VornelCanvasThread()
     m_wake.notify_all();
     wait();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_queue.empty() && GetTurns() != nullptr)
+    if (GetTurns() != nullptr)
         GetTurns()->Leave(this);
     for (TCanvasEvent* event : m_queue)
         delete event;
@@ -68,8 +68,10 @@ void VornelCanvasThread::SetCanvas(CMangaCanvas* canvas)
 uint32_t VornelCanvasThread::Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
 {
     UpdateThreadedDecision();
-    if (!IsThreaded())
+    if (!IsThreaded()) {
+        m_canvas->GetEdit()->SetPressBrush(nullptr);
         return m_canvas->PenDown(x, y, pen, pointerId, contactKind);
+    }
     Enqueue(kCanvasPress, x, y, pen, pointerId, contactKind);
     return 0;
 }
@@ -99,7 +101,10 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
         m_canvas->PenMove(x, y, pen, pointerId, contactKind);
         return;
     }
-    Append(MakeEvent(kind, x, y, pen, pointerId, contactKind));
+    TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
+    if (kind == kCanvasPress)
+        event.m_brush = m_canvas->GetEdit()->TakePressBrush();
+    Append(event);
 }
 
 void VornelCanvasThread::Append(const TCanvasEvent& event)
@@ -139,11 +144,29 @@ uint32_t VornelCanvasThread::RunOrQueue(int32_t kind, double x, double y, const 
                                         int32_t contactKind)
 {
     const TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
-    if (!IsBusy() && !IsDocumentTaken())
-        return RunNow(event);
+    if (!IsBusy() && !IsDocumentTaken()) {
+        const uint32_t flags = RunNow(event);
+        HoldTurnWhileDrawing();
+        return flags;
+    }
     StartWorker();
     Append(event);
     return 0;
+}
+
+void VornelCanvasThread::HoldTurnWhileDrawing()
+{
+    CDrawingTurns* turns = GetTurns();
+    if (turns == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_queue.empty())
+        return;
+    // As a drained queue leaves the line once the press is up.
+    if (m_canvas->IsMouseDown())
+        turns->Join(this);
+    else
+        turns->Leave(this);
 }
 
 uint32_t VornelCanvasThread::DirectPress(double x, double y, const TPenState& pen, int32_t pointerId,
@@ -183,6 +206,7 @@ uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
 {
     switch (event.m_kind) {
     case kCanvasPress:
+        m_canvas->GetEdit()->SetPressBrush(event.m_brush);
         return m_canvas->PenDown(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
     case kCanvasMove:
         return m_canvas->PenMove(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
@@ -225,6 +249,12 @@ bool VornelCanvasThread::IsBusy() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return !m_queue.empty();
+}
+
+bool VornelCanvasThread::IsWaitingForTurn() const
+{
+    const CDrawingTurns* turns = GetTurns();
+    return turns != nullptr && turns->IsWaiting(this);
 }
 
 int32_t VornelCanvasThread::GetReadIndex() const
@@ -293,6 +323,8 @@ void VornelCanvasThread::ProcessEvents()
             m_queue.clear();
             m_readIndex = 0;
             drained = true;
+            // A press that began no stroke leaves no brush for a later one.
+            m_canvas->GetEdit()->SetPressBrush(nullptr);
             if (GetTurns() != nullptr)
                 GetTurns()->Leave(this);
         }

@@ -15,6 +15,8 @@
 // line. While another view's worker is in line, this canvas queues every
 // event (hover moves and direct calls too) instead of running it at once,
 // so its press, undo or redo waits until that view's stroke has finished.
+// A stroke the window's direct calls (touch contacts) run at once on the GUI
+// thread holds the line too, from its press to its release.
 //
 // How each kind of caller keeps this rule, for every view of the document
 // (CMangaCanvas::IsDrawing, CMangaDocHolder::IsAnyCanvasDrawing: a canvas
@@ -33,13 +35,19 @@
 //   drawing) and runs from the upkeep tick once it is free; the upkeep
 //   tick's long-press check is queued (CheckLongPress) while its own events
 //   are;
+// - the window's keys wait while the document is held; after a queued pen
+//   event the window leaves the main window's refresh to the report when
+//   the queue has drained, and the status line leaves out the edit
+//   context's tool texts while events are queued;
 // - the option bars' read-back and the brush-size panel, which change the
 //   brush settings every canvas shares, wait while a stroke is drawn or
 //   queued on any canvas window;
 // - paints and the brush timer's repaints copy only the display image and
 //   the dirty list, under the view mutex, which the worker's presents (a
 //   reused frame from its scroll to its present) and a view resize take
-//   too: a paint copies one whole frame.
+//   too: a paint copies one whole frame;
+// - a queued press carries a copy of the current brush taken on the GUI
+//   thread, so the worker never reads the brush the panels change.
 //
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first
@@ -55,6 +63,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -63,6 +72,7 @@ namespace vask {
 
 class CDrawingTurns;
 class CMangaCanvas;
+struct TPressBrush;
 
 // Kinds of a queued event.
 enum : int32_t {
@@ -86,6 +96,8 @@ struct TCanvasEvent {
     int32_t m_pointerId = -1;
     // Moves are queued with kind 3: the controller reads it at a press only.
     int32_t m_contactKind = 3;
+    // A queued press: the current brush as the press found it, for the stroke it begins.
+    std::shared_ptr<TPressBrush> m_brush;
 };
 
 // The process-wide engine settings' threaded-drawing switch (off at every start).
@@ -110,7 +122,8 @@ public:
     uint32_t Press(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t Move(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t Release(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
-    // Appends an event; a hover move over an idle canvas runs at once instead.
+    // Appends an event, a press with the current brush as it is now; a hover
+    // move over an idle canvas runs at once instead.
     void Enqueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
 
     // ---- the window's direct calls: queued while busy, else at once ----
@@ -132,6 +145,8 @@ public:
     bool GetThreadedDecision() const { return m_threadedDecision; }
     // Events are queued (run but not yet drained ones too).
     bool IsBusy() const;
+    // Events are queued behind another view's worker in the document's line.
+    bool IsWaitingForTurn() const;
 
     // ---- polling by the window's brush timer ----
     int32_t GetReadIndex() const;
@@ -155,6 +170,10 @@ private:
     uint32_t RunOrQueue(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId,
                         int32_t contactKind);
     uint32_t RunNow(const TCanvasEvent& event);
+    // After a direct call ran at once with nothing queued: a press it left
+    // down holds the document's line like queued events, until
+    // the direct call that ends it.
+    void HoldTurnWhileDrawing();
     void Append(const TCanvasEvent& event);
     void StartWorker();
     // The line of the canvas's document; null without a document.

@@ -26,6 +26,13 @@ bool CDrawingTurns::HasOthers(const void* owner) const
     return std::any_of(m_line.begin(), m_line.end(), [owner](const void* other) { return other != owner; });
 }
 
+bool CDrawingTurns::IsWaiting(const void* owner) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find(m_line.begin(), m_line.end(), owner);
+    return found != m_line.end() && found != m_line.begin();
+}
+
 bool CDrawingTurns::WaitForTurn(const void* owner, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -27,6 +27,8 @@ public:
     void Leave(const void* owner);
     // Another owner is in line (drawing, or waiting to).
     bool HasOthers(const void* owner) const;
+    // The owner is in line behind another.
+    bool IsWaiting(const void* owner) const;
     // Waits up to the timeout for the owner to be first in line; true when it is.
     bool WaitForTurn(const void* owner, std::chrono::milliseconds timeout);
 

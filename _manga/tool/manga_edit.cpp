@@ -52,12 +52,24 @@ CMangaEdit::~CMangaEdit() = default;
 
 void CMangaEdit::TakeStrokeBrush()
 {
-    CBrushInfo* brush = m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
+    const std::shared_ptr<TPressBrush> pressed = std::move(m_pressBrush);
+    const CBrushInfo* brush = pressed ? &pressed->m_brush : m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
     if (brush != nullptr) {
         m_strokeBrush = *brush;
-        TakeBrushImages(m_strokeImages, m_env->GetBrushImages(), m_strokeBrush);
+        TakeBrushImages(m_strokeImages, pressed ? pressed->m_images : m_env->GetBrushImages(), m_strokeBrush);
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
+}
+
+std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
+{
+    CBrushInfo* brush = m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;
+    if (brush == nullptr)
+        return nullptr;
+    auto pressed = std::make_shared<TPressBrush>();
+    pressed->m_brush = *brush;
+    TakeBrushImages(pressed->m_images, m_env->GetBrushImages(), pressed->m_brush);
+    return pressed;
 }
 
 CMangaDoc* CMangaEdit::GetDoc() const

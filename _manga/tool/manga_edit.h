@@ -35,6 +35,12 @@ namespace vask {
 
 class CBrushEngine;
 class CBrushEnv;
+
+// A copy of the current brush with its own tip and texture images.
+struct TPressBrush {
+    CBrushInfo m_brush;
+    TBrushImages m_images;
+};
 class CMangaDoc;
 class CMangaLayer;
 class CMangaSettings;
@@ -73,12 +79,20 @@ public:
     // its own thread. The environment keeps the shared brush settings.
     CPenStroke& GetStroke() { return m_stroke; }
     CBrushEngine& GetBrushEngine() { return *m_brushEngine; }
-    // At a stroke's first point: a copy of the environment's current brush,
-    // with its tip and texture images, attached to the stroke (nothing
-    // attached without a current brush), so that the stroke draws with the
-    // brush as it was at its press while the panels change or load the
-    // shared one, and the engine keeps its per-stroke state in the copy.
+    // At a stroke's first point: a copy of the brush its press took (else of
+    // the environment's current brush), with its tip and texture images,
+    // attached to the stroke (nothing attached without a brush), so that the
+    // stroke draws with the brush as it was at its press while the panels
+    // change or load the shared one, and the engine keeps its per-stroke
+    // state in the copy. The press's brush is used up.
     void TakeStrokeBrush();
+    // The current brush and its images as a press queued for the canvas
+    // thread finds them, taken on the GUI thread, where the panels change
+    // them; null without a current brush.
+    std::shared_ptr<TPressBrush> TakePressBrush() const;
+    // The brush of the press being run (canvas thread), or none.
+    void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
+    CBrushInfo* GetPressBrush() const { return m_pressBrush ? &m_pressBrush->m_brush : nullptr; }
     // The images the stroke's brush copy points into.
     TBrushImages& GetStrokeImages() { return m_strokeImages; }
     // Through the document; null without one.
@@ -387,6 +401,7 @@ private:
     std::unique_ptr<CBrushEngine> m_brushEngine;
     CBrushInfo m_strokeBrush;
     TBrushImages m_strokeImages;
+    std::shared_ptr<TPressBrush> m_pressBrush;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};

@@ -151,7 +151,10 @@ bool CMangaTools::MayRunThreaded() const
 
 CBrushInfo* CMangaTools::GetBrush() const
 {
-    return IsStroking() ? m_owner->GetStroke().GetBrush() : m_owner->GetEnv()->GetStrokeBrush();
+    if (IsStroking())
+        return m_owner->GetStroke().GetBrush();
+    CBrushInfo* pressed = m_owner->GetPressBrush();
+    return pressed != nullptr ? pressed : m_owner->GetEnv()->GetStrokeBrush();
 }
 
 int32_t CMangaTools::GetBlockReason() const
@@ -354,7 +357,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     CPenStroke& stroke = m_owner->GetStroke();
     const bool first = stroke.GetCount() == 0;
     // The stroke's own copy of the brush from its first point on.
-    CBrushInfo* brush = first ? env->GetStrokeBrush() : stroke.GetBrush();
+    CBrushInfo* brush = first ? GetBrush() : stroke.GetBrush();
     if (layer == nullptr || brush == nullptr || GetBlockReason() != kDrawable)
         return;
     if (!IsSelectionPen() && !doc->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))

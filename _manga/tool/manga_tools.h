@@ -86,7 +86,8 @@ public:
 
     // ---- queries ----
     // The brush strokes draw with: the stroke's own copy while one is drawn,
-    // else the environment's current brush.
+    // else the brush the press being run took, else the environment's
+    // current brush.
     CBrushInfo* GetBrush() const;
     int32_t GetBlockReason() const;
     bool CanDraw() const { return GetBlockReason() == kDrawable; }

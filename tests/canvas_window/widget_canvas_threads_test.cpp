@@ -9,6 +9,9 @@
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
 
+#include "_manga/ruler/snap_ruler.h"
+
+#include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
 #include <QMdiArea>
@@ -182,6 +185,100 @@ TEST_F(WidgetCanvasThreadedTest, DestructionDrainsTheQueueFirst)
     drag(50, 150, 350, 150);
     m_canvas.reset();
     SUCCEED();
+}
+
+// A second view of the fixture's document, laid out like it.
+std::unique_ptr<WidgetCanvas> secondView(vask::CMangaDocHolder* holder)
+{
+    auto view = std::make_unique<WidgetCanvas>(nullptr, holder);
+    view->resize(420, 320);
+    view->placed = true;
+    view->updateLayout();
+    return view;
+}
+
+// Two views of one document: this window's drag is held (the button still
+// down) on its canvas thread, and the pointer passing over the second view
+// queues its moves behind that stroke. Closing the second view drops them:
+// waiting for them would wait for the first view's release, which only this
+// (the GUI) thread can deliver. The held stroke then ends as usual.
+TEST_F(WidgetCanvasThreadedTest, ClosingAViewQueuedBehindAnotherViewsHeldStrokeDoesNotWaitForIt)
+{
+    std::unique_ptr<WidgetCanvas> other = secondView(controller()->GetHolder());
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 10; ++i)
+        mouse(QEvent::MouseMove, 50 + 30 * i, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    QMouseEvent hover(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(other.get(), &hover);
+    ASSERT_TRUE(other->canvasThread->IsBusy());
+
+    other.reset();
+    mouse(QEvent::MouseButtonRelease, 350, 150);
+    drain();
+    EXPECT_FALSE(m_canvas->canvasThread->IsBusy());
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_GT(painted().m_count, 0);
+}
+
+// While this window's stroke is held on its canvas thread, keys reaching
+// the second view of its document leave the document be: Escape there would
+// take back the snap ruler's edit that the stroke is snapping to.
+TEST_F(WidgetCanvasThreadedTest, KeysOfAnotherViewWaitWhileAStrokeHoldsTheDocument)
+{
+    std::unique_ptr<WidgetCanvas> other = secondView(controller()->GetHolder());
+    vask::CSnapRuler* ruler = controller()->GetDoc()->GetSnapRuler();
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 10; ++i)
+        mouse(QEvent::MouseMove, 50 + 30 * i, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    ruler->m_editing = 1;
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Escape);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    other->keyPress(&escape);
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Escape);
+    QKeyEvent escapeUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    other->keyRelease(&escapeUp);
+    EXPECT_EQ(ruler->m_editing, 1);
+
+    ruler->m_editing = 0;
+    mouse(QEvent::MouseButtonRelease, 350, 150);
+    drain();
+    EXPECT_EQ(undoCount(), 1);
+}
+
+// Pen events queued on the canvas thread leave the main window's refresh
+// (its panels, undo buttons and tool bar read the document, its undo history
+// and the edit context's tool texts, which the worker is writing) to the
+// report when the queue has drained.
+TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrained)
+{
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    QMdiArea* area = windowHost()->widgetCentral()->mdiArea();
+    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
+    sub->show();
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(windowHost()->currentCanvas(), m_canvas.get());
+    const int kUpdateLabel = 8;
+    debug->setLabelText(kUpdateLabel, QString());
+    mouse(QEvent::MouseButtonPress, 50, 150);
+    for (int i = 1; i <= 20; ++i)
+        mouse(QEvent::MouseMove, 50 + 10 * i, 150);
+    mouse(QEvent::MouseButtonRelease, 250, 150);
+    ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+    EXPECT_EQ(debug->labelText(kUpdateLabel), QString());
+    drain();
+    // The brush timer reports the drained queue.
+    for (int i = 0; i < 5000 && debug->labelText(kUpdateLabel).isEmpty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_NE(debug->labelText(kUpdateLabel), QString());
+    EXPECT_EQ(undoCount(), 1);
+    area->removeSubWindow(m_canvas.get());
+    delete sub;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/brush/unified_tip.h"
+#include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/tool/manga_tools.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +29,6 @@ namespace {
 bool WaitDrained(const VornelCanvasThread& thread)
 {
     return WaitUntil([&] { return thread.IsDrained() && !thread.IsBusy(); });
-}
-
-// Until the canvas's stroke has begun (and taken its brush).
-bool WaitStroking(const CMangaCanvas& canvas)
-{
-    return WaitUntil([&] { return canvas.GetEdit()->GetTools()->IsStroking(); });
 }
 
 // A long wavy stroke across the canvas, or a short one lower down.
@@ -52,24 +48,36 @@ std::vector<TPointD> ShortStroke()
     return points;
 }
 
-// Queues the whole stroke on the canvas thread.
-void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+// Queues the stroke's press and moves on the canvas thread.
+void QueuePressAndMoves(VornelCanvasThread& thread, const std::vector<TPointD>& points)
 {
     const TPenState pen;
     thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
     for (size_t i = 1; i < points.size(); ++i)
         thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
-    thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
+}
+
+void QueueRelease(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+{
+    thread.Release(points.back().x, points.back().y, TPenState(), -1, kContactMouse);
+}
+
+// Queues the whole stroke on the canvas thread.
+void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+{
+    QueuePressAndMoves(thread, points);
+    QueueRelease(thread, points);
 }
 
 // The same stroke at once on the calling thread, through the controller.
-void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points)
+void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points, int32_t pointerId = -1,
+                int32_t kind = kContactMouse)
 {
     const TPenState pen;
-    canvas.PenDown(points.front().x, points.front().y, pen, -1, kContactMouse);
+    canvas.PenDown(points.front().x, points.front().y, pen, pointerId, kind);
     for (size_t i = 1; i < points.size(); ++i)
-        canvas.PenMove(points[i].x, points[i].y, pen, -1, kContactMouse);
-    canvas.PenUp(points.back().x, points.back().y, pen, -1, kContactMouse);
+        canvas.PenMove(points[i].x, points[i].y, pen, pointerId, kind);
+    canvas.PenUp(points.back().x, points.back().y, pen, pointerId, kind);
 }
 
 // A canvas window over the stroke canvas's engine: a new document, or a
@@ -110,6 +118,30 @@ protected:
             DrawStroke(*alone.m_canvas, points);
         records = alone.Undo()->m_index;
         return PixelPrint(alone.Layer()->m_image32);
+    }
+
+    // The long stroke on a new window, `change` called on this (the GUI)
+    // thread with a count meanwhile: again and again until the stroke has
+    // begun (early), else 20 times once it has; the window's pixels and
+    // undo depth when drained.
+    std::string DrawLongStrokeWhile(bool early, const std::function<void(int)>& change, int32_t& records)
+    {
+        TWindow a(m_base.m_engine.get(), nullptr);
+        QueuePressAndMoves(a.m_thread, LongStroke());
+        int count = 0;
+        const auto begun = [&] { return a.m_canvas->GetEdit()->GetTools()->IsStroking(); };
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!early)
+                return begun();
+            change(count++);
+            return begun();
+        }));
+        while (!early && count < 20)
+            change(count++);
+        QueueRelease(a.m_thread, LongStroke());
+        EXPECT_TRUE(WaitDrained(a.m_thread));
+        records = a.Undo()->m_index;
+        return PixelPrint(a.Pixels());
     }
 
     // The windows' brush, as TStrokeCanvas sets it up.
@@ -174,6 +206,59 @@ TEST_F(CanvasStrokesThreadsTest, TwoViewsOfOneDocumentDrawTheirStrokesOneAfterTh
     EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
 }
 
+// A finger painting on view A runs on the GUI thread through the window's
+// direct calls while view B's queue is idle; B's pen stroke, queued
+// meanwhile, waits until the finger is lifted instead of drawing into the
+// middle of A's stroke.
+TEST_F(CanvasStrokesThreadsTest, AStrokeOfDirectCallsHoldsTheDocumentUntilItsRelease)
+{
+    m_base.m_engine->SetSingleTouchPaint(true);
+    const int32_t finger = 7;
+    TStrokeCanvas alone(4);
+    alone.m_engine->SetSingleTouchPaint(true);
+    DrawStroke(*alone.m_canvas, LongStroke(), finger, kContactTouch);
+    const std::string fingerAlone = PixelPrint(alone.Layer()->m_image32);
+    ASSERT_EQ(alone.Undo()->m_index, 1);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    const std::vector<TPointD> points = LongStroke();
+    const TPenState pen;
+    a.m_thread.DirectPress(points.front().x, points.front().y, pen, finger, kContactTouch);
+    const size_t half = points.size() / 2;
+    for (size_t i = 1; i < half; ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    ASSERT_TRUE(a.m_canvas->IsStroking());
+    QueueStroke(b.m_thread, ShortStroke());
+    for (size_t i = half; i < points.size(); ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    a.m_thread.DirectRelease(points.back().x, points.back().y, pen, finger, kContactTouch);
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+    ASSERT_TRUE(WaitUntil([&] { return !a.m_thread.IsBusy(); }));
+
+    // The finger's record first, the pen's second: undoing once leaves the finger's stroke alone.
+    ASSERT_EQ(a.Undo()->m_index, 2);
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), fingerAlone);
+    b.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(a.Pixels()), PixelPrint(CImageTile32(400, 300)));
+}
+
+// The brush preview a panel draws of the current brush on the GUI thread
+// while a press is queued leaves the brush as it is: the stroke takes the
+// brush's own size at its press, not the preview's smaller one.
+TEST_F(CanvasStrokesThreadsTest, BrushPreviewsDrawnAtThePressLeaveTheStrokeAsPressed)
+{
+    int32_t records = 0;
+    const std::string alone = DrawnAlone({LongStroke()}, records);
+    // A preview 8 pixels high draws the size-12 brush at size 4.
+    CImage32 preview(40, 8);
+    const auto drawPreview = [&](int) { DrawBrushPreview(&m_base.m_brush, preview, 0); };
+    EXPECT_EQ(DrawLongStrokeWhile(true, drawPreview, records), alone);
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(m_base.m_brush.GetSize(), 12.0);
+}
+
 // A 48-pixel tip image: a disc, or the whole square.
 CImage32 TipImage(bool disc)
 {
@@ -200,10 +285,12 @@ void UseBitmapBrush(TStrokeCanvas& c)
     c.m_engine->SelectBrush(&c.m_brush);
 }
 
-// While one window's stroke draws on its canvas thread, the GUI thread
-// resizes the shared brush and loads another tip into the shared images:
-// the stroke draws on with the brush and tip it took at its press.
-TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesTheStrokeAsPressed)
+// The GUI thread resizes the shared brush and loads other tips into the
+// shared images while one window's stroke draws on its canvas thread, or
+// after its press was queued and before the thread has begun the stroke
+// (another view's stroke may hold it back that long): the stroke draws with
+// the brush and tip the press found.
+TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStrokeAsPressed)
 {
     TStrokeCanvas alone(4);
     UseBitmapBrush(alone);
@@ -211,23 +298,17 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedWhileAStrokeDrawsLeavesThe
     const std::string expected = PixelPrint(alone.Layer()->m_image32);
     ASSERT_NE(expected, PixelPrint(CImageTile32(400, 300)));
 
-    UseBitmapBrush(m_base);
-    TWindow a(m_base.m_engine.get(), nullptr);
-    const std::vector<TPointD> points = LongStroke();
-    const TPenState pen;
-    a.m_thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
-    for (size_t i = 1; i < points.size(); ++i)
-        a.m_thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitStroking(*a.m_canvas));
-    for (int i = 0; i < 20; ++i) {
-        m_base.m_brush.SetSize(i % 2 == 0 ? 40.0 : 8.0, true);
-        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(i % 2 != 0), u"tip", 0, 0);
+    const auto changeBrush = [&](int count) {
+        m_base.m_brush.SetSize(count % 2 == 0 ? 40.0 : 8.0, true);
+        m_base.Env()->GetBrushImages().m_tips[0].SetSlot(TipImage(count % 2 != 0), u"tip", 0, 0);
+    };
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "before the stroke begins" : "while it draws");
+        UseBitmapBrush(m_base);
+        int32_t records = 0;
+        EXPECT_EQ(DrawLongStrokeWhile(early, changeBrush, records), expected);
+        EXPECT_EQ(records, 1);
     }
-    a.m_thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
-    ASSERT_TRUE(WaitDrained(a.m_thread));
-
-    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
-    EXPECT_EQ(a.Undo()->m_index, 1);
 }
 
 } // namespace
