@@ -446,6 +446,7 @@ void WidgetLayerList::importProject(const QString& path)
     endProcessing();
     if (result == vask::PROJECT_IMPORT_DONE) {
         doc->SetModified();
+        WidgetCanvas::warnOversizedTexts(this, info.m_oversizedTexts);
         return;
     }
     // Half an import is none: the document, its history and its modified
