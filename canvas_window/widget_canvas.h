@@ -137,10 +137,13 @@ public:
     void copyDocument(const vask::CMangaDoc& source);
     // Loads the project file; false, after a warning, when it cannot be read.
     bool loadProject(const vask::WString& path);
-    // The warnings of a project file that cannot be read at all, and of one
-    // whose named layers could not be read whole (nothing for no names).
+    // The warnings of a project file that cannot be read at all, of one
+    // whose named layers could not be read whole, and of one whose named
+    // layers hold a text left blank as far larger than the page (nothing for
+    // no names).
     static void warnInvalidProject(QWidget* parent, const vask::WString& path);
     static void warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names);
+    static void warnOversizedTexts(QWidget* parent, const std::vector<vask::WString>& names);
     // The warning that layers more layers do not fit in a document with room
     // for room more under the layer limit.
     static void warnNoLayerRoom(QWidget* parent, int layers, int room);

@@ -25,6 +25,7 @@ const int kToolInvalidProject = 91;
 const int kFileLayerDataMissing = 11;
 const int kFileRepairLayerTree = 27;
 const int kFileNoLayerRoom = 28;
+const int kFileTextTooLarge = 33;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -70,14 +71,29 @@ void WidgetCanvas::warnInvalidProject(QWidget* parent, const vask::WString& path
     warn(parent, textTool(kToolInvalidProject), path);
 }
 
-void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
+namespace {
+
+// The message, then the names (nothing for no names).
+void warnLayers(QWidget* parent, int message, const std::vector<vask::WString>& names)
 {
     if (names.empty())
         return;
-    QString text = textFile(kFileLayerDataMissing) + QStringLiteral("\n\n");
+    QString text = textFile(message) + QStringLiteral("\n\n");
     for (const vask::WString& name : names)
         text += vask::ToQString(name) + QStringLiteral(", ");
     QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
+void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    warnLayers(parent, kFileLayerDataMissing, names);
+}
+
+void WidgetCanvas::warnOversizedTexts(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    warnLayers(parent, kFileTextTooLarge, names);
 }
 
 void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
@@ -154,6 +170,7 @@ bool WidgetCanvas::loadProject(const vask::WString& path)
         return false;
     }
     warnMissingLayers(this, info.m_missingLayers);
+    warnOversizedTexts(this, info.m_oversizedTexts);
     offerTreeRepair(this, *canvas->GetDoc());
     return true;
 }

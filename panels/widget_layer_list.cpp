@@ -439,8 +439,10 @@ void WidgetLayerList::importProject(const QString& path)
     vask::TProjectLoadInfo info;
     const vask::TProjectImport result = vask::ImportProjectStep(*doc, *edit->GetUndo(), file, info);
     endProcessing();
-    if (result == vask::PROJECT_IMPORT_DONE)
+    if (result == vask::PROJECT_IMPORT_DONE) {
+        WidgetCanvas::warnOversizedTexts(this, info.m_oversizedTexts);
         return;
+    }
     edit->GetView()->InvalidateAll();
     edit->GetView()->Update();
     if (result == vask::PROJECT_IMPORT_DAMAGED)

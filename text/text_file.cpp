@@ -361,6 +361,18 @@ const TTextRow kRows[] = {
       "Die Einstellungen konnten nicht gespeichert werden. Die bisherigen Dateien wurden behalten:",
       "Impossible d'enregistrer les paramètres. Les fichiers précédents ont été conservés :",
       "Не удалось сохранить настройки. Прежние файлы сохранены:"}},
+    // The layers named after it hold a text the open left blank.
+    {33,
+     {"A text in these layers is far larger than the page and was left blank:",
+      "次のレイヤーのテキストはページよりはるかに大きいため、空白のままにしました:",
+      "以下图层中的文字远大于页面，已留空:",
+      "以下圖層中的文字遠大於頁面，已留空:",
+      "다음 레이어의 텍스트가 페이지보다 훨씬 커서 비워 두었습니다:",
+      "Um texto destas camadas é muito maior que a página e foi deixado em branco:",
+      "Un texto de estas capas es mucho mayor que la página y se dejó en blanco:",
+      "Ein Text in diesen Ebenen ist weit größer als die Seite und wurde leer gelassen:",
+      "Un texte de ces calques est bien plus grand que la page et a été laissé vide :",
+      "Текст в этих слоях намного больше страницы и оставлен пустым:"}},
 };
 
 }  // namespace

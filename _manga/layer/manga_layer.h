@@ -309,8 +309,10 @@ public:
     void UpdateVector();
     // Kind 8: renders the text record at the document's resolution into
     // m_image32, sized to the rendered text, rebuilds m_levels32, the draft
-    // rectangle and the own thumbnails, and marks the layer modified.
-    void RenderText();
+    // rectangle and the own thumbnails, and marks the layer modified. A text
+    // that would draw more pixels than the page allows (GetTextPixelLimit)
+    // is refused, the layer left as it was: false.
+    bool RenderText();
     // Pen layers: with a document, starts a render of the strokes into
     // m_image32, the document's 32-bit working copy kept in step, at the
     // document's resolution; without one nothing.

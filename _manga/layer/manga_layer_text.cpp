@@ -12,11 +12,14 @@ const int32_t kTextDefaultDpi = 600;
 
 } // namespace
 
-void CMangaLayer::RenderText()
+bool CMangaLayer::RenderText()
 {
     CImage32 text(0, 0);
     const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
-    m_text.GetTextObject().Render32(text, dpi);
+    const int64_t limit = m_doc != nullptr ? GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc))
+                                           : GetTextPixelLimit(1, 1);
+    if (!m_text.GetTextObject().Render32(text, dpi, limit))
+        return false;
     m_image32.CopyFromImage(text);
     GetLevels32().m_levels[0] = &m_image32;
     ResizeMipmapLevels<CImageTile32>(GetLevels32());
@@ -24,6 +27,7 @@ void CMangaLayer::RenderText()
     UpdateDraftRect();
     UpdateThumb();
     SetModifiedFlag(true);
+    return true;
 }
 
 } // namespace vask

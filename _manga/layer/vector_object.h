@@ -92,8 +92,10 @@ public:
     void UpdateBitmap();
     // Renders the text record into the bitmap at the document's resolution:
     // 1 bit for plain text (no anti-aliasing, edge or turn), else 32 bits
-    // in the object's colour. The position is kept.
-    void RenderText();
+    // in the object's colour. The position is kept. A text that would draw
+    // more pixels than the page allows (GetTextPixelLimit) is refused: the
+    // bitmap becomes a blank 1 x 1 one of its depth and the answer is false.
+    bool RenderText();
 
     // ---- 3D objects (kind 12) ----
     // Renders the scene through the camera into m_image32, on white, the

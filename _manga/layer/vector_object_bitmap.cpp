@@ -126,25 +126,33 @@ void CVectorObject::SetImage1(const CImage1& image, int32_t kind)
 }
 
 // The setters render the thumbnails from the new bitmap; they do not
-// depend on the position restored afterwards.
-void CVectorObject::RenderText()
+// depend on the position restored afterwards. A text far larger than the
+// page leaves a blank 1 x 1 bitmap.
+bool CVectorObject::RenderText()
 {
     const int32_t x = m_rect.x;
     const int32_t y = m_rect.y;
     const int32_t dpi = GetDocDpi();
+    const int64_t limit = GetTextPixelLimit(GetDocWidth(), GetDocHeight());
+    bool drawn = false;
     if (!m_prop.m_aa && m_textInfo.m_edgePixel[0] == 0 && m_textInfo.m_rotRad == 0.0) {
         CImage1 mask(1, 1);
-        m_textInfo.RenderMask(mask, dpi);
+        drawn = m_textInfo.RenderMask(mask, dpi, limit);
+        if (!drawn)
+            mask.Fill(false);
         SetImage1(mask, kTextKind);
     } else {
         m_textInfo.m_color = m_prop.m_color;
         m_textInfo.m_antiAlias = m_prop.m_aa;
         CImage32 image(1, 1);
-        m_textInfo.Render32(image, dpi);
+        drawn = m_textInfo.Render32(image, dpi, limit);
+        if (!drawn)
+            image.Fill(TPixel32{0});
         SetImage32(image, kTextKind);
     }
     m_rect.x = x;
     m_rect.y = y;
+    return drawn;
 }
 
 void CVectorObject::GetBitmapSize(int32_t& w, int32_t& h) const

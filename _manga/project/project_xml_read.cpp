@@ -287,7 +287,11 @@ void ReadTextLayer(TLayerReader& r, TLayerElement& el, CMangaLayer& layer)
 
 void ReadVectorLayer(TLayerReader& r, const TLayerElement& el, CMangaLayer& layer)
 {
-    ReadVectorObjects(layer, &el.m_e, &r.m_chunks, LayerEntryName(el.m_index, "vector"), r.m_fonts, nullptr);
+    int32_t refusedTexts = 0;
+    ReadVectorObjects(layer, &el.m_e, &r.m_chunks, LayerEntryName(el.m_index, "vector"), r.m_fonts, nullptr,
+                      &refusedTexts);
+    if (refusedTexts > 0)
+        r.m_info.m_oversizedTexts.push_back(XmlGetAttrW(&el.m_e, "name"));
     CVectorList& list = layer.GetVectorList();
     const std::string counter = Attr(el.m_e, "vectorCount");
     list.SetObjectCounter(counter.empty() ? list.GetObjects().m_count : StrToInt(counter));

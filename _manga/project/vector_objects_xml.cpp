@@ -391,8 +391,9 @@ void ReadTextPosition(const TiXmlElement& e, CVectorObject& object)
     }
 }
 
-// Without a stored bitmap the text is rendered afresh.
-void ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader,
+// Without a stored bitmap the text is rendered afresh; false when it is
+// refused as far larger than the page.
+bool ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader,
                           const std::string& name)
 {
     object.SetText(WString());
@@ -400,10 +401,11 @@ void ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkRe
     object.m_prop.m_name = object.m_textInfo.GetFirstLine();
     ReadTextPosition(e, object);
     const bool stored = !XmlGetAttr(&e, "bpp").empty();
-    if (stored && ReadObjectBitmap(e, object, reader, name, 8) != BITMAP_MISSING)
+    if (stored && ReadObjectBitmap(e, object, reader, name, 8) != BITMAP_MISSING) {
         ReadTextPosition(e, object);
-    else
-        object.RenderText();
+        return true;
+    }
+    return object.RenderText();
 }
 
 // Holds the far edges of a box read from a file to the int range: a shape's
@@ -429,7 +431,8 @@ private:
     CVectorObject& m_object;
 };
 
-void ReadObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader, const std::string& name)
+// False for a text refused as far larger than the page.
+bool ReadObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader, const std::string& name)
 {
     const CObjectBoxHold hold(object);
     ReadCommon(e, object);
@@ -443,12 +446,13 @@ void ReadObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* read
     else if (type == "img")
         ReadImageObject(e, object, reader, name);
     else if (type == "text")
-        ReadTextBitmapObject(e, object, reader, name);
+        return ReadTextBitmapObject(e, object, reader, name);
     else if (type == "comic") {
         object.SetComic(object.m_prop.m_name);
         ReadComicFrame(&e, object.m_prop.m_paper);
     } else if (type == "3d")
         ReadStage3D(e, object);
+    return true;
 }
 
 } // namespace
@@ -467,7 +471,8 @@ bool WriteVectorObjects(CMangaLayer& layer, TiXmlElement* parent, CChunkWriter* 
 }
 
 bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkReader* reader,
-                       const std::string& prefix, CFontList* /*fonts*/, TProgressFunc progress)
+                       const std::string& prefix, CFontList* /*fonts*/, TProgressFunc progress,
+                       int32_t* refusedTexts)
 {
     const int count = XmlCountChildren(element, "S");
     CVectorList& list = layer.GetVectorList();
@@ -478,7 +483,8 @@ bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkRe
         if (object == nullptr)
             break;
         object->m_doc = layer.GetDoc();
-        ReadObject(*child, *object, reader, prefix + IntToStr(i));
+        if (!ReadObject(*child, *object, reader, prefix + IntToStr(i)) && refusedTexts != nullptr)
+            ++*refusedTexts;
         object->ResetThumb();
         object->RenderThumb();
         SetProgressRows(progress, i, count);

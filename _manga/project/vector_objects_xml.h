@@ -23,10 +23,13 @@ class CMangaLayer;
 bool WriteVectorObjects(CMangaLayer& layer, TiXmlElement* parent, CChunkWriter* writer, const std::string& prefix);
 // Appends one object per "S" child of element (up to the list's 1024),
 // reporting (index, count) after each; the bitmaps come from the chunk
-// reader when one is given. The font list is not used. True; a number that
-// does not parse throws boost::bad_lexical_cast, the objects appended so
-// far staying in the list.
+// reader when one is given. The font list is not used. A text without its
+// bitmap is rendered; one far larger than the page is refused
+// (CVectorObject::RenderText) and counted in refusedTexts when given. True;
+// a number that does not parse throws boost::bad_lexical_cast, the objects
+// appended so far staying in the list.
 bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkReader* reader,
-                       const std::string& prefix, CFontList* fonts, TProgressFunc progress);
+                       const std::string& prefix, CFontList* fonts, TProgressFunc progress,
+                       int32_t* refusedTexts = nullptr);
 
 } // namespace vask

@@ -19,6 +19,15 @@ namespace {
 const double kMaxPixelSize = 5000.0;
 const int64_t kMaxTextBox = 20000;
 const int32_t kMaxEdgeWidth = 5000;
+// A text may draw this many pixels on any page, and as many as this many pages.
+const int64_t kTextPixelFloor = int64_t{1} << 23;
+const int64_t kTextPagesLimit = 16;
+
+// The pixels of a w x h image, 0 for an empty or negative side.
+int64_t PixelCount(int64_t w, int64_t h)
+{
+    return w > 0 && h > 0 ? w * h : 0;
+}
 
 // A rectangle in 64 bits with the union rule of TRect::Include (an all-zero
 // rectangle adds nothing; an all-zero union becomes the other one).
@@ -184,7 +193,7 @@ double CTextInfo::ToPixel(double value, int32_t dpi) const
     return std::trunc(std::max(-kMaxPixelSize, std::min(kMaxPixelSize, pixels)));
 }
 
-void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
+bool CTextInfo::Render32(CImage32& dst, int32_t dpi, int64_t maxPixels) const
 {
     int32_t lineSpacing = 0;
     CFontWin32 font(*this, dpi, lineSpacing);
@@ -192,6 +201,22 @@ void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
     const int32_t margin = ClampEdgeWidth(m_edgePixel[0]) + ClampEdgeWidth(m_edgePixel[1]);
     CImageViewWin32 scratch;
     const TTextLayout layout = LayOut(*this, font, scratch.GetDC(), lineSpacing, 3);
+
+    // The work image holds the box with its margins (the turn of a column
+    // layout keeps its pixels), a rotation its bounds: neither may pass
+    // maxPixels.
+    const bool rotated = std::isfinite(m_rotRad) && m_rotRad != 0.0;
+    const int64_t w = int64_t(layout.m_boxW) + 2 * margin;
+    const int64_t h = int64_t(layout.m_boxH) + 2 * margin;
+    if (PixelCount(w, h) > maxPixels)
+        return false;
+    if (rotated && w > 0 && h > 0) {
+        double rw = 0;
+        double rh = 0;
+        GetRotatedBoundsSize(TRect(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)), m_rotRad, rw, rh);
+        if (PixelCount(static_cast<int64_t>(std::ceil(rw)), static_cast<int64_t>(std::ceil(rh))) > maxPixels)
+            return false;
+    }
 
     // dst serves as the work image: black glyphs over opaque white.
     dst.Resize(layout.m_boxW + 2 * margin, layout.m_boxH + 2 * margin);
@@ -206,11 +231,12 @@ void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
         PaintEdges(*this, dst);
     if (m_column)
         RotateRight90(dst, nullptr);
-    if (std::isfinite(m_rotRad) && m_rotRad != 0.0)
+    if (rotated)
         Rotate(dst, m_rotRad, m_antiAlias);
+    return true;
 }
 
-void CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
+bool CTextInfo::RenderMask(CImage1& dst, int32_t dpi, int64_t maxPixels) const
 {
     int32_t lineSpacing = 0;
     CFontWin32 font(*this, dpi, lineSpacing);
@@ -218,6 +244,8 @@ void CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
     CDibSection dib;
     dib.Create1(1, 1);
     const TTextLayout layout = LayOut(*this, font, GetDcPainter(dib.GetDC()), lineSpacing, 0);
+    if (PixelCount(layout.m_boxW, layout.m_boxH) > maxPixels)
+        return false;
 
     if (dib.Create1(layout.m_boxW, layout.m_boxH)) {
         QPainter* dc = GetDcPainter(dib.GetDC());
@@ -234,6 +262,12 @@ void CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
     dst.Resize(mask.m_width, mask.m_height);
     dst.Fill(false);
     dst.CopyAt(0, 0, mask);
+    return true;
+}
+
+int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight)
+{
+    return std::max(kTextPixelFloor, kTextPagesLimit * PixelCount(pageWidth, pageHeight));
 }
 
 } // namespace vask

@@ -23,6 +23,12 @@ namespace vask {
 // boxW - lineW for 2.
 int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 
+// The most pixels a text renders for a page of the size: 16 pages, and at
+// least 2^23 pixels on any page. A text box the file gives is limited only
+// by the 20000-pixel sides, so that a far larger one is refused rather than
+// drawn.
+int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight);
+
 class CTextInfo {
 public:
     CTextInfo() = default;
@@ -51,12 +57,15 @@ public:
 
     // Replaces dst with the rendered text at dpi dots per inch: the glyphs in
     // m_color (alpha from the coverage) inside the edges, turned upright for
-    // a column layout, then rotated by m_rotRad.
-    void Render32(CImage32& dst, int32_t dpi) const;
+    // a column layout, then rotated by m_rotRad. False, dst untouched, when
+    // the image, before or after its rotation, would hold more than
+    // maxPixels pixels; the lines are measured, not drawn.
+    bool Render32(CImage32& dst, int32_t dpi, int64_t maxPixels = INT64_MAX) const;
     // Replaces dst with the glyph mask at dpi dots per inch (1 where a glyph
     // covers the pixel), turned for a column layout; rotation, edges and
-    // colour do not apply.
-    void RenderMask(CImage1& dst, int32_t dpi) const;
+    // colour do not apply. False, dst untouched, when the mask would hold
+    // more than maxPixels pixels.
+    bool RenderMask(CImage1& dst, int32_t dpi, int64_t maxPixels = INT64_MAX) const;
 
     WString m_fontName;
     int32_t m_charSet = 0;

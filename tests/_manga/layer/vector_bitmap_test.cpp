@@ -2,8 +2,10 @@
 
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
 #include "tests/support/tile_count.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vask {
 namespace {
@@ -192,6 +195,121 @@ TEST_F(VectorBitmap, RepeatsDrawAGridOfCopies)
     m_object.m_prop.m_repeatX = 1 << 30;
     m_object.m_prop.m_repeatY = 1 << 30;
     EXPECT_EQ(TRect(10, 20, 990, 780), Draw(pure));
+}
+
+// FNV-1a over the size and every pixel of the image.
+template <class TImage>
+uint64_t PixelDigest(const TImage& image)
+{
+    uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    add(static_cast<uint64_t>(image.m_width));
+    add(static_cast<uint64_t>(image.m_height));
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            add(image.GetPixel(x, y).m_v);
+    return h;
+}
+
+// Texts of every kind of render well within the page keep the pixels they
+// had before the size check: mask, anti-aliased, edged, vertical, rotated,
+// and a text layer's.
+TEST_F(VectorBitmap, NormalTextsKeepTheirPixels)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    struct TCase {
+        const char* name;
+        bool aa;
+        int32_t inner;
+        int32_t outer;
+        bool column;
+        double rot;
+        uint64_t digest;
+    };
+    const TCase cases[] = {
+        {"mask", false, 0, 0, false, 0.0, 0x768ff86f41cfcff3ull},
+        {"anti-aliased", true, 0, 0, false, 0.0, 0x44da4c077fbc6278ull},
+        {"edged", true, 3, 5, false, 0.0, 0xe19c1f4106b01ef5ull},
+        {"vertical", true, 0, 2, true, 0.0, 0xf57c6128a1f20ccaull},
+        {"rotated", true, 0, 0, false, 0.4, 0x3daf600b86114e70ull},
+    };
+    for (const TCase& c : cases) {
+        CVectorObject object;
+        object.m_doc = &m_doc;
+        object.SetText(u"Aq");
+        CTextInfo& info = object.GetTextInfo();
+        info.SetFont(u"DejaVu Sans", 0);
+        info.m_charSize = 24.0;
+        info.AddLine(u"Aq \u65e5");
+        info.AddLine(u"gW");
+        info.m_edgePixel[0] = c.inner;
+        info.m_edgePixel[1] = c.outer;
+        info.m_column = c.column;
+        info.m_rotRad = c.rot;
+        object.m_prop.m_aa = c.aa;
+        object.m_prop.m_color = 0xFF2040C0u;
+        object.SetPosition(-30, 700);
+        object.RenderText();
+        const uint64_t digest = object.m_bpp == 1 ? PixelDigest(object.m_image1) : PixelDigest(object.m_image32);
+        std::fprintf(stderr, "%s: %016llx\n", c.name, static_cast<unsigned long long>(digest));
+        EXPECT_EQ(c.digest, digest) << c.name;
+        EXPECT_EQ(-30, object.GetX()) << c.name;
+        EXPECT_EQ(700, object.GetY()) << c.name;
+    }
+    CMangaLayer layer;
+    layer.Init(8, 1000, 800, &m_doc);
+    layer.GetText().AddLine(u"Hello");
+    layer.GetText().GetTextObject().SetFont(u"DejaVu Sans", 0);
+    layer.RenderText();
+    std::fprintf(stderr, "layer: %d x %d, %016llx\n", layer.m_image32.m_width, layer.m_image32.m_height,
+                 static_cast<unsigned long long>(PixelDigest(layer.m_image32)));
+    EXPECT_EQ(0xf32d09babf4632a1ull, PixelDigest(layer.m_image32));
+}
+
+// A text far larger than the page is measured, not drawn: a text object is
+// left a blank 1 x 1 bitmap at its place, a text layer keeps its pixels.
+TEST_F(VectorBitmap, TextsFarLargerThanThePageAreRefused)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.SetSizeValues(400, 300);
+    const auto huge = [](CTextInfo& info) {
+        info.SetFont(u"DejaVu Sans", 0);
+        info.m_unit = 1;
+        info.m_charSize = 5000.0;
+        for (int i = 0; i < 4; ++i)
+            info.AddLine(u"MMMM");
+    };
+    for (const bool aa : {false, true}) {
+        CVectorObject object;
+        object.m_doc = &m_doc;
+        object.SetText(u"MMMM");
+        huge(object.GetTextInfo());
+        object.m_prop.m_aa = aa;
+        object.SetPosition(-100, -50);
+        EXPECT_FALSE(object.RenderText()) << aa;
+        const int32_t w = aa ? object.m_image32.m_width : object.m_image1.m_width;
+        const int32_t h = aa ? object.m_image32.m_height : object.m_image1.m_height;
+        EXPECT_EQ(aa ? 32 : 1, object.m_bpp) << aa;
+        EXPECT_EQ(1, w) << aa;
+        EXPECT_EQ(1, h) << aa;
+        EXPECT_EQ(0u, aa ? object.m_image32.GetPixel(0, 0).m_v : object.m_image1.GetPixel(0, 0).m_v) << aa;
+        EXPECT_EQ(-100, object.GetX()) << aa;
+        EXPECT_EQ(-50, object.GetY()) << aa;
+    }
+    CMangaLayer layer;
+    layer.Init(8, 400, 300, &m_doc);
+    layer.GetText().AddLine(u"Hello");
+    layer.GetText().GetTextObject().SetFont(u"DejaVu Sans", 0);
+    ASSERT_TRUE(layer.RenderText());
+    const uint64_t before = PixelDigest(layer.m_image32);
+    huge(layer.GetText().GetTextObject());
+    EXPECT_FALSE(layer.RenderText());
+    EXPECT_EQ(before, PixelDigest(layer.m_image32));
 }
 
 TEST_F(VectorBitmap, TextObjectsRenderTheirRecordAndHide)

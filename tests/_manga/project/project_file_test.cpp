@@ -9,6 +9,7 @@
 #include "_manga/undo/undo_apply.h"
 #include "tests/_manga/project/project_doc_fixture.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/thread_setting.h"
 
 #include <QDir>
@@ -178,6 +179,54 @@ TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
         std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
         ASSERT_GE(growth, 0) << material;
         EXPECT_LT(growth, int64_t{64} << 20) << material;
+    }
+}
+
+// A text object a file stores without its bitmap is drawn at the open. A
+// 5000-pixel font in four lines makes a box far beyond a 400 x 300 page: the
+// open refuses to draw it, names its layer, and allocates in proportion to
+// the page. The child reports its time.
+TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "the sanitizer's own memory hides the peak";
+    ASSERT_TRUE(LoadPinnedFonts());
+    for (const bool antiAlias : {true, false}) {
+        TProjectDoc project(400, 300);
+        CMangaLayer* layer = project.Add(7);
+        layer->SetName(u"captions");
+        CVectorObject* text = project.m_doc.InsertVectorObject(layer, -1);
+        text->SetText(u"MMMM");
+        CTextInfo& info = text->GetTextInfo();
+        info.SetFont(u"DejaVu Sans", 0);
+        info.m_unit = 1;
+        info.m_charSize = 5000.0;
+        for (int i = 0; i < 4; ++i)
+            info.AddLine(u"MMMM");
+        text->m_prop.m_aa = antiAlias;
+        text->SetPosition(-100, -50);
+        // No stored bitmap: the open renders the text.
+        text->m_image32.Resize(0, 0);
+        const WString path = m_folder.Path("text.kzp");
+        TProjectSaveInfo save;
+        ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+        ASSERT_LT(ReadFileBytes(path).size(), 16384u);
+        const int64_t growth = ChildPeakGrowth([&] {
+            const auto start = std::chrono::steady_clock::now();
+            TProjectDoc loaded(1, 1);
+            TProjectLoadInfo load = PixelLoad();
+            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
+                return false;
+            std::fprintf(stderr, "text of 4 x MMMM at 5000 px (%s): %.3f s\n", antiAlias ? "32-bit" : "mask",
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
+            return objects.GetCount() == 1 && objects.GetItem(0)->GetX() == -100 &&
+                   objects.GetItem(0)->GetY() == -50 && load.m_oversizedTexts.size() == 1 &&
+                   load.m_oversizedTexts[0] == u"captions";
+        });
+        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
+        ASSERT_GE(growth, 0) << antiAlias;
+        EXPECT_LT(growth, int64_t{64} << 20) << antiAlias;
     }
 }
 
