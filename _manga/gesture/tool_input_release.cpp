@@ -44,14 +44,8 @@ uint32_t CMangaToolInput::Release(int32_t button, double x, double y, const TPen
     }
     // The gesture ends where the button came up, also when no move reported
     // that point (a fast drag: press, then release far away).
-    if (x != m_viewX || y != m_viewY) {
-        TPointD doc;
-        view->ViewToCanvas(x, y, doc.x, doc.y);
-        TPointD snapDoc;
-        TPointD snapView;
-        SnapDocPoint(doc, snapDoc, snapView);
-        SetDocPoints(doc, snapDoc, snapView);
-    }
+    if (x != m_viewX || y != m_viewY)
+        SetDocPointsAtView(x, y);
     const bool canEdit = m_owner->CanDrawOnCurrentLayer();
     const bool canUse = m_owner->IsGestureFree();
     flags |= ReleaseBrushAndShapes(button, x, y, pen, canEdit, canUse);

@@ -172,6 +172,16 @@ bool CMangaToolInput::KeysAllowDrawing() const
 
 // ---- pointer update ----
 
+void CMangaToolInput::SetDocPointsAtView(double x, double y)
+{
+    TPointD doc;
+    m_owner->GetView()->ViewToCanvas(x, y, doc.x, doc.y);
+    TPointD snapDoc;
+    TPointD snapView;
+    SnapDocPoint(doc, snapDoc, snapView);
+    SetDocPoints(doc, snapDoc, snapView);
+}
+
 uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
 {
     if (m_owner->IsInputSuspended())
@@ -183,12 +193,7 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
     m_deltaX = x - m_viewX;
     m_deltaY = y - m_viewY;
     m_owner->GetTools()->AddPointerDelta(m_deltaX, m_deltaY);
-    TPointD doc;
-    view->ViewToCanvas(x, y, doc.x, doc.y);
-    TPointD snapDoc;
-    TPointD snapView;
-    SnapDocPoint(doc, snapDoc, snapView);
-    SetDocPoints(doc, snapDoc, snapView);
+    SetDocPointsAtView(x, y);
     m_viewX = x;
     m_viewY = y;
     CBrushInfo* brush = m_owner->GetEnv()->GetStrokeBrush();
@@ -201,8 +206,8 @@ uint32_t CMangaToolInput::UpdatePointer(double x, double y, bool pressing)
     }
     m_owner->UpdateInfoText();
     CSnapRuler* ruler = m_owner->GetDoc()->GetSnapRuler();
-    ruler->m_lastX = doc.x;
-    ruler->m_lastY = doc.y;
+    ruler->m_lastX = m_docPoint.x;
+    ruler->m_lastY = m_docPoint.y;
     uint32_t flags = MoveRuler(x, y);
     const CToolState* state = m_owner->GetToolState();
     const uint32_t keyMode = m_owner->GetKeyMode();

@@ -297,6 +297,8 @@ private:
     void DocumentDelta(double& dx, double& dy) const;
     // The document point snapped by the snap ruler, and its view point.
     void SnapDocPoint(const TPointD& doc, TPointD& snapDoc, TPointD& snapView) const;
+    // The pointer's document points (plain and snapped) at the view point.
+    void SetDocPointsAtView(double x, double y);
     void HoverPenStroke();
     uint32_t HoverTransform(bool pressing);
     void SetOverlayPointer();
