@@ -99,6 +99,10 @@ if [ "$sanitizer_build_status" -ne 0 ]; then
 fi
 
 stage "sanitizer tests"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+# The leak checker of Debian 12's compiler loses track of a thread's dynamic
+# TLS once the loaded Qt image plugins have grown it, and its tracer then
+# crashes at exit ("Tracer caught signal 11", a DTLS range of garbage);
+# without the interception it scans what it can see and reports leaks alike.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 stage_done "sanitizer tests"
