@@ -4,7 +4,7 @@
 // drawn colour layer, with threaded drawing on (the canvas event thread's
 // worker drives the controller; the window's 20 ms brush timer repaints) and
 // off (the GUI thread draws and repaints after each move). The engine runs
-// 8 worker threads; the run prints how many cores it had.
+// 8 worker threads; the run prints how many cores it had and the CPU model.
 //
 // The cases:
 // - (none): one empty 1920 x 1080 layer, a 12-px pen.
@@ -35,7 +35,8 @@
 //
 // pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>[/case]:
 // milliseconds; paint_ms (the peer's) is the mean time per move of its fill.
-// The aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or more).
+// The aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or
+// more), and no move later than one display frame (16 ms).
 #include "_manga/brush/brush_info.h"
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
