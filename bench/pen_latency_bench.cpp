@@ -4,7 +4,7 @@
 // drawn colour layer, with threaded drawing on (the canvas event thread's
 // worker drives the controller; the window's 20 ms brush timer repaints) and
 // off (the GUI thread draws and repaints after each move). The engine runs
-// 8 worker threads; the run prints how many cores it had.
+// 8 worker threads; the run prints how many cores it had and the CPU model.
 //
 // The cases:
 // - (none): one empty 1920 x 1080 layer, a 12-px pen.
@@ -14,6 +14,14 @@
 //   about 40 % of the tiles empty, 20 % one flat colour, 40 % painted.
 // - thin: the 1920 x 1080 canvas with a 3-px pen on a spiral at 4 px a move,
 //   so that only a move's own segment can ink its point.
+// - page_painted: the page with its drawn layer painted like the 19 under it
+//   and made current by a click on its row in the layer panel's list (the
+//   list's own press and release, then the canvas refresh its update flags
+//   ask for), after the bottom layer was current.
+// - page_zoom50: the page at zoom 0.5, so that every frame draws from the
+//   reduced levels and brings the drawn layer's stale levels up to date.
+// - page_busy: the page while one busy loop per core of the run spins on
+//   that core at normal priority for the whole drive.
 //
 // A move's latency runs from posting its event to the end of the first paint
 // event whose rectangle holds the move's point after the stroke has taken
@@ -27,7 +35,8 @@
 //
 // pen_latency_<p50|p95|max>/<vask|qwidget>/<threaded|direct>[/case]:
 // milliseconds; paint_ms (the peer's) is the mean time per move of its fill.
-// The aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or more).
+// The aim: p95 under 8 ms and under twice the peer's (a ratio of x0.5 or
+// more), and no move later than one display frame (16 ms).
 #include "_manga/brush/brush_info.h"
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
@@ -43,8 +52,11 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
+#include "support/core_count.h"
 #include "support/percentile.h"
 #include "canvas_window/widget_canvas.h"
+#include "host/update_flags.h"
+#include "panels/layer_list.h"
 
 #include "support/qt_application.h"
 
@@ -52,14 +64,18 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <pthread.h>
 #include <sched.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -86,6 +102,10 @@ typedef std::vector<QPoint> TPath;
 enum EPath { PATH_LISSAJOUS, PATH_SPIRAL };
 enum EUnder { UNDER_NONE, UNDER_DENSE, UNDER_SPARSE };
 
+// The drawn layer: empty and current from the start, or painted and made
+// current by a click in the layer panel's list.
+enum EDrawn { DRAWN_EMPTY, DRAWN_PAINTED_CLICKED };
+
 struct TCase {
     const char* name;
     int32_t width;
@@ -93,13 +113,20 @@ struct TCase {
     double penSize;
     EPath path;
     EUnder under;
+    EDrawn drawn;
+    double zoom;
+    // One busy loop per core of the run while the moves are driven.
+    bool busy;
 };
 
 const TCase kCases[] = {
-    {"", kWidth, kHeight, 12.0, PATH_LISSAJOUS, UNDER_NONE},
-    {"page", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE},
-    {"page_sparse", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_SPARSE},
-    {"thin", kWidth, kHeight, 3.0, PATH_SPIRAL, UNDER_NONE},
+    {"", kWidth, kHeight, 12.0, PATH_LISSAJOUS, UNDER_NONE, DRAWN_EMPTY, 1.0, false},
+    {"page", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 1.0, false},
+    {"page_sparse", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_SPARSE, DRAWN_EMPTY, 1.0, false},
+    {"thin", kWidth, kHeight, 3.0, PATH_SPIRAL, UNDER_NONE, DRAWN_EMPTY, 1.0, false},
+    {"page_painted", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_PAINTED_CLICKED, 1.0, false},
+    {"page_zoom50", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 0.5, false},
+    {"page_busy", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 1.0, true},
 };
 
 // A Lissajous figure over the window, up to 2 pixels per move.
@@ -136,12 +163,54 @@ TPath MakePath(EPath kind)
     return path;
 }
 
-int CountCores()
+// The cores the process may run on.
+std::vector<int> RunCores()
 {
+    std::vector<int> cores;
     cpu_set_t set;
     CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            cores.push_back(cpu);
+    }
+    return cores;
 }
+
+// One thread per core of the run, each bound to its core and spinning at
+// normal priority until destroyed: the run's cores shared with other work.
+class CBusyLoops {
+public:
+    CBusyLoops()
+    {
+        for (int core : RunCores())
+            m_threads.emplace_back([this, core] { Spin(core); });
+    }
+    ~CBusyLoops()
+    {
+        m_stop.store(true);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    CBusyLoops(const CBusyLoops&) = delete;
+    CBusyLoops& operator=(const CBusyLoops&) = delete;
+
+private:
+    void Spin(int core)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(core, &set);
+        pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+        volatile uint64_t work = 0;
+        while (!m_stop.load(std::memory_order_relaxed))
+            work = work + 1;
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 QRect MoveRect(const QPoint& centre)
 {
@@ -161,6 +230,8 @@ struct TLatency {
     int shown = 0;
     // The peer's mean time per move to change its picture.
     double paint = 0.0;
+    // Why the run measured nothing; empty when it did.
+    std::string failure;
 };
 
 // Send times and latencies of the moves, on the GUI thread.
@@ -371,8 +442,9 @@ void PaintUnderLayer(CImageTile32& image, EUnder under, std::mt19937& rng)
     }
 }
 
-// Puts 19 layers under the drawn one; the drawn layer is the top one.
-void BuildPage(CMangaDoc& doc, EUnder under)
+// Puts 19 layers under the drawn one; the drawn layer is the top one,
+// painted like them when asked.
+void BuildPage(CMangaDoc& doc, EUnder under, EDrawn drawn)
 {
     if (under == UNDER_NONE)
         return;
@@ -381,11 +453,67 @@ void BuildPage(CMangaDoc& doc, EUnder under)
         int32_t index = 0;
         doc.AddLayer32(&index, false, false);
     }
-    for (int32_t i = 0; i + 1 < doc.GetLayerCount(); ++i) {
+    const int32_t painted = drawn == DRAWN_PAINTED_CLICKED ? doc.GetLayerCount() : doc.GetLayerCount() - 1;
+    for (int32_t i = 0; i < painted; ++i) {
         PaintUnderLayer(doc.GetLayer(i)->m_image32, under, rng);
         doc.GetLayer(i)->UpdateAll();
     }
-    doc.SetCurrentLayerKeepMarks(doc.GetLayerCount() - 1);
+    doc.SetCurrentLayerKeepMarks(drawn == DRAWN_PAINTED_CLICKED ? 0 : doc.GetLayerCount() - 1);
+}
+
+// A left click on the top row (the top layer) of a 300 x 800 layer list, by
+// the list's own press and release; then the canvas window refreshed as the
+// main window refreshes it for the flags they return. True when the top
+// layer is current afterwards.
+bool ClickTopLayerRow(WidgetCanvas& widget)
+{
+    CMangaCanvas* canvas = widget.mangaCanvas();
+    QScrollBar bar(Qt::Vertical);
+    CLayerList list;
+    list.SetScrollBar(&bar, 0);
+    list.Layout(canvas->GetView(), 300, 800);
+    const int32_t x = 150;
+    const int32_t y = CLayerList::RowHeight() / 2;
+    uint32_t flags = list.MouseMove(canvas->GetView(), x, y);
+    TLayerListAction action;
+    flags |= list.MouseDown(nullptr, canvas->GetEdit(), x, y, kButtonLeft, action);
+    flags |= list.MouseUp(canvas->GetEdit(), x, y, action);
+    widget.repaintDirty();
+    if (flags & UpdateFlags::CHILD)
+        widget.onUpdate();
+    if (flags & UpdateFlags::CHILD_R)
+        widget.updateLayout();
+    QCoreApplication::processEvents();
+    const CMangaDoc* doc = canvas->GetDoc();
+    return doc->GetCurrentIndex() == doc->GetLayerCount() - 1;
+}
+
+// The page of the case in a shown canvas window, the drawn layer current,
+// then the moves driven and their latencies.
+TLatency DriveCanvas(const TCase& c, CLatencyLog& log)
+{
+    CLatencyCanvas widget(&log);
+    CMangaCanvas* canvas = widget.mangaCanvas();
+    canvas->ResetDocument(c.width, c.height, 4, 600);
+    BuildPage(*canvas->GetDoc(), c.under, c.drawn);
+    widget.placed = true;
+    // The view is the window less its scroll bars.
+    widget.resize(kWidth + 20, kHeight + 20);
+    widget.show();
+    QCoreApplication::processEvents();
+    canvas->GetView()->GetViewTransform()->SetZoom(c.zoom);
+    canvas->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    widget.onUpdate();
+    TLatency latency;
+    if (c.drawn == DRAWN_PAINTED_CLICKED && !ClickTopLayerRow(widget)) {
+        latency.failure = "the click on the top row did not make the top layer current";
+        return latency;
+    }
+    std::unique_ptr<CBusyLoops> busy(c.busy ? new CBusyLoops : nullptr);
+    Drive(&widget, log, [] {});
+    while (widget.canvasThread->IsBusy())
+        Pump([] {});
+    return log.Summary();
 }
 
 TLatency MeasureOurs(const TCase& c, bool threaded)
@@ -396,25 +524,7 @@ TLatency MeasureOurs(const TCase& c, bool threaded)
     brush.SetSize(c.penSize, true);
     GetMangaEngine()->SelectBrush(&brush);
     CLatencyLog log(MakePath(c.path));
-    TLatency latency;
-    {
-        CLatencyCanvas widget(&log);
-        CMangaCanvas* canvas = widget.mangaCanvas();
-        canvas->ResetDocument(c.width, c.height, 4, 600);
-        BuildPage(*canvas->GetDoc(), c.under);
-        widget.placed = true;
-        // The view is the window less its scroll bars.
-        widget.resize(kWidth + 20, kHeight + 20);
-        widget.show();
-        QCoreApplication::processEvents();
-        canvas->GetView()->GetViewTransform()->SetZoom(1.0);
-        canvas->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
-        widget.onUpdate();
-        Drive(&widget, log, [] {});
-        while (widget.canvasThread->IsBusy())
-            Pump([] {});
-        latency = log.Summary();
-    }
+    const TLatency latency = DriveCanvas(c, log);
     GetMangaEngine()->GetSettings()->m_eventThread = 0;
     return latency;
 }
@@ -447,19 +557,24 @@ void Report(benchmark::State& state, const std::string& impl, const TCase& c, bo
             double TLatency::*figure)
 {
     const TLatency& latency = Measured(impl, c, threaded);
+    if (!latency.failure.empty()) {
+        state.SkipWithError(latency.failure.c_str());
+        return;
+    }
     if (latency.shown != kMoves) {
         state.SkipWithError((std::to_string(kMoves - latency.shown) + " moves never shown before the release").c_str());
         return;
     }
     for (auto _ : state)
         state.SetIterationTime(latency.*figure / 1000.0);
-    state.counters["cores"] = CountCores();
+    state.counters["cores"] = bench_support::UsableCoreCount();
     if (impl != "vask")
         state.counters["paint_ms"] = latency.paint;
 }
 
 const bool s_registered = [] {
-    std::printf("pen_latency_bench: %d cores, %d worker threads\n", CountCores(), kWorkers);
+    std::printf("pen_latency_bench: %d cores, %d worker threads, CPU %s\n", bench_support::UsableCoreCount(), kWorkers,
+                bench_support::CpuModelName().c_str());
     const std::pair<const char*, double TLatency::*> figures[] = {
         {"pen_latency_p50", &TLatency::p50}, {"pen_latency_p95", &TLatency::p95}, {"pen_latency_max", &TLatency::max}};
     for (const TCase& c : kCases) {
