@@ -16,6 +16,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
+#include "tests/support/psd_zipped_layer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -776,43 +777,6 @@ TEST(PsdImportCmyk, TransformPathAgreesWithTransicc)
     cmsDeleteTransform(transform);
 }
 
-namespace {
-
-// Rows copies of the row as one zlib stream, deflated a row at a time.
-std::string DeflatedRows(const std::vector<Bytef>& row, int32_t rows)
-{
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_COMPRESSION));
-    std::vector<Bytef> buffer(1 << 16);
-    std::string out;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        flush = --rows == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = const_cast<Bytef*>(row.data());
-        stream.avail_in = static_cast<uInt>(row.size());
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&stream, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    return out;
-}
-
-// A 64 x 64 document holding one opaque black layer of side x side at (0, 0),
-// its three channels zipped.
-std::string HugeZippedLayerFile(int32_t side)
-{
-    const std::string black = DeflatedRows(std::vector<Bytef>(static_cast<size_t>(side), 0), side);
-    const TLayerRecord layer{{0, 0, side, side}, {{0, black}, {1, black}, {2, black}}};
-    return Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) +
-           RawMerged(64, 64, 3, 0);
-}
-
-} // namespace
-
 // A small file whose zipped layer is far larger than the document: the import
 // holds no plane of the whole layer, and the layer comes back as it always
 // did, opaque black over its whole size, in uniform tiles.
@@ -822,7 +786,7 @@ TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
         GTEST_SKIP() << "a sanitizer's own memory hides the work's";
     const WString path = GetTempFolder() + u"psd_import_huge_layer.psd";
     for (const int32_t side : {16000, 32000}) {
-        ASSERT_TRUE(PutFileBytes(path, HugeZippedLayerFile(side))) << side;
+        ASSERT_TRUE(PutFileBytes(path, ZippedLayerFile(side, ZippedBlackChannel(side)))) << side;
         const int64_t growth = ChildPeakGrowth([&path, side] {
             CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
             TPsdImportOptions options;
