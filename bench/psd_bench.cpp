@@ -27,7 +27,7 @@
 #include "_manga/format/psd_import.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
-#include "tests/support/psd_zipped_layer.h"
+#include "tests/support/psd_layers.h"
 
 // Magick++ includes the assert header inside its own namespace; included
 // here first, the assert macro the benchmark header uses stays global.

@@ -16,7 +16,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
-#include "tests/support/psd_zipped_layer.h"
+#include "tests/support/psd_layers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -61,38 +61,6 @@ uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
     return layer.m_image32.GetPixel(x - layer.GetOfsX(), y - layer.GetOfsY()).m_v;
 }
 
-// A layer record: its edges (top, left, bottom, right) and each channel's id
-// and the bytes stored after its compression field.
-struct TLayerRecord {
-    int32_t m_edges[4];
-    std::vector<std::pair<int32_t, std::string>> m_channels;
-    std::string m_name = std::string();
-};
-
-std::string LayerSection(const std::vector<TLayerRecord>& layers, uint32_t compression = 0)
-{
-    CPsdBytes records;
-    records.U16(static_cast<uint32_t>(layers.size()));
-    for (const TLayerRecord& layer : layers) {
-        for (int32_t edge : layer.m_edges)
-            records.U32(static_cast<uint32_t>(edge));
-        records.U16(static_cast<uint32_t>(layer.m_channels.size()));
-        for (const auto& channel : layer.m_channels)
-            records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + channel.second.size()));
-        records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
-        std::string name = CPsdBytes().U8(static_cast<uint32_t>(layer.m_name.size())).Bytes(layer.m_name).Get();
-        name.resize((name.size() + 3) / 4 * 4, '\0');
-        records.Section(CPsdBytes().U32(0).U32(0).Bytes(name).Get());
-    }
-    for (const TLayerRecord& layer : layers)
-        for (const auto& channel : layer.m_channels)
-            records.U16(compression).Bytes(channel.second);
-    std::string info = records.Get();
-    if (info.size() % 2 != 0)
-        info += '\0';
-    return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
-}
-
 // One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
 std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32_t, uint8_t>>& channels,
                          uint32_t compression = 0)
@@ -101,9 +69,8 @@ std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32
     for (const auto& channel : channels)
         layer.m_channels.emplace_back(channel.first,
                                       std::string(static_cast<size_t>(w * h), static_cast<char>(channel.second)));
-    return LayerSection({layer}, compression);
+    return vask::LayerSection({layer}, compression);
 }
-
 
 // The simple formula on stored-form samples, opaque.
 uint32_t SimpleCmyk(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
@@ -805,54 +772,6 @@ TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
 }
 
 namespace {
-
-// The samples of one channel of a w x h rectangle, stored in the
-// compression: 0 raw, 1 PackBits with its row counts, 2 zip, 3 zip with
-// prediction.
-std::string StoreChannel(const std::vector<uint8_t>& samples, int32_t w, int32_t h, uint32_t compression)
-{
-    std::vector<uint8_t> bytes = samples;
-    if (compression == 1) {
-        CPsdBytes counts;
-        std::string rows;
-        for (int32_t y = 0; y < h; ++y) {
-            std::vector<uint8_t> packed;
-            PackBitsEncodeRow(std::vector<uint8_t>(samples.begin() + y * w, samples.begin() + (y + 1) * w), packed);
-            counts.U16(static_cast<uint32_t>(packed.size()));
-            rows.append(packed.begin(), packed.end());
-        }
-        return counts.Get() + rows;
-    }
-    for (int32_t y = 0; compression == 3 && y < h; ++y)
-        for (int32_t x = w - 1; x > 0; --x)
-            bytes[static_cast<size_t>(y * w + x)] =
-                static_cast<uint8_t>(samples[static_cast<size_t>(y * w + x)] - samples[static_cast<size_t>(y * w + x - 1)]);
-    if (compression == 0)
-        return std::string(bytes.begin(), bytes.end());
-    std::string stream(bytes.size() + 1024, '\0');
-    int length = 0;
-    EXPECT_TRUE(CompressZlib(bytes.data(), static_cast<int>(bytes.size()), &stream[0], length,
-                             static_cast<int>(stream.size())));
-    stream.resize(static_cast<size_t>(length));
-    return stream;
-}
-
-// A layer of the rectangle whose channels (ids) hold sample(id, x, y) at
-// each document position.
-template <class TSample>
-TLayerRecord PatternLayer(int32_t left, int32_t top, int32_t w, int32_t h, const std::vector<int32_t>& ids,
-                          uint32_t compression, TSample sample)
-{
-    TLayerRecord layer{{top, left, top + h, left + w}, {}};
-    for (const int32_t id : ids) {
-        std::vector<uint8_t> samples(static_cast<size_t>(w) * h);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                samples[static_cast<size_t>(y) * w + x] = sample(id, left + x, top + y);
-        layer.m_channels.emplace_back(id, StoreChannel(samples, w, h, compression));
-    }
-    return layer;
-}
 
 // Colours that change from pixel to pixel, an opaque white band and, with
 // transparency, clear and translucent patches.
