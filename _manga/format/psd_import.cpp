@@ -71,9 +71,9 @@ struct TChannelInfo {
 // The most bytes one band of a zip channel's rows holds.
 constexpr int64_t kZipBandBytes = 1 << 20;
 
-// A zip channel of a layer whose rows are inflated after the layer's other
-// channels, a band of rows at a time beside the layer's other zip channels:
-// its id, where its stored bytes start and how many there are.
+// A zip channel of a layer whose rows are inflated a band at a time beside
+// the zip channels next to it in the file: its id, where its stored bytes
+// start and how many there are.
 struct TZipChannel {
     uint16_t m_id = 0;
     int64_t m_position = 0;
@@ -413,6 +413,8 @@ private:
     bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
     // Notes a zip channel of the layer for InflateZipChannels and passes over
     // its stored bytes; false for a stream that cannot fill the rectangle.
+    // The channels noted go into the layer before any later channel that is
+    // not zipped or repeats the id of one noted, and at the layer's end.
     bool NoteZipChannel(const TRecord& record, uint16_t id, int32_t compression, int64_t stored, int64_t end);
     bool InflateZipChannels(const TRecord& record);
     bool OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows);
@@ -879,6 +881,9 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         return ReadMask(record, compression, stored, end);
     if (compression == kCompressionZip || compression == kCompressionZipPredicted)
         return NoteZipChannel(record, channel.m_id, compression, stored, end);
+    // The zip channels before this one go into the layer first.
+    if (!InflateZipChannels(record))
+        return false;
     return DecodeRows(compression, rect.w, rect.h, stored, end, [&](int32_t y) {
         PlaceRows(placement, channel.m_id, m_plane, y);
         return IsWithinBudgetAfter(record, y, 1);
@@ -889,6 +894,13 @@ bool CPsdImport::NoteZipChannel(const TRecord& record, uint16_t id, int32_t comp
                                 int64_t end)
 {
     if (!CanInflate(static_cast<int64_t>(record.m_rect.w) * record.m_rect.h, stored, end))
+        return false;
+    // A channel whose id is noted already comes after it: those noted go
+    // into the layer first, so that no more channels are noted than a layer
+    // has ids of channels it places.
+    const bool repeated = std::any_of(m_zipChannels.begin(), m_zipChannels.end(),
+                                      [id](const TZipChannel& noted) { return noted.m_id == id; });
+    if (repeated && !InflateZipChannels(record))
         return false;
     TZipChannel channel;
     channel.m_id = id;

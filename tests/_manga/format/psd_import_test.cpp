@@ -771,6 +771,32 @@ TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
     RemoveFile(path);
 }
 
+// A layer that repeats one zip channel many times holds the rows of no more
+// of them at once than a layer of distinct channels does, and the last of
+// them gives the colour, as the file's order has it.
+TEST(PsdImportMemory, RepeatedZipChannelsHoldTheRowsOfFew)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    const int32_t width = 8192;
+    const int32_t height = 128;
+    TLayerRecord layer{{0, 0, height, width}, {}};
+    for (int32_t k = 0; k < 300; ++k)
+        layer.m_channels.emplace_back(0, DeflatedRows(std::vector<Bytef>(width, k == 299 ? 0x55 : 0), height));
+    const WString path = GetTempFolder() + u"psd_import_repeated_channels.psd";
+    ASSERT_TRUE(PutFileBytes(path, Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) +
+                                       RawMerged(64, 64, 3, 0)));
+    const int64_t growth = ChildPeakGrowth([&path] {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        return ImportPsd(path, doc, options, nullptr) && options.m_valid && doc.GetLayerCount() == 1 &&
+               DocPixel(*doc.GetLayer(0), 5000, 100) == 0xFF550000u;
+    });
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, 64 << 20);
+    RemoveFile(path);
+}
+
 namespace {
 
 // Colours that change from pixel to pixel, an opaque white band and, with
