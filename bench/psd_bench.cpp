@@ -259,6 +259,12 @@ void ExportFlatMagick(benchmark::State& state)
 struct TZippedLayer {
     std::string m_path;
     std::string m_channel;
+
+    ~TZippedLayer()
+    {
+        if (!m_path.empty())
+            RemoveFile(Utf8ToWString(m_path));
+    }
 };
 
 const TZippedLayer& ZippedLayer(int32_t side)
