@@ -8,18 +8,26 @@
 // - flat CMYK export: ExportPsdFlat of it through the colour manager's
 //   profiles, beside Magick++ converting the composite with the same
 //   profiles and writing it as a raw CMYK PSD.
+// - zipped layer: ImportPsd of a 64 x 64 document holding one opaque black
+//   16000 x 16000 or 32000 x 32000 layer whose three channels are zipped,
+//   on one worker thread or eight, with the growth of the peak resident
+//   memory the import causes; beside it zlib's own uncompress of the same
+//   three channel streams into a buffer made before, the floor of the import.
 // Only the writing is timed; documents and images are made before.
 // Twenty layers pass the pixel-cache limits of Debian's ImageMagick policy,
 // so the peer runs with a policy of its own that raises them.
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/format/psd_export.h"
 #include "_manga/format/psd_export_cmyk.h"
 #include "_manga/format/psd_import.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "tests/support/psd_layers.h"
 
 // Magick++ includes the assert header inside its own namespace; included
 // here first, the assert macro the benchmark header uses stays global.
@@ -29,11 +37,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -242,6 +254,114 @@ void ExportFlatMagick(benchmark::State& state)
     }
     RemoveFile(Utf8ToWString(path));
 }
+
+// The zipped layer file of the side, written once, and its channel stream.
+struct TZippedLayer {
+    std::string m_path;
+    std::string m_channel;
+
+    ~TZippedLayer()
+    {
+        if (!m_path.empty())
+            RemoveFile(Utf8ToWString(m_path));
+    }
+};
+
+const TZippedLayer& ZippedLayer(int32_t side)
+{
+    static std::map<int32_t, TZippedLayer> s_files;
+    TZippedLayer& file = s_files[side];
+    if (file.m_path.empty()) {
+        file.m_channel = ZippedBlackChannel(side);
+        file.m_path = WStringToUtf8(GetTempFolder()) + "psd_bench_zipped_" + std::to_string(side) + ".psd";
+        std::ofstream(file.m_path, std::ios::binary) << ZippedLayerFile(side, file.m_channel);
+    }
+    return file;
+}
+
+// The resident memory figure of the key in /proc/self/status, in bytes.
+int64_t StatusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key && status >> word)
+            return std::atoll(word.c_str()) * 1024;
+    return -1;
+}
+
+// Sets the peak resident memory back to what is resident now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Arguments: the layer's side and the worker threads.
+void ImportZippedVask(benchmark::State& state)
+{
+    const int32_t side = static_cast<int32_t>(state.range(0));
+    const WString path = Utf8ToWString(ZippedLayer(side).m_path);
+    const bool multi = IsMultiThread();
+    const int threads = GetThreadCount();
+    SetMultiThread(state.range(1) > 1);
+    SetThreadCount(static_cast<int>(state.range(1)));
+    int64_t growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        const int64_t before = StatusBytes("VmRSS:");
+        state.ResumeTiming();
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        if (!ImportPsd(path, doc, options, nullptr) || !options.m_valid || doc.GetLayerCount() != 1 ||
+            doc.GetLayer(0)->m_image32.m_width != side)
+            state.SkipWithError("the import failed");
+        state.PauseTiming();
+        growth = std::max(growth, StatusBytes("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(growth) / (1 << 20);
+    SetThreadCount(threads);
+    SetMultiThread(multi);
+}
+
+// zlib's uncompress of the file's three channel streams, one after the
+// other, into one buffer of a channel's samples.
+void UncompressZippedZlib(benchmark::State& state)
+{
+    const int32_t side = static_cast<int32_t>(state.range(0));
+    const std::string& channel = ZippedLayer(side).m_channel;
+    std::vector<Bytef> samples(static_cast<size_t>(side) * side, 1);
+    for (auto _ : state) {
+        for (int32_t id = 0; id < 3; ++id) {
+            uLongf length = static_cast<uLongf>(samples.size());
+            if (uncompress(samples.data(), &length, reinterpret_cast<const Bytef*>(channel.data()),
+                           static_cast<uLong>(channel.size())) != Z_OK ||
+                length != samples.size())
+                state.SkipWithError("uncompress failed");
+        }
+        benchmark::DoNotOptimize(samples.data());
+    }
+}
+
+BENCHMARK(ImportZippedVask)
+    ->Name("psd_import_zip/vask")
+    ->ArgNames({"side", "threads"})
+    ->Args({16000, 1})
+    ->Args({16000, 8})
+    ->Args({32000, 1})
+    ->Args({32000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(UncompressZippedZlib)
+    ->Name("psd_import_zip/zlib_uncompress")
+    ->ArgNames({"side"})
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 BENCHMARK(ImportVask)->Name("psd_import/vask/20x3000x4000")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ImportMagick)

@@ -244,69 +244,6 @@ void StoreRows(CImageTile32& target, const CImage8& plane, int32_t top, TSet set
 // The bytes of a zip channel read a block at a time.
 constexpr int64_t kInflateBlock = 1 << 16;
 
-// A zlib inflater over the stored bytes of one channel.
-class CRowInflater {
-public:
-    CRowInflater(CFile& file, int64_t stored) : m_file(file), m_left(stored)
-    {
-        m_ready = inflateInit(&m_stream) == Z_OK;
-    }
-    ~CRowInflater()
-    {
-        if (m_ready)
-            inflateEnd(&m_stream);
-    }
-    CRowInflater(const CRowInflater&) = delete;
-    CRowInflater& operator=(const CRowInflater&) = delete;
-
-    // Fills count bytes at out; false when the stream ends, is damaged or
-    // its bytes run out first.
-    bool Fill(uint8_t* out, uInt count)
-    {
-        m_stream.next_out = out;
-        m_stream.avail_out = count;
-        while (m_ready && m_stream.avail_out > 0 && !m_ended) {
-            if (m_stream.avail_in == 0 && !Refill())
-                return false;
-            const int result = inflate(&m_stream, Z_NO_FLUSH);
-            if (result == Z_STREAM_END)
-                m_ended = true;
-            else if (result != Z_OK)
-                return false;
-        }
-        return m_ready && m_stream.avail_out == 0;
-    }
-
-    // True when the stream ends here, with nothing more to inflate; the
-    // stored bytes after it are passed over.
-    bool Finish()
-    {
-        uint8_t extra = 0;
-        if (!m_ended && Fill(&extra, 1))
-            return false;
-        return m_ended && (m_left == 0 || m_file.Skip(m_left));
-    }
-
-private:
-    bool Refill()
-    {
-        const int64_t take = std::min(m_left, kInflateBlock);
-        if (take <= 0 || !m_file.Read(m_block, static_cast<int>(take)))
-            return false;
-        m_left -= take;
-        m_stream.next_in = m_block;
-        m_stream.avail_in = static_cast<uInt>(take);
-        return true;
-    }
-
-    CFile& m_file;
-    int64_t m_left;
-    z_stream m_stream{};
-    bool m_ready = false;
-    bool m_ended = false;
-    uint8_t m_block[kInflateBlock];
-};
-
 } // namespace
 
 void PatchPsdBytes(CFile& file, int64_t position, const void* bytes, int count)
@@ -407,23 +344,92 @@ bool PackBitsDecodeRows(CFile& file, CImage8& rows, int32_t height, int64_t expe
     return exact && produced == expectedTotal;
 }
 
+struct CPsdRowInflater::TState {
+    z_stream m_stream{};
+    bool m_ready = false;
+    bool m_ended = false;
+    std::vector<uint8_t> m_block;
+};
+
+CPsdRowInflater::CPsdRowInflater(CFile& file, int64_t stored, bool predicted)
+    : m_file(file), m_left(stored), m_predicted(predicted), m_state(new TState)
+{
+    m_state->m_ready = inflateInit(&m_state->m_stream) == Z_OK;
+}
+
+CPsdRowInflater::~CPsdRowInflater()
+{
+    if (m_state->m_ready)
+        inflateEnd(&m_state->m_stream);
+}
+
+bool CPsdRowInflater::ReadRows(CImage8& rows, int32_t count)
+{
+    const int64_t width = rows.m_width;
+    if (rows.m_pixels == nullptr || width <= 0 || count < 0 || count > rows.m_height)
+        return false;
+    // Rows that lie back to back inflate in one call.
+    const bool packed = rows.m_stride == width && width * count <= INT_MAX;
+    if (packed && count > 0 && !Fill(rows.m_pixels, static_cast<uint32_t>(width * count)))
+        return false;
+    for (int32_t y = 0; y < count; ++y) {
+        uint8_t* samples = rows.m_pixels + static_cast<ptrdiff_t>(y) * rows.m_stride;
+        if (!packed && !Fill(samples, static_cast<uint32_t>(width)))
+            return false;
+        for (int64_t x = 1; m_predicted && x < width; ++x)
+            samples[x] = static_cast<uint8_t>(samples[x] + samples[x - 1]);
+    }
+    return true;
+}
+
+bool CPsdRowInflater::Fill(uint8_t* out, uint32_t count)
+{
+    TState& state = *m_state;
+    state.m_stream.next_out = out;
+    state.m_stream.avail_out = count;
+    while (state.m_ready && state.m_stream.avail_out > 0 && !state.m_ended) {
+        if (state.m_stream.avail_in == 0 && !Refill())
+            return false;
+        const int result = inflate(&state.m_stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END)
+            state.m_ended = true;
+        else if (result != Z_OK)
+            return false;
+    }
+    return state.m_ready && state.m_stream.avail_out == 0;
+}
+
+bool CPsdRowInflater::Finish()
+{
+    uint8_t extra = 0;
+    if (!m_state->m_ended && Fill(&extra, 1))
+        return false;
+    return m_state->m_ended && (m_left == 0 || m_file.Skip(m_left));
+}
+
+bool CPsdRowInflater::Refill()
+{
+    std::vector<uint8_t>& block = m_state->m_block;
+    const int64_t take = std::min(m_left, kInflateBlock);
+    block.resize(static_cast<size_t>(kInflateBlock));
+    if (take <= 0 || !m_file.Read(block.data(), static_cast<int>(take)))
+        return false;
+    m_left -= take;
+    m_state->m_stream.next_in = block.data();
+    m_state->m_stream.avail_in = static_cast<uInt>(take);
+    return true;
+}
+
 bool InflatePsdRows(CFile& file, int64_t stored, bool predicted, CImage8& row, int32_t height,
                     const TPsdRowSink& sink)
 {
     if (stored <= 0 || row.m_pixels == nullptr || row.m_width <= 0 || row.m_width > INT_MAX / 2)
         return false;
-    std::unique_ptr<CRowInflater> inflater(new CRowInflater(file, stored));
-    const int32_t width = row.m_width;
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* samples = row.m_pixels;
-        if (!inflater->Fill(samples, static_cast<uInt>(width)))
+    CPsdRowInflater inflater(file, stored, predicted);
+    for (int32_t y = 0; y < height; ++y)
+        if (!inflater.ReadRows(row, 1) || !sink(y))
             return false;
-        for (int32_t x = 1; predicted && x < width; ++x)
-            samples[x] = static_cast<uint8_t>(samples[x] + samples[x - 1]);
-        if (!sink(y))
-            return false;
-    }
-    return inflater->Finish();
+    return inflater.Finish();
 }
 
 bool PackBitsDecode(CFile& file, CImage8& plane, int64_t count)

@@ -3,6 +3,7 @@
 #include "_manga/core/bitmask.h"
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/parallel.h"
 #include "_manga/core/rect.h"
 #include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
@@ -30,6 +31,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace vask {
@@ -64,6 +67,58 @@ struct TChannelInfo {
     uint16_t m_id = 0;
     uint32_t m_length = 0;
 };
+
+// The most bytes one band of a zip channel's rows holds.
+constexpr int64_t kZipBandBytes = 1 << 20;
+
+// A zip channel of a layer whose rows are inflated a band at a time beside
+// the zip channels next to it in the file: its id, where its stored bytes
+// start and how many there are.
+struct TZipChannel {
+    uint16_t m_id = 0;
+    int64_t m_position = 0;
+    int64_t m_stored = 0;
+    bool m_predicted = false;
+};
+
+// One zip channel while its bands are inflated: its own reading of the
+// file, its inflater, and two sets of rows, one taking the band being
+// inflated (count rows) while the other still holds the band before.
+struct TZipBand {
+    CFile m_file;
+    std::unique_ptr<CPsdRowInflater> m_inflater;
+    CImage8 m_rows[2];
+    int32_t m_set = 0;
+    int32_t m_count = 0;
+};
+
+// What a worker does for one band: inflate a zip channel's rows, or place
+// the bands inflated before.
+struct TZipStep {
+    TZipBand* m_band = nullptr;
+    const std::function<bool()>* m_place = nullptr;
+    bool m_good = true;
+};
+
+void RunZipStep(void* param)
+{
+    TZipStep& step = *static_cast<TZipStep*>(static_cast<const TParallelFuncParam*>(param)->GetData());
+    if (step.m_band != nullptr)
+        step.m_good = step.m_band->m_inflater->ReadRows(step.m_band->m_rows[step.m_band->m_set], step.m_band->m_count);
+    else
+        step.m_good = (*step.m_place)();
+}
+
+// The rows of a band of a layer of the width: a power of two up to a row of
+// tiles, so that no band crosses from one row of tiles to the next, and at
+// most kZipBandBytes bytes unless a single row is more.
+int32_t GetZipBandRows(int32_t width)
+{
+    int32_t rows = CImageTile32::kTileSize;
+    while (rows > 1 && static_cast<int64_t>(rows) * width > kZipBandBytes)
+        rows /= 2;
+    return rows;
+}
 
 // How the colour channels of a layer go into the 32-bit scratch image.
 enum TPlacement { PLACE_GREY, PLACE_GREY_ALPHA, PLACE_RGB, PLACE_CMYK, PLACE_INDEXED };
@@ -316,6 +371,13 @@ private:
     bool ReadI32(int32_t& value);
     // Count bytes lie between the position and end.
     bool Fits(int64_t count, int64_t end) const { return count >= 0 && count <= end - m_file.GetPosition(); }
+    // Whether stored bytes of a zlib stream before end could inflate to
+    // count samples: a plane the stream could never fill is refused before
+    // it is read.
+    bool CanInflate(int64_t count, int64_t stored, int64_t end) const
+    {
+        return stored > 0 && count <= kZlibMaxRatio * stored && Fits(stored, end);
+    }
     // Moves forward to the position, never back and never past the file.
     bool SkipTo(int64_t position) { return m_stream.SkipTo(position); }
     // A u32 section length that fits the file; end becomes the section's end.
@@ -349,11 +411,22 @@ private:
     bool IsChannelPlaced(TPlacement placement, uint16_t id) const;
     bool PrepareScratch(const TRecord& record);
     bool ReadChannel(const TRecord& record, const TChannelInfo& channel, int64_t end);
+    // Notes a zip channel of the layer for InflateZipChannels and passes over
+    // its stored bytes; false for a stream that cannot fill the rectangle.
+    // The channels noted go into the layer before any later channel that is
+    // not zipped or repeats the id of one noted, and at the layer's end.
+    bool NoteZipChannel(const TRecord& record, uint16_t id, int32_t compression, int64_t stored, int64_t end);
+    bool InflateZipChannels(const TRecord& record);
+    bool OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows);
+    bool PlaceZipBand(const TRecord& record, const std::vector<std::unique_ptr<TZipBand>>& bands, int32_t top);
     // The channel's samples, stored bytes after its compression field, row
     // after row into the one-row plane, each handed to sink.
     bool DecodeRows(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end,
                     const TPsdRowSink& sink);
-    bool PlaceRow(const TRecord& record, TPlacement placement, uint16_t id, int32_t y);
+    void PlaceRows(TPlacement placement, uint16_t id, const CImage8& rows, int32_t top);
+    // Whether the rows from top of the layer's last channel end a row of
+    // tiles, and then IsWithinBudget.
+    bool IsWithinBudgetAfter(const TRecord& record, int32_t top, int32_t count);
     bool IsWithinBudget(const TRecord& record, int32_t tileRow);
     bool ReadMask(const TRecord& record, int32_t compression, int64_t stored, int64_t end);
     void ApplyMaskRow(const TRecord& record, CImageTile16& image, int32_t y);
@@ -376,6 +449,7 @@ private:
     CMangaDoc& m_doc;
     TPsdImportOptions& m_options;
     TProgressFunc m_progress;
+    WString m_path;
     CPsdStream m_stream;
     CFile& m_file = m_stream.GetFile();
     TPsdHeader m_header;
@@ -389,6 +463,7 @@ private:
     CImageTile8 m_scratchAlpha{0, 0};
     CImage8 m_plane;
     std::vector<uint16_t> m_rowCounts;
+    std::vector<TZipChannel> m_zipChannels;
     // Present tiles of the scratch images, per row of tiles and in all.
     std::vector<int64_t> m_scratchRowBytes;
     int64_t m_scratchBytes = 0;
@@ -734,7 +809,7 @@ bool CPsdImport::ReadChannelData(int64_t end)
             if (!ReadChannel(record, channel, end))
                 return false;
         }
-        if (!FinishLayer(record))
+        if (!InflateZipChannels(record) || !FinishLayer(record))
             return false;
     }
     return true;
@@ -804,8 +879,101 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
     const int64_t stored = static_cast<int64_t>(channel.m_length) - 2;
     if (mask)
         return ReadMask(record, compression, stored, end);
-    return DecodeRows(compression, rect.w, rect.h, stored, end,
-                      [&](int32_t y) { return PlaceRow(record, placement, channel.m_id, y); });
+    if (compression == kCompressionZip || compression == kCompressionZipPredicted)
+        return NoteZipChannel(record, channel.m_id, compression, stored, end);
+    // The zip channels before this one go into the layer first.
+    if (!InflateZipChannels(record))
+        return false;
+    return DecodeRows(compression, rect.w, rect.h, stored, end, [&](int32_t y) {
+        PlaceRows(placement, channel.m_id, m_plane, y);
+        return IsWithinBudgetAfter(record, y, 1);
+    });
+}
+
+bool CPsdImport::NoteZipChannel(const TRecord& record, uint16_t id, int32_t compression, int64_t stored,
+                                int64_t end)
+{
+    if (!CanInflate(static_cast<int64_t>(record.m_rect.w) * record.m_rect.h, stored, end))
+        return false;
+    // A channel whose id is noted already comes after it: those noted go
+    // into the layer first, so that no more channels are noted than a layer
+    // has ids of channels it places.
+    const bool repeated = std::any_of(m_zipChannels.begin(), m_zipChannels.end(),
+                                      [id](const TZipChannel& noted) { return noted.m_id == id; });
+    if (repeated && !InflateZipChannels(record))
+        return false;
+    TZipChannel channel;
+    channel.m_id = id;
+    channel.m_position = m_file.GetPosition();
+    channel.m_stored = stored;
+    channel.m_predicted = compression == kCompressionZipPredicted;
+    m_zipChannels.push_back(channel);
+    return SkipTo(channel.m_position + stored);
+}
+
+// The layer's zip channels, each a zlib stream of its own, inflate band
+// after band on the workers, one channel each, while the band before goes
+// into the scratch images on one more worker, channel after channel in the
+// order of the file; the budget is weighed at the end of each row of tiles
+// as for rows decoded one by one.
+bool CPsdImport::InflateZipChannels(const TRecord& record)
+{
+    if (m_zipChannels.empty())
+        return true;
+    const int32_t width = record.m_rect.w;
+    const int32_t height = record.m_rect.h;
+    const int32_t rows = GetZipBandRows(width);
+    std::vector<std::unique_ptr<TZipBand>> bands;
+    bool good = OpenZipBands(bands, width, rows);
+    for (int32_t top = 0; good && top < height + rows; top += rows) {
+        std::vector<TZipStep> steps;
+        for (std::unique_ptr<TZipBand>& band : bands) {
+            if (top >= height)
+                break;
+            band->m_set = top / rows % 2;
+            band->m_count = std::min(rows, height - top);
+            CImage8& set = band->m_rows[band->m_set];
+            good = good && (set.m_height == band->m_count || set.Resize(width, band->m_count));
+            steps.push_back(TZipStep{band.get(), nullptr, true});
+        }
+        const std::function<bool()> place = [&] { return PlaceZipBand(record, bands, top - rows); };
+        if (top > 0)
+            steps.push_back(TZipStep{nullptr, &place, true});
+        TParallelFunc job(&RunZipStep);
+        if (good)
+            ParallelForEach(job, steps);
+        for (const TZipStep& step : steps)
+            good = good && step.m_good;
+    }
+    for (const std::unique_ptr<TZipBand>& band : bands)
+        good = good && band->m_inflater->Finish();
+    m_zipChannels.clear();
+    return good;
+}
+
+// A reading of the file at each zip channel's stored bytes, and its rows.
+bool CPsdImport::OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows)
+{
+    for (const TZipChannel& channel : m_zipChannels) {
+        bands.emplace_back(new TZipBand);
+        TZipBand& band = *bands.back();
+        if (!band.m_file.OpenRead(m_path) || !band.m_file.Skip(channel.m_position) ||
+            !band.m_rows[0].Resize(width, rows) || !band.m_rows[1].Resize(width, rows))
+            return false;
+        band.m_inflater.reset(new CPsdRowInflater(band.m_file, channel.m_stored, channel.m_predicted));
+    }
+    return true;
+}
+
+// The band of rows from top on, inflated into the row set of its turn.
+bool CPsdImport::PlaceZipBand(const TRecord& record, const std::vector<std::unique_ptr<TZipBand>>& bands,
+                              int32_t top)
+{
+    const TPlacement placement = GetPlacement(record);
+    const int32_t set = top / GetZipBandRows(record.m_rect.w) % 2;
+    for (size_t k = 0; k < bands.size(); ++k)
+        PlaceRows(placement, m_zipChannels[k].m_id, bands[k]->m_rows[set], top);
+    return IsWithinBudgetAfter(record, top, bands.front()->m_rows[set].m_height);
 }
 
 bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, int64_t stored, int64_t end,
@@ -815,8 +983,7 @@ bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, 
     if (!m_plane.Resize(width, 1))
         return false;
     if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
-        // A plane the stream could never fill is refused before it is read.
-        return stored > 0 && count <= kZlibMaxRatio * stored && Fits(stored, end) &&
+        return CanInflate(count, stored, end) &&
                InflatePsdRows(m_file, stored, compression == kCompressionZipPredicted, m_plane, height, sink);
     }
     if (compression == 0) {
@@ -838,21 +1005,28 @@ bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, 
     return PackBitsDecodeRows(m_file, m_plane, height, count, m_rowCounts, 0, sink);
 }
 
-// Row y of the plane into the scratch images. At the end of each row of
-// tiles, the tiles of one value there are made absent with exactly that value
-// (the colours of pixels whose transparency has not come yet must stay), so
-// that a large plain layer never holds more than a row of tiles of pixels.
-bool CPsdImport::PlaceRow(const TRecord& record, TPlacement placement, uint16_t id, int32_t y)
+// The rows of one channel into the scratch images from row top on.
+void CPsdImport::PlaceRows(TPlacement placement, uint16_t id, const CImage8& rows, int32_t top)
 {
     switch (placement) {
-    case PLACE_GREY: StorePsdPlaneGrey(m_scratch, m_plane, y); break;
-    case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, m_plane, id, y); break;
-    case PLACE_RGB: StorePsdPlaneRgb(m_scratch, m_plane, id, y); break;
-    case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, m_plane, id, y); break;
-    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, m_plane, id, m_palette.data(), y); break;
+    case PLACE_GREY: StorePsdPlaneGrey(m_scratch, rows, top); break;
+    case PLACE_GREY_ALPHA: StorePsdPlaneGreyAlpha(m_scratch, rows, id, top); break;
+    case PLACE_RGB: StorePsdPlaneRgb(m_scratch, rows, id, top); break;
+    case PLACE_CMYK: StorePsdPlaneCmyk(m_scratch, m_scratchAlpha, rows, id, top); break;
+    case PLACE_INDEXED: StorePsdPlaneIndexed(m_scratch, rows, id, m_palette.data(), top); break;
     }
-    const bool rowOfTilesDone = (y & CImageTile32::kTileMask) == CImageTile32::kTileMask || y == record.m_rect.h - 1;
-    return !rowOfTilesDone || IsWithinBudget(record, y >> CImageTile32::kTileShift);
+}
+
+// At the end of each row of tiles, the tiles of one value there are made
+// absent with exactly that value (the colours of pixels whose transparency
+// has not come yet must stay), so that a large plain layer never holds more
+// than a row of tiles of pixels.
+bool CPsdImport::IsWithinBudgetAfter(const TRecord& record, int32_t top, int32_t count)
+{
+    const int32_t last = top + count - 1;
+    const bool rowOfTilesDone =
+        (last & CImageTile32::kTileMask) == CImageTile32::kTileMask || last == record.m_rect.h - 1;
+    return !rowOfTilesDone || IsWithinBudget(record, last >> CImageTile32::kTileShift);
 }
 
 // Compacts the row of tiles and weighs what the scratch images hold: a layer
@@ -1229,6 +1403,7 @@ bool CPsdImport::Run(const WString& path)
 {
     if (!m_stream.Open(path))
         return false;
+    m_path = path;
     m_header = m_stream.GetHeader();
     if (!IsHeaderValid()) {
         m_options.m_refusal = DescribePsdRefusal(m_header);

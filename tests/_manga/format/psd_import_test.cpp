@@ -16,6 +16,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
+#include "tests/support/psd_layers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -60,38 +61,6 @@ uint32_t DocPixel(const CMangaLayer& layer, int32_t x, int32_t y)
     return layer.m_image32.GetPixel(x - layer.GetOfsX(), y - layer.GetOfsY()).m_v;
 }
 
-// A layer record: its edges (top, left, bottom, right) and each channel's id
-// and the bytes stored after its compression field.
-struct TLayerRecord {
-    int32_t m_edges[4];
-    std::vector<std::pair<int32_t, std::string>> m_channels;
-    std::string m_name = std::string();
-};
-
-std::string LayerSection(const std::vector<TLayerRecord>& layers, uint32_t compression = 0)
-{
-    CPsdBytes records;
-    records.U16(static_cast<uint32_t>(layers.size()));
-    for (const TLayerRecord& layer : layers) {
-        for (int32_t edge : layer.m_edges)
-            records.U32(static_cast<uint32_t>(edge));
-        records.U16(static_cast<uint32_t>(layer.m_channels.size()));
-        for (const auto& channel : layer.m_channels)
-            records.U16(static_cast<uint32_t>(channel.first)).U32(static_cast<uint32_t>(2 + channel.second.size()));
-        records.Text("8BIMnorm").U8(255).U8(0).U8(8).U8(0);
-        std::string name = CPsdBytes().U8(static_cast<uint32_t>(layer.m_name.size())).Bytes(layer.m_name).Get();
-        name.resize((name.size() + 3) / 4 * 4, '\0');
-        records.Section(CPsdBytes().U32(0).U32(0).Bytes(name).Get());
-    }
-    for (const TLayerRecord& layer : layers)
-        for (const auto& channel : layer.m_channels)
-            records.U16(compression).Bytes(channel.second);
-    std::string info = records.Get();
-    if (info.size() % 2 != 0)
-        info += '\0';
-    return CPsdBytes().Section(CPsdBytes().Section(info).U32(0).Get()).Get();
-}
-
 // One layer of w x h at (0, 0) whose channels (ids and samples) are raw.
 std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32_t, uint8_t>>& channels,
                          uint32_t compression = 0)
@@ -100,9 +69,8 @@ std::string LayerSection(int32_t w, int32_t h, const std::vector<std::pair<int32
     for (const auto& channel : channels)
         layer.m_channels.emplace_back(channel.first,
                                       std::string(static_cast<size_t>(w * h), static_cast<char>(channel.second)));
-    return LayerSection({layer}, compression);
+    return vask::LayerSection({layer}, compression);
 }
-
 
 // The simple formula on stored-form samples, opaque.
 uint32_t SimpleCmyk(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
@@ -776,43 +744,6 @@ TEST(PsdImportCmyk, TransformPathAgreesWithTransicc)
     cmsDeleteTransform(transform);
 }
 
-namespace {
-
-// Rows copies of the row as one zlib stream, deflated a row at a time.
-std::string DeflatedRows(const std::vector<Bytef>& row, int32_t rows)
-{
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_COMPRESSION));
-    std::vector<Bytef> buffer(1 << 16);
-    std::string out;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        flush = --rows == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = const_cast<Bytef*>(row.data());
-        stream.avail_in = static_cast<uInt>(row.size());
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&stream, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    return out;
-}
-
-// A 64 x 64 document holding one opaque black layer of side x side at (0, 0),
-// its three channels zipped.
-std::string HugeZippedLayerFile(int32_t side)
-{
-    const std::string black = DeflatedRows(std::vector<Bytef>(static_cast<size_t>(side), 0), side);
-    const TLayerRecord layer{{0, 0, side, side}, {{0, black}, {1, black}, {2, black}}};
-    return Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) +
-           RawMerged(64, 64, 3, 0);
-}
-
-} // namespace
-
 // A small file whose zipped layer is far larger than the document: the import
 // holds no plane of the whole layer, and the layer comes back as it always
 // did, opaque black over its whole size, in uniform tiles.
@@ -822,7 +753,7 @@ TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
         GTEST_SKIP() << "a sanitizer's own memory hides the work's";
     const WString path = GetTempFolder() + u"psd_import_huge_layer.psd";
     for (const int32_t side : {16000, 32000}) {
-        ASSERT_TRUE(PutFileBytes(path, HugeZippedLayerFile(side))) << side;
+        ASSERT_TRUE(PutFileBytes(path, ZippedLayerFile(side, ZippedBlackChannel(side)))) << side;
         const int64_t growth = ChildPeakGrowth([&path, side] {
             CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
             TPsdImportOptions options;
@@ -840,55 +771,33 @@ TEST(PsdImportMemory, HugeZippedLayerInASmallDocument)
     RemoveFile(path);
 }
 
+// A layer that repeats one zip channel many times holds the rows of no more
+// of them at once than a layer of distinct channels does, and the last of
+// them gives the colour, as the file's order has it.
+TEST(PsdImportMemory, RepeatedZipChannelsHoldTheRowsOfFew)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "a sanitizer's own memory hides the work's";
+    const int32_t width = 8192;
+    const int32_t height = 128;
+    TLayerRecord layer{{0, 0, height, width}, {}};
+    for (int32_t k = 0; k < 300; ++k)
+        layer.m_channels.emplace_back(0, DeflatedRows(std::vector<Bytef>(width, k == 299 ? 0x55 : 0), height));
+    const WString path = GetTempFolder() + u"psd_import_repeated_channels.psd";
+    ASSERT_TRUE(PutFileBytes(path, Header(64, 64, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}, 2) +
+                                       RawMerged(64, 64, 3, 0)));
+    const int64_t growth = ChildPeakGrowth([&path] {
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        return ImportPsd(path, doc, options, nullptr) && options.m_valid && doc.GetLayerCount() == 1 &&
+               DocPixel(*doc.GetLayer(0), 5000, 100) == 0xFF550000u;
+    });
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, 64 << 20);
+    RemoveFile(path);
+}
+
 namespace {
-
-// The samples of one channel of a w x h rectangle, stored in the
-// compression: 0 raw, 1 PackBits with its row counts, 2 zip, 3 zip with
-// prediction.
-std::string StoreChannel(const std::vector<uint8_t>& samples, int32_t w, int32_t h, uint32_t compression)
-{
-    std::vector<uint8_t> bytes = samples;
-    if (compression == 1) {
-        CPsdBytes counts;
-        std::string rows;
-        for (int32_t y = 0; y < h; ++y) {
-            std::vector<uint8_t> packed;
-            PackBitsEncodeRow(std::vector<uint8_t>(samples.begin() + y * w, samples.begin() + (y + 1) * w), packed);
-            counts.U16(static_cast<uint32_t>(packed.size()));
-            rows.append(packed.begin(), packed.end());
-        }
-        return counts.Get() + rows;
-    }
-    for (int32_t y = 0; compression == 3 && y < h; ++y)
-        for (int32_t x = w - 1; x > 0; --x)
-            bytes[static_cast<size_t>(y * w + x)] =
-                static_cast<uint8_t>(samples[static_cast<size_t>(y * w + x)] - samples[static_cast<size_t>(y * w + x - 1)]);
-    if (compression == 0)
-        return std::string(bytes.begin(), bytes.end());
-    std::string stream(bytes.size() + 1024, '\0');
-    int length = 0;
-    EXPECT_TRUE(CompressZlib(bytes.data(), static_cast<int>(bytes.size()), &stream[0], length,
-                             static_cast<int>(stream.size())));
-    stream.resize(static_cast<size_t>(length));
-    return stream;
-}
-
-// A layer of the rectangle whose channels (ids) hold sample(id, x, y) at
-// each document position.
-template <class TSample>
-TLayerRecord PatternLayer(int32_t left, int32_t top, int32_t w, int32_t h, const std::vector<int32_t>& ids,
-                          uint32_t compression, TSample sample)
-{
-    TLayerRecord layer{{top, left, top + h, left + w}, {}};
-    for (const int32_t id : ids) {
-        std::vector<uint8_t> samples(static_cast<size_t>(w) * h);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                samples[static_cast<size_t>(y) * w + x] = sample(id, left + x, top + y);
-        layer.m_channels.emplace_back(id, StoreChannel(samples, w, h, compression));
-    }
-    return layer;
-}
 
 // Colours that change from pixel to pixel, an opaque white band and, with
 // transparency, clear and translucent patches.
