@@ -255,11 +255,15 @@ private:
     // The bitmap of depth bpp, just stored, becomes the object's: depth,
     // kind, m_rect (0, 0, width, height), pyramid and thumbnails.
     void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height);
+    // The same for a bitmap of which only the part drawn holds the picture.
+    void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height, const TRect& drawn);
     // The bitmap's size at the current depth.
     void GetBitmapSize(int32_t& w, int32_t& h) const;
     // Draws the picture of image or text objects at (x0, y0), nx x ny times.
     void DrawBitmapCopies(CImageTile32& target, double x0, double y0, int32_t nx, int32_t ny, double k,
                           int32_t contextValue) const;
+    // The thumbnail of a text drawn in part, from a reduction level.
+    void RenderPartialTextThumb(CImage32& image, CImage8& coverage) const;
     // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
     void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);

@@ -59,10 +59,15 @@ TPaintContext32 BitmapContext(const TVectorProp& prop, int32_t contextValue)
 
 void CVectorObject::AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height)
 {
+    AdoptBitmap(bpp, kind, width, height, TRect(0, 0, width, height));
+}
+
+void CVectorObject::AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height, const TRect& drawn)
+{
     m_bpp = bpp;
     m_prop.m_kind = kind;
     m_rect.Set(0, 0, width, height);
-    m_picturePart = m_rect;
+    m_picturePart = drawn;
     UpdateBitmap();
 }
 
@@ -141,21 +146,20 @@ bool CVectorObject::RenderText()
     if (!m_prop.m_aa && m_textInfo.m_edgePixel[0] == 0 && m_textInfo.m_rotRad == 0.0) {
         CImageTile1 mask(0, 0);
         drawn = m_textInfo.RenderMask(mask, dpi, page, limit, part);
+        m_image1.Copy(mask);
         if (!drawn)
-            mask.Resize(1, 1);
-        CopyBitmap1(mask, kTextKind);
+            m_image1.Resize(1, 1);
+        AdoptBitmap(1, kTextKind, m_image1.m_width, m_image1.m_height, drawn ? part : TRect(0, 0, 1, 1));
     } else {
         m_textInfo.m_color = m_prop.m_color;
         m_textInfo.m_antiAlias = m_prop.m_aa;
         CImageTile32 image(0, 0);
         drawn = m_textInfo.Render32(image, dpi, page, limit, part);
+        m_image32.Copy(image);
         if (!drawn)
-            image.Resize(1, 1);
-        CopyBitmap32(image, kTextKind);
+            m_image32.Resize(1, 1);
+        AdoptBitmap(32, kTextKind, m_image32.m_width, m_image32.m_height, drawn ? part : TRect(0, 0, 1, 1));
     }
-    // A refused text is a blank 1 x 1 bitmap, whole as it stands.
-    if (drawn)
-        m_picturePart = part;
     m_rect.x = x;
     m_rect.y = y;
     return drawn;
