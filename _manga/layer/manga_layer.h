@@ -556,7 +556,8 @@ public:
     // size (the effect rendered afresh for kinds 4, 5 and 9, the halftone
     // view for kind 2), the materials when the source has any, the mask
     // (a new one edited; none when the source has none), the histogram and
-    // the tile bounds.
+    // the tile bounds. A text drawn in part copied for another document
+    // draws the part that document's page shows.
     void CopyFrom(const CMangaLayer& source, CMangaDoc* doc);
 
     // ---- colour pick (manga_layer_pick.cpp) ----

@@ -396,20 +396,28 @@ TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
     EXPECT_TRUE(huge.GetText().m_partial);
     EXPECT_FALSE(normal.GetText().m_partial);
     EXPECT_GT(int64_t(huge.m_image32.m_width) * huge.m_image32.m_height, GetTextPixelLimit(200, 200));
-    const auto differences = [&](const TRect& r) {
+    const auto differences = [&](const CMangaLayer& layer, const TRect& r) {
         int32_t differ = 0;
         int32_t drawn = 0;
         for (int32_t y = r.y; y < r.y + r.h; ++y)
             for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                differ += huge.m_image32.GetPixel(x, y).m_v != normal.m_image32.GetPixel(x, y).m_v;
-                drawn += huge.m_image32.GetPixel(x, y).m_v != 0;
+                differ += layer.m_image32.GetPixel(x, y).m_v != normal.m_image32.GetPixel(x, y).m_v;
+                drawn += layer.m_image32.GetPixel(x, y).m_v != 0;
             }
         return drawn > 1000 ? differ : -1;
     };
-    EXPECT_EQ(0, differences(TRect(0, 0, 200, 200)));
+    EXPECT_EQ(0, differences(huge, TRect(0, 0, 200, 200)));
     huge.Move(-900, -100);
     EXPECT_EQ(-900, huge.GetText().GetOfsX());
-    EXPECT_EQ(0, differences(TRect(900, 100, 200, 200)));
+    EXPECT_EQ(0, differences(huge, TRect(900, 100, 200, 200)));
+    EXPECT_EQ(-1, differences(huge, TRect(2500, 100, 200, 200)));
+
+    // A copy for a wider page draws what that page shows.
+    CMangaDoc wide(nullptr, nullptr, &m_ruler, &m_settings);
+    wide.SetSizeValues(3000, 200);
+    CMangaLayer copy;
+    copy.CopyFrom(huge, &wide);
+    EXPECT_EQ(0, differences(copy, TRect(2500, 100, 200, 200)));
 }
 
 TEST_F(VectorBitmap, TextObjectsRenderTheirRecordAndHide)
