@@ -19,6 +19,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -294,21 +295,12 @@ TEST_F(LayerEditorDispatchTest, ATextObjectsEditIsOneStepAndItsCancelRestoresTex
     EXPECT_EQ(before + 1, records());
 }
 
-// Twelve lines of 48-pixel glyphs 20000 pixels long: far more pixels than
-// sixteen 200 x 150 pages.
+// A text far larger than sixteen 200 x 150 pages.
 vask::CTextInfo hugeText()
 {
     vask::CTextInfo text;
-    text.SetFont(u"DejaVu Sans", 0);
-    text.m_unit = 1;
-    text.m_charSize = 48.0;
+    vask::AddLongLines(text, 300);
     text.m_color = 0xFF0000FFu;
-    for (int line = 0; line < 12; ++line) {
-        std::u16string words;
-        for (int i = 0; i < 300; ++i)
-            words += u"Mxg ";
-        text.AddLine(words);
-    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/pen_layer.h"
 #include "tests/support/pinned_fonts.h"
 
@@ -293,21 +294,6 @@ TEST(MangaDocCanvas, TwoRightTurnsEqualOneHalfTurn)
     }
 }
 
-// Twelve lines of 48-pixel glyphs 20000 pixels long, far more pixels than
-// sixteen 200 x 200 pages.
-void HugeLines(CTextInfo& info)
-{
-    info.SetFont(u"DejaVu Sans", 0);
-    info.m_unit = 1;
-    info.m_charSize = 48.0;
-    for (int line = 0; line < 12; ++line) {
-        WString text;
-        for (int32_t i = 0; i < 300; ++i)
-            text += u"Mxg ";
-        info.AddLine(text);
-    }
-}
-
 // The drawn pixels of the 200 x 200 page in a bitmap whose corner is at (x, y).
 template <class TTile>
 int32_t DrawnOnPage(const TTile& image, int32_t x, int32_t y)
@@ -328,11 +314,11 @@ TEST(MangaDocCanvas, ACropDrawsThePartOfAHugeTextItBringsOn)
     BuildSizedDoc(doc, 200, 200, {{1, -1, 7}, {2, -1, 8}});
     CVectorObject* object = doc.InsertVectorObject(doc.GetLayer(0), -1);
     object->SetText(u"M");
-    HugeLines(object->GetTextInfo());
+    AddLongLines(object->GetTextInfo(), 300);
     object->m_prop.m_aa = true;
     ASSERT_TRUE(object->RenderText());
     CMangaLayer& text = *doc.GetLayer(1);
-    HugeLines(text.GetText().GetTextObject());
+    AddLongLines(text.GetText().GetTextObject(), 300);
     ASSERT_TRUE(text.RenderText());
     ASSERT_TRUE(object->IsTextPartial());
     ASSERT_TRUE(text.GetText().m_partial);

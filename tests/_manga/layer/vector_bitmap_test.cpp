@@ -5,6 +5,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
@@ -271,22 +272,6 @@ TEST_F(VectorBitmap, NormalTextsKeepTheirPixels)
     EXPECT_EQ(0xf32d09babf4632a1ull, PixelDigest(layer.m_image32));
 }
 
-// Lines of 48-pixel glyphs, each the repeat of one word cut to the length:
-// 300 repeats make a box far beyond a 200 x 200 page, 40 a normal text whose
-// glyphs stand where those of the first 40 repeats do.
-void HugeLines(CTextInfo& info, int32_t repeats)
-{
-    info.SetFont(u"DejaVu Sans", 0);
-    info.m_unit = 1;
-    info.m_charSize = 48.0;
-    for (int line = 0; line < 12; ++line) {
-        WString text;
-        for (int32_t i = 0; i < repeats; ++i)
-            text += line % 2 ? u"Wq\u00e9g " : u"Mx\u65e5 ";
-        info.AddLine(text);
-    }
-}
-
 struct THugeTextCase {
     const char* name;
     bool aa;
@@ -337,7 +322,7 @@ TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
             object->m_doc = &m_doc;
             object->SetText(u"M");
             CTextInfo& info = object->GetTextInfo();
-            HugeLines(info, object == &huge ? 300 : 40);
+            AddLongLines(info, object == &huge ? 300 : 40);
             info.m_edgePixel[0] = c.inner;
             info.m_edgePixel[1] = c.outer;
             info.m_column = c.column;
@@ -376,6 +361,17 @@ TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
         copy.CopyFrom(huge, &m_doc);
         EXPECT_EQ(huge.m_picturePart, copy.m_picturePart) << c.name;
         EXPECT_EQ(0, CountDifferences(huge, copy, along)) << c.name;
+        // A copy for a wider page draws what that page shows.
+        if (!c.column) {
+            CMangaDoc wide(nullptr, nullptr, &m_ruler, &m_settings);
+            wide.SetSizeValues(3000, 200);
+            wide.SetDpi(600);
+            CVectorObject far;
+            far.CopyFrom(huge, &wide);
+            const TRect beyond(along.x + 2600, 0, 200, 200);
+            EXPECT_GT(CountDrawn(far, beyond), 1000) << c.name;
+            EXPECT_EQ(0, CountDifferences(far, normal, beyond)) << c.name;
+        }
     }
 }
 
@@ -390,7 +386,7 @@ TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
     CMangaLayer normal;
     for (CMangaLayer* layer : {&huge, &normal}) {
         layer->Init(8, 200, 200, &m_doc);
-        HugeLines(layer->GetText().GetTextObject(), layer == &huge ? 300 : 40);
+        AddLongLines(layer->GetText().GetTextObject(), layer == &huge ? 300 : 40);
         ASSERT_TRUE(layer->RenderText());
     }
     EXPECT_TRUE(huge.GetText().m_partial);

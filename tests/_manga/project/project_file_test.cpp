@@ -8,6 +8,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/thread_setting.h"
@@ -194,22 +195,6 @@ void HugeGlyphs(CTextInfo& info)
         info.AddLine(u"MMMM");
 }
 
-// Lines of 48-pixel glyphs, each the repeat of one word: 300 repeats make a
-// box far beyond a 200 x 200 page, 40 a normal text whose glyphs stand where
-// those of the first 40 repeats do.
-void LongLines(CTextInfo& info, int32_t repeats)
-{
-    info.SetFont(u"DejaVu Sans", 0);
-    info.m_unit = 1;
-    info.m_charSize = 48.0;
-    for (int line = 0; line < 12; ++line) {
-        WString text;
-        for (int32_t i = 0; i < repeats; ++i)
-            text += line % 2 ? u"Wq\u00e9g " : u"Mx\u65e5 ";
-        info.AddLine(text);
-    }
-}
-
 // The pixels of the page (the object at (x, y) on it) that differ from the
 // other bitmap's, -1 when the page shows fewer than 1000 drawn pixels.
 int32_t PageDifferences(const CVectorObject& object, const CImageTile32& other)
@@ -304,26 +289,26 @@ TEST_F(ProjectFile, HugeTextsSurviveSaveAndReopen)
     CMangaLayer* vectors = project.Add(7);
     CVectorObject* text = project.m_doc.InsertVectorObject(vectors, -1);
     text->SetText(u"M");
-    LongLines(text->GetTextInfo(), 300);
+    AddLongLines(text->GetTextInfo(), 300);
     text->m_prop.m_aa = true;
     text->SetPosition(-600, -40);
     ASSERT_TRUE(text->RenderText());
     ASSERT_TRUE(text->IsTextPartial());
     CVectorObject* placeholder = project.m_doc.InsertVectorObject(vectors, -1);
     placeholder->SetText(u"M");
-    LongLines(placeholder->GetTextInfo(), 300);
+    AddLongLines(placeholder->GetTextInfo(), 300);
     placeholder->m_prop.m_aa = true;
     placeholder->SetImage32(CImage32(1, 1), 8);
     placeholder->SetPosition(-600, -40);
     CMangaLayer* layer = project.Add(8);
-    LongLines(layer->GetText().GetTextObject(), 300);
+    AddLongLines(layer->GetText().GetTextObject(), 300);
     ASSERT_TRUE(layer->RenderText());
     ASSERT_TRUE(layer->GetText().m_partial);
 
     CVectorObject normal;
     normal.m_doc = &project.m_doc;
     normal.SetText(u"M");
-    LongLines(normal.GetTextInfo(), 40);
+    AddLongLines(normal.GetTextInfo(), 40);
     normal.m_prop.m_aa = true;
     ASSERT_TRUE(normal.RenderText());
     ASSERT_EQ(0, PageDifferences(*text, normal.m_image32));
