@@ -278,6 +278,37 @@ TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
     }
 }
 
+// Only a text whose edges would need work images far beyond the page even
+// for its part on it (two 5000-pixel edges: a margin of 10000 pixels all
+// round) is still refused: the open leaves it blank and names its layer.
+TEST_F(ProjectFile, TextsOfHugeEdgesAreRefusedAndNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(200, 200);
+    CMangaLayer* layer = project.Add(7);
+    layer->SetName(u"edges");
+    CVectorObject* text = project.m_doc.InsertVectorObject(layer, -1);
+    text->SetText(u"A");
+    CTextInfo& info = text->GetTextInfo();
+    info.SetFont(u"DejaVu Sans", 0);
+    info.AddLine(u"A");
+    info.m_edgePixel[0] = 5000;
+    info.m_edgePixel[1] = 5000;
+    text->m_prop.m_aa = true;
+    EXPECT_FALSE(text->RenderText());
+    EXPECT_EQ(1, text->m_image32.m_width);
+    EXPECT_EQ(1, text->m_image32.m_height);
+    const WString path = m_folder.Path("edges.kzp");
+    TProjectSaveInfo save;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo load = PixelLoad();
+    ASSERT_TRUE(LoadProject(loaded.m_doc, path, nullptr, load, nullptr));
+    EXPECT_EQ(std::vector<WString>{u"edges"}, load.m_oversizedTexts);
+    ASSERT_EQ(1, loaded.m_doc.GetLayer(0)->GetVectorList().GetCount());
+    EXPECT_EQ(u"A", loaded.m_doc.GetLayer(0)->GetVectorList().GetItem(0)->GetTextInfo().GetFirstLine());
+}
+
 // Save and open again: a text object drawn in part is stored without its
 // bitmap and drawn again, its page pixels those of an ordinary render; a
 // text layer keeps its drawn part and draws the part a move brings on; a
