@@ -85,7 +85,7 @@ void CMangaLayer::CopyFrom(const CMangaLayer& source, CMangaDoc* doc)
     case 8:
         CopyBitmapAndLevels<CImageTile32>(m_image32, GetLevels32(), source.m_image32, source.GetLevels32());
         // Another document's page may show another part of a large text.
-        if (doc != source.m_doc)
+        if (doc != nullptr && doc != source.m_doc)
             RefreshTextPart();
         break;
     case 3:
