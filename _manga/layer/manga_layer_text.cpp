@@ -19,12 +19,10 @@ bool CMangaLayer::RenderText()
     const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
     const int64_t limit = m_doc != nullptr ? GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc))
                                            : GetTextPixelLimit(1, 1);
-    CImageTile32 text(0, 0);
     TRect drawn;
-    if (!m_text.GetTextObject().Render32(text, dpi, GetTextPageRect(), limit, drawn))
+    if (!m_text.GetTextObject().Render32(m_image32, dpi, GetTextPageRect(), limit, drawn))
         return false;
-    m_image32.Copy(text);
-    m_text.m_partial = !drawn.EqualsSize(text.m_width, text.m_height);
+    m_text.m_partial = !drawn.EqualsSize(m_image32.m_width, m_image32.m_height);
     m_text.m_drawnPart = drawn;
     GetLevels32().m_levels[0] = &m_image32;
     ResizeMipmapLevels<CImageTile32>(GetLevels32());

@@ -144,18 +144,14 @@ bool CVectorObject::RenderText()
     TRect part;
     bool drawn = false;
     if (!m_prop.m_aa && m_textInfo.m_edgePixel[0] == 0 && m_textInfo.m_rotRad == 0.0) {
-        CImageTile1 mask(0, 0);
-        drawn = m_textInfo.RenderMask(mask, dpi, page, limit, part);
-        m_image1.Copy(mask);
+        drawn = m_textInfo.RenderMask(m_image1, dpi, page, limit, part);
         if (!drawn)
             m_image1.Resize(1, 1);
         AdoptBitmap(1, kTextKind, m_image1.m_width, m_image1.m_height, drawn ? part : TRect(0, 0, 1, 1));
     } else {
         m_textInfo.m_color = m_prop.m_color;
         m_textInfo.m_antiAlias = m_prop.m_aa;
-        CImageTile32 image(0, 0);
-        drawn = m_textInfo.Render32(image, dpi, page, limit, part);
-        m_image32.Copy(image);
+        drawn = m_textInfo.Render32(m_image32, dpi, page, limit, part);
         if (!drawn)
             m_image32.Resize(1, 1);
         AdoptBitmap(32, kTextKind, m_image32.m_width, m_image32.m_height, drawn ? part : TRect(0, 0, 1, 1));
