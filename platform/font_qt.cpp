@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QRect>
 #include <QString>
 #include <QTransform>
 
@@ -305,14 +306,26 @@ void PaintCoverage(QPainter* dc, const QImage& coverage, int32_t x, int32_t y, Q
     int32_t dy = 0;
     QImage* target = DirectTarget(dc, dx, dy);
     if (target == nullptr) {
-        QImage coloured(coverage.size(), QImage::Format_ARGB32);
-        for (int row = 0; row < coverage.height(); ++row) {
-            const uchar* src = coverage.constScanLine(row);
+        // Only the part of the glyph that lands on the device is coloured: a
+        // glyph of a large font may be far larger than the image drawn into.
+        QRect part(0, 0, coverage.width(), coverage.height());
+        const QTransform t = dc->deviceTransform();
+        if (dc->device() != nullptr && t.isInvertible()) {
+            // The device in the painter's coordinates, with two pixels more
+            // for a filtered draw, relative to the glyph's corner.
+            const QRect device = t.inverted().mapRect(QRect(0, 0, dc->device()->width(), dc->device()->height()));
+            part &= device.adjusted(-2, -2, 2, 2).translated(-x, -y);
+        }
+        if (part.isEmpty())
+            return;
+        QImage coloured(part.size(), QImage::Format_ARGB32);
+        for (int row = 0; row < part.height(); ++row) {
+            const uchar* src = coverage.constScanLine(part.y() + row) + part.x();
             QRgb* dst = reinterpret_cast<QRgb*>(coloured.scanLine(row));
-            for (int col = 0; col < coverage.width(); ++col)
+            for (int col = 0; col < part.width(); ++col)
                 dst[col] = qRgba(qRed(colour), qGreen(colour), qBlue(colour), src[col]);
         }
-        dc->drawImage(x, y, coloured);
+        dc->drawImage(x + part.x(), y + part.y(), coloured);
         return;
     }
     x += dx;

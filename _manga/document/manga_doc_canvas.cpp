@@ -149,11 +149,12 @@ int32_t CMangaDoc::RunCanvasOperation(TWork work)
     SetBusy(true);
     const std::vector<int32_t> selection = GetLayerSelection();
     work();
-    // The 3D cards show their part of the new page.
+    // The 3D cards and the texts drawn in part show their part of the new page.
     for (int32_t i = 0; i < GetLayerCount(); ++i) {
+        GetLayer(i)->RefreshTextPart();
         CVectorList& objects = GetLayer(i)->GetVectorList();
         for (int32_t k = 0; k < objects.GetCount(); ++k)
-            objects.GetItem(k)->Refresh3DPart();
+            objects.GetItem(k)->RefreshPagePart();
     }
     RestoreLayerSelection(selection);
     SetBusy(false);

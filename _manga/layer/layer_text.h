@@ -35,6 +35,10 @@ public:
 
     int32_t m_textOfsX = 0;
     int32_t m_textOfsY = 0;
+    // A text far larger than the page has only m_drawnPart of its image
+    // drawn (CMangaLayer::RenderText); while m_partial is false all of it is.
+    bool m_partial = false;
+    TRect m_drawnPart;
 };
 
 } // namespace vask

@@ -310,9 +310,17 @@ public:
     // Kind 8: renders the text record at the document's resolution into
     // m_image32, sized to the rendered text, rebuilds m_levels32, the draft
     // rectangle and the own thumbnails, and marks the layer modified. A text
-    // that would draw more pixels than the page allows (GetTextPixelLimit)
-    // is refused, the layer left as it was: false.
+    // of more pixels than the page allows (GetTextPixelLimit) is drawn only
+    // in its part on the page, which the text record keeps (m_partial,
+    // m_drawnPart). One whose edges would need work images beyond the limit
+    // even for that part is refused, the layer left as it was: false.
     bool RenderText();
+    // Kind 8: RenderText when the page now shows a part of a text drawn in
+    // part that was not drawn (the layer moved, the page changed).
+    void RefreshTextPart();
+    // Kind 8 whose pixels came from a file: an image of more pixels than the
+    // page allows holds what was drawn of it, its part on the page.
+    void MarkStoredTextPart();
     // Pen layers: with a document, starts a render of the strokes into
     // m_image32, the document's 32-bit working copy kept in step, at the
     // document's resolution; without one nothing.
@@ -548,7 +556,8 @@ public:
     // size (the effect rendered afresh for kinds 4, 5 and 9, the halftone
     // view for kind 2), the materials when the source has any, the mask
     // (a new one edited; none when the source has none), the histogram and
-    // the tile bounds.
+    // the tile bounds. A text drawn in part copied for another document
+    // draws the part that document's page shows.
     void CopyFrom(const CMangaLayer& source, CMangaDoc* doc);
 
     // ---- colour pick (manga_layer_pick.cpp) ----
@@ -680,6 +689,9 @@ private:
     void CopyVectorObjects(const CVectorList& source, CMangaDoc* doc);
     // Kind 8's rectangle: the text's offset and m_image32's size.
     TRect GetTextRect() const;
+    // The page in the coordinates of the text's image; without a document a
+    // rectangle holding any image.
+    TRect GetTextPageRect() const;
     template <class TPyramid>
     TPyramid& FreshLevels(TPyramid& levels) const
     {

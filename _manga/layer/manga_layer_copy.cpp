@@ -80,8 +80,13 @@ void CMangaLayer::CopyFrom(const CMangaLayer& source, CMangaDoc* doc)
             RenderEffect(nullptr);
         break;
     case 7:
+        CopyBitmapAndLevels<CImageTile32>(m_image32, GetLevels32(), source.m_image32, source.GetLevels32());
+        break;
     case 8:
         CopyBitmapAndLevels<CImageTile32>(m_image32, GetLevels32(), source.m_image32, source.GetLevels32());
+        // Another document's page may show another part of a large text.
+        if (doc != nullptr && doc != source.m_doc)
+            RefreshTextPart();
         break;
     case 3:
         CopyBitmapAndLevels<CImageTile16>(m_image16, GetLevels16(), source.m_image16, source.GetLevels16());

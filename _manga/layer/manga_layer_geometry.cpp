@@ -87,6 +87,7 @@ void CMangaLayer::MovePixels(int32_t dx, int32_t dy)
         break;
     case 8:
         m_text.MoveOfs(dx, dy);
+        RefreshTextPart();
         break;
     case 9:
         m_strokes.MoveAll(dx, dy);

@@ -4,6 +4,8 @@
 #include "_manga/layer/layer_doc.h"
 #include "_manga/layer/reduction_levels.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -14,13 +16,14 @@ const int32_t kTextDefaultDpi = 600;
 
 bool CMangaLayer::RenderText()
 {
-    CImage32 text(0, 0);
     const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
     const int64_t limit = m_doc != nullptr ? GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc))
                                            : GetTextPixelLimit(1, 1);
-    if (!m_text.GetTextObject().Render32(text, dpi, limit))
+    TRect drawn;
+    if (!m_text.GetTextObject().Render32(m_image32, dpi, GetTextPageRect(), limit, drawn))
         return false;
-    m_image32.CopyFromImage(text);
+    m_text.m_partial = !drawn.EqualsSize(m_image32.m_width, m_image32.m_height);
+    m_text.m_drawnPart = drawn;
     GetLevels32().m_levels[0] = &m_image32;
     ResizeMipmapLevels<CImageTile32>(GetLevels32());
     RebuildReductionLevels<CImageTile32>(GetLevels32());
@@ -28,6 +31,32 @@ bool CMangaLayer::RenderText()
     UpdateThumb();
     SetModifiedFlag(true);
     return true;
+}
+
+TRect CMangaLayer::GetTextPageRect() const
+{
+    if (m_doc == nullptr)
+        return TRect(0, 0, INT32_MAX / 2, INT32_MAX / 2);
+    const int64_t x = int64_t(GetOfsX()) + m_text.GetOfsX();
+    const int64_t y = int64_t(GetOfsY()) + m_text.GetOfsY();
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::max<int64_t>(-1000000000, std::min<int64_t>(1000000000, v))); };
+    return TRect(clamp(-x), clamp(-y), GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc));
+}
+
+void CMangaLayer::RefreshTextPart()
+{
+    if (IsText() && m_text.m_partial &&
+        !IsTextPartEnough(m_text.m_drawnPart, GetTextPageRect(), m_image32.m_width, m_image32.m_height))
+        RenderText();
+}
+
+void CMangaLayer::MarkStoredTextPart()
+{
+    const int32_t w = m_image32.m_width;
+    const int32_t h = m_image32.m_height;
+    m_text.m_partial = m_doc != nullptr && w > 0 && h > 0 &&
+                       int64_t(w) * h > GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc));
+    m_text.m_drawnPart = m_text.m_partial ? GetTextPagePart(GetTextPageRect(), w, h) : TRect(0, 0, w, h);
 }
 
 } // namespace vask

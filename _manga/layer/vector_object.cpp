@@ -63,6 +63,10 @@ void CVectorObject::CopyFrom(const CVectorObject& src, CMangaDoc* doc)
     case 8:
         m_textInfo = src.m_textInfo;
         CopyBitmapFrom(src);
+        m_picturePart = src.m_picturePart;
+        // Another document's page may show another part of a large text.
+        if (doc != nullptr && doc != src.m_doc)
+            RefreshTextPart();
         break;
     case 7:
         CopyBitmapFrom(src);

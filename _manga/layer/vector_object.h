@@ -49,9 +49,10 @@ public:
     CVectorObject& operator=(const CVectorObject&) = delete;
 
     // This becomes a copy of src for doc: properties, rotation and box; by
-    // kind the text, the bitmap of its depth (with a rebuilt pyramid) or a
-    // deep copy of the scene and the camera settings with the rendered
-    // picture (rendered again for another document); the points and the
+    // kind the text, the bitmap of its depth (with a rebuilt pyramid) and the
+    // part of it drawn, or a deep copy of the scene and the camera settings
+    // with the rendered picture (a card rendered again, a text drawn in part
+    // refreshed, for another document); the points and the
     // thumbnails. The outline cache is left to the next render.
     void CopyFrom(const CVectorObject& src, CMangaDoc* doc);
 
@@ -92,10 +93,16 @@ public:
     void UpdateBitmap();
     // Renders the text record into the bitmap at the document's resolution:
     // 1 bit for plain text (no anti-aliasing, edge or turn), else 32 bits
-    // in the object's colour. The position is kept. A text that would draw
-    // more pixels than the page allows (GetTextPixelLimit) is refused: the
-    // bitmap becomes a blank 1 x 1 one of its depth and the answer is false.
+    // in the object's colour. The position is kept. The bitmap has the
+    // text's full size; a text of more pixels than the page allows
+    // (GetTextPixelLimit) is drawn only in its part on the page, which
+    // m_picturePart records (the whole bitmap otherwise). A text whose edges
+    // would need work images beyond that limit even for the part is refused:
+    // the bitmap becomes a blank 1 x 1 one of its depth and the answer is
+    // false.
     bool RenderText();
+    // A text object whose bitmap holds only a part of the text.
+    bool IsTextPartial() const;
 
     // ---- 3D objects (kind 12) ----
     // Renders the scene through the camera into m_image32, on white, the
@@ -104,9 +111,11 @@ public:
     // larger than the page so costs no more than the page. Other kinds
     // return at once.
     void Render3D();
-    // Render3D when the card's part on the page is no longer the one drawn
-    // (the card moved, the page was resized, cropped or turned).
-    void Refresh3DPart();
+    // Draws again what the page shows of a 3D card or a text drawn in
+    // part when it is no longer what was drawn (the object moved, the page
+    // was resized, cropped or turned); whole texts and other kinds return
+    // at once.
+    void RefreshPagePart();
 
     // ---- thumbnails ----
     // Sizes m_thumb and m_thumb8 for the kind within 40 x 40 UI pixels,
@@ -206,7 +215,9 @@ public:
     C3DScene* m_scene; // owned
     C3DCamera m_camera;
     TRect m_rect;
-    // The part of the 3D card that m_image32 shows, in card coordinates.
+    // The part of the 3D card that m_image32 shows, in card coordinates; of
+    // a text, the part of the bitmap drawn (the whole bitmap but for a text
+    // far larger than the page).
     TRect m_picturePart;
     std::vector<TPointD> m_points;
     std::vector<TStrokePoint> m_strokePoints;
@@ -220,6 +231,12 @@ private:
     // The part of the 3D card Render3D draws: the one on the page, the
     // whole card without a document.
     TRect GetPartOnPage() const;
+    // The page in the coordinates of the text's bitmap; without a document
+    // a rectangle holding any bitmap.
+    TRect GetTextPageRect() const;
+    // RenderText when the page shows a part of a text drawn in part that
+    // was not drawn.
+    void RefreshTextPart();
     // The document's width, height and resolution (1, 1 and 600 without one).
     int32_t GetDocWidth() const;
     int32_t GetDocHeight() const;
@@ -238,11 +255,15 @@ private:
     // The bitmap of depth bpp, just stored, becomes the object's: depth,
     // kind, m_rect (0, 0, width, height), pyramid and thumbnails.
     void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height);
+    // The same for a bitmap of which only the part drawn holds the picture.
+    void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height, const TRect& drawn);
     // The bitmap's size at the current depth.
     void GetBitmapSize(int32_t& w, int32_t& h) const;
     // Draws the picture of image or text objects at (x0, y0), nx x ny times.
     void DrawBitmapCopies(CImageTile32& target, double x0, double y0, int32_t nx, int32_t ny, double k,
                           int32_t contextValue) const;
+    // The thumbnail of a text drawn in part, from a reduction level.
+    void RenderPartialTextThumb(CImage32& image, CImage8& coverage) const;
     // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
     void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);

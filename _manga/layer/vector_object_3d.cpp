@@ -74,10 +74,12 @@ TRect CVectorObject::GetPartOnPage() const
                             : TRect(0, 0, m_rect.w, m_rect.h);
 }
 
-void CVectorObject::Refresh3DPart()
+void CVectorObject::RefreshPagePart()
 {
     if (m_prop.m_kind == 12 && !(GetPartOnPage() == m_picturePart))
         Render3D();
+    else if (m_prop.m_kind == 8)
+        RefreshTextPart();
 }
 
 void CVectorObject::Composite3D(CImageTile32& target, const TVectorRenderParam& param, int32_t bandY,

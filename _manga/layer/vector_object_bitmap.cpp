@@ -59,9 +59,15 @@ TPaintContext32 BitmapContext(const TVectorProp& prop, int32_t contextValue)
 
 void CVectorObject::AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height)
 {
+    AdoptBitmap(bpp, kind, width, height, TRect(0, 0, width, height));
+}
+
+void CVectorObject::AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height, const TRect& drawn)
+{
     m_bpp = bpp;
     m_prop.m_kind = kind;
     m_rect.Set(0, 0, width, height);
+    m_picturePart = drawn;
     UpdateBitmap();
 }
 
@@ -125,34 +131,65 @@ void CVectorObject::SetImage1(const CImage1& image, int32_t kind)
     AdoptBitmap(1, kind, image.m_width, image.m_height);
 }
 
-// The setters render the thumbnails from the new bitmap; they do not
-// depend on the position restored afterwards. A text far larger than the
-// page leaves a blank 1 x 1 bitmap.
+// The bitmap keeps the text's full size, so that the box, its handles and
+// the position stay those of the whole text; only a text far larger than the
+// page is drawn in its part on the page (m_picturePart).
 bool CVectorObject::RenderText()
 {
     const int32_t x = m_rect.x;
     const int32_t y = m_rect.y;
     const int32_t dpi = GetDocDpi();
     const int64_t limit = GetTextPixelLimit(GetDocWidth(), GetDocHeight());
+    const TRect page = GetTextPageRect();
+    TRect part;
     bool drawn = false;
     if (!m_prop.m_aa && m_textInfo.m_edgePixel[0] == 0 && m_textInfo.m_rotRad == 0.0) {
-        CImage1 mask(1, 1);
-        drawn = m_textInfo.RenderMask(mask, dpi, limit);
+        drawn = m_textInfo.RenderMask(m_image1, dpi, page, limit, part);
         if (!drawn)
-            mask.Fill(false);
-        SetImage1(mask, kTextKind);
+            m_image1.Resize(1, 1);
+        AdoptBitmap(1, kTextKind, m_image1.m_width, m_image1.m_height, drawn ? part : TRect(0, 0, 1, 1));
     } else {
         m_textInfo.m_color = m_prop.m_color;
         m_textInfo.m_antiAlias = m_prop.m_aa;
-        CImage32 image(1, 1);
-        drawn = m_textInfo.Render32(image, dpi, limit);
+        drawn = m_textInfo.Render32(m_image32, dpi, page, limit, part);
         if (!drawn)
-            image.Fill(TPixel32{0});
-        SetImage32(image, kTextKind);
+            m_image32.Resize(1, 1);
+        AdoptBitmap(32, kTextKind, m_image32.m_width, m_image32.m_height, drawn ? part : TRect(0, 0, 1, 1));
     }
     m_rect.x = x;
     m_rect.y = y;
     return drawn;
+}
+
+bool CVectorObject::IsTextPartial() const
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    GetBitmapSize(w, h);
+    return m_prop.m_kind == kTextKind && !m_picturePart.EqualsSize(w, h);
+}
+
+TRect CVectorObject::GetTextPageRect() const
+{
+    if (m_doc == nullptr)
+        return TRect(0, 0, INT32_MAX / 2, INT32_MAX / 2);
+    // The bitmap draws at its zoom from the box's corner.
+    const double z = std::isfinite(m_prop.m_zoomX) && m_prop.m_zoomX > 0.0 ? m_prop.m_zoomX : 1.0;
+    const auto clamp = [](double v) { return static_cast<int32_t>(std::max(-1e9, std::min(1e9, v))); };
+    const int32_t x0 = clamp(std::floor(-double(m_rect.x) / z));
+    const int32_t y0 = clamp(std::floor(-double(m_rect.y) / z));
+    const int32_t x1 = clamp(std::ceil((double(GetDocWidth()) - m_rect.x) / z));
+    const int32_t y1 = clamp(std::ceil((double(GetDocHeight()) - m_rect.y) / z));
+    return TRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void CVectorObject::RefreshTextPart()
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    GetBitmapSize(w, h);
+    if (IsTextPartial() && !IsTextPartEnough(m_picturePart, GetTextPageRect(), w, h))
+        RenderText();
 }
 
 void CVectorObject::GetBitmapSize(int32_t& w, int32_t& h) const

@@ -302,8 +302,8 @@ void CVectorObject::Offset(int32_t dx, int32_t dy)
         OffsetPoints(m_points, dx, dy);
     else if (m_prop.m_kind == 9)
         OffsetPoints(m_strokePoints, dx, dy);
-    // A card drawn only in part may bring other parts onto the page.
-    Refresh3DPart();
+    // A card or a text drawn only in part may bring other parts onto the page.
+    RefreshPagePart();
 }
 
 void CVectorObject::RotatePoints(double angle, double cx, double cy)

@@ -4,8 +4,11 @@
 
 #include "_manga/core/ui_scale.h"
 #include "_manga/image/blt.h"
+#include "_manga/layer/reduction_levels.h"
 #include "_manga/raster/line_draw.h"
 #include "_manga/resample/resize.h"
+
+#include <algorithm>
 
 namespace vask {
 
@@ -77,7 +80,9 @@ void CVectorObject::RenderThumbInto(CImage32& image, CImage8& coverage) const
     switch (m_prop.m_kind) {
     case 7:
     case 8:
-        if (m_bpp == 32)
+        if (IsTextPartial())
+            RenderPartialTextThumb(image, coverage);
+        else if (m_bpp == 32)
             ResampleInto(image, m_image32);
         else if (m_bpp == 8)
             ResampleInto(coverage, m_image8);
@@ -93,6 +98,26 @@ void CVectorObject::RenderThumbInto(CImage32& image, CImage8& coverage) const
     default:
         RenderShapeThumb(image);
         break;
+    }
+}
+
+// The reduction level that still fills the thumbnail: a text drawn in part
+// is far larger than the page, and its absent tiles cost nothing there.
+void CVectorObject::RenderPartialTextThumb(CImage32& image, CImage8& coverage) const
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    GetBitmapSize(w, h);
+    const int32_t level = GetFittingLevel(w, h, std::max(1, image.m_width), std::max(1, image.m_height));
+    if (m_bpp == 32) {
+        const CImageTile32* reduced = m_levels32.GetLevel<CImageTile32>(level);
+        ResampleInto(image, reduced != nullptr ? *reduced : m_image32);
+    } else if (m_bpp == 1) {
+        const CImageTile8* reduced = level > 0 ? m_levels1.GetLevel<CImageTile8>(level) : nullptr;
+        if (reduced != nullptr)
+            ResampleInto(coverage, *reduced);
+        else
+            ResampleInto(coverage, m_image1);
     }
 }
 

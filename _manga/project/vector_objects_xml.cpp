@@ -192,6 +192,9 @@ void WriteTextBitmapObject(TiXmlElement& e, const CVectorObject& object, CChunkW
     WriteTextObject(&e, object.m_textInfo);
     XmlSetAttrInt(e, "ofsx", object.m_rect.x);
     XmlSetAttrInt(e, "ofsy", object.m_rect.y);
+    // A text drawn only in its part on the page is drawn again at the open.
+    if (object.IsTextPartial())
+        return;
     WriteBitmapSize(e, object);
     WriteBitmapEntry(e, object, writer, name);
 }
@@ -391,8 +394,9 @@ void ReadTextPosition(const TiXmlElement& e, CVectorObject& object)
     }
 }
 
-// Without a stored bitmap the text is rendered afresh; false when it is
-// refused as far larger than the page.
+// Without a stored bitmap the text is rendered afresh, and so is a stored
+// 1 x 1 one: earlier versions saved a text far larger than the page as a
+// blank 1 x 1 bitmap. False when the text is refused (RenderText).
 bool ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkReader* reader,
                           const std::string& name)
 {
@@ -400,7 +404,8 @@ bool ReadTextBitmapObject(const TiXmlElement& e, CVectorObject& object, CChunkRe
     ReadTextObject(&e, object.m_textInfo);
     object.m_prop.m_name = object.m_textInfo.GetFirstLine();
     ReadTextPosition(e, object);
-    const bool stored = !XmlGetAttr(&e, "bpp").empty();
+    const bool placeholder = XmlGetAttr(&e, "width") == "1" && XmlGetAttr(&e, "height") == "1";
+    const bool stored = !XmlGetAttr(&e, "bpp").empty() && !placeholder;
     if (stored && ReadObjectBitmap(e, object, reader, name, 8) != BITMAP_MISSING) {
         ReadTextPosition(e, object);
         return true;

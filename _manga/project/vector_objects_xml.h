@@ -24,8 +24,9 @@ bool WriteVectorObjects(CMangaLayer& layer, TiXmlElement* parent, CChunkWriter* 
 // Appends one object per "S" child of element (up to the list's 1024),
 // reporting (index, count) after each; the bitmaps come from the chunk
 // reader when one is given. The font list is not used. A text without its
-// bitmap is rendered; one far larger than the page is refused
-// (CVectorObject::RenderText) and counted in refusedTexts when given. True;
+// bitmap (or with the blank 1 x 1 one earlier versions stored for a text far
+// larger than the page) is rendered; one CVectorObject::RenderText refuses
+// is counted in refusedTexts when given. True;
 // a number that does not parse throws boost::bad_lexical_cast, the objects
 // appended so far staying in the list.
 bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkReader* reader,

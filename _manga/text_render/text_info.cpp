@@ -193,81 +193,316 @@ double CTextInfo::ToPixel(double value, int32_t dpi) const
     return std::trunc(std::max(-kMaxPixelSize, std::min(kMaxPixelSize, pixels)));
 }
 
-bool CTextInfo::Render32(CImage32& dst, int32_t dpi, int64_t maxPixels) const
-{
-    int32_t lineSpacing = 0;
-    CFontWin32 font(*this, dpi, lineSpacing);
-    font.SetColor(0xFF000000u);
-    const int32_t margin = ClampEdgeWidth(m_edgePixel[0]) + ClampEdgeWidth(m_edgePixel[1]);
-    CImageViewWin32 scratch;
-    const TTextLayout layout = LayOut(*this, font, scratch.GetDC(), lineSpacing, 3);
+namespace {
 
-    // The work image holds the box with its margins (the turn of a column
-    // layout keeps its pixels), a rotation its bounds: neither may pass
-    // maxPixels.
-    const bool rotated = std::isfinite(m_rotRad) && m_rotRad != 0.0;
-    const int64_t w = int64_t(layout.m_boxW) + 2 * margin;
-    const int64_t h = int64_t(layout.m_boxH) + 2 * margin;
-    if (PixelCount(w, h) > maxPixels)
-        return false;
-    if (rotated && w > 0 && h > 0) {
-        double rw = 0;
-        double rh = 0;
-        GetRotatedBoundsSize(TRect(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)), m_rotRad, rw, rh);
-        if (PixelCount(static_cast<int64_t>(std::ceil(rw)), static_cast<int64_t>(std::ceil(rh))) > maxPixels)
-            return false;
+// The sizes of one text's images: the work image the lines are drawn in
+// (the box with its edge margins), the same turned upright for a column
+// layout, and the finished image after the rotation.
+struct TTextFrame {
+    int32_t m_margin = 0;
+    int32_t m_workW = 0;
+    int32_t m_workH = 0;
+    int32_t m_uprightW = 0;
+    int32_t m_uprightH = 0;
+    int32_t m_finalW = 0;
+    int32_t m_finalH = 0;
+    bool m_rotated = false;
+};
+
+// The fonts and measured lines of one render of a text, with the sizes of
+// its images; draws any part of the finished image.
+class CTextPainter {
+public:
+    CTextPainter(const CTextInfo& text, int32_t dpi, bool mask)
+        : m_text(text), m_font(text, dpi, m_lineSpacing), m_mask(mask)
+    {
+        if (mask) {
+            m_font.SetColor(0xFFFFFFFFu);
+            m_dib.Create1(1, 1);
+            m_layout = LayOut(text, m_font, GetDcPainter(m_dib.GetDC()), m_lineSpacing, 0);
+        } else {
+            m_font.SetColor(0xFF000000u);
+            m_frame.m_margin = ClampEdgeWidth(text.m_edgePixel[0]) + ClampEdgeWidth(text.m_edgePixel[1]);
+            CImageViewWin32 scratch;
+            m_layout = LayOut(text, m_font, scratch.GetDC(), m_lineSpacing, 3);
+            m_frame.m_rotated = std::isfinite(text.m_rotRad) && text.m_rotRad != 0.0;
+        }
+        TTextFrame& f = m_frame;
+        f.m_workW = ClampSide(int64_t(m_layout.m_boxW) + 2 * f.m_margin);
+        f.m_workH = ClampSide(int64_t(m_layout.m_boxH) + 2 * f.m_margin);
+        f.m_uprightW = text.m_column ? f.m_workH : f.m_workW;
+        f.m_uprightH = text.m_column ? f.m_workW : f.m_workH;
+        f.m_finalW = f.m_uprightW;
+        f.m_finalH = f.m_uprightH;
+        if (f.m_rotated && f.m_uprightW > 0 && f.m_uprightH > 0) {
+            double rw = 0;
+            double rh = 0;
+            GetRotatedBoundsSize(TRect(0, 0, f.m_uprightW, f.m_uprightH), text.m_rotRad, rw, rh);
+            f.m_finalW = ClampSide(static_cast<int64_t>(std::ceil(rw)));
+            f.m_finalH = ClampSide(static_cast<int64_t>(std::ceil(rh)));
+        }
     }
 
-    // dst serves as the work image: black glyphs over opaque white.
-    dst.Resize(layout.m_boxW + 2 * margin, layout.m_boxH + 2 * margin);
-    dst.Fill(TPixel32{0xFFFFFFFFu});
-    ForEachLine(*this, layout, margin, [&](const WString& line, int32_t x, int32_t y) {
-        TRect drawn;
-        font.DrawTextToImage(dst, line, x, y, drawn, true);
-    });
-    if (margin == 0)
-        dst.PixelOperation(8, m_color);
-    else
-        PaintEdges(*this, dst);
-    if (m_column)
-        RotateRight90(dst, nullptr);
-    if (rotated)
-        Rotate(dst, m_rotRad, m_antiAlias);
+    const TTextFrame& GetFrame() const { return m_frame; }
+
+    // The pixels the work images of a render of part hold at most.
+    int64_t GetWorkPixels(const TRect& part) const
+    {
+        if (m_mask)
+            return PixelCount(part.w, part.h);
+        const TRect upright = m_frame.m_rotated ? SourceOfRotated(part) : part;
+        const TRect work = Widened(ToWorkRect(upright));
+        return std::max(PixelCount(part.w, part.h), PixelCount(work.w, work.h));
+    }
+
+    // dst becomes the part of the finished coloured image.
+    void Render32(CImage32& dst, const TRect& part)
+    {
+        if (!m_frame.m_rotated) {
+            RenderUpright(dst, part);
+            return;
+        }
+        const TRect source = SourceOfRotated(part);
+        CImage32 upright(0, 0);
+        RenderUpright(upright, source);
+        dst.Resize(part.w, part.h);
+        dst.Fill(TPixel32{0});
+        if (source.w <= 0 || source.h <= 0)
+            return;
+        // The samples of the whole rotation at the part's pixels: its
+        // centre moved by the part's place, the source by the piece's.
+        const double offsetX = part.x - m_frame.m_finalW / 2 + part.w / 2;
+        const double offsetY = part.y - m_frame.m_finalH / 2 + part.h / 2;
+        TransformImage<CImage32, CImage32>(dst, upright, -m_text.m_rotRad, 1.0, m_text.m_antiAlias ? 1 : 0,
+                                           nullptr, 0, 0, dst.m_width, dst.m_height,
+                                           m_frame.m_uprightW * 0.5 - source.x, m_frame.m_uprightH * 0.5 - source.y,
+                                           offsetX, offsetY);
+    }
+
+    // dst becomes the part of the glyph mask.
+    void RenderMask(CImage1& dst, const TRect& part)
+    {
+        const TRect work = ToWorkRect(part);
+        // A bitmap that cannot be made leaves the 1 x 1 one of the measure.
+        if (work.w > 0 && work.h > 0 && m_dib.Create1(work.w, work.h)) {
+            QPainter* dc = GetDcPainter(m_dib.GetDC());
+            ForVisibleLines(work, 0, [&](const WString& line, int32_t x, int32_t y) {
+                TRect drawn;
+                m_font.DrawText(dc, line, x, y, drawn, true);
+            });
+        }
+        CImage1 mask;
+        m_dib.ToImage1(mask);
+        if (m_text.m_column)
+            RotateRight90(mask, nullptr);
+        // A copy whose spare bits after each row are clear, as the bitmap's are.
+        dst.Resize(mask.m_width, mask.m_height);
+        dst.Fill(false);
+        dst.CopyAt(0, 0, mask);
+    }
+
+private:
+    static int32_t ClampSide(int64_t side) { return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(INT32_MAX / 2, side))); }
+
+    // The rectangle of the work image that turns into part of the upright
+    // image (the column layout's quarter turn clockwise).
+    TRect ToWorkRect(const TRect& part) const
+    {
+        if (!m_text.m_column)
+            return part;
+        return TRect(part.y, m_frame.m_workH - part.x - part.w, part.h, part.w);
+    }
+
+    // rect with the reach of the edges on every side, within the work image.
+    TRect Widened(const TRect& rect) const
+    {
+        const int32_t m = m_frame.m_margin;
+        if (m == 0 || rect.w <= 0 || rect.h <= 0)
+            return rect;
+        const int32_t x0 = std::max(0, rect.x - m);
+        const int32_t y0 = std::max(0, rect.y - m);
+        const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(m_frame.m_workW, int64_t(rect.x) + rect.w + m));
+        const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(m_frame.m_workH, int64_t(rect.y) + rect.h + m));
+        return TRect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // The upright pixels the rotation samples for part (the corners mapped
+    // back, two pixels more for the filter), within the upright image.
+    TRect SourceOfRotated(const TRect& part) const
+    {
+        const double c = std::cos(-m_text.m_rotRad);
+        const double s = std::sin(-m_text.m_rotRad);
+        double u0 = INFINITY;
+        double v0 = INFINITY;
+        double u1 = -INFINITY;
+        double v1 = -INFINITY;
+        for (int32_t corner = 0; corner < 4; ++corner) {
+            const double dx = (corner & 1 ? double(part.x) + part.w : part.x) - m_frame.m_finalW / 2;
+            const double dy = (corner & 2 ? double(part.y) + part.h : part.y) - m_frame.m_finalH / 2;
+            const double u = m_frame.m_uprightW * 0.5 + 0.5 + c * dx - s * dy;
+            const double v = m_frame.m_uprightH * 0.5 + 0.5 + s * dx + c * dy;
+            u0 = std::min(u0, u);
+            v0 = std::min(v0, v);
+            u1 = std::max(u1, u);
+            v1 = std::max(v1, v);
+        }
+        const int64_t x0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(u0)) - 2);
+        const int64_t y0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(v0)) - 2);
+        const int64_t x1 = std::min<int64_t>(m_frame.m_uprightW, static_cast<int64_t>(std::ceil(u1)) + 2);
+        const int64_t y1 = std::min<int64_t>(m_frame.m_uprightH, static_cast<int64_t>(std::ceil(v1)) + 2);
+        if (x1 <= x0 || y1 <= y0)
+            return TRect();
+        return TRect(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                     static_cast<int32_t>(y1 - y0));
+    }
+
+    // dst becomes the part of the upright image: the glyphs in the colour
+    // inside the edges.
+    void RenderUpright(CImage32& dst, const TRect& part)
+    {
+        const TRect work = ToWorkRect(part);
+        const TRect drawn = Widened(work);
+        dst.Resize(std::max(0, drawn.w), std::max(0, drawn.h));
+        // dst serves as the work image: black glyphs over opaque white.
+        dst.Fill(TPixel32{0xFFFFFFFFu});
+        ForVisibleLines(drawn, m_frame.m_margin, [&](const WString& line, int32_t x, int32_t y) {
+            TRect box;
+            m_font.DrawTextToImage(dst, line, x, y, box, true);
+        });
+        if (m_frame.m_margin == 0) {
+            dst.PixelOperation(8, m_text.m_color);
+        } else {
+            PaintEdges(m_text, dst);
+            if (!(drawn == work)) {
+                const CImage32 widened(dst);
+                dst.Resize(work.w, work.h);
+                dst.CopyRectTo(0, 0, widened, work.x - drawn.x, work.y - drawn.y, work.w, work.h);
+            }
+        }
+        if (m_text.m_column)
+            RotateRight90(dst, nullptr);
+    }
+
+    // draw(line, x, y) for every line that may show in the rectangle of
+    // the work image, at its place relative to the rectangle.
+    template <class TDraw>
+    void ForVisibleLines(const TRect& area, int32_t margin, TDraw draw) const
+    {
+        size_t i = 0;
+        ForEachLine(m_text, m_layout, margin, [&](const WString& line, int32_t x, int32_t y) {
+            // A glyph may reach a line's height beyond its own row.
+            const int64_t reach = std::abs(int64_t(m_layout.m_lines[i].h)) + std::abs(int64_t(m_lineSpacing));
+            ++i;
+            if (int64_t(y) + 2 * reach < area.y || int64_t(y) - reach > int64_t(area.y) + area.h)
+                return;
+            draw(line, x - area.x, y - area.y);
+        });
+    }
+
+    const CTextInfo& m_text;
+    int32_t m_lineSpacing = 0;
+    CFontWin32 m_font;
+    bool m_mask;
+    CDibSection m_dib;
+    TTextLayout m_layout;
+    TTextFrame m_frame;
+};
+
+// Parts of a large text are drawn in squares of this side, so that the
+// reduction levels of the bitmap see whole blocks and the tiles are whole.
+const int32_t kPartStep = 512;
+
+// [a, b) widened to multiples of the step, within [0, size).
+void AlignSpan(int64_t& a, int64_t& b, int64_t size)
+{
+    a = std::max<int64_t>(0, a - ((a % kPartStep) + kPartStep) % kPartStep);
+    b = std::min<int64_t>(size, b + (kPartStep - ((b % kPartStep) + kPartStep) % kPartStep) % kPartStep);
+}
+
+// dst becomes the painter's finished image at its full size: all of it
+// within maxPixels, else only the part the page touches (render(flat,
+// part) draws a part), the rest transparent.
+template <class TTile, class TFlat, class TRender>
+bool RenderTiles(CTextPainter& painter, TTile& dst, const TRect& page, int64_t maxPixels, TRect& drawn,
+                 TRender render)
+{
+    const TTextFrame& f = painter.GetFrame();
+    const TRect whole(0, 0, f.m_finalW, f.m_finalH);
+    const TRect part = PixelCount(f.m_finalW, f.m_finalH) <= maxPixels ? whole : GetTextPagePart(page, f.m_finalW, f.m_finalH);
+    if (painter.GetWorkPixels(part) > maxPixels)
+        return false;
+    TFlat flat;
+    // The whole image is rendered as the flat render makes it, also when it is empty.
+    if (part == whole || (part.w > 0 && part.h > 0))
+        render(flat, part);
+    if (part == whole) {
+        dst.CopyFromImage(flat);
+        drawn = TRect(0, 0, dst.m_width, dst.m_height);
+    } else {
+        dst.Resize(f.m_finalW, f.m_finalH);
+        const TTile tiles(flat);
+        dst.PasteTilesAt(part.x, part.y, tiles);
+        drawn = part;
+    }
+    dst.Optimize();
     return true;
 }
 
-bool CTextInfo::RenderMask(CImage1& dst, int32_t dpi, int64_t maxPixels) const
-{
-    int32_t lineSpacing = 0;
-    CFontWin32 font(*this, dpi, lineSpacing);
-    font.SetColor(0xFFFFFFFFu);
-    CDibSection dib;
-    dib.Create1(1, 1);
-    const TTextLayout layout = LayOut(*this, font, GetDcPainter(dib.GetDC()), lineSpacing, 0);
-    if (PixelCount(layout.m_boxW, layout.m_boxH) > maxPixels)
-        return false;
+} // namespace
 
-    if (dib.Create1(layout.m_boxW, layout.m_boxH)) {
-        QPainter* dc = GetDcPainter(dib.GetDC());
-        ForEachLine(*this, layout, 0, [&](const WString& line, int32_t x, int32_t y) {
-            TRect drawn;
-            font.DrawText(dc, line, x, y, drawn, true);
-        });
-    }
-    CImage1 mask;
-    dib.ToImage1(mask);
-    if (m_column)
-        RotateRight90(mask, nullptr);
-    // A copy whose spare bits after each row are clear, as the bitmap's are.
-    dst.Resize(mask.m_width, mask.m_height);
-    dst.Fill(false);
-    dst.CopyAt(0, 0, mask);
-    return true;
+void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
+{
+    CTextPainter painter(*this, dpi, false);
+    const TTextFrame& f = painter.GetFrame();
+    painter.Render32(dst, TRect(0, 0, f.m_finalW, f.m_finalH));
+}
+
+void CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
+{
+    CTextPainter painter(*this, dpi, true);
+    const TTextFrame& f = painter.GetFrame();
+    painter.RenderMask(dst, TRect(0, 0, f.m_finalW, f.m_finalH));
+}
+
+bool CTextInfo::Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const
+{
+    CTextPainter painter(*this, dpi, false);
+    return RenderTiles<CImageTile32, CImage32>(painter, dst, page, maxPixels, drawn,
+                                               [&](CImage32& flat, const TRect& part) { painter.Render32(flat, part); });
+}
+
+bool CTextInfo::RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const
+{
+    CTextPainter painter(*this, dpi, true);
+    return RenderTiles<CImageTile1, CImage1>(painter, dst, page, maxPixels, drawn,
+                                             [&](CImage1& flat, const TRect& part) { painter.RenderMask(flat, part); });
 }
 
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight)
 {
     return std::max(kTextPixelFloor, kTextPagesLimit * PixelCount(pageWidth, pageHeight));
+}
+
+TRect GetTextPagePart(const TRect& page, int32_t width, int32_t height)
+{
+    int64_t x0 = std::max<int64_t>(0, page.x);
+    int64_t y0 = std::max<int64_t>(0, page.y);
+    int64_t x1 = std::min<int64_t>(width, int64_t(page.x) + std::max(0, page.w));
+    int64_t y1 = std::min<int64_t>(height, int64_t(page.y) + std::max(0, page.h));
+    if (x1 <= x0 || y1 <= y0)
+        return TRect();
+    AlignSpan(x0, x1, width);
+    AlignSpan(y0, y1, height);
+    return TRect(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                 static_cast<int32_t>(y1 - y0));
+}
+
+bool IsTextPartEnough(const TRect& drawn, const TRect& page, int32_t width, int32_t height)
+{
+    if (drawn.EqualsSize(width, height))
+        return true;
+    const TRect needed = GetTextPagePart(page, width, height);
+    return needed.IsEmpty() || (!drawn.IsEmpty() && drawn.ContainsRect(needed));
 }
 
 } // namespace vask

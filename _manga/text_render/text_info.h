@@ -11,7 +11,9 @@
 #pragma once
 
 #include "_manga/core/wstring.h"
+#include "_manga/core/rect.h"
 #include "_manga/image/image.h"
+#include "_manga/image/image_tile.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,11 +25,20 @@ namespace vask {
 // boxW - lineW for 2.
 int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 
-// The most pixels a text renders for a page of the size: 16 pages, and at
-// least 2^23 pixels on any page. A text box the file gives is limited only
-// by the 20000-pixel sides, so that a far larger one is refused rather than
-// drawn.
+// The most pixels a text renders whole for a page of the size: 16 pages,
+// and at least 2^23 pixels on any page. A text box is limited only by its
+// 20000-pixel sides, its edges and its rotation, so a larger text draws
+// only its part on the page (CTextInfo::Render32 into tiles).
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight);
+
+// The part of a text's width x height image that a page (a rectangle in the
+// image's coordinates) touches, widened outward to multiples of 512 pixels
+// within the image; the empty rectangle when the page shows none of it.
+TRect GetTextPagePart(const TRect& page, int32_t width, int32_t height);
+
+// Whether the drawn part of a width x height text image (the whole image, or
+// a part GetTextPagePart gave) holds all that the page now shows of it.
+bool IsTextPartEnough(const TRect& drawn, const TRect& page, int32_t width, int32_t height);
 
 class CTextInfo {
 public:
@@ -57,15 +68,22 @@ public:
 
     // Replaces dst with the rendered text at dpi dots per inch: the glyphs in
     // m_color (alpha from the coverage) inside the edges, turned upright for
-    // a column layout, then rotated by m_rotRad. False, dst untouched, when
-    // the image, before or after its rotation, would hold more than
-    // maxPixels pixels; the lines are measured, not drawn.
-    bool Render32(CImage32& dst, int32_t dpi, int64_t maxPixels = INT64_MAX) const;
+    // a column layout, then rotated by m_rotRad.
+    void Render32(CImage32& dst, int32_t dpi) const;
     // Replaces dst with the glyph mask at dpi dots per inch (1 where a glyph
     // covers the pixel), turned for a column layout; rotation, edges and
-    // colour do not apply. False, dst untouched, when the mask would hold
-    // more than maxPixels pixels.
-    bool RenderMask(CImage1& dst, int32_t dpi, int64_t maxPixels = INT64_MAX) const;
+    // colour do not apply.
+    void RenderMask(CImage1& dst, int32_t dpi) const;
+    // The same images into tiles at their full size. One of more than
+    // maxPixels pixels is drawn only in the part the page touches
+    // (GetTextPagePart; page in the image's coordinates), its other tiles
+    // left transparent, so that what it costs follows the page; drawn = the
+    // part drawn (the whole image, a part, or empty). The pixels drawn are
+    // those of the flat render. False, dst untouched, when even that part
+    // needs work images of more than maxPixels pixels (edges thousands of
+    // pixels wide).
+    bool Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
+    bool RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
 
     WString m_fontName;
     int32_t m_charSet = 0;

@@ -19,6 +19,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -291,6 +293,80 @@ TEST_F(LayerEditorDispatchTest, ATextObjectsEditIsOneStepAndItsCancelRestoresTex
     m_list->editVectorText(index, 0);
     m_list->editVectorText(index, 5);
     EXPECT_EQ(before + 1, records());
+}
+
+// A text far larger than sixteen 200 x 150 pages.
+vask::CTextInfo hugeText()
+{
+    vask::CTextInfo text;
+    vask::AddLongLines(text, 300);
+    text.m_color = 0xFF0000FFu;
+    return text;
+}
+
+// The drawn pixels of the 200 x 150 page in a bitmap at (x, y) and a digest of them.
+template <class TTile>
+std::pair<int, uint64_t> pagePixels(const TTile& image, int x, int y)
+{
+    int drawn = 0;
+    uint64_t digest = 1469598103934665603ull;
+    for (int py = 0; py < 150; ++py)
+        for (int px = 0; px < 200; ++px) {
+            const uint32_t v = image.GetPixel(px - x, py - y).m_v;
+            drawn += v != 0;
+            digest = (digest ^ v) * 1099511628211ull;
+        }
+    return {drawn, digest};
+}
+
+// A text far larger than the page, given in the text dialog, is drawn in its
+// part on the page at the OK, and again at each Undo and Redo: text objects
+// and text layers alike.
+TEST_F(LayerEditorDispatchTest, AHugeTextIsDrawnOnThePageAtOkUndoAndRedo)
+{
+    const int vectors = addLayer(7);
+    vask::CVectorObject* object = doc()->InsertVectorObject(&layer(vectors), -1);
+    object->SetText(u"caption");
+    object->GetTextInfo() = textOf({u"Old"}, 0xFF102030u);
+    object->m_prop.m_aa = true;
+    object->RenderText();
+    const auto before = pagePixels(object->m_image32, 0, 0);
+    answerModal<DialogText>([](DialogText* dialog) {
+        dialog->setTextInfo(hugeText());
+        dialog->accept();
+    });
+    m_list->editVectorText(vectors, 0);
+    const vask::CVectorObject* edited = layer(vectors).GetVectorList().GetItem(0);
+    ASSERT_TRUE(edited->IsTextPartial());
+    const auto after = pagePixels(edited->m_image32, edited->GetX(), edited->GetY());
+    EXPECT_GT(after.first, 1000);
+    undoOnce();
+    const vask::CVectorObject* undone = layer(vectors).GetVectorList().GetItem(0);
+    EXPECT_FALSE(undone->IsTextPartial());
+    EXPECT_EQ(before, pagePixels(undone->m_image32, undone->GetX(), undone->GetY()));
+    ASSERT_GT(vask::RedoStep(doc(), m_canvas->mangaCanvas()->GetView(), undo(), nullptr), 0);
+    const vask::CVectorObject* redone = layer(vectors).GetVectorList().GetItem(0);
+    EXPECT_TRUE(redone->IsTextPartial());
+    EXPECT_EQ(after, pagePixels(redone->m_image32, redone->GetX(), redone->GetY()));
+
+    const int index = addLayer(8);
+    layer(index).GetText().AddLine(u"Old");
+    layer(index).RenderText();
+    const auto old = pagePixels(layer(index).m_image32, 0, 0);
+    answerModal<DialogText>([](DialogText* dialog) {
+        dialog->setTextInfo(hugeText());
+        dialog->accept();
+    });
+    m_list->openLayerDialog(index);
+    ASSERT_TRUE(layer(index).GetText().m_partial);
+    const auto drawn = pagePixels(layer(index).m_image32, 0, 0);
+    EXPECT_GT(drawn.first, 1000);
+    undoOnce();
+    EXPECT_FALSE(layer(index).GetText().m_partial);
+    EXPECT_EQ(old, pagePixels(layer(index).m_image32, 0, 0));
+    ASSERT_GT(vask::RedoStep(doc(), m_canvas->mangaCanvas()->GetView(), undo(), nullptr), 0);
+    EXPECT_TRUE(layer(index).GetText().m_partial);
+    EXPECT_EQ(drawn, pagePixels(layer(index).m_image32, 0, 0));
 }
 
 TEST_F(LayerEditorDispatchTest, TheLayerPropertyCommandEditsTheCurrentLayer)

@@ -3,9 +3,12 @@
 #include "_manga/layer/layer_bitmaps.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/pen_layer.h"
+#include "tests/support/pinned_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,47 @@ TEST(MangaDocCanvas, TwoRightTurnsEqualOneHalfTurn)
                              0, 0, 300, 200);
         EXPECT_EQ(200, once.GetCurrentSelectMask()->GetMask().GetPixel(296, 59).m_v);
     }
+}
+
+// The drawn pixels of the 200 x 200 page in a bitmap whose corner is at (x, y).
+template <class TTile>
+int32_t DrawnOnPage(const TTile& image, int32_t x, int32_t y)
+{
+    int32_t drawn = 0;
+    for (int32_t py = 0; py < 200; ++py)
+        for (int32_t px = 0; px < 200; ++px)
+            drawn += image.GetPixel(px - x, py - y).m_v != 0;
+    return drawn;
+}
+
+// A crop that brings another part of a text far larger than the page onto
+// it draws that part, in a text object and in a text layer.
+TEST(MangaDocCanvas, ACropDrawsThePartOfAHugeTextItBringsOn)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 200, 200, {{1, -1, 7}, {2, -1, 8}});
+    CVectorObject* object = doc.InsertVectorObject(doc.GetLayer(0), -1);
+    object->SetText(u"M");
+    AddLongLines(object->GetTextInfo(), 300);
+    object->m_prop.m_aa = true;
+    ASSERT_TRUE(object->RenderText());
+    CMangaLayer& text = *doc.GetLayer(1);
+    AddLongLines(text.GetText().GetTextObject(), 300);
+    ASSERT_TRUE(text.RenderText());
+    ASSERT_TRUE(object->IsTextPartial());
+    ASSERT_TRUE(text.GetText().m_partial);
+    ASSERT_EQ(0, DrawnOnPage(object->m_image32, -1400, 0));
+    ASSERT_EQ(0, DrawnOnPage(text.m_image32, -1400, 0));
+
+    doc.CropCanvas(TRect(1400, 0, 200, 200), false, nullptr);
+    object = doc.GetLayer(0)->GetVectorList().GetItem(0);
+    EXPECT_EQ(-1400, object->GetX());
+    EXPECT_GT(DrawnOnPage(object->m_image32, object->GetX(), object->GetY()), 1000);
+    const int32_t x = text.GetOfsX() + text.GetText().GetOfsX();
+    const int32_t y = text.GetOfsY() + text.GetText().GetOfsY();
+    EXPECT_EQ(-1400, x);
+    EXPECT_GT(DrawnOnPage(text.m_image32, x, y), 1000);
 }
 
 } // namespace

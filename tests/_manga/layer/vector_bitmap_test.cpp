@@ -5,6 +5,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
@@ -271,45 +272,148 @@ TEST_F(VectorBitmap, NormalTextsKeepTheirPixels)
     EXPECT_EQ(0xf32d09babf4632a1ull, PixelDigest(layer.m_image32));
 }
 
-// A text far larger than the page is measured, not drawn: a text object is
-// left a blank 1 x 1 bitmap at its place, a text layer keeps its pixels.
-TEST_F(VectorBitmap, TextsFarLargerThanThePageAreRefused)
+struct THugeTextCase {
+    const char* name;
+    bool aa;
+    int32_t inner;
+    int32_t outer;
+    bool column;
+};
+
+const THugeTextCase kHugeTextCases[] = {
+    {"mask", false, 0, 0, false},
+    {"anti-aliased", true, 0, 0, false},
+    {"edged", true, 2, 3, false},
+    {"vertical", true, 0, 2, true},
+};
+
+// Pixels of the two bitmaps of one depth that differ in the rectangle.
+int32_t CountDifferences(const CVectorObject& a, const CVectorObject& b, const TRect& r)
+{
+    int32_t differ = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            differ += a.m_bpp == 1 ? a.m_image1.GetPixel(x, y).m_v != b.m_image1.GetPixel(x, y).m_v
+                                   : a.m_image32.GetPixel(x, y).m_v != b.m_image32.GetPixel(x, y).m_v;
+    return differ;
+}
+
+int32_t CountDrawn(const CVectorObject& a, const TRect& r)
+{
+    int32_t drawn = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            drawn += a.m_bpp == 1 ? a.m_image1.GetPixel(x, y).m_v != 0 : a.m_image32.GetPixel(x, y).m_v != 0;
+    return drawn;
+}
+
+// A text far larger than the page keeps its full size but draws only its
+// part on the page, with the pixels of an ordinary render; a move that
+// brings another part onto the page draws that part; a copy keeps it.
+TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
 {
     ASSERT_TRUE(LoadPinnedFonts());
-    m_doc.SetSizeValues(400, 300);
-    const auto huge = [](CTextInfo& info) {
-        info.SetFont(u"DejaVu Sans", 0);
-        info.m_unit = 1;
-        info.m_charSize = 5000.0;
-        for (int i = 0; i < 4; ++i)
-            info.AddLine(u"MMMM");
-    };
-    for (const bool aa : {false, true}) {
-        CVectorObject object;
-        object.m_doc = &m_doc;
-        object.SetText(u"MMMM");
-        huge(object.GetTextInfo());
-        object.m_prop.m_aa = aa;
-        object.SetPosition(-100, -50);
-        EXPECT_FALSE(object.RenderText()) << aa;
-        const int32_t w = aa ? object.m_image32.m_width : object.m_image1.m_width;
-        const int32_t h = aa ? object.m_image32.m_height : object.m_image1.m_height;
-        EXPECT_EQ(aa ? 32 : 1, object.m_bpp) << aa;
-        EXPECT_EQ(1, w) << aa;
-        EXPECT_EQ(1, h) << aa;
-        EXPECT_EQ(0u, aa ? object.m_image32.GetPixel(0, 0).m_v : object.m_image1.GetPixel(0, 0).m_v) << aa;
-        EXPECT_EQ(-100, object.GetX()) << aa;
-        EXPECT_EQ(-50, object.GetY()) << aa;
+    m_doc.SetSizeValues(200, 200);
+    m_doc.SetDpi(600);
+    for (const THugeTextCase& c : kHugeTextCases) {
+        CVectorObject huge;
+        CVectorObject normal;
+        for (CVectorObject* object : {&huge, &normal}) {
+            object->m_doc = &m_doc;
+            object->SetText(u"M");
+            CTextInfo& info = object->GetTextInfo();
+            AddLongLines(info, object == &huge ? 300 : 40);
+            info.m_edgePixel[0] = c.inner;
+            info.m_edgePixel[1] = c.outer;
+            info.m_column = c.column;
+            object->m_prop.m_aa = c.aa;
+            object->m_prop.m_color = 0xFF2040C0u;
+            object->SetPosition(0, 0);
+            ASSERT_TRUE(object->RenderText()) << c.name;
+        }
+        ASSERT_EQ(c.aa ? 32 : 1, huge.m_bpp) << c.name;
+        int32_t w = c.aa ? huge.m_image32.m_width : huge.m_image1.m_width;
+        int32_t h = c.aa ? huge.m_image32.m_height : huge.m_image1.m_height;
+        // The full size, in a few tiles.
+        EXPECT_GT(int64_t(w) * h, GetTextPixelLimit(200, 200)) << c.name;
+        EXPECT_TRUE(huge.IsTextPartial()) << c.name;
+        EXPECT_FALSE(normal.IsTextPartial()) << c.name;
+        EXPECT_EQ(TRect(0, 0, 512, 512), huge.m_picturePart) << c.name;
+        EXPECT_LE(c.aa ? CountPresentTiles(huge.m_image32) : CountPresentTiles(huge.m_image1), 16) << c.name;
+        EXPECT_EQ(huge.m_rect, TRect(0, 0, w, h)) << c.name;
+
+        const TRect page(0, 0, 200, 200);
+        EXPECT_GT(CountDrawn(huge, page), 1000) << c.name;
+        EXPECT_EQ(0, CountDifferences(huge, normal, page)) << c.name;
+
+        // Along the lines, 700 pixels on: the next squares are drawn.
+        const TRect along = c.column ? TRect(0, 700, 200, 200) : TRect(700, 0, 200, 200);
+        EXPECT_EQ(0, CountDrawn(huge, along)) << c.name;
+        huge.Offset(-along.x, -along.y);
+        EXPECT_EQ(-along.x, huge.GetX()) << c.name;
+        EXPECT_EQ(-along.y, huge.GetY()) << c.name;
+        EXPECT_TRUE(huge.m_picturePart.ContainsRect(along)) << c.name;
+        EXPECT_GT(CountDrawn(huge, along), 1000) << c.name;
+        EXPECT_EQ(0, CountDifferences(huge, normal, along)) << c.name;
+
+        // A copy for the same page keeps the drawn part; the pyramid follows.
+        CVectorObject copy;
+        copy.CopyFrom(huge, &m_doc);
+        EXPECT_EQ(huge.m_picturePart, copy.m_picturePart) << c.name;
+        EXPECT_EQ(0, CountDifferences(huge, copy, along)) << c.name;
+        // A copy for a wider page draws what that page shows.
+        if (!c.column) {
+            CMangaDoc wide(nullptr, nullptr, &m_ruler, &m_settings);
+            wide.SetSizeValues(3000, 200);
+            wide.SetDpi(600);
+            CVectorObject far;
+            far.CopyFrom(huge, &wide);
+            const TRect beyond(along.x + 2600, 0, 200, 200);
+            EXPECT_GT(CountDrawn(far, beyond), 1000) << c.name;
+            EXPECT_EQ(0, CountDifferences(far, normal, beyond)) << c.name;
+        }
     }
-    CMangaLayer layer;
-    layer.Init(8, 400, 300, &m_doc);
-    layer.GetText().AddLine(u"Hello");
-    layer.GetText().GetTextObject().SetFont(u"DejaVu Sans", 0);
-    ASSERT_TRUE(layer.RenderText());
-    const uint64_t before = PixelDigest(layer.m_image32);
-    huge(layer.GetText().GetTextObject());
-    EXPECT_FALSE(layer.RenderText());
-    EXPECT_EQ(before, PixelDigest(layer.m_image32));
+}
+
+// A text layer far larger than the page draws its part on the page, and a
+// move of the layer draws the part it brings on.
+TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.SetSizeValues(200, 200);
+    m_doc.SetDpi(600);
+    CMangaLayer huge;
+    CMangaLayer normal;
+    for (CMangaLayer* layer : {&huge, &normal}) {
+        layer->Init(8, 200, 200, &m_doc);
+        AddLongLines(layer->GetText().GetTextObject(), layer == &huge ? 300 : 40);
+        ASSERT_TRUE(layer->RenderText());
+    }
+    EXPECT_TRUE(huge.GetText().m_partial);
+    EXPECT_FALSE(normal.GetText().m_partial);
+    EXPECT_GT(int64_t(huge.m_image32.m_width) * huge.m_image32.m_height, GetTextPixelLimit(200, 200));
+    const auto differences = [&](const CMangaLayer& layer, const TRect& r) {
+        int32_t differ = 0;
+        int32_t drawn = 0;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x) {
+                differ += layer.m_image32.GetPixel(x, y).m_v != normal.m_image32.GetPixel(x, y).m_v;
+                drawn += layer.m_image32.GetPixel(x, y).m_v != 0;
+            }
+        return drawn > 1000 ? differ : -1;
+    };
+    EXPECT_EQ(0, differences(huge, TRect(0, 0, 200, 200)));
+    huge.Move(-900, -100);
+    EXPECT_EQ(-900, huge.GetText().GetOfsX());
+    EXPECT_EQ(0, differences(huge, TRect(900, 100, 200, 200)));
+    EXPECT_EQ(-1, differences(huge, TRect(2500, 100, 200, 200)));
+
+    // A copy for a wider page draws what that page shows.
+    CMangaDoc wide(nullptr, nullptr, &m_ruler, &m_settings);
+    wide.SetSizeValues(3000, 200);
+    CMangaLayer copy;
+    copy.CopyFrom(huge, &wide);
+    EXPECT_EQ(0, differences(copy, TRect(2500, 100, 200, 200)));
 }
 
 TEST_F(VectorBitmap, TextObjectsRenderTheirRecordAndHide)
@@ -427,7 +531,7 @@ TEST_F(VectorBitmap, OnlyTheCardsPartOnThePageIsDrawn)
     m_object.Offset(0, 0);
     EXPECT_EQ(0xFF123456u, m_object.m_image32.GetPixel(0, 0).m_v);
     m_doc.SetSizeValues(2000, 1500);
-    m_object.Refresh3DPart();
+    m_object.RefreshPagePart();
     EXPECT_EQ(TRect(300, 150, 1100, 850), m_object.m_picturePart);
     m_object.Offset(300, 150);
     EXPECT_EQ(TRect(0, 0, 1400, 1000), m_object.m_picturePart);

@@ -8,6 +8,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/thread_setting.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
@@ -182,31 +184,70 @@ TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
     }
 }
 
+// Four lines of MMMM in a 5000-pixel font: a text box of 14824 x 20000
+// pixels.
+void HugeGlyphs(CTextInfo& info)
+{
+    info.SetFont(u"DejaVu Sans", 0);
+    info.m_unit = 1;
+    info.m_charSize = 5000.0;
+    for (int i = 0; i < 4; ++i)
+        info.AddLine(u"MMMM");
+}
+
+// The pixels of the page (the object at (x, y) on it) that differ from the
+// other bitmap's, -1 when the page shows fewer than 1000 drawn pixels.
+int32_t PageDifferences(const CVectorObject& object, const CImageTile32& other)
+{
+    int32_t differ = 0;
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 200; ++x) {
+            const int32_t bx = x - object.GetX();
+            const int32_t by = y - object.GetY();
+            const uint32_t v = object.m_image32.GetPixel(bx, by).m_v;
+            differ += v != other.GetPixel(bx, by).m_v;
+            drawn += v != 0;
+        }
+    return drawn >= 1000 ? differ : -1;
+}
+
 // A text object a file stores without its bitmap is drawn at the open. A
-// 5000-pixel font in four lines makes a box far beyond a 400 x 300 page: the
-// open refuses to draw it, names its layer, and allocates in proportion to
-// the page. The child reports its time.
+// 5000-pixel font in four lines makes a box far beyond a 400 x 300 page,
+// turned it is larger still: the open draws the text's part on the page,
+// warns of nothing, and allocates in proportion to the page. The child
+// reports its time.
 TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
 {
     if (!kPeakMemoryMeasurable)
         GTEST_SKIP() << "the sanitizer's own memory hides the peak";
     ASSERT_TRUE(LoadPinnedFonts());
-    for (const bool antiAlias : {true, false}) {
+    struct TCase {
+        const char* name;
+        bool antiAlias;
+        double rotation;
+    };
+    for (const TCase& c : {TCase{"mask", false, 0.0}, TCase{"32-bit", true, 0.0}, TCase{"turned", true, 0.7}}) {
         TProjectDoc project(400, 300);
         CMangaLayer* layer = project.Add(7);
         layer->SetName(u"captions");
         CVectorObject* text = project.m_doc.InsertVectorObject(layer, -1);
         text->SetText(u"MMMM");
-        CTextInfo& info = text->GetTextInfo();
-        info.SetFont(u"DejaVu Sans", 0);
-        info.m_unit = 1;
-        info.m_charSize = 5000.0;
-        for (int i = 0; i < 4; ++i)
-            info.AddLine(u"MMMM");
-        text->m_prop.m_aa = antiAlias;
-        text->SetPosition(-100, -50);
-        // No stored bitmap: the open renders the text.
-        text->m_image32.Resize(0, 0);
+        HugeGlyphs(text->GetTextInfo());
+        text->GetTextInfo().m_rotRad = c.rotation;
+        text->m_prop.m_aa = c.antiAlias;
+        // The page shows the first M's left stem, at (900, 2650) of the
+        // upright 14824 x 20000 text, wherever the turn takes it.
+        ASSERT_TRUE(text->RenderText());
+        const double cs = std::cos(c.rotation);
+        const double sn = std::sin(c.rotation);
+        const double du = 900 - 14824 / 2;
+        const double dv = 2650 - 20000 / 2;
+        const int32_t stemX = text->m_rect.w / 2 + static_cast<int32_t>(cs * du - sn * dv);
+        const int32_t stemY = text->m_rect.h / 2 + static_cast<int32_t>(sn * du + cs * dv);
+        text->SetPosition(200 - stemX, 150 - stemY);
+        // Drawn in part, the text is stored without its bitmap and drawn at the open.
+        ASSERT_TRUE(text->IsTextPartial());
         const WString path = m_folder.Path("text.kzp");
         TProjectSaveInfo save;
         ASSERT_TRUE(SaveProject(project.m_doc, path, save));
@@ -217,17 +258,117 @@ TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
             TProjectLoadInfo load = PixelLoad();
             if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
                 return false;
-            std::fprintf(stderr, "text of 4 x MMMM at 5000 px (%s): %.3f s\n", antiAlias ? "32-bit" : "mask",
+            std::fprintf(stderr, "text of 4 x MMMM at 5000 px (%s): %.3f s\n", c.name,
                          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
-            return objects.GetCount() == 1 && objects.GetItem(0)->GetX() == -100 &&
-                   objects.GetItem(0)->GetY() == -50 && load.m_oversizedTexts.size() == 1 &&
-                   load.m_oversizedTexts[0] == u"captions";
+            if (objects.GetCount() != 1 || !load.m_oversizedTexts.empty())
+                return false;
+            const CVectorObject& object = *objects.GetItem(0);
+            int32_t drawn = 0;
+            for (int32_t y = 0; y < 300; ++y)
+                for (int32_t x = 0; x < 400; ++x)
+                    drawn += (object.m_bpp == 1 ? object.m_image1.GetPixel(x - object.GetX(), y - object.GetY()).m_v
+                                                : object.m_image32.GetPixel(x - object.GetX(), y - object.GetY()).m_v) != 0;
+            std::fprintf(stderr, "%d pixels of the page drawn\n", drawn);
+            return object.m_rect == text->m_rect && object.IsTextPartial() && drawn > 1000;
         });
         std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
-        ASSERT_GE(growth, 0) << antiAlias;
-        EXPECT_LT(growth, int64_t{64} << 20) << antiAlias;
+        ASSERT_GE(growth, 0) << c.name;
+        EXPECT_LT(growth, int64_t{64} << 20) << c.name;
     }
+}
+
+// Only a text whose edges would need work images far beyond the page even
+// for its part on it (two 5000-pixel edges: a margin of 10000 pixels all
+// round) is still refused: the open leaves it blank and names its layer.
+TEST_F(ProjectFile, TextsOfHugeEdgesAreRefusedAndNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(200, 200);
+    CMangaLayer* layer = project.Add(7);
+    layer->SetName(u"edges");
+    CVectorObject* text = project.m_doc.InsertVectorObject(layer, -1);
+    text->SetText(u"A");
+    CTextInfo& info = text->GetTextInfo();
+    info.SetFont(u"DejaVu Sans", 0);
+    info.AddLine(u"A");
+    info.m_edgePixel[0] = 5000;
+    info.m_edgePixel[1] = 5000;
+    text->m_prop.m_aa = true;
+    EXPECT_FALSE(text->RenderText());
+    EXPECT_EQ(1, text->m_image32.m_width);
+    EXPECT_EQ(1, text->m_image32.m_height);
+    const WString path = m_folder.Path("edges.kzp");
+    TProjectSaveInfo save;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo load = PixelLoad();
+    ASSERT_TRUE(LoadProject(loaded.m_doc, path, nullptr, load, nullptr));
+    EXPECT_EQ(std::vector<WString>{u"edges"}, load.m_oversizedTexts);
+    ASSERT_EQ(1, loaded.m_doc.GetLayer(0)->GetVectorList().GetCount());
+    EXPECT_EQ(u"A", loaded.m_doc.GetLayer(0)->GetVectorList().GetItem(0)->GetTextInfo().GetFirstLine());
+}
+
+// Save and open again: a text object drawn in part is stored without its
+// bitmap and drawn again, its page pixels those of an ordinary render; a
+// text layer keeps its drawn part and draws the part a move brings on; a
+// text an earlier version stored as a blank 1 x 1 bitmap draws again.
+TEST_F(ProjectFile, HugeTextsSurviveSaveAndReopen)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(200, 200);
+    CMangaLayer* vectors = project.Add(7);
+    CVectorObject* text = project.m_doc.InsertVectorObject(vectors, -1);
+    text->SetText(u"M");
+    AddLongLines(text->GetTextInfo(), 300);
+    text->m_prop.m_aa = true;
+    text->SetPosition(-600, -40);
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_TRUE(text->IsTextPartial());
+    CVectorObject* placeholder = project.m_doc.InsertVectorObject(vectors, -1);
+    placeholder->SetText(u"M");
+    AddLongLines(placeholder->GetTextInfo(), 300);
+    placeholder->m_prop.m_aa = true;
+    placeholder->SetImage32(CImage32(1, 1), 8);
+    placeholder->SetPosition(-600, -40);
+    CMangaLayer* layer = project.Add(8);
+    AddLongLines(layer->GetText().GetTextObject(), 300);
+    ASSERT_TRUE(layer->RenderText());
+    ASSERT_TRUE(layer->GetText().m_partial);
+
+    CVectorObject normal;
+    normal.m_doc = &project.m_doc;
+    normal.SetText(u"M");
+    AddLongLines(normal.GetTextInfo(), 40);
+    normal.m_prop.m_aa = true;
+    ASSERT_TRUE(normal.RenderText());
+    ASSERT_EQ(0, PageDifferences(*text, normal.m_image32));
+
+    const WString path = m_folder.Path("texts.kzp");
+    TProjectSaveInfo save;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo load = PixelLoad();
+    ASSERT_TRUE(LoadProject(loaded.m_doc, path, nullptr, load, nullptr));
+    EXPECT_TRUE(load.m_oversizedTexts.empty());
+    const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
+    ASSERT_EQ(2, objects.GetCount());
+    for (int32_t i = 0; i < 2; ++i) {
+        const CVectorObject& object = *objects.GetItem(i);
+        EXPECT_TRUE(object.IsTextPartial()) << i;
+        EXPECT_EQ(text->m_rect, object.m_rect) << i;
+        EXPECT_EQ(0, PageDifferences(object, normal.m_image32)) << i;
+    }
+    CMangaLayer& textLayer = *loaded.m_doc.GetLayer(1);
+    ASSERT_TRUE(textLayer.IsText());
+    EXPECT_TRUE(textLayer.GetText().m_partial);
+    EXPECT_EQ(layer->GetText().m_drawnPart, textLayer.GetText().m_drawnPart);
+    textLayer.Move(-1000, 0);
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 1000; x < 1200; ++x)
+            drawn += textLayer.m_image32.GetPixel(x, y).m_v != 0;
+    EXPECT_GT(drawn, 1000);
 }
 
 // Open, save, open: an image object of each depth keeps every pixel, its
