@@ -43,6 +43,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
+#include "support/page_layers.h"
 #include "support/percentile.h"
 #include "canvas_window/widget_canvas.h"
 
@@ -60,7 +61,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,53 +341,6 @@ void ShowWidget(QWidget* widget)
     QCoreApplication::processEvents();
 }
 
-// A painted tile: a colour of half alpha that varies over the tile, so that
-// the tile is not one value.
-void PaintTile(CImage32& tile, uint32_t base)
-{
-    for (int32_t y = 0; y < tile.m_height; ++y) {
-        TPixel32* row = tile.RowPtr(0, y);
-        for (int32_t x = 0; x < tile.m_width; ++x)
-            row[x].m_v = base | static_cast<uint32_t>(((x ^ y) & 0x3F) * 0x010101);
-    }
-}
-
-// Paints every tile of the layer (dense) or, per tile, leaves it empty (40 %),
-// gives it one flat colour (20 %) or paints it (40 %).
-void PaintUnderLayer(CImageTile32& image, EUnder under, std::mt19937& rng)
-{
-    // Light colours: the page stays lighter than the ink the check looks for.
-    const uint32_t base = 0x80B0B0B0u | static_cast<uint32_t>(rng() & 0x0F0F0Fu);
-    for (int32_t row = 0; row < image.m_tilesY; ++row) {
-        for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            const uint32_t pick = under == UNDER_DENSE ? 99u : rng() % 100u;
-            if (pick < 40u)
-                continue;
-            if (pick < 60u)
-                image.FillTile(col, row, TPixel32{base | 0x202020u});
-            else if (CImage32* tile = image.GetTileForWrite(col, row))
-                PaintTile(*tile, base);
-        }
-    }
-}
-
-// Puts 19 layers under the drawn one; the drawn layer is the top one.
-void BuildPage(CMangaDoc& doc, EUnder under)
-{
-    if (under == UNDER_NONE)
-        return;
-    std::mt19937 rng(11);
-    for (int32_t i = 0; i < 19; ++i) {
-        int32_t index = 0;
-        doc.AddLayer32(&index, false, false);
-    }
-    for (int32_t i = 0; i + 1 < doc.GetLayerCount(); ++i) {
-        PaintUnderLayer(doc.GetLayer(i)->m_image32, under, rng);
-        doc.GetLayer(i)->UpdateAll();
-    }
-    doc.SetCurrentLayerKeepMarks(doc.GetLayerCount() - 1);
-}
-
 TLatency MeasureOurs(const TCase& c, bool threaded)
 {
     GetMangaEngine()->GetSettings()->m_eventThread = threaded ? 1 : 0;
@@ -401,7 +354,9 @@ TLatency MeasureOurs(const TCase& c, bool threaded)
         CLatencyCanvas widget(&log);
         CMangaCanvas* canvas = widget.mangaCanvas();
         canvas->ResetDocument(c.width, c.height, 4, 600);
-        BuildPage(*canvas->GetDoc(), c.under);
+        if (c.under != UNDER_NONE)
+            bench_support::BuildPage(*canvas->GetDoc(), c.under == UNDER_DENSE ? bench_support::PAGE_DENSE
+                                                                            : bench_support::PAGE_SPARSE);
         widget.placed = true;
         // The view is the window less its scroll bars.
         widget.resize(kWidth + 20, kHeight + 20);
