@@ -265,9 +265,10 @@ bool NeedsMirrorWrite(TTile& image, const TTile& scratch, int32_t col, int32_t r
 }
 
 // The target tiles written in parallel by tile rows, the creations too;
-// false when the memory to share them out cannot be had.
+// false when the memory to share them out cannot be had, else complete
+// tells whether every tile to write could be created.
 template <class TTile>
-bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
+bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal, bool& complete)
 {
     try {
         std::vector<TMirrorJob<TTile>> jobs;
@@ -282,10 +283,14 @@ bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
         }
         TParallelFunc func(MirrorRowWorker<TTile>);
         ParallelForEach(func, jobs);
+        complete = true;
         for (const TMirrorJob<TTile>& job : jobs) {
-            for (const auto& cell : job.cells)
+            for (const auto& cell : job.cells) {
                 if (cell.second != nullptr)
                     image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
+                else
+                    complete = false;
+            }
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -294,11 +299,13 @@ bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
 }
 
 // The target tiles written one by one here; each needs no memory but its
-// own, and a tile written again gives the same pixels.
+// own, and a tile written again gives the same pixels. False when a tile
+// could not be created.
 template <class TTile>
-void MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
+bool MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
 {
     TMirrorCell cell{};
+    bool complete = true;
     for (int32_t row = 0; row < image.m_tilesY; ++row) {
         for (int32_t col = 0; col < image.m_tilesX; ++col) {
             if (!NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
@@ -306,8 +313,25 @@ void MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
             if (typename TTile::TImageType* tile = image.GetTileForWriteUnchecked(col, row)) {
                 WriteMirrorCell(*tile, scratch, cell, horizontal);
                 image.TouchTile(col + row * image.m_tilesX);
+            } else {
+                complete = false;
             }
         }
+    }
+    return complete;
+}
+
+// The image given back the tiles and values MoveTilesToScratch took, what
+// was written into it since freed: the image is again what it was.
+template <class TTile>
+void PutTilesBack(TTile& image, TTile& scratch)
+{
+    image.Clear();
+    std::swap(image.m_tiles, scratch.m_tiles);
+    std::swap(image.m_uniform, scratch.m_uniform);
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        if (image.m_tiles[n] != nullptr || !IsZeroValue(image.m_uniform[n]))
+            image.TouchTile(n);
     }
 }
 
@@ -315,33 +339,38 @@ void MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
 // its source pixels share (absent, when that value is 0 or the tile lies
 // wholly inside the image) or created and written from its one or two
 // source tiles; the creations and writes run in parallel by tile rows (here,
-// without the memory to share them out), and the source tiles are freed on
-// the workers too. Pixels of a target tile outside the image stay 0.
+// without the memory to share them out). Pixels of a target tile outside the
+// image stay 0. All or nothing: when a tile cannot be created the image gets
+// its own tiles back and the answer is false.
 template <class TTile>
-void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
+bool MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
 {
     TTile scratch(0, 0);
     if (!MoveTilesToScratch(image, scratch))
-        return;
-    if (!MirrorTilesOnWorkers(image, scratch, horizontal))
-        MirrorTilesHere(image, scratch, horizontal);
+        return false;
+    bool complete = false;
+    if (!MirrorTilesOnWorkers(image, scratch, horizontal, complete))
+        complete = MirrorTilesHere(image, scratch, horizontal);
+    if (!complete)
+        PutTilesBack(image, scratch);
     scratch.Clear();
     for (int32_t row = 0; row < image.m_tilesY; ++row)
         SetProgressRows(progress, row, image.m_tilesY);
+    return complete;
 }
 
 } // namespace
 
 template <class TTile>
-void FlipTiledHorizontal(TTile& image, TProgressFunc progress)
+bool FlipTiledHorizontal(TTile& image, TProgressFunc progress)
 {
-    MirrorTiled(image, true, progress);
+    return MirrorTiled(image, true, progress);
 }
 
 template <class TTile>
-void FlipTiledVertical(TTile& image, TProgressFunc progress)
+bool FlipTiledVertical(TTile& image, TProgressFunc progress)
 {
-    MirrorTiled(image, false, progress);
+    return MirrorTiled(image, false, progress);
 }
 
 template <class TTile>
@@ -406,8 +435,8 @@ void RotateTiled180(TTile& image, TProgressFunc progress)
 }
 
 #define VASK_TILED_TURNS_WITH_SCRATCH(TTile)                                                                      \
-    template void FlipTiledHorizontal<TTile>(TTile&, TProgressFunc);                                              \
-    template void FlipTiledVertical<TTile>(TTile&, TProgressFunc);                                                \
+    template bool FlipTiledHorizontal<TTile>(TTile&, TProgressFunc);                                              \
+    template bool FlipTiledVertical<TTile>(TTile&, TProgressFunc);                                                \
     template void RotateTiledRight<TTile>(TTile&, TTile&, TProgressFunc);                                         \
     template void RotateTiledLeft<TTile>(TTile&, TTile&, TProgressFunc);                                          \
     template void RotateTiled180<TTile>(TTile&, TTile&, TProgressFunc);

@@ -11,7 +11,9 @@
 // - The mirrors work tile by tile on the workers (ParallelFor): a target tile
 //   whose source pixels are all one value v stays absent (v = 0) or becomes
 //   an absent tile of v (when it lies wholly inside the image); any other is
-//   created and written row by row from its one or two source tiles.
+//   created and written row by row from its one or two source tiles. They
+//   answer true; false, with the image as it was, when the memory for the
+//   mirror cannot be had.
 // - The turns write every pixel of the source tiles that are present or of
 //   a non-zero value one by one (absent tiles of value 0 cost nothing); a
 //   target tile exists only where a written pixel differs from its uniform
@@ -33,10 +35,10 @@ namespace vask {
 
 // Pixel (x, y) of a W x H image goes to (W - 1 - x, y).
 template <class TTile>
-void FlipTiledHorizontal(TTile& image, TProgressFunc progress);
+bool FlipTiledHorizontal(TTile& image, TProgressFunc progress);
 // (x, H - 1 - y).
 template <class TTile>
-void FlipTiledVertical(TTile& image, TProgressFunc progress);
+bool FlipTiledVertical(TTile& image, TProgressFunc progress);
 // (H - 1 - y, x); the image becomes H x W.
 template <class TTile>
 void RotateTiledRight(TTile& image, TProgressFunc progress);
