@@ -1,8 +1,8 @@
 // Whole-layer edits through the canvas, as the window's commands run them,
 // on 1 and 8 worker threads (milliseconds):
 //   fill, clear, flip   FillSelected, ClearSelected and Mirror (the layer
-//                       menu's flip) of the painted top 32-bit layer
-//                       (145 MB) of the comic page: 4961 x 7323, 20
+//                       menu's flip) of the painted and selected top 32-bit
+//                       layer (145 MB) of the comic page: 4961 x 7323, 20
 //                       layers, the 19 under it painted on every tile; no
 //                       selection;
 //   gauss               DoFilterGauss of radius 50 of a painted 3840 x 2160
@@ -69,14 +69,16 @@ CFilterCanvas* MakeCanvas(int32_t width, int32_t height)
     return f;
 }
 
-// The comic page with its top layer painted and current.
+// The comic page with its top layer painted, then selected as a click in
+// the layer panel selects it.
 CFilterCanvas* MakePage()
 {
     auto* f = new CFilterCanvas(bench_support::kPageWidth, bench_support::kPageHeight, {{1, -1, 4}});
     bench_support::BuildPage(*f->Doc(), bench_support::PAGE_DENSE);
-    CMangaLayer& top = f->Layer(f->Doc()->GetCurrentIndex());
-    bench_support::PaintTiles(top.m_image32);
-    top.UpdateAll();
+    const int32_t top = f->Doc()->GetCurrentIndex();
+    bench_support::PaintTiles(f->Layer(top).m_image32);
+    f->Layer(top).UpdateAll();
+    f->Doc()->SetCurrentLayer(top);
     f->Canvas()->ResizeView(1920, 1080);
     return f;
 }
