@@ -102,6 +102,9 @@ public:
                         const std::string& caption);
 
     bool PushLayer(const CMangaLayer& layer, int index, const std::string& caption);
+    // A flip of the layer at index that is its own inverse (IsSelfInverseFlip),
+    // pushed once the flip is done: it keeps no pixels.
+    bool PushLayerFlip(int index, bool horizontal, const std::string& caption);
     bool PushLayer2(const CMangaLayer& first, const CMangaLayer& second, int firstIndex, int secondIndex,
                     const std::string& caption);
     bool PushLayerSelect(const CMangaLayer& layer, int index, CSelectMask& selection, const std::string& caption);

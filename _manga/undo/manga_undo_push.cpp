@@ -217,6 +217,14 @@ bool CMangaUndo::PushLayer(const CMangaLayer& layer, int index, const std::strin
     return Finish(CaptureLayer(record.layerSnap, layer));
 }
 
+bool CMangaUndo::PushLayerFlip(int index, bool horizontal, const std::string& caption)
+{
+    TUndoRecord& record = Begin(UNDO_LAYER_FLIP, caption);
+    record.iparam[0] = index;
+    record.iparam[1] = horizontal ? 1 : 0;
+    return Finish(true);
+}
+
 bool CMangaUndo::PushLayer2(const CMangaLayer& first, const CMangaLayer& second, int firstIndex, int secondIndex,
                             const std::string& caption)
 {
