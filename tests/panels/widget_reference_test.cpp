@@ -13,8 +13,10 @@
 #include "host/app_context.h"
 #include "net/web_client.h"
 #include "panels/widget_reference.h"
+#include "text/text_tables.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 
 #include <QAction>
@@ -34,6 +36,11 @@
 
 namespace {
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The drop handler called as Qt calls it during a drag.
 struct DropTarget : WidgetReferenceMain {
@@ -207,6 +214,30 @@ TEST_F(WidgetReferenceTest, ReferenceIniBringsThePictureBackAtTheNextStart)
     EXPECT_FALSE(gone.m_view.HasImage());
     EXPECT_FALSE(gone.isCommandEnabled(1));
     EXPECT_FALSE(QFile::exists(WidgetReferenceMain::iniPath()));
+}
+
+// A disk with room for the old "Reference.ini" but not the new one: the
+// picture still opens, the old file stays byte for byte and the user is
+// told which file was not saved.
+TEST_F(WidgetReferenceTest, AReferenceIniTheDiskCannotHoldIsKeptAndNamed)
+{
+    view().openReference(picture("a.png"));
+    const QByteArray before = bytesOf(WidgetReferenceMain::iniPath());
+    ASSERT_FALSE(before.isEmpty());
+    QDir(m_folder.path()).mkpath(QString(200, QLatin1Char('d')));
+    const QString longer = picture((QString(200, QLatin1Char('d')) + QStringLiteral("/b.png")).toUtf8().constData());
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        view().openReference(longer);
+    }
+    EXPECT_EQ(vask::ToQString(view().m_view.GetPath(1)), longer);
+    EXPECT_TRUE(view().m_view.HasImage());
+    EXPECT_EQ(bytesOf(WidgetReferenceMain::iniPath()), before);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(WidgetReferenceMain::iniPath())) << boxes.m_texts[0].toStdString();
 }
 
 // A "Reference.ini" that could not be read stays for the next start.
