@@ -92,14 +92,13 @@ int32_t transformInterpolation()
     return 0;
 }
 
-// An undo or redo short of memory changed nothing; the user is told.
-void warnIfStepFailed(QWidget* window, const vask::CMangaCanvas* canvas)
-{
-    if (canvas->LastStepFailed())
-        QMessageBox::warning(window, QString(), textFile(5));
-}
-
 } // namespace
+
+void WidgetCanvas::warnIfStepFailed()
+{
+    if (canvas->TakeStepFailed())
+        QMessageBox::warning(this, QString(), textFile(5));
+}
 
 void WidgetCanvas::undo()
 {
@@ -110,7 +109,7 @@ void WidgetCanvas::undo()
     const uint32_t flags = canvas->Undo();
     benchLog(QStringLiteral("Undo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed(this, canvas);
+    warnIfStepFailed();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();
@@ -126,7 +125,7 @@ void WidgetCanvas::redo()
     const uint32_t flags = canvas->Redo();
     benchLog(QStringLiteral("Redo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed(this, canvas);
+    warnIfStepFailed();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();
