@@ -162,9 +162,9 @@ public:
     // state) instead of the undo stack; redo ends the floating state first.
     void undo();
     void redo();
-    // An undo or redo short of memory (a command's, a tap's) changed
-    // nothing; the user is told.
-    void warnIfStepFailed();
+    // An undo or redo (a command's, a tap's), or a change whose undo record
+    // could not be made, short of memory changed nothing; the user is told.
+    void warnIfShortOfMemory();
     // The selection into both clipboards; cut also removes it.
     void cut();
     void copy();

@@ -19,6 +19,7 @@
 #include "_manga/edit/transform_commit.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/canvas/transform_session.h"
+#include "_manga/undo/manga_undo.h"
 #include "host/debug_log.h"
 #include "host/update_flags.h"
 #include "canvas_window/dialog_canvas_expansion.h"
@@ -94,9 +95,11 @@ int32_t transformInterpolation()
 
 } // namespace
 
-void WidgetCanvas::warnIfStepFailed()
+void WidgetCanvas::warnIfShortOfMemory()
 {
-    if (canvas->TakeStepFailed())
+    const bool stepFailed = canvas->TakeStepFailed();
+    const bool refused = canvas->GetHolder() != nullptr && canvas->GetHolder()->GetUndo()->TakeRefused();
+    if (stepFailed || refused)
         QMessageBox::warning(this, QString(), textFile(5));
 }
 
@@ -109,7 +112,7 @@ void WidgetCanvas::undo()
     const uint32_t flags = canvas->Undo();
     benchLog(QStringLiteral("Undo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed();
+    warnIfShortOfMemory();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();
@@ -125,7 +128,7 @@ void WidgetCanvas::redo()
     const uint32_t flags = canvas->Redo();
     benchLog(QStringLiteral("Redo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed();
+    warnIfShortOfMemory();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();

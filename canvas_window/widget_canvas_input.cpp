@@ -100,7 +100,7 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     // refresh reads the document and its history meanwhile being drawn.
     if (!canvasThread->IsBusy()) {
         updateMainWindow(flags);
-        warnIfStepFailed();
+        warnIfShortOfMemory();
     }
     if (snapButton && windowHost() != nullptr)
         windowHost()->updateSnapButton();

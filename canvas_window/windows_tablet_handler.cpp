@@ -176,7 +176,7 @@ void CWindowsTabletHandler::handleTouch(WidgetCanvas* canvas, const TPointerMess
         debugWmLog(messageLogLine(message));
         canvas->updateCursor();
         updateMainWindow(flags);
-        canvas->warnIfStepFailed();
+        canvas->warnIfShortOfMemory();
         if (GetMangaEngine()->GetSettings()->UsesWintab())
             GetMangaEngine()->GetBrushEnv()->m_pointerPenStroke = false;
         return;
@@ -191,7 +191,7 @@ void CWindowsTabletHandler::handleTouch(WidgetCanvas* canvas, const TPointerMess
         canvas->updateCursor();
     updateMainWindow(flags);
     // A touch that cuts a stroke short takes it back.
-    canvas->warnIfStepFailed();
+    canvas->warnIfShortOfMemory();
 }
 
 void hookCanvasWindowProc(QWidget* canvas)

@@ -2,7 +2,9 @@
 // document, a new resolution, a new canvas size (by a rectangle, an anchor
 // or the selection's bounds), the colour precision, guide lines, deleting
 // the draft layers and dissolving the folders. Each records one undo step
-// and marks the document modified; the caller redraws.
+// and marks the document modified; the caller redraws. One whose record of
+// the whole document cannot be made for want of memory changes nothing
+// (the history's TakeRefused tells).
 #pragma once
 
 #include "_manga/core/progress.h"
