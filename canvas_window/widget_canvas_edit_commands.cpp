@@ -98,8 +98,8 @@ int32_t transformInterpolation()
 void WidgetCanvas::warnIfShortOfMemory()
 {
     const bool stepFailed = canvas->TakeStepFailed();
-    const bool refused = canvas->GetHolder() != nullptr && canvas->GetHolder()->GetUndo()->TakeRefused();
-    if (stepFailed || refused)
+    const bool recordFailed = canvas->GetHolder() != nullptr && canvas->GetHolder()->GetUndo()->TakeRecordFailed();
+    if (stepFailed || recordFailed)
         QMessageBox::warning(this, QString(), textFile(5));
 }
 

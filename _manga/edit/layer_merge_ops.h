@@ -4,7 +4,7 @@
 // folder while keeping its members. Each records one undo step; the pixel
 // work of the first three is the document's. One whose record of the whole
 // document cannot be made for want of memory changes nothing (the history's
-// TakeRefused tells).
+// TakeRecordFailed tells).
 #pragma once
 
 namespace vask {

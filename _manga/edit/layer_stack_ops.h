@@ -4,7 +4,7 @@
 // stack. Each commits a pending liquify first, records one undo step and
 // returns whether it did anything (false: nothing changed, nothing recorded;
 // so too when a record of the whole document cannot be made for want of
-// memory, which the history's TakeRefused tells).
+// memory, which the history's TakeRecordFailed tells).
 //
 // Whether an operation acts on the current layer alone or on the marked
 // layers: exactly one marked layer means the current one, any other count

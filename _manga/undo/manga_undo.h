@@ -12,9 +12,9 @@
 // match the document) and returns false. Rectangle and region pushes record
 // nothing for an empty rectangle or region and return false. The whole
 // document push is the exception: it captures before it takes a slot, so a
-// capture short of memory leaves the history as it was, returns false and
-// is noted for TakeRefused; its caller then refuses the change, which could
-// not be undone.
+// capture short of memory leaves the history as it was and returns false;
+// its caller then refuses the change, which could not be undone. Either
+// failure is noted for TakeRecordFailed.
 #pragma once
 
 #include "_manga/core/progress.h"
@@ -75,9 +75,11 @@ public:
     // Forgets the undone records: nothing is left to redo.
     void DropUndone();
 
-    // Whether a whole-document push was refused for want of memory since
-    // the last call: the user is to be told. Asking clears it.
-    bool TakeRefused() { return m_refused.exchange(false); }
+    // Whether a push could not make its record for want of memory since the
+    // last call (a whole-document change was then refused, any other went
+    // ahead unrecorded with the history dropped): the user is to be told.
+    // Asking clears it.
+    bool TakeRecordFailed() { return m_recordFailed.exchange(false); }
 
     // ---- pushes (manga_undo_push.cpp) ----
     bool PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption);
@@ -191,7 +193,7 @@ private:
     bool CaptureRedo(TUndoRecord& twin, const TUndoRecord& record, CMangaDoc* doc);
     // Per twin: whether its capture kept everything.
     bool m_redoable[kSlots] = {};
-    std::atomic<bool> m_refused{false};
+    std::atomic<bool> m_recordFailed{false};
 };
 
 } // namespace vask

@@ -97,7 +97,7 @@ bool CMangaUndo::PushAll(CMangaDoc& doc, TProgressFunc progress, const std::stri
     const int64_t start = GetTimeMs();
     std::unique_ptr<TUndoDocument> before(new TUndoDocument());
     if (!before->Capture(doc, progress)) {
-        m_refused.store(true);
+        m_recordFailed.store(true);
         return false;
     }
     const int captureMs = static_cast<int>(GetTimeMs() - start);

@@ -1,6 +1,7 @@
-// Changes recorded as a whole document, short of the memory for that record:
-// each is refused, leaving the document, its modified mark and the history
-// as they were, and the history says so once.
+// Changes short of the memory for their undo records: those recorded as a
+// whole document are refused, leaving the document, its modified mark and
+// the history as they were; any other goes ahead unrecorded. Either way the
+// history says so once.
 #include "_manga/edit/canvas_ops.h"
 #include "_manga/edit/layer_merge_ops.h"
 #include "_manga/edit/layer_stack_ops.h"
@@ -59,8 +60,8 @@ TEST_F(DocumentRecordRefusalTest, AChangeWhoseRecordCannotBeMadeIsRefused)
         SetStreamReallocator(RefuseGrowth);
         c.change(&m_edit);
         SetStreamReallocator(nullptr);
-        EXPECT_TRUE(m_undo.TakeRefused());
-        EXPECT_FALSE(m_undo.TakeRefused());
+        EXPECT_TRUE(m_undo.TakeRecordFailed());
+        EXPECT_FALSE(m_undo.TakeRecordFailed());
         EXPECT_EQ(m_doc.GetLayerCount(), 3);
         EXPECT_EQ(m_doc.GetWidth(), 256);
         EXPECT_EQ(m_doc.GetHeight(), 192);
@@ -71,6 +72,20 @@ TEST_F(DocumentRecordRefusalTest, AChangeWhoseRecordCannotBeMadeIsRefused)
         EXPECT_EQ(m_undo.m_serial, serial);
         EXPECT_EQ(Last().caption, "Resolution");
     }
+}
+
+TEST_F(DocumentRecordRefusalTest, ARecordOfPixelsThatCannotBeMadeDropsTheHistoryAndSaysSo)
+{
+    Build(256, 192, {{1, -1, 4}}, 0);
+    Layer(0).m_image32.FillRect(10, 10, 200, 150, TPixel32{0xFF102030u});
+    ASSERT_TRUE(m_undo.PushDpi(350, 350, "Resolution"));
+    SetStreamReallocator(RefuseGrowth);
+    EXPECT_FALSE(m_undo.PushRect32(Layer(0).m_image32, TRect(0, 0, 256, 192), 0, "Pen"));
+    SetStreamReallocator(nullptr);
+    EXPECT_TRUE(m_undo.TakeRecordFailed());
+    EXPECT_FALSE(m_undo.TakeRecordFailed());
+    EXPECT_EQ(m_undo.m_count, 0);
+    EXPECT_TRUE(m_doc.IsModified());
 }
 
 } // namespace
