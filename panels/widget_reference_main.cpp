@@ -228,6 +228,8 @@ void WidgetReferenceMain::importFromClipboard()
     vask::EndWaitCursor(cursor);
     if (saved)
         openReference(path);
+    else if (!image.isNull())
+        WarnNotWritten(this, path);
 }
 
 QUrl WidgetReferenceMain::addRandomImage() const

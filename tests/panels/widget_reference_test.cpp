@@ -20,6 +20,8 @@
 #include "tests/support/scoped_env.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -238,6 +240,24 @@ TEST_F(WidgetReferenceTest, AReferenceIniTheDiskCannotHoldIsKeptAndNamed)
     ASSERT_EQ(boxes.m_texts.size(), 1);
     EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32))) << boxes.m_texts[0].toStdString();
     EXPECT_TRUE(boxes.m_texts[0].contains(WidgetReferenceMain::iniPath())) << boxes.m_texts[0].toStdString();
+}
+
+// A clipboard picture the disk cannot hold opens nothing and says which file failed.
+TEST_F(WidgetReferenceTest, AClipboardPictureTheDiskCannotHoldIsReported)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    QGuiApplication::clipboard()->setImage(image);
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        view().importFromClipboard();
+    }
+    EXPECT_FALSE(view().m_view.HasImage());
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(3))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].endsWith(QStringLiteral("reference_clipboard.png"))) << boxes.m_texts[0].toStdString();
 }
 
 // A "Reference.ini" that could not be read stays for the next start.
