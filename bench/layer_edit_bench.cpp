@@ -19,7 +19,6 @@
 #include "_manga/kernel/gauss_blur.h"
 #include "tests/support/filter_canvas.h"
 
-#include "bench/support/core_count.h"
 #include "bench/support/painted_pixel.h"
 #include "bench/support/photo_image.h"
 
@@ -153,7 +152,6 @@ void RegisterEdit(const std::string& name, bool blur, const TEdit& edit)
 }
 
 const bool s_registered = [] {
-    bench_support::AddCoreCountContext();
     RegisterEdit("layer_fill", false, [](CMangaCanvas* c) { FillSelected(c->GetEdit(), 0xFF3060A0u); });
     RegisterEdit("layer_clear", false, [](CMangaCanvas* c) { ClearSelected(c->GetEdit()); });
     RegisterEdit("layer_flip", false, [](CMangaCanvas* c) { Mirror(c->GetEdit()); });
