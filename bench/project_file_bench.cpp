@@ -699,7 +699,7 @@ void RunChildOperation(const char* request)
     CThreads setting(threads);
     const std::string op = operation;
     const TPeerMode mode = op.find("-shortcuts") != std::string::npos ? PEER_SHORTCUTS : PEER_PLAIN;
-    if (op.rfind("save", 0) == 0 || mode == PEER_SHORTCUTS)
+    if (op != "load-vask")
         StoredTiles();
     const int64_t before = CurrentRssBytes();
     uint64_t kept = 0;
