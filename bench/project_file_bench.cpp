@@ -22,6 +22,10 @@
 // whole auto-save pass (snappy tiles) and reports its longest step and its
 // longest layer step as counters (process CPU milliseconds).
 //
+// A load runs once untimed before it is timed, so that each side's timed
+// loads find the heap as its own load leaves it, not as the cases before
+// it left it.
+//
 // Memory: every benchmark also runs its operation once in a fresh process
 // of this program and reports extra_MiB, the peak resident set beyond what
 // that process held before the operation (the document to save), for our
@@ -561,6 +565,7 @@ void LoadVask(benchmark::State& state)
     CThreads threads(state.range(0));
     const std::string path = ScratchPath("load.kzp");
     SaveOurs(path);
+    LoadOurs(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadOurs(path));
     state.counters["extra_MiB"] = ChildExtraMiB("load-vask", state.range(0), path);
@@ -574,6 +579,7 @@ void LoadTiff(benchmark::State& state)
     WriteTiff(path, kMode);
     StoredTiles();
     if (CheckPeerFile(state, path, kMode)) {
+        ReadTiff(path, kMode);
         for (auto _ : state)
             ReadTiff(path, kMode);
         state.counters["extra_MiB"] = ChildExtraMiB(kPeerOperations[1][kMode], 1, path);
