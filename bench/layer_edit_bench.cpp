@@ -28,7 +28,6 @@
 #include "_manga/kernel/gauss_blur.h"
 #include "tests/support/filter_canvas.h"
 
-#include "bench/support/core_count.h"
 #include "bench/support/page_layers.h"
 #include "bench/support/painted_pixel.h"
 #include "bench/support/photo_image.h"
@@ -232,7 +231,6 @@ void RegisterEdit(const std::string& name, bool blur, const TEdit& edit)
 }
 
 const bool s_registered = [] {
-    bench_support::AddCoreCountContext();
     if (const char* request = std::getenv(kChildVariable))
         RunChildFlip(request);
     // First, while this process holds no page of its own.
