@@ -1,8 +1,34 @@
 #include "_manga/canvas/view_cells.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vask {
+
+namespace {
+
+// marks[k] = op(marks[k], other[k]) for every cell of two sets of the same
+// size, eight cells a word at a time (op works bitwise).
+template <class TOp>
+void CombineMarks(std::vector<uint8_t>& marks, const std::vector<uint8_t>& other, TOp op)
+{
+    uint8_t* a = marks.data();
+    const uint8_t* b = other.data();
+    const size_t n = marks.size();
+    size_t k = 0;
+    for (; k + sizeof(uint64_t) <= n; k += sizeof(uint64_t)) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        x = op(x, y);
+        std::memcpy(a + k, &x, sizeof x);
+    }
+    for (; k < n; ++k)
+        a[k] = static_cast<uint8_t>(op(uint64_t{a[k]}, uint64_t{b[k]}));
+}
+
+} // namespace
 
 void CViewCells::Resize(int32_t w, int32_t h)
 {
@@ -51,12 +77,12 @@ void CViewCells::ClearInside(const TRect& rect)
 
 bool CViewCells::IsEmpty() const
 {
-    return std::find(m_marks.begin(), m_marks.end(), 1) == m_marks.end();
+    return m_marks.empty() || std::memchr(m_marks.data(), 1, m_marks.size()) == nullptr;
 }
 
 bool CViewCells::IsFull() const
 {
-    return std::find(m_marks.begin(), m_marks.end(), 0) == m_marks.end();
+    return m_marks.empty() || std::memchr(m_marks.data(), 0, m_marks.size()) == nullptr;
 }
 
 std::vector<TRect> CViewCells::GetRuns(const TRect& clip) const
@@ -97,24 +123,21 @@ void CViewCells::Include(const CViewCells& other)
 {
     if (other.m_marks.size() != m_marks.size())
         return;
-    for (size_t k = 0; k < m_marks.size(); ++k)
-        m_marks[k] |= other.m_marks[k];
+    CombineMarks(m_marks, other.m_marks, [](uint64_t a, uint64_t b) { return a | b; });
 }
 
 void CViewCells::Intersect(const CViewCells& other)
 {
     if (other.m_marks.size() != m_marks.size())
         return;
-    for (size_t k = 0; k < m_marks.size(); ++k)
-        m_marks[k] &= other.m_marks[k];
+    CombineMarks(m_marks, other.m_marks, [](uint64_t a, uint64_t b) { return a & b; });
 }
 
 void CViewCells::Subtract(const CViewCells& other)
 {
     if (other.m_marks.size() != m_marks.size())
         return;
-    for (size_t k = 0; k < m_marks.size(); ++k)
-        m_marks[k] &= static_cast<uint8_t>(other.m_marks[k] ^ 1);
+    CombineMarks(m_marks, other.m_marks, [](uint64_t a, uint64_t b) { return a & ~b; });
 }
 
 } // namespace vask

@@ -46,6 +46,9 @@ const int32_t kKeepBandRows = 4;
 // Rows of work image composed at a time: tiles, then the grid over them
 // while they are still in cache.
 const int32_t kAssembleRows = 16;
+// Rows of a tile below the one placed whose lines are fetched meanwhile.
+const int32_t kPlaceAheadRows = 4;
+const size_t kCacheLine = 64;
 // Work rows beyond kAssembleRows / residual a band of layer rows may sample:
 // the rounding of its first and last rows and the row below the last.
 const int32_t kBandSlackRows = 8;
@@ -416,6 +419,14 @@ void OutlineLayerTiles(CViewOverlay& overlay, const CMangaLayer& layer, bool bac
     }
 }
 
+// Asks for the lines of bytes bytes from p, read once soon.
+void PrefetchOnce(const TPixel32* p, size_t bytes)
+{
+    const char* first = reinterpret_cast<const char*>(p);
+    for (size_t b = 0; b < bytes; b += kCacheLine)
+        __builtin_prefetch(first + b, 0, 0);
+}
+
 // The placement's part copied to its rectangle, enlarged up times, written
 // only inside within.
 void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, const TRect& within)
@@ -426,9 +437,16 @@ void PlaceTile(CImage32& work, const TTilePlacement& placement, int32_t up, cons
         // The part's rows copied as they are, without a blit's set-up for every tile.
         const TRect c = GetIntersectRect(GetIntersectRect(out, within), TRect(work.GetWidth(), work.GetHeight()));
         const size_t rowBytes = static_cast<size_t>(c.w) * sizeof(TPixel32);
-        for (int32_t y = c.y; y < c.GetBottom(); ++y)
-            CopyStreaming(work.PixelPtrUnchecked(c.x, y),
-                          placement.m_tile->PixelPtrUncheckedConst(part.x + c.x - out.x, part.y + y - out.y), rowBytes);
+        const CImage32& tile = *placement.m_tile;
+        const int32_t sx = part.x + c.x - out.x;
+        for (int32_t y = c.y; y < c.GetBottom(); ++y) {
+            const int32_t sy = part.y + y - out.y;
+            // A band copies a few rows of each tile in turn: runs too short
+            // for the processor's own prefetch to keep up with the copy.
+            if (sy + kPlaceAheadRows < tile.GetHeight())
+                PrefetchOnce(tile.PixelPtrUncheckedConst(sx, sy + kPlaceAheadRows), rowBytes);
+            CopyStreaming(work.PixelPtrUnchecked(c.x, y), tile.PixelPtrUncheckedConst(sx, sy), rowBytes);
+        }
         FinishStreaming();
     } else {
         EnlargeWhole(work, out.x, out.y, *placement.m_tile, part.x, part.y, part.w, part.h, up, within);

@@ -517,6 +517,9 @@ void RenderRowsAxisBilinear(CImage32& dst, const TDirectSource& source, uint64_t
 // every pixel offset of the source, fits 32 bits.
 const int64_t kTurnedLimit = int64_t(1) << 30;
 const int32_t kTurnedColumns = 512;
+// Rows of a column of kTurnedColumns whose source lines are fetched ahead
+// of the row drawn.
+const int64_t kTurnedAhead = 2;
 
 bool FitsTurnedRow(int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv, uint64_t sw, uint64_t sh)
 {
@@ -613,10 +616,30 @@ VASK_ROTATE_AVX2 inline __attribute__((always_inline)) __m256i BlendEightTurned(
     return _mm256_and_si256(_mm256_blendv_epi8(blended, p0, uniform), inside);
 }
 
+// Asks for the source lines of eight turned positions (u, v) ahead of
+// their reads. A turned row takes a new line of many source rows at once,
+// too far apart for the processor's own prefetch; a position off the source
+// asks for a line no read takes, which costs a fetch and nothing more.
+VASK_ROTATE_AVX2 inline __attribute__((always_inline)) void PrefetchEightTurned(const TPixel32* base, __m256i width,
+                                                                              __m256i u, __m256i v)
+{
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width), _mm256_srai_epi32(u, 16));
+    alignas(32) int32_t offset[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offset), at);
+    const uintptr_t origin = reinterpret_cast<uintptr_t>(base);
+    for (int32_t k = 0; k < 8; ++k)
+        _mm_prefetch(reinterpret_cast<const char*>(origin + static_cast<uintptr_t>(static_cast<intptr_t>(offset[k]) *
+                                                                                    intptr_t(sizeof(TPixel32)))),
+                     _MM_HINT_T0);
+}
+
 // A turned bilinear row from a flat source (FitsTurnedRow holds):
 // RenderRowBilinear's pixels, eight at a time, the last few one at a time.
+// (aheadU, aheadV) moves a position to the one a later row reads, whose
+// source lines are fetched meanwhile.
 VASK_ROTATE_AVX2 void RenderRowTurnedAvx2(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                                          const TDirectSource& source, uint64_t sw, uint64_t sh)
+                                          const TDirectSource& source, uint64_t sw, uint64_t sh, int64_t aheadU,
+                                          int64_t aheadV)
 {
     u -= 0x8000;
     v -= 0x8000;
@@ -630,8 +653,12 @@ VASK_ROTATE_AVX2 void RenderRowTurnedAvx2(TPixel32* row, int32_t count, int64_t 
     const __m256i limitX = _mm256_set1_epi32(static_cast<int32_t>(sw - 1));
     const __m256i limitY = _mm256_set1_epi32(static_cast<int32_t>(sh - 1));
     const int32_t width = static_cast<int32_t>(source.m_width);
+    const __m256i widths = _mm256_set1_epi32(width);
+    const __m256i shiftU = _mm256_set1_epi32(static_cast<int32_t>(aheadU));
+    const __m256i shiftV = _mm256_set1_epi32(static_cast<int32_t>(aheadV));
     int32_t k = 0;
     for (; k + 8 <= count; k += 8) {
+        PrefetchEightTurned(source.m_base, widths, _mm256_add_epi32(us, shiftU), _mm256_add_epi32(vs, shiftV));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k),
                             BlendEightTurned(source.m_base, width, us, vs, limitX, limitY));
         us = _mm256_add_epi32(us, stepU);
@@ -643,16 +670,16 @@ VASK_ROTATE_AVX2 void RenderRowTurnedAvx2(TPixel32* row, int32_t count, int64_t 
 // A bilinear row of any mapping: eight pixels at a time from a flat source
 // where the row allows it, else pixel by pixel.
 void RenderRowSmooth(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                     const TDirectSource& source, uint64_t sw, uint64_t sh)
+                     const TDirectSource& source, uint64_t sw, uint64_t sh, int64_t aheadU, int64_t aheadV)
 {
     if (g_rotateOnAvx2 && FitsTurnedRow(count, u - 0x8000, v - 0x8000, du, dv, sw, sh))
-        RenderRowTurnedAvx2(row, count, u, v, du, dv, source, sw, sh);
+        RenderRowTurnedAvx2(row, count, u, v, du, dv, source, sw, sh, aheadU, aheadV);
     else
         RenderRowBilinear(row, count, u, v, du, dv, source, sw, sh);
 }
 
 void RenderRowSmooth(TPixel32* row, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                     const TVirtualSource& source, uint64_t sw, uint64_t sh)
+                     const TVirtualSource& source, uint64_t sw, uint64_t sh, int64_t, int64_t)
 {
     RenderRowBilinear(row, count, u, v, du, dv, source, sw, sh);
 }
@@ -674,7 +701,8 @@ void RenderRows(CImage32& dst, const TSource& source, uint64_t sw, uint64_t sh, 
             const int64_t u = r.m_originU + r.m_colU * left + r.m_rowU * y + r.m_colU / 2 + r.m_rowU / 2;
             const int64_t v = r.m_originV + r.m_colV * left + r.m_rowV * y + r.m_colV / 2 + r.m_rowV / 2;
             if (aa)
-                RenderRowSmooth(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
+                RenderRowSmooth(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh, r.m_rowU * kTurnedAhead,
+                                r.m_rowV * kTurnedAhead);
             else
                 RenderRowNearest(row, count, u, v, r.m_colU, r.m_colV, source, sw, sh);
         }

@@ -62,5 +62,49 @@ TEST(ViewCellsTest, AShiftMarksEveryCellTheMovedCellsMeet)
     EXPECT_TRUE(cells.IsEmpty());
 }
 
+// Cells k of a 13 x 3 grid (39 cells, more than a few words' worth and not a
+// whole number of them) marked where pick(k) holds.
+template <class TPick>
+CViewCells PickedCells(TPick pick)
+{
+    CViewCells cells;
+    cells.Resize(13 * kCell, 3 * kCell);
+    cells.ClearAll();
+    for (int32_t k = 0; k < 39; ++k)
+        if (pick(k))
+            cells.Mark(TRect(k % 13 * kCell, k / 13 * kCell, 1, 1));
+    return cells;
+}
+
+TEST(ViewCellsTest, SetOperationsCombineEveryCell)
+{
+    const auto everyThird = [](int32_t k) { return k % 3 == 0; };
+    const auto everySecond = [](int32_t k) { return k % 2 == 0; };
+    struct TCase {
+        const char* name;
+        void (CViewCells::*op)(const CViewCells&);
+        bool (*expected)(bool, bool);
+    };
+    const TCase cases[] = {
+        {"include", &CViewCells::Include, [](bool a, bool b) { return a || b; }},
+        {"intersect", &CViewCells::Intersect, [](bool a, bool b) { return a && b; }},
+        {"subtract", &CViewCells::Subtract, [](bool a, bool b) { return a && !b; }},
+    };
+    for (const TCase& c : cases) {
+        CViewCells cells = PickedCells(everyThird);
+        (cells.*c.op)(PickedCells(everySecond));
+        for (int32_t k = 0; k < 39; ++k) {
+            const TRect cell(k % 13 * kCell, k / 13 * kCell, kCell, kCell);
+            EXPECT_EQ(c.expected(everyThird(k), everySecond(k)), !cells.GetRuns(cell).empty())
+                << c.name << ", cell " << k;
+        }
+    }
+    CViewCells last = PickedCells([](int32_t k) { return k == 38; });
+    EXPECT_FALSE(last.IsEmpty());
+    EXPECT_FALSE(last.IsFull());
+    last.Subtract(PickedCells([](int32_t) { return true; }));
+    EXPECT_TRUE(last.IsEmpty());
+}
+
 } // namespace
 } // namespace vask
