@@ -5,6 +5,8 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "_manga/ruler/grid_settings.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
@@ -373,6 +375,38 @@ TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
             EXPECT_EQ(0, CountDifferences(far, normal, beyond)) << c.name;
         }
     }
+}
+
+// A move that snaps a text far larger than the page to a coarse grid draws
+// the part the page shows where the snap leaves it.
+TEST_F(VectorBitmap, HugeTextSnappedToTheGridDrawsThePartThePageShows)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.SetSizeValues(200, 200);
+    m_doc.SetDpi(600);
+    CVectorObject huge;
+    huge.m_doc = &m_doc;
+    huge.SetText(u"M");
+    AddLongLines(huge.GetTextInfo(), 300);
+    huge.m_prop.m_aa = true;
+    huge.SetPosition(0, 0);
+    ASSERT_TRUE(huge.RenderText());
+    huge.Offset(-1700, 0);
+    CGridSettings grid;
+    grid.SetGridVisible(true);
+    grid.SetPixelGrid(1000, 1000);
+    grid.SetSubdivisions(1);
+    m_ruler.SetGridSnap(1);
+    huge.SnapToRuler(m_ruler, &grid, 1.0, 600);
+    // To the grid line at -1000, give or take the snap's rounding.
+    ASSERT_NEAR(-1000, huge.GetX(), 1);
+
+    CVectorObject fresh;
+    fresh.CopyFrom(huge, &m_doc);
+    ASSERT_TRUE(fresh.RenderText());
+    const TRect page(-huge.GetX(), 0, 200, 200);
+    ASSERT_GT(CountDrawn(fresh, page), 1000);
+    EXPECT_EQ(0, CountDifferences(huge, fresh, page));
 }
 
 // A text layer far larger than the page draws its part on the page, and a
