@@ -176,20 +176,6 @@ TEST_F(LayerFlipOpsTest, ALayerPastThePageEdgeFlipsAboutThePage)
     }
 }
 
-// Pixels of the two text objects' 32-bit bitmaps that differ in the
-// rectangle, or -1 when the second draws too little there to tell.
-int32_t TextDifferences(const CVectorObject& a, const CVectorObject& b, const TRect& r)
-{
-    int32_t differ = 0;
-    int32_t drawn = 0;
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        for (int32_t x = r.x; x < r.x + r.w; ++x) {
-            differ += a.m_image32.GetPixel(x, y).m_v != b.m_image32.GetPixel(x, y).m_v;
-            drawn += b.m_image32.GetPixel(x, y).m_v != 0;
-        }
-    return drawn > 100 ? differ : -1;
-}
-
 // A text object far larger than the page draws only its part on the page:
 // mirrored or turned upside down with its layer, the part the page then
 // shows (the other end of the text) is drawn, as a text rendered there
@@ -223,14 +209,14 @@ TEST_F(LayerFlipOpsTest, AHugeTextObjectDrawsThePartThePageShowsAfterAFlip)
         fresh.CopyFrom(*text, &m_doc);
         fresh.RenderText();
         const TRect page(-x, -y, 200, 100);
-        EXPECT_EQ(0, TextDifferences(*text, fresh, page));
+        EXPECT_EQ(0, CountDifferingPixels(fresh.m_image32, text->m_image32, page, 100));
 
         const std::string after = Fingerprint(m_doc);
         UndoStep(&m_doc, &m_view, &m_undo, nullptr);
         EXPECT_EQ(before, Fingerprint(m_doc));
         RedoStep(&m_doc, &m_view, &m_undo, nullptr);
         EXPECT_EQ(after, Fingerprint(m_doc));
-        EXPECT_EQ(0, TextDifferences(*Layer(0).GetVectorList().GetItem(0), fresh, page));
+        EXPECT_EQ(0, CountDifferingPixels(fresh.m_image32, Layer(0).GetVectorList().GetItem(0)->m_image32, page, 100));
     }
 }
 

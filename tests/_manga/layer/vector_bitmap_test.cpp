@@ -12,6 +12,7 @@
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
 #include "tests/support/tile_count.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -427,14 +428,7 @@ TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
     EXPECT_FALSE(normal.GetText().m_partial);
     EXPECT_GT(int64_t(huge.m_image32.m_width) * huge.m_image32.m_height, GetTextPixelLimit(200, 200));
     const auto differences = [&](const CMangaLayer& layer, const TRect& r) {
-        int32_t differ = 0;
-        int32_t drawn = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                differ += layer.m_image32.GetPixel(x, y).m_v != normal.m_image32.GetPixel(x, y).m_v;
-                drawn += layer.m_image32.GetPixel(x, y).m_v != 0;
-            }
-        return drawn > 1000 ? differ : -1;
+        return CountDifferingPixels(layer.m_image32, normal.m_image32, r, 1000);
     };
     EXPECT_EQ(0, differences(huge, TRect(0, 0, 200, 200)));
     huge.Move(-900, -100);
