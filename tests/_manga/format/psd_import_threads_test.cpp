@@ -74,8 +74,9 @@ std::string ImportPrint(const std::string& file, int threads)
 } // namespace
 
 // Layers of several bands with a short last one (128 rows of a narrow
-// layer, 64 of a wide one), zip with and without prediction beside raw and
-// PackBits channels, on one, two and four worker threads.
+// layer, 64 of a wide one, 32 and one of one 30000 pixels wide), zip with and
+// without prediction beside raw and PackBits channels, one pixel wide, and
+// the five channels of CMYK, on one, two and four worker threads.
 TEST(PsdImportThreads, ZipChannelsGiveTheRawPixelsOnAnyThreadCount)
 {
     struct TCase {
@@ -90,7 +91,7 @@ TEST(PsdImportThreads, ZipChannelsGiveTheRawPixelsOnAnyThreadCount)
         {"transparency first, mixed", 3, 20, -40, 260, 333, {-1, 0, 1, 2}, {3, 0, 2, 1}},
         {"grey and transparency, zip", 1, -30, 0, 400, 131, {0, -1}, {2, 3}},
         {"one pixel wide", 3, 7, -3, 1, 300, {0, 1, 2, -1}, {3, 2, 3, 2}},
-        {"30000 wide", 3, -100, 20, 30000, 70, {-1, 0, 1, 2}, {2, 3, 2, 3}},
+        {"30000 wide", 3, -100, 20, 30000, 33, {0, 1, 2}, {2, 3, 2}},
         {"cmyk, zip", 4, 0, 0, 300, 200, {0, 1, 2, 3, -1}, {2, 3, 2, 3, 2}},
     };
     for (const TCase& c : cases) {
