@@ -6,6 +6,7 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/pixel/global_options.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "platform/color_directory.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 
 namespace {
 
@@ -25,17 +25,7 @@ QString writeMonitorProfile(const QString& tmpFolder)
     if (bytes.empty())
         return QString();
     const QString path = QDir::toNativeSeparators(tmpFolder + QStringLiteral("monitor_profile.icc"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    const qint64 size = static_cast<qint64>(bytes.size());
-    const bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
-    file.close();
-    if (!written) {
-        file.remove();
-        return QString();
-    }
-    return path;
+    return vask::SaveFileSafely(vask::FromQString(path), bytes.data(), bytes.size()) ? path : QString();
 }
 
 } // namespace

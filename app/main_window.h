@@ -590,9 +590,6 @@ public:
     // Notes a settings file that could not be written, for that warning.
     void noteUnsavedSettings(const QString& path);
     QStringList unsavedSettingsFiles;
-    // The warning that the settings files could not be saved: their paths
-    // and the reason.
-    void warnUnsavedSettings(const QStringList& files);
     // True when both lists were written to their temporary files.
     bool saveBrushLists() override;
     void saveBrushSizes();

@@ -14,15 +14,13 @@
 #include "host/app_context.h"
 #include "host/debug_log.h"
 #include "controls/settings_lists.h"
+#include "controls/unsaved_files.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_color_history.h"
 #include "panels/widget_palette.h"
 #include "controls/window_state_manager.h"
 
-#include "text/text_tables.h"
-
 #include <QAction>
-#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,8 +28,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -89,16 +85,6 @@ bool writeColorEntries(const QString& path, const std::vector<PaletteEntry>& ent
     });
 }
 
-const int kSettingsNotSaved = 32;
-
-// Why the files of the folder could not be written, in the system's words:
-// a folder that refuses writing, else a disk without room for them.
-QString unsavedReason(const QString& path)
-{
-    const bool writable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-    return QString::fromLocal8Bit(std::strerror(writable ? ENOSPC : EACCES));
-}
-
 } // namespace
 
 void MainWindow::noteUnsavedSettings(const QString& path)
@@ -119,14 +105,7 @@ void MainWindow::saveAllSettings()
     saveSettingsColorPalette();
     saveColorHistory();
     if (!unsavedSettingsFiles.isEmpty())
-        warnUnsavedSettings(unsavedSettingsFiles);
-}
-
-void MainWindow::warnUnsavedSettings(const QStringList& files)
-{
-    const QString text = textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')) +
-                         QStringLiteral("\n\n") + unsavedReason(files.first());
-    QMessageBox::warning(this, QString(), text, QMessageBox::Ok);
+        warnUnsavedFiles(this, unsavedSettingsFiles);
 }
 
 void MainWindow::saveSettings()
@@ -139,6 +118,9 @@ void MainWindow::saveSettings()
     }
     if (settings == nullptr)
         return;
+    // The first layout is written at the start; a failed write is told here.
+    if (windowState != nullptr && !windowState->isInitialFileSaved())
+        noteUnsavedSettings(initializeIniPath);
     if (!QMainWindow::windowState().testFlag(Qt::WindowMinimized)) {
         if (windowState != nullptr)
             windowState->save();

@@ -6,6 +6,7 @@
 #include "app/ui_main_window.h"
 #include "controls/shortcut_key_map.h"
 #include "controls/ui_hub.h"
+#include "controls/unsaved_files.h"
 #include "dialogs/dialog_shortcut.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ void MainWindow::onFileShortcut()
         clearShortcuts();
         applyShortcuts();
         if (!map.save(shortcutIniPath))
-            warnUnsavedSettings({shortcutIniPath});
+            warnUnsavedFiles(this, {shortcutIniPath});
     } else {
         map.commands = map.saved;
     }

@@ -197,6 +197,8 @@ void MainWindow::mangaUpdate(uint32_t flags)
     refreshLayerPanels(layer);
     updateUndoButtons();
     updateToolBarControls();
+    if (canvas != nullptr)
+        canvas->warnIfShortOfMemory();
 }
 
 void MainWindow::updateUndoButtons()

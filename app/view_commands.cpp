@@ -270,9 +270,12 @@ void MainWindow::onViewComicSettings()
     auto* dialog = new DialogComicGuide();
     dialog->setComicGuide(manga->GetView());
     if (dialog->exec() == QDialog::Accepted) {
-        manga->GetHolder()->GetUndo()->PushAll(*manga->GetDoc(), nullptr, "Change ComicGuide");
-        dialog->getComicGuide(manga->GetView());
-        canvas->updateLayout();
+        if (manga->GetHolder()->GetUndo()->PushAll(*manga->GetDoc(), nullptr, "Change ComicGuide")) {
+            dialog->getComicGuide(manga->GetView());
+            canvas->updateLayout();
+        } else {
+            canvas->warnIfShortOfMemory();
+        }
     }
     delete dialog;
 }

@@ -53,6 +53,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
 #include "support/core_count.h"
+#include "support/page_layers.h"
 #include "support/percentile.h"
 #include "canvas_window/widget_canvas.h"
 #include "host/update_flags.h"
@@ -76,7 +77,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -412,53 +412,15 @@ void ShowWidget(QWidget* widget)
     QCoreApplication::processEvents();
 }
 
-// A painted tile: a colour of half alpha that varies over the tile, so that
-// the tile is not one value.
-void PaintTile(CImage32& tile, uint32_t base)
-{
-    for (int32_t y = 0; y < tile.m_height; ++y) {
-        TPixel32* row = tile.RowPtr(0, y);
-        for (int32_t x = 0; x < tile.m_width; ++x)
-            row[x].m_v = base | static_cast<uint32_t>(((x ^ y) & 0x3F) * 0x010101);
-    }
-}
-
-// Paints every tile of the layer (dense) or, per tile, leaves it empty (40 %),
-// gives it one flat colour (20 %) or paints it (40 %).
-void PaintUnderLayer(CImageTile32& image, EUnder under, std::mt19937& rng)
-{
-    // Light colours: the page stays lighter than the ink the check looks for.
-    const uint32_t base = 0x80B0B0B0u | static_cast<uint32_t>(rng() & 0x0F0F0Fu);
-    for (int32_t row = 0; row < image.m_tilesY; ++row) {
-        for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            const uint32_t pick = under == UNDER_DENSE ? 99u : rng() % 100u;
-            if (pick < 40u)
-                continue;
-            if (pick < 60u)
-                image.FillTile(col, row, TPixel32{base | 0x202020u});
-            else if (CImage32* tile = image.GetTileForWrite(col, row))
-                PaintTile(*tile, base);
-        }
-    }
-}
-
-// Puts 19 layers under the drawn one; the drawn layer is the top one,
-// painted like them when asked.
+// Puts the page's 19 layers under the drawn one; the drawn layer is the top
+// one, painted like them when asked.
 void BuildPage(CMangaDoc& doc, EUnder under, EDrawn drawn)
 {
     if (under == UNDER_NONE)
         return;
-    std::mt19937 rng(11);
-    for (int32_t i = 0; i < 19; ++i) {
-        int32_t index = 0;
-        doc.AddLayer32(&index, false, false);
-    }
-    const int32_t painted = drawn == DRAWN_PAINTED_CLICKED ? doc.GetLayerCount() : doc.GetLayerCount() - 1;
-    for (int32_t i = 0; i < painted; ++i) {
-        PaintUnderLayer(doc.GetLayer(i)->m_image32, under, rng);
-        doc.GetLayer(i)->UpdateAll();
-    }
-    doc.SetCurrentLayerKeepMarks(drawn == DRAWN_PAINTED_CLICKED ? 0 : doc.GetLayerCount() - 1);
+    bench_support::BuildPage(doc, under == UNDER_DENSE ? bench_support::PAGE_DENSE : bench_support::PAGE_SPARSE,
+                             drawn == DRAWN_PAINTED_CLICKED ? bench_support::TOP_PAINTED_BOTTOM_CURRENT
+                                                            : bench_support::TOP_CLEAR_CURRENT);
 }
 
 // A left click on the top row (the top layer) of a 300 x 800 layer list, by

@@ -1,23 +1,41 @@
-// Whole project files: SaveProject and LoadProject of a 4000 x 6000
-// document of 20 layers (17 painted 32-bit, two 8-bit, one 1-bit) at 1 and
-// 8 worker threads, against libtiff writing and reading the same layers as
-// a 20-directory 128 x 128 tiled Deflate TIFF (each directory read into its
-// tiles, then released). The peer takes our tiles row by row, so its time is
-// libtiff's own; the usable core count is printed in the context. Each layer has painted areas (colour ramps with
-// soft noise), flat areas and empty ones.
+// Whole project files: SaveProject and LoadProject of a 4961 x 7323 comic
+// page of 20 layers (17 painted 32-bit, two 8-bit, one 1-bit) at 1 and 8
+// worker threads, against libtiff writing and reading the same layers as a
+// 20-directory 128 x 128 tiled Deflate TIFF, deflated by libdeflate at level
+// 6 as our tiles are. Each layer has painted areas (colour ramps with soft
+// noise), flat areas and empty ones. The peers take our tiles row by row,
+// so their time is libtiff's own, and they run on one thread at every
+// thread count.
+//   "libtiff" deflates every tile and reads every tile into a block of its
+//   own (each directory's tiles released before the next).
+//   "libtiff_same_shortcuts" does what our save and load skip, as we do:
+//   a flat or empty tile is deflated once per value and written raw with
+//   TIFFWriteRawTile, and the load decodes only the tiles our file stores
+//   (painted ones and flat ones of a non-zero value). Its set-up checks that
+//   the TIFF decodes to exactly our pixels.
+//   "deflate_only" (one thread) deflates exactly what our save deflates, at
+//   the same level, and nothing else: its ratio to our save is the share of
+//   the save spent in deflate.
 //
 // The incremental save of the same document after one 32-bit layer changed
 // ("save_fast") runs against the full save and libtiff; "autosave" runs one
 // whole auto-save pass (snappy tiles) and reports its longest step and its
 // longest layer step as counters (process CPU milliseconds).
 //
+// A load runs once untimed before it is timed, so that each side's timed
+// loads find the heap as its own load leaves it, not as the cases before
+// it left it.
+//
 // Memory: every benchmark also runs its operation once in a fresh process
 // of this program and reports extra_MiB, the peak resident set beyond what
 // that process held before the operation (the document to save), for our
-// loads less the loaded document's own estimate. Files go to /dev/shm when it can be written.
+// loads less the loaded document's own estimate and for the like-for-like
+// peer's less the tiles it keeps. Files go to /dev/shm when it can be written.
 #include "_manga/core/file.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/zlib_block.h"
+#include "_manga/core/zlib_repeat.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/image/image_tile_format.h"
@@ -30,7 +48,7 @@
 #include "_manga/undo/manga_undo.h"
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
+#include <libdeflate.h>
 #include <sys/resource.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -44,16 +62,20 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 using namespace vask;
 
-const int32_t kWidth = 4000;
-const int32_t kHeight = 6000;
+const int32_t kWidth = 4961;
+const int32_t kHeight = 7323;
 const int32_t kTile = 128;
 const int32_t kColourLayers = 17;
+// The deflate level of our tiles and of both peers.
+const int kDeflateLevel = 6;
 
 std::string ScratchPath(const char* name)
 {
@@ -135,7 +157,9 @@ TBenchDoc& Document()
     return *s_doc;
 }
 
-// ---- the peer ----
+// ---- the peers ----
+
+enum TPeerMode { PEER_PLAIN, PEER_SHORTCUTS };
 
 // A tile's bytes for the peer, row by row from our tile (an absent tile's
 // rows filled with its value), so that the peer's time is its own work.
@@ -169,6 +193,60 @@ void ReverseBits(std::vector<uint8_t>& bytes)
         byte = s_reversed[byte];
 }
 
+// Runs run(image) on the layer's tiled image.
+template <class TRun>
+void WithTiles(const CMangaLayer& layer, TRun run)
+{
+    if (layer.IsKind1())
+        run(layer.m_image1);
+    else if (layer.IsKind8())
+        run(layer.m_image8);
+    else
+        run(layer.m_image32);
+}
+
+// Tile n of the layer as the peer stores it.
+void PeerTileBytes(const CMangaLayer& layer, int32_t n, std::vector<uint8_t>& out)
+{
+    WithTiles(layer, [&](const auto& image) { CopyTile(image, n % image.m_tilesX, n / image.m_tilesX, out); });
+    if (layer.IsKind1())
+        ReverseBits(out);
+}
+
+// True, with its value's bits, when tile n of the layer is absent (flat or empty).
+bool IsFlatTile(const CMangaLayer& layer, int32_t n, uint64_t& bits)
+{
+    bool flat = false;
+    WithTiles(layer, [&](const auto& image) {
+        typedef TTileFormat<typename std::decay_t<decltype(image)>::TImageType> F;
+        flat = image.m_tiles[n] == nullptr;
+        bits = F::Bits(image.m_uniform[n]);
+    });
+    return flat;
+}
+
+// The tiles our file stores of each layer (painted ones and flat ones of a
+// non-zero value), in tile order.
+const std::vector<std::vector<uint32_t>>& StoredTiles()
+{
+    static const std::vector<std::vector<uint32_t>> s_stored = [] {
+        CMangaDoc& doc = Document().m_doc;
+        std::vector<std::vector<uint32_t>> stored(size_t(doc.GetLayerCount()));
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+            const CMangaLayer& layer = *doc.GetLayer(i);
+            WithTiles(layer, [&](const auto& image) {
+                for (int32_t n = 0; n < image.m_tileCount; ++n) {
+                    uint64_t bits = 0;
+                    if (!IsFlatTile(layer, n, bits) || bits != 0)
+                        stored[size_t(i)].push_back(uint32_t(n));
+                }
+            });
+        }
+        return stored;
+    }();
+    return s_stored;
+}
+
 void SetTiffLayout(TIFF* tiff, int bits, int samples)
 {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
@@ -182,54 +260,173 @@ void SetTiffLayout(TIFF* tiff, int bits, int samples)
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, samples == 4 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, kDeflateLevel);
+    TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_LIBDEFLATE);
     TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
     TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
 }
 
-void WriteTiff(const std::string& path)
+// The deflated tiles of one value, each made once.
+class CFlatTileCache {
+public:
+    CFlatTileCache() : m_compressor(libdeflate_alloc_compressor(kDeflateLevel)) {}
+    ~CFlatTileCache() { libdeflate_free_compressor(m_compressor); }
+    CFlatTileCache(const CFlatTileCache&) = delete;
+    CFlatTileCache& operator=(const CFlatTileCache&) = delete;
+
+    // Every directory holds another pixel format.
+    void Clear() { m_packed.clear(); }
+
+    // The deflated tile n of the layer, of the value bits.
+    const std::vector<uint8_t>& Get(const CMangaLayer& layer, int32_t n, uint64_t bits, std::vector<uint8_t>& tile)
+    {
+        std::vector<uint8_t>& packed = m_packed[bits];
+        if (packed.empty()) {
+            PeerTileBytes(layer, n, tile);
+            packed.resize(libdeflate_zlib_compress_bound(m_compressor, tile.size()));
+            packed.resize(libdeflate_zlib_compress(m_compressor, tile.data(), tile.size(), packed.data(), packed.size()));
+        }
+        return packed;
+    }
+
+private:
+    libdeflate_compressor* m_compressor;
+    std::unordered_map<uint64_t, std::vector<uint8_t>> m_packed;
+};
+
+void WriteTiff(const std::string& path, TPeerMode mode)
 {
     CMangaDoc& doc = Document().m_doc;
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr)
+        return;
     std::vector<uint8_t> tile;
+    CFlatTileCache flat;
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
         const CMangaLayer& layer = *doc.GetLayer(i);
         const int bits = layer.IsKind1() ? 1 : 8;
         const int samples = layer.IsKind32() ? 4 : 1;
         SetTiffLayout(tiff, bits, samples);
         tile.assign(size_t(kTile) * kTile * samples * bits / 8, 0);
-        for (int32_t row = 0; row * kTile < kHeight; ++row) {
-            for (int32_t col = 0; col * kTile < kWidth; ++col) {
-                if (layer.IsKind1()) {
-                    CopyTile(layer.m_image1, col, row, tile);
-                    ReverseBits(tile);
-                } else if (layer.IsKind8()) {
-                    CopyTile(layer.m_image8, col, row, tile);
-                } else {
-                    CopyTile(layer.m_image32, col, row, tile);
-                }
-                TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, col * kTile, row * kTile, 0, 0), tile.data(),
-                                     static_cast<tmsize_t>(tile.size()));
+        flat.Clear();
+        const int32_t count = int32_t(TIFFNumberOfTiles(tiff));
+        for (int32_t n = 0; n < count; ++n) {
+            uint64_t value = 0;
+            if (mode == PEER_SHORTCUTS && IsFlatTile(layer, n, value)) {
+                const std::vector<uint8_t>& packed = flat.Get(layer, n, value, tile);
+                TIFFWriteRawTile(tiff, uint32_t(n), const_cast<uint8_t*>(packed.data()), tmsize_t(packed.size()));
+                continue;
             }
+            PeerTileBytes(layer, n, tile);
+            TIFFWriteEncodedTile(tiff, uint32_t(n), tile.data(), tmsize_t(tile.size()));
         }
         TIFFWriteDirectory(tiff);
     }
     TIFFClose(tiff);
 }
 
-void ReadTiff(const std::string& path)
+// The plain peer reads each directory into its tiles and releases them
+// before the next; the like-for-like one keeps every layer's tiles until the
+// file is read, as a loaded document holds its layers. The bytes of the
+// tiles kept.
+uint64_t ReadTiff(const std::string& path, TPeerMode mode)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    if (tiff == nullptr)
+        return 0;
+    uint64_t kept = 0;
+    const std::vector<std::vector<uint32_t>>& stored = StoredTiles();
+    std::vector<std::vector<std::unique_ptr<uint8_t[]>>> layers(stored.size());
+    size_t directory = 0;
     do {
         const uint32_t count = TIFFNumberOfTiles(tiff);
         const tmsize_t size = TIFFTileSize(tiff);
         std::vector<std::unique_ptr<uint8_t[]>> tiles(count);
-        for (uint32_t n = 0; n < count; ++n) {
+        const auto read = [&](uint32_t n) {
             tiles[n].reset(new uint8_t[size_t(size)]);
             TIFFReadEncodedTile(tiff, n, tiles[n].get(), size);
+        };
+        if (mode == PEER_SHORTCUTS) {
+            for (const uint32_t n : stored[directory])
+                read(n);
+            kept += uint64_t(size) * stored[directory].size();
+            layers[directory] = std::move(tiles);
+        } else {
+            for (uint32_t n = 0; n < count; ++n)
+                read(n);
         }
         benchmark::DoNotOptimize(tiles.data());
-    } while (TIFFReadDirectory(tiff));
+        ++directory;
+    } while (directory < stored.size() && TIFFReadDirectory(tiff));
+    benchmark::DoNotOptimize(layers.data());
     TIFFClose(tiff);
+    return kept;
+}
+
+// Empty when every tile of every directory of the TIFF decodes to exactly
+// our layer's bytes, else what differs.
+std::string CheckTiffPixels(const std::string& path)
+{
+    CMangaDoc& doc = Document().m_doc;
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    if (tiff == nullptr)
+        return "the TIFF cannot be opened";
+    std::string fault;
+    std::vector<uint8_t> ours;
+    std::vector<uint8_t> theirs;
+    for (int32_t i = 0; i < doc.GetLayerCount() && fault.empty(); ++i) {
+        if (i > 0 && !TIFFReadDirectory(tiff)) {
+            fault = "the TIFF has no directory " + std::to_string(i);
+            break;
+        }
+        const CMangaLayer& layer = *doc.GetLayer(i);
+        const tmsize_t size = TIFFTileSize(tiff);
+        ours.assign(size_t(size), 0);
+        theirs.assign(size_t(size), 0);
+        const int32_t count = int32_t(TIFFNumberOfTiles(tiff));
+        for (int32_t n = 0; n < count && fault.empty(); ++n) {
+            PeerTileBytes(layer, n, ours);
+            if (TIFFReadEncodedTile(tiff, uint32_t(n), theirs.data(), size) != size || ours != theirs)
+                fault = "layer " + std::to_string(i) + " tile " + std::to_string(n) + " decodes to other pixels";
+        }
+    }
+    TIFFClose(tiff);
+    return fault;
+}
+
+// What our save deflates of one tiled image, at the same level and by the
+// same calls: every painted tile, and every flat tile of a non-zero value
+// whose value differs from the last flat tile's (one row repeated). The
+// deflated bytes.
+template <class TTiled>
+int64_t DeflateSavedTiles(const TTiled& image, std::vector<uint8_t>& scratch)
+{
+    typedef TTileFormat<typename TTiled::TImageType> F;
+    const int capacity = int(scratch.size());
+    uint8_t row[F::kChunkBytes];
+    int64_t total = 0;
+    bool haveLast = false;
+    uint64_t last = 0;
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        int length = 0;
+        if (const auto* tile = image.m_tiles[n]) {
+            CompressZlib(tile->m_pixels, F::kChunkBytes * kTile, scratch.data(), length, capacity);
+        } else {
+            const uint64_t bits = F::Bits(image.m_uniform[n]);
+            if (bits == 0 || (haveLast && bits == last))
+                continue;
+            F::FillChunk(row, image.m_uniform[n]);
+            if (!CompressZlibRepeated(row, F::kChunkBytes, kTile, scratch.data(), length, capacity)) {
+                typename TTiled::TImageType filled(kTile, kTile);
+                filled.Fill(image.m_uniform[n]);
+                CompressZlib(filled.m_pixels, F::kChunkBytes * kTile, scratch.data(), length, capacity);
+            }
+            haveLast = true;
+            last = bits;
+        }
+        total += length;
+    }
+    return total;
 }
 
 // ---- ours ----
@@ -319,15 +516,48 @@ void SaveVask(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+const char* const kPeerOperations[2][2] = {{"save-tiff", "save-tiff-shortcuts"}, {"load-tiff", "load-tiff-shortcuts"}};
+
+// Skips the benchmark when the peer's TIFF does not hold exactly our pixels.
+bool CheckPeerFile(benchmark::State& state, const std::string& path, TPeerMode mode)
+{
+    if (mode == PEER_PLAIN)
+        return true;
+    const std::string fault = CheckTiffPixels(path);
+    if (fault.empty())
+        return true;
+    state.SkipWithError(fault.c_str());
+    return false;
+}
+
+template <TPeerMode kMode>
 void SaveTiff(benchmark::State& state)
 {
     Document();
     const std::string path = ScratchPath("save.tif");
-    for (auto _ : state)
-        WriteTiff(path);
-    state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
-    state.counters["extra_MiB"] = ChildExtraMiB("save-tiff", 1, path);
+    WriteTiff(path, kMode);
+    if (CheckPeerFile(state, path, kMode)) {
+        for (auto _ : state)
+            WriteTiff(path, kMode);
+        state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
+        state.counters["extra_MiB"] = ChildExtraMiB(kPeerOperations[0][kMode], 1, path);
+    }
     std::remove(path.c_str());
+}
+
+// Deflates what our save deflates, on this thread.
+void DeflateOnly(benchmark::State& state)
+{
+    CMangaDoc& doc = Document().m_doc;
+    std::vector<uint8_t> scratch(size_t(4) * kTile * kTile * 2);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
+            WithTiles(*doc.GetLayer(i), [&](const auto& image) { bytes += DeflateSavedTiles(image, scratch); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
 }
 
 void LoadVask(benchmark::State& state)
@@ -335,19 +565,25 @@ void LoadVask(benchmark::State& state)
     CThreads threads(state.range(0));
     const std::string path = ScratchPath("load.kzp");
     SaveOurs(path);
+    LoadOurs(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadOurs(path));
     state.counters["extra_MiB"] = ChildExtraMiB("load-vask", state.range(0), path);
     std::remove(path.c_str());
 }
 
+template <TPeerMode kMode>
 void LoadTiff(benchmark::State& state)
 {
     const std::string path = ScratchPath("load.tif");
-    WriteTiff(path);
-    for (auto _ : state)
-        ReadTiff(path);
-    state.counters["extra_MiB"] = ChildExtraMiB("load-tiff", 1, path);
+    WriteTiff(path, kMode);
+    StoredTiles();
+    if (CheckPeerFile(state, path, kMode)) {
+        ReadTiff(path, kMode);
+        for (auto _ : state)
+            ReadTiff(path, kMode);
+        state.counters["extra_MiB"] = ChildExtraMiB(kPeerOperations[1][kMode], 1, path);
+    }
     std::remove(path.c_str());
 }
 
@@ -441,13 +677,19 @@ void AutoSavePass(benchmark::State& state)
     RemoveFile(bin);
 }
 
-void Register(const char* name, void (*ours)(benchmark::State&), void (*peer)(benchmark::State&))
+benchmark::internal::Benchmark* RegisterCase(const std::string& name, void (*run)(benchmark::State&), int threads)
+{
+    return benchmark::RegisterBenchmark(name.c_str(), run)
+        ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
+void Register(const char* name, void (*ours)(benchmark::State&), void (*peer)(benchmark::State&),
+              void (*peerSameShortcuts)(benchmark::State&))
 {
     for (const int threads : {1, 8}) {
-        benchmark::RegisterBenchmark((std::string(name) + "/vask").c_str(), ours)
-            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-        benchmark::RegisterBenchmark((std::string(name) + "/libtiff").c_str(), peer)
-            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+        RegisterCase(std::string(name) + "/vask", ours, threads);
+        RegisterCase(std::string(name) + "/libtiff", peer, threads);
+        RegisterCase(std::string(name) + "/libtiff_same_shortcuts", peerSameShortcuts, threads);
     }
 }
 
@@ -462,18 +704,19 @@ void RunChildOperation(const char* request)
         std::_Exit(1);
     CThreads setting(threads);
     const std::string op = operation;
-    if (op.rfind("save", 0) == 0)
-        Document();
+    const TPeerMode mode = op.find("-shortcuts") != std::string::npos ? PEER_SHORTCUTS : PEER_PLAIN;
+    if (op != "load-vask")
+        StoredTiles();
     const int64_t before = CurrentRssBytes();
     uint64_t kept = 0;
     if (op == "save-vask")
         SaveOurs(path);
-    else if (op == "save-tiff")
-        WriteTiff(path);
     else if (op == "load-vask")
         kept = LoadOurs(path);
+    else if (op.rfind("save", 0) == 0)
+        WriteTiff(path, mode);
     else
-        ReadTiff(path);
+        kept = ReadTiff(path, mode);
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%.1f\n", (double(usage.ru_maxrss) * 1024.0 - double(before) - double(kept)) / (1 << 20));
@@ -481,25 +724,16 @@ void RunChildOperation(const char* request)
     std::_Exit(0);
 }
 
-// The cores this process may run on (taskset narrows them).
-int UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : int(sysconf(_SC_NPROCESSORS_ONLN));
-}
-
 const bool s_registered = [] {
     TIFFSetWarningHandler(nullptr);
-    benchmark::AddCustomContext("usable_cores", std::to_string(UsableCores()));
     if (const char* request = std::getenv("QM_PROJECT_BENCH_CHILD"))
         RunChildOperation(request);
-    Register("save", SaveVask, SaveTiff);
-    Register("load", LoadVask, LoadTiff);
-    Register("save_fast", SaveFastVask, SaveTiff);
+    Register("save", SaveVask, SaveTiff<PEER_PLAIN>, SaveTiff<PEER_SHORTCUTS>);
+    RegisterCase("save/deflate_only", DeflateOnly, 1);
+    Register("load", LoadVask, LoadTiff<PEER_PLAIN>, LoadTiff<PEER_SHORTCUTS>);
+    Register("save_fast", SaveFastVask, SaveTiff<PEER_PLAIN>, SaveTiff<PEER_SHORTCUTS>);
     for (const int threads : {1, 8}) {
-        benchmark::RegisterBenchmark("save_fast/full", SaveFastFull)
-            ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+        RegisterCase("save_fast/full", SaveFastFull, threads);
         benchmark::RegisterBenchmark("autosave/vask", AutoSavePass)
             ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
     }

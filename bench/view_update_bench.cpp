@@ -43,8 +43,6 @@
 #include "_manga/pixel/blend.h"
 #include "tests/support/layer_stack.h"
 
-#include "bench/support/core_count.h"
-
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -366,7 +364,6 @@ void Register(const char* name, TCase c, std::vector<TPeer> peers = {PEER_QPAINT
 }
 
 const bool s_registered = [] {
-    bench_support::AddCoreCountContext();
     Register("view_cold", CASE_COLD, {PEER_QPAINTER, PEER_QCOMPOSITE});
     Register("view_unchanged", CASE_UNCHANGED);
     Register("view_recompose", CASE_RECOMPOSE);

@@ -27,7 +27,10 @@ void DialogTimeline::applySize(WidgetCanvas* canvas, int width, int height, int 
 {
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::CMangaDoc* doc = manga->GetDoc();
-    manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
+    if (!manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string())) {
+        canvas->warnIfShortOfMemory();
+        return;
+    }
     beginProcessing();
     doc->ScaleCanvas(width, height, 0, reportProgress);
     doc->SetDpi(dpi);

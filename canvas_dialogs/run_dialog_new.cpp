@@ -10,6 +10,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
+#include "controls/unsaved_files.h"
 #include "dialogs/size_units.h"
 #include "canvas_dialogs/widget_bg.h"
 #include "canvas_dialogs/widget_new_anime.h"
@@ -203,8 +204,8 @@ WidgetCanvas* createStandard(QWidget* parent, QSettings& s, DialogNew& dialog, c
         s.setValue(newKey("bgColorB"), static_cast<int>(color & 0xFFu));
     }
     page.addHistory();
-    if (!historyPath.isEmpty())
-        page.saveHistory(historyPath);
+    if (!historyPath.isEmpty() && !page.saveHistory(historyPath))
+        warnUnsavedFiles(parent, {historyPath});
     return canvas;
 }
 

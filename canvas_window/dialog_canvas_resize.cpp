@@ -271,8 +271,12 @@ bool DialogCanvasResize::run(WidgetCanvas* canvas)
     if (width == doc->GetWidth() && height == doc->GetHeight() && !(crop && doc->IsLayerOutsideCanvas()))
         return false;
     benchBegin();
-    manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
+    const bool recorded = manga->GetHolder()->GetUndo()->PushAll(*doc, nullptr, std::string());
     benchEnd(QStringLiteral("Resize (Push Undo): "));
+    if (!recorded) {
+        canvas->warnIfShortOfMemory();
+        return false;
+    }
     beginProcessing();
     benchBegin();
     doc->ResizeCanvas(width, height, dialog->getAnchor(), crop, reportProgress);

@@ -162,6 +162,9 @@ public:
     // state) instead of the undo stack; redo ends the floating state first.
     void undo();
     void redo();
+    // An undo or redo (a command's, a tap's), or a change whose undo record
+    // could not be made, short of memory changed nothing; the user is told.
+    void warnIfShortOfMemory();
     // The selection into both clipboards; cut also removes it.
     void cut();
     void copy();
@@ -379,7 +382,8 @@ private:
     void layoutCanvasButtons();
     // Enter and leave: the view told, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
-    // The engine call's UI follow-up: repaint, title, status, main window, cursor.
+    // The engine call's UI follow-up: repaint, title, status, main window,
+    // a failed undo's message, cursor.
     void afterInput(uint32_t flags, bool snapButton);
     void reportBenchmarks();
     void placeTextAtRelease(double x, double y);

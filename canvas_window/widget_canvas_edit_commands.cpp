@@ -19,6 +19,7 @@
 #include "_manga/edit/transform_commit.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/canvas/transform_session.h"
+#include "_manga/undo/manga_undo.h"
 #include "host/debug_log.h"
 #include "host/update_flags.h"
 #include "canvas_window/dialog_canvas_expansion.h"
@@ -92,14 +93,15 @@ int32_t transformInterpolation()
     return 0;
 }
 
-// An undo or redo short of memory changed nothing; the user is told.
-void warnIfStepFailed(QWidget* window, const vask::CMangaCanvas* canvas)
-{
-    if (canvas->LastStepFailed())
-        QMessageBox::warning(window, QString(), textFile(5));
-}
-
 } // namespace
+
+void WidgetCanvas::warnIfShortOfMemory()
+{
+    const bool stepFailed = canvas->TakeStepFailed();
+    const bool recordFailed = canvas->GetHolder() != nullptr && canvas->GetHolder()->GetUndo()->TakeRecordFailed();
+    if (stepFailed || recordFailed)
+        QMessageBox::warning(this, QString(), textFile(5));
+}
 
 void WidgetCanvas::undo()
 {
@@ -110,7 +112,7 @@ void WidgetCanvas::undo()
     const uint32_t flags = canvas->Undo();
     benchLog(QStringLiteral("Undo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed(this, canvas);
+    warnIfShortOfMemory();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();
@@ -126,7 +128,7 @@ void WidgetCanvas::redo()
     const uint32_t flags = canvas->Redo();
     benchLog(QStringLiteral("Redo: ") + elapsedText(start) + QStringLiteral("[ms]"));
     refresh(flags);
-    warnIfStepFailed(this, canvas);
+    warnIfShortOfMemory();
     if (windowHost() != nullptr)
         windowHost()->updateEditMenu();
     refreshDebugView();

@@ -98,8 +98,10 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     updateStatus();
     // Queued events report their flags once drained; the main window's
     // refresh reads the document and its history meanwhile being drawn.
-    if (!canvasThread->IsBusy())
+    if (!canvasThread->IsBusy()) {
         updateMainWindow(flags);
+        warnIfShortOfMemory();
+    }
     if (snapButton && windowHost() != nullptr)
         windowHost()->updateSnapButton();
     updateCursor();

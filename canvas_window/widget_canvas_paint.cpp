@@ -209,6 +209,7 @@ void WidgetCanvas::timerBrush()
         canvas->RepaintDirty(this);
         if (windowHost() != nullptr)
             windowHost()->mangaUpdate(canvasThread->GetUpdateFlags());
+        warnIfShortOfMemory();
     } else if (canvas->RepaintDirty(this)) {
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer -> ") +
                  QString::number(canvasThread->GetReadIndex()) + QStringLiteral("/") +

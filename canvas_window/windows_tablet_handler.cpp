@@ -176,6 +176,7 @@ void CWindowsTabletHandler::handleTouch(WidgetCanvas* canvas, const TPointerMess
         debugWmLog(messageLogLine(message));
         canvas->updateCursor();
         updateMainWindow(flags);
+        canvas->warnIfShortOfMemory();
         if (GetMangaEngine()->GetSettings()->UsesWintab())
             GetMangaEngine()->GetBrushEnv()->m_pointerPenStroke = false;
         return;
@@ -189,6 +190,8 @@ void CWindowsTabletHandler::handleTouch(WidgetCanvas* canvas, const TPointerMess
     if (!down)
         canvas->updateCursor();
     updateMainWindow(flags);
+    // A touch that cuts a stroke short takes it back.
+    canvas->warnIfShortOfMemory();
 }
 
 void hookCanvasWindowProc(QWidget* canvas)

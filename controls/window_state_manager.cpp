@@ -67,6 +67,7 @@ WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window,
     if (initial->value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
         initial->clear();
         initial->setValue(QLatin1String(kVersionKey), QLatin1String(kVersion));
+        noteInitialWrite(*initial);
         return;
     }
     initial->beginGroup(screenKey());
@@ -146,6 +147,13 @@ void WindowStateManager::saveInitialState()
     initial->setValue(QLatin1String(kInitialGeometryKey), m_window->saveGeometry());
     initial->setValue(QLatin1String(kInitialStateKey), m_window->saveState(0));
     setHasInitialState(true);
+    noteInitialWrite(*initial);
+}
+
+void WindowStateManager::noteInitialWrite(QSettings& initial)
+{
+    initial.sync();
+    m_initialFileSaved = initial.status() == QSettings::NoError;
 }
 
 void WindowStateManager::restoreInitialState()

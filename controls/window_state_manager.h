@@ -28,6 +28,8 @@ public:
     ~WindowStateManager() override;
 
     bool hasInitialState() const { return m_hasInitialState; }
+    // False while the last write of "Initialize.ini" failed (the file as it was).
+    bool isInitialFileSaved() const { return m_initialFileSaved; }
     // The main settings store holds a layout of the user's.
     bool hasUserState() const;
     // "<available width>x<available height>_<logical dpi>" of the primary
@@ -56,6 +58,8 @@ private:
     // shares most with (the primary one when it meets none), shrunk where
     // larger; a maximised or full-screen window stays as it is.
     void keepOnScreen();
+    // Writes "Initialize.ini" out now and notes whether it was saved.
+    void noteInitialWrite(QSettings& initial);
 
     // The window's close deletes the store, maybe while a restore is under way.
     QPointer<QSettings> m_settings;
@@ -63,4 +67,5 @@ private:
     QTimer* m_restoreTimer = nullptr;
     QString m_initializeIniPath;
     bool m_hasInitialState = false;
+    bool m_initialFileSaved = true;
 };

@@ -1,6 +1,7 @@
 #include "net/web_client.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
@@ -17,7 +18,6 @@
 #include "controls/window_state_manager.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QHostAddress>
 #include <QLocale>
 #include <QMessageBox>
@@ -70,8 +70,7 @@ QString settingsFolder()
 // Replaces the file by the bytes; false when they could not all be written.
 bool writeBody(const QString& path, const QByteArray& body)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size();
+    return vask::SaveFileSafely(vask::FromQString(path), body.constData(), static_cast<size_t>(body.size()));
 }
 
 QNetworkReply* download(int kind, const QString& kindPart, const char* caller, int item)

@@ -20,6 +20,7 @@
 #include "host/window_host.h"
 #include "text/text_tables.h"
 #include "controls/file_dialog.h"
+#include "controls/unsaved_files.h"
 #include "panels/widget_brush.h"
 
 #include <QAction>
@@ -190,11 +191,14 @@ bool DialogBS::saveWorkingCopy()
     const QByteArray text = scriptEditor->toPlainText().toUtf8();
     if (text.isEmpty()) {
         removeWorkingCopy();
-        return false;
+        return true;
     }
     const QString path = workingCopyPath();
     makeWritable(path);
-    vask::SaveFileSafely(vask::FromQString(path), text.constData(), static_cast<size_t>(text.size()));
+    if (!vask::SaveFileSafely(vask::FromQString(path), text.constData(), static_cast<size_t>(text.size()))) {
+        showStatus(QStringLiteral("Could not save %1").arg(path), Qt::red);
+        return false;
+    }
     saveAsButton->setEnabled(true);
     return true;
 }
@@ -236,7 +240,8 @@ void DialogBS::hideEvent(QHideEvent* event)
     g_geometry.remembered = true;
     g_geometry.position = pos();
     g_geometry.size = geometry().size();
-    saveWorkingCopy();
+    if (!saveWorkingCopy())
+        warnUnsavedFiles(parentWidget(), {workingCopyPath()});
 }
 
 void DialogBS::showStatus(const QString& text, Qt::GlobalColor color)
@@ -292,8 +297,8 @@ void DialogBS::loadSample(int kind)
     if (kind != kBsTemplate && !askImport(this, textGeneral(brushScriptSampleTextId(kind))))
         return;
     scriptEditor->setPlainText(brushScriptSample(kind));
-    saveWorkingCopy();
-    runTest(true);
+    if (saveWorkingCopy())
+        runTest(true);
     updateImportButtons();
 }
 
@@ -356,8 +361,9 @@ void DialogBS::onSaveAs()
 
 void DialogBS::onExec()
 {
-    saveWorkingCopy();
-    runTest(true);
+    // Run only what the editor shows: a failed save leaves the previous script.
+    if (saveWorkingCopy())
+        runTest(true);
 }
 
 void DialogBS::dragEnterEvent(QDragEnterEvent* event)

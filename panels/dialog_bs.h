@@ -43,8 +43,9 @@ public:
     // a missing, empty or unreadable file changes nothing.
     void loadScriptFile(const QString& path);
     // Writes the editor's text to the working copy, replacing it in one step
-    // once the new bytes are verified; an empty text removes the working copy
-    // and gives false.
+    // once the new bytes are verified; an empty text removes the working
+    // copy. False, the old copy kept and the status in red naming the file,
+    // when the text could not be written.
     bool saveWorkingCopy();
     void removeWorkingCopy();
     // Kinds 0..7 (after a question) or the template; then save and run.

@@ -208,8 +208,8 @@ void DialogGradEdit::onExport()
         vask::GetDesktopFolder() + QStringLiteral("/") + QString::fromStdU16String(copy.GetExportName());
     const QString path =
         FileDialog::getSaveFileName(this, QStringLiteral("Export KZG"), proposed, gradientFileFilter());
-    if (!path.isEmpty())
-        vask::SaveGradientFile(path.toStdU16String(), copy);
+    if (!path.isEmpty() && !vask::SaveGradientFile(path.toStdU16String(), copy))
+        WarnNotWritten(this, path);
 }
 
 void DialogGradEdit::onImport()

@@ -38,8 +38,9 @@ public:
     void loadReference(const QString& path);
     // The view emptied, "Reference.ini" removed, the toolbar updated.
     void removeReference();
-    // Removes "Reference.ini" while no slot holds a path, else writes them.
-    void saveReferenceIni();
+    // Removes "Reference.ini" while no slot holds a path, else writes them;
+    // false, the file as it was and a warning naming it, when that failed.
+    bool saveReferenceIni();
     // At the first show: the slots from "Reference.ini" (which is removed
     // before the picture loads, so a picture that crashes the reader is not
     // tried again), then slot 1 loaded.

@@ -21,6 +21,7 @@
 #include "net/web_client.h"
 #include "controls/file_dialog.h"
 #include "controls/ui_hub.h"
+#include "controls/unsaved_files.h"
 #include "canvas_window/widget_canvas.h"
 
 #include <QClipboard>
@@ -161,20 +162,26 @@ void WidgetReferenceMain::removeReference()
     refreshToolbar();
 }
 
-void WidgetReferenceMain::saveReferenceIni()
+bool WidgetReferenceMain::saveReferenceIni()
 {
     bool any = false;
     for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot)
         any = any || !m_view.GetPath(slot).empty();
+    bool saved = true;
     if (!any) {
-        QFile::remove(iniPath());
-        return;
+        saved = !QFileInfo::exists(iniPath()) || QFile::remove(iniPath());
+    } else {
+        const std::unique_ptr<QSettings> store(vask::NewSettings(iniPath()));
+        for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot) {
+            if (!m_view.GetPath(slot).empty())
+                store->setValue(slotKey(slot), vask::ToQString(m_view.GetPath(slot)));
+        }
+        store->sync();
+        saved = store->status() == QSettings::NoError;
     }
-    const std::unique_ptr<QSettings> store(vask::NewSettings(iniPath()));
-    for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot) {
-        if (!m_view.GetPath(slot).empty())
-            store->setValue(slotKey(slot), vask::ToQString(m_view.GetPath(slot)));
-    }
+    if (!saved)
+        warnUnsavedFiles(this, {iniPath()});
+    return saved;
 }
 
 void WidgetReferenceMain::restoreReference()
@@ -221,6 +228,8 @@ void WidgetReferenceMain::importFromClipboard()
     vask::EndWaitCursor(cursor);
     if (saved)
         openReference(path);
+    else if (!image.isNull())
+        WarnNotWritten(this, path);
 }
 
 QUrl WidgetReferenceMain::addRandomImage() const

@@ -3,6 +3,7 @@
 #include "_manga/core/bitmask.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,14 @@
 namespace vask {
 
 namespace {
+
+std::atomic<TStreamReallocator> g_streamReallocator{nullptr};
+
+void* GrowBlock(void* block, size_t size)
+{
+    const TStreamReallocator reallocator = g_streamReallocator.load(std::memory_order_relaxed);
+    return reallocator != nullptr ? reallocator(block, size) : std::realloc(block, size);
+}
 
 void StoreLittleEndian(uint32_t value, uint8_t* bytes, int byteCount)
 {
@@ -26,6 +35,11 @@ uint32_t LoadLittleEndian(const uint8_t* bytes, int byteCount)
 }
 
 } // namespace
+
+void SetStreamReallocator(TStreamReallocator reallocator)
+{
+    g_streamReallocator.store(reallocator, std::memory_order_relaxed);
+}
 
 CMemStream::CMemStream(int step)
     : m_initialStep(std::max(step, 1))
@@ -62,7 +76,7 @@ bool CMemStream::Reserve(int n)
     if (m_capacity + increment < needed) // the cursor was moved past the end
         increment = static_cast<int64_t>(m_step) * ((needed - m_capacity) / m_step + 1);
     const int64_t capacity = m_capacity + increment;
-    void* grown = capacity <= INT_MAX ? std::realloc(m_data, static_cast<size_t>(capacity)) : nullptr;
+    void* grown = capacity <= INT_MAX ? GrowBlock(m_data, static_cast<size_t>(capacity)) : nullptr;
     if (!grown) {
         m_failed = true;
         return false;

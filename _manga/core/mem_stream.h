@@ -4,9 +4,16 @@
 // multi-byte values are little-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vask {
+
+// The reallocation behind every stream's growth, replaceable so that a
+// stream that cannot grow can be provoked; its blocks must be releasable
+// with free. Null restores realloc.
+typedef void* (*TStreamReallocator)(void* block, size_t size);
+void SetStreamReallocator(TStreamReallocator reallocator);
 
 class CMemStream {
 public:

@@ -541,7 +541,12 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
     // Qt renames its new file over the old one after this even when the
     // last buffered bytes cannot be written; a failure here keeps the old.
     auto* file = qobject_cast<QFileDevice*>(&device);
-    return device.write(text) == text.size() && (file == nullptr || FlushToDisk(*file));
+    if (device.write(text) != text.size() || (file != nullptr && !FlushToDisk(*file)))
+        return false;
+    // The new file holds what the store knows: a failed read of an earlier
+    // file at the path no longer stands against it.
+    MarkRead(device, true);
+    return true;
 }
 
 } // namespace

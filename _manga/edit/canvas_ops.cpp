@@ -51,10 +51,13 @@ int64_t ChangeResolution(CMangaEdit* edit, int32_t width, int32_t height, int32_
 {
     CMangaDoc* doc = edit->GetDoc();
     const int64_t start = GetTimeMs();
-    edit->GetUndo()->PushAll(*doc, progress, "Resolution");
-    doc->SetDpi(dpi);
+    const bool recordedUndo = edit->GetUndo()->PushAll(*doc, progress, "Resolution");
     const int64_t recorded = GetTimeMs();
     undoMs = recorded - start;
+    executeMs = 0;
+    if (!recordedUndo)
+        return recorded;
+    doc->SetDpi(dpi);
     doc->ScaleCanvas(width, height, 0, progress);
     doc->SetModified();
     const int64_t done = GetTimeMs();
@@ -65,7 +68,8 @@ int64_t ChangeResolution(CMangaEdit* edit, int32_t width, int32_t height, int32_
 void ResizeCanvasRect(CMangaEdit* edit, const TRect& rect, bool crop, TProgressFunc progress)
 {
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, "Resize");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Resize"))
+        return;
     doc->CropCanvas(rect, crop, progress);
     doc->SetModified();
 }
@@ -74,7 +78,8 @@ void ResizeCanvasAnchored(CMangaEdit* edit, int32_t anchor, int32_t width, int32
                           TProgressFunc progress)
 {
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, progress, "Resize");
+    if (!edit->GetUndo()->PushAll(*doc, progress, "Resize"))
+        return;
     doc->ResizeCanvas(width, height, anchor, crop, progress);
     doc->SetModified();
 }
@@ -92,7 +97,8 @@ void TrimToSelection(CMangaEdit* edit, bool crop, TProgressFunc progress)
     const TRect rect = selection->GetMask().GetContentBounds();
     if (rect.w <= 0 || rect.h <= 0)
         return;
-    edit->GetUndo()->PushAll(*doc, nullptr, "Trimming");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Trimming"))
+        return;
     if (selection->GetKind() == 1)
         selection->Clear();
     doc->CropCanvas(rect, crop, progress);
@@ -105,7 +111,8 @@ void SetCanvasColorMode(CMangaEdit* edit, int32_t mode, bool convert)
     if (mode == doc->GetDepthMode())
         return;
     if (convert) {
-        edit->GetUndo()->PushAll(*doc, nullptr, "Canvas LC (convert)");
+        if (!edit->GetUndo()->PushAll(*doc, nullptr, "Canvas LC (convert)"))
+            return;
         doc->ConvertDepthMode(mode);
     } else {
         edit->GetUndo()->PushCanvasLC(*doc, "Canvas LC");
@@ -136,7 +143,8 @@ void DeleteDraftLayers(CMangaEdit* edit)
     CMangaDoc* doc = edit->GetDoc();
     {
         CWaitCursorScope wait;
-        edit->GetUndo()->PushAll(*doc, nullptr, "Delete Draft");
+        if (!edit->GetUndo()->PushAll(*doc, nullptr, "Delete Draft"))
+            return;
     }
     CMangaSettings* settings = doc->GetSettings();
     settings->m_deleteDraftLayers = 0;
@@ -151,7 +159,8 @@ int32_t RemoveLayerRelations(CMangaEdit* edit)
 {
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, "Remove Layer Relation");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Remove Layer Relation"))
+        return 0;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
         doc->GetLayer(i)->SetParentId(-1);
     doc->RefreshCurrentLayer();

@@ -2,7 +2,9 @@
 // document, a new resolution, a new canvas size (by a rectangle, an anchor
 // or the selection's bounds), the colour precision, guide lines, deleting
 // the draft layers and dissolving the folders. Each records one undo step
-// and marks the document modified; the caller redraws.
+// and marks the document modified; the caller redraws. One whose record of
+// the whole document cannot be made for want of memory changes nothing
+// (the history's TakeRecordFailed tells).
 #pragma once
 
 #include "_manga/core/progress.h"
@@ -20,7 +22,7 @@ struct TGuide;
 // "Rotate (Mirror)", 4 "Rotate (Upside Down)"; another kind records nothing.
 void RotateCanvas(CMangaEdit* edit, int32_t kind, TProgressFunc progress);
 // "Resolution": the dpi (0 or less stores 600), then the document resampled
-// to width x height. undoMs gets the time of the record and the dpi,
+// to width x height. undoMs gets the time of the record,
 // executeMs that of the resampling; returns the last time stamp.
 int64_t ChangeResolution(CMangaEdit* edit, int32_t width, int32_t height, int32_t dpi, int64_t& undoMs,
                          int64_t& executeMs, TProgressFunc progress);

@@ -8,6 +8,7 @@
 #include "_manga/edit/selection_paint.h"
 #include "_manga/edit/tiled_flip.h"
 #include "_manga/image/blt.h"
+#include "_manga/layer/layer_flip.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
@@ -47,15 +48,6 @@ void FlipRect(TTile& image, const TRect& rect, bool horizontal)
         FlipHorizontal(image, rect, nullptr);
     else
         FlipVertical(image, rect, nullptr);
-}
-
-template <class TTile>
-void FlipWhole(TTile& image, bool horizontal)
-{
-    if (horizontal)
-        FlipHorizontal(image, nullptr);
-    else
-        FlipVertical(image, nullptr);
 }
 
 // The 16-bit grey bitmap has no tile-wise mirror: flipped line by line.
@@ -118,7 +110,7 @@ void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
         if (layer.IsKind16())
             FlipWhole(layer.m_image16, horizontal);
         else
-            VisitRasterBitmap(layer, [horizontal](auto& image) { FlipWhole(image, horizontal); });
+            FlipRasterBitmap(layer, horizontal);
         MirrorOffsetAboutPage(layer, horizontal);
     }
     layer.SetTileRevision(revision + 1);
@@ -156,22 +148,41 @@ void FlipSelectedPixels(CImageTile1& b, const CImageTile8& s, const TRect& r, in
     FlipTile1InSelection(b, s, r, dx, dy, h);
 }
 
+enum TRasterFlip { RASTER_FLIP_REFUSED, RASTER_FLIP_DONE, RASTER_FLIP_WITH_SELECTION };
+
+// The whole bitmap of the current raster layer flipped. A flip that is its
+// own inverse records only itself (undo flips again); any other records a
+// copy of the layer.
+TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index, bool horizontal,
+                            const std::string& caption)
+{
+    if (!IsSelfInverseFlip(layer, horizontal)) {
+        undo.PushLayer(layer, index, caption);
+        FlipLayerWhole(layer, horizontal);
+        return RASTER_FLIP_DONE;
+    }
+    const uint32_t revision = layer.GetTileRevision();
+    if (!FlipRasterBitmap(layer, horizontal))
+        return RASTER_FLIP_REFUSED;
+    layer.SetTileRevision(revision + 1);
+    undo.PushLayerFlip(index, horizontal, caption);
+    return RASTER_FLIP_DONE;
+}
+
 // The current raster layer flipped inside the selection's content
 // rectangle (rectangle shapes), by its selected pixels (free shapes) or
-// whole; true when the selection itself must follow.
-bool FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
-                     const std::string& caption)
+// whole; refused, with nothing changed, when the memory for a whole flip
+// cannot be had.
+TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
+                            const std::string& caption)
 {
     CMangaUndo& undo = *edit->GetUndo();
     const int32_t index = edit->GetDoc()->GetCurrentIndex();
     const uint32_t revision = layer.GetTileRevision();
     const bool hasContent = selection.GetMask().HasContent();
-    bool selectionFollows = false;
-    if (!hasContent || layer.IsKind16()) {
-        undo.PushLayer(layer, index, caption);
-        FlipLayerWhole(layer, horizontal);
-        return false;
-    }
+    TRasterFlip result = RASTER_FLIP_DONE;
+    if (!hasContent || layer.IsKind16())
+        return FlipRasterWhole(undo, layer, index, horizontal, caption);
     const TRect content = selection.GetMask().GetContentBounds();
     TRect inLayer = content;
     inLayer.Offset(-layer.GetOfsX(), -layer.GetOfsY());
@@ -185,10 +196,10 @@ bool FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selectio
         VisitRasterBitmap(layer, [&](auto& image) {
             FlipSelectedPixels(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(), horizontal);
         });
-        selectionFollows = true;
+        result = RASTER_FLIP_WITH_SELECTION;
     }
     layer.SetTileRevision(revision + 1);
-    return selectionFollows;
+    return result;
 }
 
 int32_t FlipCurrent(CMangaEdit* edit, bool horizontal)
@@ -207,7 +218,10 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal)
         edit->GetUndo()->PushLayer(*layer, index, caption);
         FlipLayerWhole(*layer, horizontal);
     } else if (layer->IsRaster()) {
-        if (FlipRasterLayer(edit, *layer, *selection, horizontal, caption)) {
+        const TRasterFlip flip = FlipRasterLayer(edit, *layer, *selection, horizontal, caption);
+        if (flip == RASTER_FLIP_REFUSED)
+            return 0;
+        if (flip == RASTER_FLIP_WITH_SELECTION) {
             const TRect content = selection->GetMask().GetContentBounds();
             FlipRect(selection->GetMask(), content, horizontal);
             selection->GetOutline().Invalidate(&selection->GetMask());

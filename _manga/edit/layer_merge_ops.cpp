@@ -118,7 +118,8 @@ void MergeFolder(CMangaEdit* edit)
     CommitLiquify(edit);
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, "Merge Folder");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Merge Folder"))
+        return;
     doc->MergeFolder();
 }
 
@@ -127,7 +128,8 @@ void MergeMarked(CMangaEdit* edit)
     CommitLiquify(edit);
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, "Merge Selected");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Merge Selected"))
+        return;
     doc->MergeSelected();
 }
 
@@ -146,7 +148,8 @@ void MergeAll(CMangaEdit* edit, const TMergeAllOptions& options)
     CommitLiquify(edit);
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, kMergeAllCaption);
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, kMergeAllCaption))
+        return;
     CImageTile32 composite(doc->GetWidth(), doc->GetHeight());
     TRenderParam param;
     if (options.includeBackground)
@@ -172,7 +175,8 @@ void MergeAllFlat(CMangaEdit* edit)
     TRenderParam param;
     param.SetBackground(*doc);
     RenderDocumentParallel(composite, *doc, param, nullptr);
-    edit->GetUndo()->PushAll(*doc, nullptr, kMergeAllCaption);
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, kMergeAllCaption))
+        return;
     doc->ResetFromTile32(composite);
 }
 

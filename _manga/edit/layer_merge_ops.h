@@ -2,7 +2,9 @@
 // layer into the one below it, a folder into one layer, the marked layers
 // into one layer, the whole stack into one 32-bit layer, and dissolving a
 // folder while keeping its members. Each records one undo step; the pixel
-// work of the first three is the document's.
+// work of the first three is the document's. One whose record of the whole
+// document cannot be made for want of memory changes nothing (the history's
+// TakeRecordFailed tells).
 #pragma once
 
 namespace vask {

@@ -132,7 +132,8 @@ bool DuplicateCurrentLayer(CMangaEdit* edit)
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
     if (!doc->IsCurrentSingleLayer()) {
-        edit->GetUndo()->PushAll(*doc, nullptr, "Folder (Duplicate)");
+        if (!edit->GetUndo()->PushAll(*doc, nullptr, "Folder (Duplicate)"))
+            return false;
         doc->DuplicateCurrentLayer(nullptr);
         doc->RefreshCurrentLayer();
         return true;
@@ -152,7 +153,8 @@ bool DuplicateMarkedLayers(CMangaEdit* edit)
     CMangaDoc* doc = edit->GetDoc();
     if (!doc->CanDuplicateLayers())
         return false;
-    edit->GetUndo()->PushAll(*doc, nullptr, "Layers (Duplicate)");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Layers (Duplicate)"))
+        return false;
     return doc->DuplicateSelectedLayers();
 }
 
@@ -175,10 +177,10 @@ bool RemoveCurrentLayer(CMangaEdit* edit)
         return false;
     if (layer->IsEditingMask())
         return RemoveLayerMask(edit);
-    if (layer->IsFolder())
-        edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)");
-    else
+    if (!layer->IsFolder())
         edit->GetUndo()->PushLayerDelete(*layer, index, "Layer (Delete)");
+    else if (!edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)"))
+        return false;
     doc->DeleteLayer(index);
     return true;
 }
@@ -187,7 +189,8 @@ bool RemoveMarkedLayers(CMangaEdit* edit)
 {
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
-    edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)");
+    if (!edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)"))
+        return false;
     doc->RemoveExpandedSelection(false);
     return true;
 }

@@ -2,7 +2,9 @@
 // which order: adding a layer of a kind, a folder above the current layer or
 // a layer from an image, duplicating, deleting and moving layers in the
 // stack. Each commits a pending liquify first, records one undo step and
-// returns whether it did anything (false: nothing changed, nothing recorded).
+// returns whether it did anything (false: nothing changed, nothing recorded;
+// so too when a record of the whole document cannot be made for want of
+// memory, which the history's TakeRecordFailed tells).
 //
 // Whether an operation acts on the current layer alone or on the marked
 // layers: exactly one marked layer means the current one, any other count

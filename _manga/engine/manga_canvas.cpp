@@ -274,11 +274,10 @@ uint32_t CMangaCanvas::PenUp(double x, double y, const TPenState& pen, int32_t p
 uint32_t CMangaCanvas::UndoCommand()
 {
     CTransformSession* session = m_view->GetTransformSession();
-    m_stepFailed.store(false);
     if (IsTransformIdle(session)) {
         bool failed = false;
         const int flags = UndoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr, &failed);
-        m_stepFailed.store(failed);
+        NoteStepFailed(failed);
         return static_cast<uint32_t>(flags);
     }
     bool cancel = false;
@@ -298,8 +297,15 @@ uint32_t CMangaCanvas::Redo()
 {
     bool failed = false;
     const int flags = RedoStep(GetDoc(), m_view, m_holder->GetUndo(), nullptr, &failed);
-    m_stepFailed.store(failed);
+    NoteStepFailed(failed);
     return static_cast<uint32_t>(flags);
+}
+
+void CMangaCanvas::NoteStepFailed(bool failed)
+{
+    // Only a failure is noted: one queued before this step is still to be told.
+    if (failed)
+        m_stepFailed.store(true);
 }
 
 bool CMangaCanvas::CanUndo() const

@@ -102,10 +102,12 @@ public:
     uint32_t UndoCommand();
     uint32_t Undo() { return UndoCommand(); }
     uint32_t Redo();
-    // Whether the last undo or redo of the stack could not be applied for
-    // want of memory: it changed nothing, document and history alike, and
-    // the user is to be told.
-    bool LastStepFailed() const { return m_stepFailed.load(); }
+    // Whether the last undo or redo of the stack (a command's, a tap's, or
+    // the one that takes back a stroke cut short by touch) could not be
+    // applied for want of memory: it changed nothing, document and history
+    // alike, and the user is to be told. Asking clears it, so each failure
+    // is told once, whichever path ran the step.
+    bool TakeStepFailed() { return m_stepFailed.exchange(false); }
     bool CanUndo() const;
     bool CanRedo() const;
 
@@ -236,6 +238,8 @@ private:
     void GestureEnd();
     void ResetGesture();
     uint32_t TapFlags();
+    // Marks a failed step for TakeStepFailed; a success leaves the mark.
+    void NoteStepFailed(bool failed);
     // One repaint rectangle, and the regions of RepaintDirty steps 3 and 4.
     void RepaintRect(QWidget* widget, const TRect& rect);
     void RepaintEachRegion(QWidget* widget);

@@ -124,12 +124,15 @@ uint32_t CMangaEngine::PasteLayers(CMangaCanvas* canvas, bool own)
     if (!own && HasClipboardImage())
         vask::Paste(canvas->GetEdit());
     if (own && HasOwnClipboard() && CanPasteOwnLayers(*canvas->GetDoc())) {
+        bool pasted = true;
         if (GetOwnClipboardLayerCount() == 1)
             PasteOwnLayer(canvas);
         else
-            PasteOwnLayers(canvas);
-        canvas->GetDoc()->RefreshCurrentLayer();
-        canvas->GetDoc()->SetModified();
+            pasted = PasteOwnLayers(canvas);
+        if (pasted) {
+            canvas->GetDoc()->RefreshCurrentLayer();
+            canvas->GetDoc()->SetModified();
+        }
     }
     return kPasteUpdateFlags;
 }
@@ -167,12 +170,13 @@ void CMangaEngine::PasteOwnLayer(CMangaCanvas* canvas)
 // Every clipboard layer on top of the stack with ids above the document's
 // (the folder links among them kept), then moved as one block above the
 // layer that was current, at top level.
-void CMangaEngine::PasteOwnLayers(CMangaCanvas* canvas)
+bool CMangaEngine::PasteOwnLayers(CMangaCanvas* canvas)
 {
     CMangaDoc* doc = canvas->GetDoc();
     const CMangaDoc* clip = m_ownClipboard.GetHolder()->GetDoc();
     const TRect& source = m_ownClipboard.GetSourceRect();
-    canvas->GetHolder()->GetUndo()->PushAll(*doc, nullptr, kPasteOwnCaption);
+    if (!canvas->GetHolder()->GetUndo()->PushAll(*doc, nullptr, kPasteOwnCaption))
+        return false;
     const int32_t base = doc->GetCopyIdBase(*clip);
     const int32_t previous = doc->GetCurrentIndex();
     std::vector<int32_t> pasted;
@@ -187,6 +191,7 @@ void CMangaEngine::PasteOwnLayers(CMangaCanvas* canvas)
     }
     doc->SelectLayers(pasted);
     MoveLayersInStack(canvas->GetEdit(), previous + 1, doc->GetCurrentIndex(), -1, false);
+    return true;
 }
 
 // ---- brush, settings, checks ----

@@ -113,7 +113,8 @@ public:
 
 private:
     void PasteOwnLayer(CMangaCanvas* canvas);
-    void PasteOwnLayers(CMangaCanvas* canvas);
+    // False, nothing pasted, when the record of the document could not be made.
+    bool PasteOwnLayers(CMangaCanvas* canvas);
 
     CToolState m_toolState;
     CSnapRuler m_snapRuler;

@@ -317,13 +317,14 @@ void VASK_TILE::AddEdits(int32_t n, uint32_t count)
         m_revisions[n].m_edit += count;
 }
 
-// A new 128 x 128 tile showing the uniform value it replaces; null when it
-// cannot be allocated (the flat image then falls back to 1 x 1). A value of
-// all-zero bits comes from zeroed memory instead of a fill.
+// A new 128 x 128 tile showing the uniform value it replaces (undefined
+// pixels without fill); null when it cannot be allocated (the flat image
+// then falls back to 1 x 1). A value of all-zero bits comes from zeroed
+// memory instead of a fill.
 VASK_TILE_TEMPLATE
-TImage* VASK_TILE::CreateTile(int32_t n)
+TImage* VASK_TILE::CreateTile(int32_t n, bool fill)
 {
-    const bool zero = TTileFormat<TImage>::Bits(m_uniform[n]) == 0;
+    const bool zero = fill && TTileFormat<TImage>::Bits(m_uniform[n]) == 0;
     TImage* tile = zero ? new (std::nothrow) TImage(kTileSize, kTileSize, kZeroPixels)
                         : new (std::nothrow) TImage(kTileSize, kTileSize);
     if (tile == nullptr)
@@ -332,20 +333,21 @@ TImage* VASK_TILE::CreateTile(int32_t n)
         delete tile;
         return nullptr;
     }
-    if (!zero)
+    if (fill && !zero)
         tile->Fill(m_uniform[n]);
     m_tiles[n] = tile;
     TouchTile(n);
     return tile;
 }
 
-// Tile n for writing: a present tile counts its fetch, an absent one is created.
+// Tile n for writing: a present tile counts its fetch, an absent one is
+// created (filled with its value when fill is true).
 VASK_TILE_TEMPLATE
-TImage* VASK_TILE::FetchTile(int32_t n)
+TImage* VASK_TILE::FetchTile(int32_t n, bool fill)
 {
     TImage* tile = m_tiles[n];
     if (tile == nullptr)
-        return CreateTile(n);
+        return CreateTile(n, fill);
     for (uint32_t i = 0; i < TTileFormat<TImage>::kPresentTouches; ++i)
         TouchTile(n);
     return tile;
@@ -379,6 +381,15 @@ VASK_TILE_TEMPLATE
 TImage* VASK_TILE::GetTileForWriteUnchecked(int32_t col, int32_t row)
 {
     return FetchTile(col + row * m_tilesX);
+}
+
+VASK_TILE_TEMPLATE
+TImage* VASK_TILE::GetTileForOverwrite(int32_t col, int32_t row)
+{
+    if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(m_tilesX) ||
+        static_cast<uint32_t>(row) >= static_cast<uint32_t>(m_tilesY))
+        return nullptr;
+    return FetchTile(col + row * m_tilesX, false);
 }
 
 VASK_TILE_TEMPLATE

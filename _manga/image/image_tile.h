@@ -124,6 +124,10 @@ public:
     // grid or when it cannot be created.
     TImage* GetTileForWrite(int32_t col, int32_t row);
     TImage* GetTileForWriteUnchecked(int32_t col, int32_t row);
+    // GetTileForWrite for a caller that writes every pixel of the tile or
+    // makes it absent again: an absent tile is created with undefined pixels
+    // (its uniform value stays in m_uniform).
+    TImage* GetTileForOverwrite(int32_t col, int32_t row);
     // value = the tile's uniform value (m_default outside); the tile when present.
     TImage* GetTileOrValue(int32_t col, int32_t row, TPixel& value);
     void ClearTile(int32_t col, int32_t row);
@@ -221,8 +225,8 @@ private:
     void AddEdits(int32_t n, uint32_t count);
     bool AllocateTables(int32_t w, int32_t h, uint32_t restartAbove);
     uint32_t GetMaxEdit() const;
-    TImage* CreateTile(int32_t n);
-    TImage* FetchTile(int32_t n);
+    TImage* CreateTile(int32_t n, bool fill = true);
+    TImage* FetchTile(int32_t n, bool fill = true);
     void MakeAbsent(int32_t n, TPixel v);
     void OptimizeTile(int32_t n);
     void TakeTile(int32_t n, const CImageTile& src, int32_t sn);

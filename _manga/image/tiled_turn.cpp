@@ -203,6 +203,146 @@ void WriteMirrorCell(typename TTile::TImageType& dst, const TTile& source, const
                        });
 }
 
+// ---- the mirrors in place, line by line ----
+
+// A line of tiles is what a mirror keeps its pixels within: a tile row for a
+// mirror, a tile column for an upside-down flip. A line whose tiles are all
+// present (in formats of one pixel a row element) is reversed in its own
+// tiles, reading and writing each pixel once, with no tile made or freed.
+template <class TTile>
+bool IsInPlaceLine(const TTile& source, int32_t line, bool horizontal)
+{
+    if (!std::is_same<typename TTile::TRow, typename TTile::TPixel>::value)
+        return false;
+    const int32_t count = horizontal ? source.m_tilesX : source.m_tilesY;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t n = horizontal ? k + line * source.m_tilesX : line + k * source.m_tilesX;
+        if (source.m_tiles[n] == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Pixel row y of a tile row of the image reversed across the row's tiles:
+// (x, y) swaps with (W - 1 - x, y).
+template <class TTile>
+void ReverseTileRowPixels(TTile& image, int32_t row, int32_t y)
+{
+    typedef typename TTile::TPixel TPixel;
+    const int32_t size = TTile::kTileSize;
+    typename TTile::TImageType** tiles = image.m_tiles + row * image.m_tilesX;
+    int32_t left = 0;
+    int32_t right = image.m_width - 1;
+    while (left < right) {
+        const int32_t leftCol = left / size;
+        const int32_t rightCol = right / size;
+        TPixel* l = tiles[leftCol]->RowPtr(0, y) + (left - leftCol * size);
+        TPixel* r = tiles[rightCol]->RowPtr(0, y) + (right - rightCol * size);
+        const int32_t count =
+            std::min({(right - left + 1) / 2, size - (left - leftCol * size), right - rightCol * size + 1});
+        for (int32_t k = 0; k < count; ++k)
+            std::swap(l[k], r[-k]);
+        left += count;
+        right -= count;
+    }
+}
+
+// The pixel rows of a tile column of the image reversed: row y swaps with
+// row H - 1 - y over the column's width inside the image.
+template <class TTile>
+void ReverseTileColumnRows(TTile& image, int32_t col)
+{
+    typedef typename TTile::TPixel TPixel;
+    const int32_t size = TTile::kTileSize;
+    const int32_t w = std::min(size, image.m_width - col * size);
+    for (int32_t top = 0, bottom = image.m_height - 1; top < bottom; ++top, --bottom) {
+        TPixel* t = image.m_tiles[col + (top / size) * image.m_tilesX]->RowPtr(0, top % size);
+        TPixel* b = image.m_tiles[col + (bottom / size) * image.m_tilesX]->RowPtr(0, bottom % size);
+        std::swap_ranges(t, t + w, b);
+    }
+}
+
+template <class TTile>
+struct TLineJob {
+    TTile* image;
+    int32_t line;
+    bool horizontal;
+};
+
+template <class TTile>
+void ReverseLine(const TLineJob<TTile>& job)
+{
+    if constexpr (std::is_same<typename TTile::TRow, typename TTile::TPixel>::value) {
+        if (!job.horizontal) {
+            ReverseTileColumnRows(*job.image, job.line);
+            return;
+        }
+        const int32_t size = TTile::kTileSize;
+        const int32_t rows = std::min(size, job.image->m_height - job.line * size);
+        for (int32_t y = 0; y < rows; ++y)
+            ReverseTileRowPixels(*job.image, job.line, y);
+    }
+}
+
+template <class TTile>
+void ReverseLineWorker(void* param)
+{
+    ReverseLine(*static_cast<TLineJob<TTile>*>(static_cast<TParallelFuncParam*>(param)->GetData()));
+}
+
+// The in-place lines' tiles handed back from the scratch to the image, each
+// counting one edit, and reversed on the workers; without the memory to
+// share them out (which fails before any line runs) one by one here.
+template <class TTile>
+void ReverseInPlaceLines(TTile& image, TTile& scratch, const std::vector<bool>& inPlace, bool horizontal)
+{
+    const int32_t lines = static_cast<int32_t>(inPlace.size());
+    for (int32_t line = 0; line < lines; ++line) {
+        if (!inPlace[line])
+            continue;
+        const int32_t count = horizontal ? image.m_tilesX : image.m_tilesY;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t n = horizontal ? k + line * image.m_tilesX : line + k * image.m_tilesX;
+            std::swap(image.m_tiles[n], scratch.m_tiles[n]);
+            image.TouchTile(n);
+        }
+    }
+    try {
+        std::vector<TLineJob<TTile>> jobs;
+        for (int32_t line = 0; line < lines; ++line)
+            if (inPlace[line])
+                jobs.push_back(TLineJob<TTile>{&image, line, horizontal});
+        TParallelFunc func(ReverseLineWorker<TTile>);
+        ParallelForEach(func, jobs);
+    } catch (const std::bad_alloc&) {
+        for (int32_t line = 0; line < lines; ++line)
+            if (inPlace[line])
+                ReverseLine(TLineJob<TTile>{&image, line, horizontal});
+    }
+}
+
+// Which lines of the scratch are reversed in place; none when the list
+// cannot be made.
+template <class TTile>
+std::vector<bool> InPlaceLines(const TTile& scratch, bool horizontal)
+{
+    std::vector<bool> inPlace;
+    try {
+        inPlace.resize(static_cast<size_t>(horizontal ? scratch.m_tilesY : scratch.m_tilesX));
+    } catch (const std::bad_alloc&) {
+        return inPlace;
+    }
+    for (size_t line = 0; line < inPlace.size(); ++line)
+        inPlace[line] = IsInPlaceLine(scratch, static_cast<int32_t>(line), horizontal);
+    return inPlace;
+}
+
+bool OnInPlaceLine(const std::vector<bool>& inPlace, int32_t col, int32_t row, bool horizontal)
+{
+    const size_t line = static_cast<size_t>(horizontal ? row : col);
+    return line < inPlace.size() && inPlace[line];
+}
+
 // The scratch takes over the image's tiles and uniform values, the image is
 // left as Clear leaves it (every tile absent of value 0, each one that
 // changed counting one edit); false, nothing moved, when the scratch's
@@ -265,9 +405,11 @@ bool NeedsMirrorWrite(TTile& image, const TTile& scratch, int32_t col, int32_t r
 }
 
 // The target tiles written in parallel by tile rows, the creations too;
-// false when the memory to share them out cannot be had.
+// false when the memory to share them out cannot be had, else complete
+// tells whether every tile to write could be created.
 template <class TTile>
-bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
+bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal, const std::vector<bool>& inPlace,
+                          bool& complete)
 {
     try {
         std::vector<TMirrorJob<TTile>> jobs;
@@ -275,17 +417,22 @@ bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
             TMirrorJob<TTile> job{&image, &scratch, horizontal, {}};
             TMirrorCell cell{};
             for (int32_t col = 0; col < image.m_tilesX; ++col)
-                if (NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
+                if (!OnInPlaceLine(inPlace, col, row, horizontal) &&
+                    NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
                     job.cells.emplace_back(cell, nullptr);
             if (!job.cells.empty())
                 jobs.push_back(std::move(job));
         }
         TParallelFunc func(MirrorRowWorker<TTile>);
         ParallelForEach(func, jobs);
+        complete = true;
         for (const TMirrorJob<TTile>& job : jobs) {
-            for (const auto& cell : job.cells)
+            for (const auto& cell : job.cells) {
                 if (cell.second != nullptr)
                     image.TouchTile(cell.first.col + cell.first.row * image.m_tilesX);
+                else
+                    complete = false;
+            }
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -294,54 +441,84 @@ bool MirrorTilesOnWorkers(TTile& image, const TTile& scratch, bool horizontal)
 }
 
 // The target tiles written one by one here; each needs no memory but its
-// own, and a tile written again gives the same pixels.
+// own, and a tile written again gives the same pixels. False when a tile
+// could not be created.
 template <class TTile>
-void MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal)
+bool MirrorTilesHere(TTile& image, const TTile& scratch, bool horizontal, const std::vector<bool>& inPlace)
 {
     TMirrorCell cell{};
+    bool complete = true;
     for (int32_t row = 0; row < image.m_tilesY; ++row) {
         for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            if (!NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
+            if (OnInPlaceLine(inPlace, col, row, horizontal) ||
+                !NeedsMirrorWrite(image, scratch, col, row, horizontal, cell))
                 continue;
             if (typename TTile::TImageType* tile = image.GetTileForWriteUnchecked(col, row)) {
                 WriteMirrorCell(*tile, scratch, cell, horizontal);
                 image.TouchTile(col + row * image.m_tilesX);
+            } else {
+                complete = false;
             }
         }
     }
+    return complete;
 }
 
-// The image cleared, then every target tile either given the one value all
+// The image given back the tiles and values MoveTilesToScratch took, what
+// was written into it since freed: the image is again what it was.
+template <class TTile>
+void PutTilesBack(TTile& image, TTile& scratch)
+{
+    image.Clear();
+    std::swap(image.m_tiles, scratch.m_tiles);
+    std::swap(image.m_uniform, scratch.m_uniform);
+    for (int32_t n = 0; n < image.m_tileCount; ++n) {
+        if (image.m_tiles[n] != nullptr || !IsZeroValue(image.m_uniform[n]))
+            image.TouchTile(n);
+    }
+}
+
+// Lines of present tiles are reversed in their own tiles. Of the others the
+// image is cleared, then every target tile either given the one value all
 // its source pixels share (absent, when that value is 0 or the tile lies
 // wholly inside the image) or created and written from its one or two
 // source tiles; the creations and writes run in parallel by tile rows (here,
-// without the memory to share them out), and the source tiles are freed on
-// the workers too. Pixels of a target tile outside the image stay 0.
+// without the memory to share them out). Pixels of a created target tile
+// outside the image are 0. All or nothing: when a tile cannot be created the
+// image gets its own tiles back, before any line is reversed, and the answer
+// is false.
 template <class TTile>
-void MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
+bool MirrorTiled(TTile& image, bool horizontal, TProgressFunc progress)
 {
     TTile scratch(0, 0);
     if (!MoveTilesToScratch(image, scratch))
-        return;
-    if (!MirrorTilesOnWorkers(image, scratch, horizontal))
-        MirrorTilesHere(image, scratch, horizontal);
+        return false;
+    const std::vector<bool> inPlace = InPlaceLines(scratch, horizontal);
+    bool complete = false;
+    if (!MirrorTilesOnWorkers(image, scratch, horizontal, inPlace, complete))
+        complete = MirrorTilesHere(image, scratch, horizontal, inPlace);
+    if (complete)
+        ReverseInPlaceLines(image, scratch, inPlace, horizontal);
+    else
+        PutTilesBack(image, scratch);
     scratch.Clear();
     for (int32_t row = 0; row < image.m_tilesY; ++row)
         SetProgressRows(progress, row, image.m_tilesY);
+    return complete;
 }
 
 } // namespace
 
 template <class TTile>
-void FlipTiledHorizontal(TTile& image, TProgressFunc progress)
+bool FlipTiledHorizontal(TTile& image, TProgressFunc progress)
 {
-    MirrorTiled(image, true, progress);
+    return MirrorTiled(image, true, progress);
 }
 
 template <class TTile>
-void FlipTiledVertical(TTile& image, TProgressFunc progress)
+bool FlipTiledVertical(TTile& image, TProgressFunc progress)
 {
-    MirrorTiled(image, false, progress);
+    return MirrorTiled(image, false, progress);
 }
 
 template <class TTile>
@@ -406,8 +583,8 @@ void RotateTiled180(TTile& image, TProgressFunc progress)
 }
 
 #define VASK_TILED_TURNS_WITH_SCRATCH(TTile)                                                                      \
-    template void FlipTiledHorizontal<TTile>(TTile&, TProgressFunc);                                              \
-    template void FlipTiledVertical<TTile>(TTile&, TProgressFunc);                                                \
+    template bool FlipTiledHorizontal<TTile>(TTile&, TProgressFunc);                                              \
+    template bool FlipTiledVertical<TTile>(TTile&, TProgressFunc);                                                \
     template void RotateTiledRight<TTile>(TTile&, TTile&, TProgressFunc);                                         \
     template void RotateTiledLeft<TTile>(TTile&, TTile&, TProgressFunc);                                          \
     template void RotateTiled180<TTile>(TTile&, TTile&, TProgressFunc);

@@ -57,7 +57,8 @@ bool InflateRecord(const TRecordHead& record, TImage& image, const typename TIma
 }
 
 // Inflates or expands the record into the flat image; blank as for
-// InflateRecord (snappy writes into the image in either case).
+// InflateRecord (snappy writes into the image in either case, onto blank
+// when it is shorter than the image).
 template <class TImage>
 TDecodeResult DecodeRecord(const TRecordHead& record, TImage& image, const typename TImage::TPixel* blank)
 {
@@ -74,8 +75,11 @@ TDecodeResult DecodeRecord(const TRecordHead& record, TImage& image, const typen
         const char* bytes = reinterpret_cast<const char*>(record.m_bytes);
         size_t declared = 0;
         if (!snappy::GetUncompressedLength(bytes, record.m_length, &declared) ||
-            declared > static_cast<size_t>(capacity) ||
-            !snappy::RawUncompress(bytes, record.m_length, reinterpret_cast<char*>(image.m_pixels)))
+            declared > static_cast<size_t>(capacity))
+            return DECODE_REJECTED;
+        if (blank != nullptr && declared < static_cast<size_t>(capacity))
+            image.Fill(*blank);
+        if (!snappy::RawUncompress(bytes, record.m_length, reinterpret_cast<char*>(image.m_pixels)))
             return DECODE_REJECTED;
         return DECODE_DONE;
     }
@@ -96,7 +100,8 @@ void OptimizeDecodedTile(TTile& image, int32_t col, int32_t row, typename TTile:
     }
 }
 
-// A record of a tile in the grid. A tile that was absent is decoded in place
+// A record of a tile in the grid. A tile that was absent is decoded in place,
+// without filling it first (every decode writes it whole or onto its value),
 // and, when the record does not decode, made absent with its value again.
 template <class TTile>
 TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
@@ -106,7 +111,7 @@ TDecodeResult DecodeTile(TTile& image, const TRecordHead& record)
     const int32_t n = row * image.m_tilesX + col;
     const bool absent = image.m_tiles[n] == nullptr;
     const typename TTile::TPixel value = image.m_uniform[n];
-    typename TTile::TImageType* tile = image.GetTileForWrite(col, row);
+    typename TTile::TImageType* tile = image.GetTileForOverwrite(col, row);
     if (tile == nullptr)
         return DECODE_REJECTED;
     const TDecodeResult result = DecodeRecord(record, *tile, absent ? &value : nullptr);

@@ -173,10 +173,12 @@ bool CMangaUndo::Finish(bool captured)
         Commit();
         return true;
     }
-    // The change goes ahead unrecorded: still unsaved work.
+    // The change goes ahead unrecorded: still unsaved work, and the user is
+    // to be told that it cannot be undone.
     if (m_doc != nullptr)
         m_doc->SetModified();
     Clear();
+    m_recordFailed.store(true);
     return false;
 }
 

@@ -10,7 +10,11 @@
 // that could not grow) commits nothing: it clears its slot, drops the whole
 // history (the change goes ahead unrecorded, so older records no longer
 // match the document) and returns false. Rectangle and region pushes record
-// nothing for an empty rectangle or region and return false.
+// nothing for an empty rectangle or region and return false. The whole
+// document push is the exception: it captures before it takes a slot, so a
+// capture short of memory leaves the history as it was and returns false;
+// its caller then refuses the change, which could not be undone. Either
+// failure is noted for TakeRecordFailed.
 #pragma once
 
 #include "_manga/core/progress.h"
@@ -18,6 +22,7 @@
 #include "_manga/image/image_fwd.h"
 #include "_manga/undo/undo_record.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +75,12 @@ public:
     // Forgets the undone records: nothing is left to redo.
     void DropUndone();
 
+    // Whether a push could not make its record for want of memory since the
+    // last call (a whole-document change was then refused, any other went
+    // ahead unrecorded with the history dropped): the user is to be told.
+    // Asking clears it.
+    bool TakeRecordFailed() { return m_recordFailed.exchange(false); }
+
     // ---- pushes (manga_undo_push.cpp) ----
     bool PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption);
     // The same with the document captured before the step (not null).
@@ -102,6 +113,9 @@ public:
                         const std::string& caption);
 
     bool PushLayer(const CMangaLayer& layer, int index, const std::string& caption);
+    // A flip of the layer at index that is its own inverse (IsSelfInverseFlip),
+    // pushed once the flip is done: it keeps no pixels.
+    bool PushLayerFlip(int index, bool horizontal, const std::string& caption);
     bool PushLayer2(const CMangaLayer& first, const CMangaLayer& second, int firstIndex, int secondIndex,
                     const std::string& caption);
     bool PushLayerSelect(const CMangaLayer& layer, int index, CSelectMask& selection, const std::string& caption);
@@ -182,6 +196,7 @@ private:
     bool CaptureRedo(TUndoRecord& twin, const TUndoRecord& record, CMangaDoc* doc);
     // Per twin: whether its capture kept everything.
     bool m_redoable[kSlots] = {};
+    std::atomic<bool> m_recordFailed{false};
 };
 
 } // namespace vask

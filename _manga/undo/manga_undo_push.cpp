@@ -1,6 +1,7 @@
 #include "_manga/undo/manga_undo.h"
 
 #include "_manga/core/dirty_region.h"
+#include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_mask.h"
@@ -93,9 +94,17 @@ bool FillCurrentMaterial(TUndoRecord& record, const CMangaLayer& layer, int inde
 
 bool CMangaUndo::PushAll(CMangaDoc& doc, TProgressFunc progress, const std::string& caption)
 {
-    TUndoRecord& record = Begin(UNDO_ALL, caption);
-    record.docSnap.reset(new TUndoDocument());
-    return Finish(record.docSnap->Capture(doc, progress));
+    const int64_t start = GetTimeMs();
+    std::unique_ptr<TUndoDocument> before(new TUndoDocument());
+    if (!before->Capture(doc, progress)) {
+        m_recordFailed.store(true);
+        return false;
+    }
+    const int captureMs = static_cast<int>(GetTimeMs() - start);
+    const bool pushed = PushAll(std::move(before), caption);
+    // The push time counts the capture, as that of every other push does.
+    m_pushTime += captureMs;
+    return pushed;
 }
 
 bool CMangaUndo::PushAll(std::unique_ptr<TUndoDocument> before, const std::string& caption)
@@ -215,6 +224,14 @@ bool CMangaUndo::PushLayer(const CMangaLayer& layer, int index, const std::strin
     TUndoRecord& record = Begin(UNDO_LAYER, caption);
     record.iparam[0] = index;
     return Finish(CaptureLayer(record.layerSnap, layer));
+}
+
+bool CMangaUndo::PushLayerFlip(int index, bool horizontal, const std::string& caption)
+{
+    TUndoRecord& record = Begin(UNDO_LAYER_FLIP, caption);
+    record.iparam[0] = index;
+    record.iparam[1] = horizontal ? 1 : 0;
+    return Finish(true);
 }
 
 bool CMangaUndo::PushLayer2(const CMangaLayer& first, const CMangaLayer& second, int firstIndex, int secondIndex,

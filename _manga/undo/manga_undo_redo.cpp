@@ -67,6 +67,10 @@ public:
             return Layer() != nullptr && CaptureLayer(m_twin.layerSnap, *Layer());
         case UNDO_LAYER2:
             return CaptureTwoLayers();
+        case UNDO_LAYER_FLIP:
+            m_twin.iparam[0] = m_record.iparam[0];
+            m_twin.iparam[1] = m_record.iparam[1];
+            return Layer() != nullptr;
         case UNDO_LAYER_SELECT:
             return CaptureLayerSelect();
         case UNDO_LAYER_INDEX:

@@ -34,7 +34,7 @@ int ApplyUndoRecord(int direction, CMangaDoc* doc, CMangaView* view, CMangaUndo*
 // when the stack is full.
 void ReinsertLayer(CMangaDoc& doc, const TUndoRecord& record, int index);
 
-// The UpdateFlags of a record kind (0 outside 0..48).
+// The UpdateFlags of a record kind (0 outside 0..49).
 int GetUndoKindFlags(int kind);
 
 // What the appliers of the record kinds receive.

@@ -4,6 +4,7 @@
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_effect.h"
+#include "_manga/layer/layer_flip.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
@@ -32,6 +33,24 @@ void RestoreLayer(CMangaDoc& doc, int index, const std::unique_ptr<TUndoLayer>& 
         return;
     snap->Restore(*layer, &doc);
     layer->UpdateHistogram();
+}
+
+// A flip that is its own inverse, undone and redone by flipping again.
+void ApplyLayerFlip(const TUndoApply& a)
+{
+    const int index = a.record.iparam[0];
+    const bool horizontal = a.record.iparam[1] != 0;
+    CMangaLayer* layer = a.doc.GetLayer(index);
+    if (layer == nullptr || !IsSelfInverseFlip(*layer, horizontal))
+        return;
+    const uint32_t revision = layer->GetTileRevision();
+    if (!FlipRasterBitmap(*layer, horizontal)) {
+        a.failed = true;
+        return;
+    }
+    layer->SetTileRevision(revision + 1);
+    layer->SetModified();
+    UpdateLayerAll(a.view, layer, index == a.doc.GetCurrentIndex());
 }
 
 void ApplyLayerSelect(const TUndoApply& a)
@@ -337,6 +356,9 @@ bool ApplyLayerRecord(const TUndoApply& a)
         return true;
     case UNDO_LAYER_SELECT:
         ApplyLayerSelect(a);
+        return true;
+    case UNDO_LAYER_FLIP:
+        ApplyLayerFlip(a);
         return true;
     case UNDO_LAYER_INDEX:
         if (r.docSnap)

@@ -24,6 +24,7 @@ const char* const kKindNames[] = {
     "UNDO_LAYER_MOVE_MANY", "UNDO_LAYER_MOVE_EACH", "UNDO_VECTOR", "UNDO_VECTOR_ADD", "UNDO_VECTOR_DELETE",
     "UNDO_VECTOR_PROP", "UNDO_VECTOR_INSERT", "UNDO_VECTOR_MOVES", "UNDO_VECTOR_ROTATES", "UNDO_MAT_ADD",
     "UNDO_MAT_DELETE", "UNDO_MAT_MOVE", "UNDO_MAT_INSERT", "UNDO_PEN_32", "UNDO_PEN_64", "UNDO_PEN_MOVE",
+    "UNDO_LAYER_FLIP",
 };
 
 // Present tiles times the bytes of one tile of the image's depth.
@@ -99,7 +100,7 @@ WString DumpUndoRecord(const TUndoRecord& record)
     if ((kind >= UNDO_RECT_64 && kind <= UNDO_RECT_LM) || kind == UNDO_LAYER_INDEX_RECT || kind == UNDO_LAYER_LIQUIFY)
         text += u" ,Rect [" + IntToWStr(record.rect.x) + u"," + IntToWStr(record.rect.y) + u"," + IntToWStr(record.rect.w) +
                 u"," + IntToWStr(record.rect.h) + u"] ";
-    if (kind == UNDO_LAYER)
+    if (kind == UNDO_LAYER || kind == UNDO_LAYER_FLIP)
         text += u" ,Index [" + IntToWStr(record.iparam[0]) + u"] ";
     if (kind == UNDO_LAYER2)
         text += u" ,Index2 [" + IntToWStr(record.iparam[0]) + u"," + IntToWStr(record.iparam[1]) + u"] ";

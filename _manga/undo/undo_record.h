@@ -1,4 +1,4 @@
-// One record of the undo history: its kind (TUndoKind, 0..48), the caption
+// One record of the undo history: its kind (TUndoKind, 0..49), the caption
 // of the command that pushed it, and the members and payloads its kind uses;
 // every pointer owns what it points to and is null when unused. The kind
 // names, the memory size a record counts against the history budget and
@@ -77,6 +77,10 @@ enum TUndoKind {
     UNDO_PEN_32,
     UNDO_PEN_64,
     UNDO_PEN_MOVE,
+    // A whole-layer flip that is its own inverse, undone and redone by
+    // flipping again: iparam[0] the layer index, iparam[1] 1 for a mirror,
+    // 0 upside down.
+    UNDO_LAYER_FLIP,
 };
 
 // The effect settings of a layer property record.
@@ -134,7 +138,7 @@ struct TUndoRecord {
     std::vector<TGuide> guides;
 };
 
-// The kind's name; empty for kind 4 and any value outside 0..48.
+// The kind's name; empty for kind 4 and any value outside 0..49.
 std::string GetUndoKindName(const TUndoRecord& record);
 // The record's line of the debug report.
 WString DumpUndoRecord(const TUndoRecord& record);

@@ -5,7 +5,11 @@
 // same case and arguments is a peer measured in the same run. After the run
 // one line per (case, peer) pair is printed:
 //   ratio: <case>  vask <ns> ns  <peer> <ns> ns  speed x<peer_time / our_time>
-// A ratio above 1 means we are faster than the peer.
+// A ratio above 1 means we are faster than the peer. Before them one
+// "machine:" line gives the cores the run may use, the load average at its
+// end and the CPU model; the context at the start of the run holds the same.
+#include "bench/support/core_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,6 +52,7 @@ public:
         // next line; end that line first so that every ratio line starts with
         // "ratio:".
         std::printf("\n");
+        bench_support::PrintMachineLine();
         std::map<std::string, double> ours;
         for (const TEntry& e : m_entries)
             if (e.impl == "vask")
@@ -72,6 +77,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    bench_support::AddMachineContext();
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

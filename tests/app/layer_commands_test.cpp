@@ -1,5 +1,6 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_env.h"
+#include "_manga/core/mem_stream.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
@@ -22,6 +23,7 @@
 #include "canvas_dialogs/dialog_material_prop.h"
 #include "panels/widget_color_layer.h"
 #include "canvas_window/widget_canvas.h"
+#include "text/text_tables.h"
 
 #include "tests/app/the_main_window.h"
 #include "tests/canvas_window/main_window_canvas.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -92,6 +95,34 @@ TEST_F(LayerCommandsTest, StructureCommandsRecordTheirOperation)
     window->onLayerRemove();
     EXPECT_EQ(doc()->GetLayerCount(), 1);
     EXPECT_EQ(undo()->GetCount(), count);
+}
+
+void* refuseGrowth(void*, size_t)
+{
+    return nullptr;
+}
+
+// A command whose record of the whole document cannot be made for want of
+// memory is refused with the memory message: the layers, the modified mark
+// and the history stay as they were.
+TEST_F(LayerCommandsTest, ACommandWithoutMemoryForItsRecordIsRefusedAndSaysSo)
+{
+    window->onLayerAdd32();
+    window->onLayerAdd32();
+    paintSquare(20, 20);
+    doc()->SelectLayers({1, 2});
+    doc()->ClearModified();
+    const int count = undo()->GetCount();
+    const std::string caption = lastCaption();
+    MessageBoxesAnswered boxes;
+    vask::SetStreamReallocator(refuseGrowth);
+    window->onLayerRemove();
+    vask::SetStreamReallocator(nullptr);
+    EXPECT_EQ(doc()->GetLayerCount(), 3);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ(undo()->GetCount(), count);
+    EXPECT_EQ(lastCaption(), caption);
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
 }
 
 // With the warning on the question ends with the layer's name; Cancel keeps

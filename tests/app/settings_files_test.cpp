@@ -237,9 +237,16 @@ TEST_F(SettingsFilesTest, ListFilesUnreadAtStartOutliveTheClose)
     }
     EXPECT_TRUE(window->widgetPalette->m_list->m_palettes[4].empty());
     EXPECT_TRUE(window->widgetColorHistory->m_list->m_entries.empty());
+    MessageBoxesAnswered boxes;
     Close(*window);
     for (const char* name : files)
         EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
+    // Kept on purpose, so not named; "Initialize.ini", which the start could
+    // not stamp without its scratch folder, is.
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    for (const char* name : files)
+        EXPECT_FALSE(boxes.m_texts[0].contains(dataPath(name))) << name;
+    EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("Initialize.ini"))) << boxes.m_texts[0].toStdString();
 }
 
 TEST_F(SettingsFilesTest, PaletteImportReplacesOnlyTheCurrentSlotAndSlotsOutsideTheRangeAreIgnored)
@@ -402,6 +409,29 @@ TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
     EXPECT_TRUE(warning.startsWith(textFile(32) + QStringLiteral("\n\n"))) << warning.toStdString();
     EXPECT_TRUE(warning.contains(dataPath("Config.ini"))) << warning.toStdString();
     EXPECT_TRUE(warning.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << warning.toStdString();
+}
+
+// The first layout is written soon after the start; a disk that could not
+// take it keeps the old "Initialize.ini" and the close names it.
+TEST_F(SettingsFilesTest, AFirstLayoutTheDiskCannotHoldIsNamedAtTheClose)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    Close(*window);
+    window = Start();
+    const QByteArray before = bytesOf(dataPath("Initialize.ini"));
+    ASSERT_FALSE(before.isEmpty());
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        window->windowState->saveInitialState();
+    }
+    EXPECT_EQ(bytesOf(dataPath("Initialize.ini")), before);
+    MessageBoxesAnswered boxes;
+    Close(*window);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32) + QStringLiteral("\n\n"))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("Initialize.ini"))) << boxes.m_texts[0].toStdString();
+    EXPECT_FALSE(boxes.m_texts[0].contains(dataPath("Config.ini"))) << boxes.m_texts[0].toStdString();
 }
 
 } // namespace

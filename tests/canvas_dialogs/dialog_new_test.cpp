@@ -20,8 +20,10 @@
 #include "panels/widget_rgb_code.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gif_blocks.h"
 #include "host/window_host.h"
+#include "text/text_tables.h"
 #include "tests/support/main_window_host.h"
 #include "tests/support/pinned_shot.h"
 #include "tests/support/reference_image.h"
@@ -421,6 +423,31 @@ TEST_F(DialogNewTest, ZeroSizesMakeAOnePixelCanvasAndCancelLeavesTheHistoryFile)
     m_settings->sync();
     EXPECT_EQ(readBytes(m_history), before);
     EXPECT_EQ(readBytes(m_settings->fileName()), config);
+}
+
+// A disk with room for the old history but not the new one: the canvas is
+// made, the old file stays byte for byte and the user is told which file.
+TEST_F(DialogNewTest, AHistoryTheDiskCannotHoldKeepsTheOldFileAndSaysSo)
+{
+    ASSERT_NE(runNew(*m_settings, m_history, true), nullptr);
+    m_settings->sync();
+    const QByteArray before = readBytes(m_history);
+    ASSERT_GT(before.size(), 0);
+    MessageBoxesAnswered boxes;
+    std::unique_ptr<WidgetCanvas> canvas;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        canvas = runNew(*m_settings, m_history, true, [](DialogNew* dialog) {
+            typeInto(dialog->standardPage()->widthEdit(), QStringLiteral("777"));
+        });
+    }
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(docOf(canvas)->GetWidth(), 777);
+    EXPECT_EQ(readBytes(m_history), before);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(m_history)) << boxes.m_texts[0].toStdString();
 }
 
 TEST_F(DialogNewTest, AnimationFramesInFoldersOrAsLayers)

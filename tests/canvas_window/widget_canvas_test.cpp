@@ -4,10 +4,15 @@
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/tool/manga_edit.h"
 #include "canvas_window/tablet_application.h"
 #include "canvas_window/windows_tablet_handler.h"
 
+#include "text/text_tables.h"
+
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCursor>
@@ -17,6 +22,7 @@
 #include <QTest>
 #include <QTouchDevice>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -257,6 +263,51 @@ TEST(TouchMessageTest, PointsBecomeDownUpdateAndLeaveAtPressureOne)
         EXPECT_EQ(messages[i].m_pointerType, vask::kPointerTypeTouch);
     }
     EXPECT_EQ(messages[0].m_x, 5);
+}
+
+uint32_t frozenClock()
+{
+    return 1000000;
+}
+
+// The tile a restore would make again, refused as a machine short of memory would.
+void* refuseTileBlocks(size_t bytes)
+{
+    return bytes >= 65536 ? nullptr : std::malloc(bytes);
+}
+
+// A two-finger tap undoes as the menu does: an undo short of memory changes
+// nothing and says so once, with the menu's message.
+TEST_F(WidgetCanvasTouchTest, ATapUndoShortOfMemoryIsReportedAsTheMenuUndoIs)
+{
+    // However long the machine takes between the events, they make a tap.
+    controller()->SetClock(&frozenClock);
+    controller()->GetDoc()->GetSettings()->m_doubleTapUndo = 1;
+    vask::CImageTile32& image = layer()->m_image32;
+    image.SetPixel(10, 10, vask::TPixel32{0xFF3060C0u});
+    vask::CMangaUndo* undo = controller()->GetHolder()->GetUndo();
+    ASSERT_TRUE(undo->PushRect32(image, vask::TRect(0, 0, 128, 128), controller()->GetDoc()->GetCurrentIndex(), "Paint"));
+    image.ClearTile(0, 0);
+    ASSERT_EQ(image.m_tiles[0], nullptr);
+    while (void* block = vask::TakePooledImageBlock(65536, false))
+        std::free(block);
+    MessageBoxesAnswered boxes;
+    vask::SetImageAllocator(refuseTileBlocks);
+    QTest::touchEvent(m_canvas.get(), device()).press(1, QPoint(100, 100), m_canvas.get()).press(2, QPoint(200, 100), m_canvas.get());
+    QTest::touchEvent(m_canvas.get(), device()).release(1, QPoint(100, 100), m_canvas.get()).release(2, QPoint(200, 100), m_canvas.get());
+    vask::SetImageAllocator(nullptr);
+    EXPECT_EQ(controller()->GetContactCount(), 0);
+    EXPECT_EQ(image.m_tiles[0], nullptr);
+    EXPECT_TRUE(undo->CanUndo());
+    EXPECT_FALSE(undo->CanRedo());
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
+
+    // With memory the next tap undoes, and says nothing.
+    QTest::touchEvent(m_canvas.get(), device()).press(1, QPoint(100, 100), m_canvas.get()).press(2, QPoint(200, 100), m_canvas.get());
+    QTest::touchEvent(m_canvas.get(), device()).release(1, QPoint(100, 100), m_canvas.get()).release(2, QPoint(200, 100), m_canvas.get());
+    EXPECT_EQ(image.GetPixel(10, 10).m_v, 0xFF3060C0u);
+    EXPECT_TRUE(undo->CanRedo());
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
 }
 
 TEST_F(WidgetCanvasTouchTest, TabletOnlySettingIgnoresTouch)

@@ -4,6 +4,8 @@
 
 #include "_manga/image/qt_bridge.h"
 
+#include "tests/support/file_size_limit.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDockWidget>
@@ -245,6 +247,46 @@ TEST_F(WindowStateTest, AWindowSavedWithAFrameComesBackInsideTheScreenWithoutOne
         EXPECT_EQ(window.geometry(), c.restored) << c.what;
         EXPECT_TRUE(area.contains(window.frameGeometry())) << c.what;
     }
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A disk with room for the old "Initialize.ini" but not the new one: both
+// writes (the stamp of another version's file, the first layout) keep the
+// old file byte for byte and say they failed; the next write that fits
+// clears that.
+TEST_F(WindowStateTest, WritesOfTheInitialLayoutsTheDiskCannotHoldKeepTheOldFileAndSaySo)
+{
+    {
+        QSettings initial(m_initPath, QSettings::IniFormat);
+        initial.setValue(QStringLiteral("main/version"), QStringLiteral("1.0"));
+        initial.setValue(QStringLiteral("1x1_1/geometry2"), QByteArray(256, 'g'));
+    }
+    QByteArray before = bytesOf(m_initPath);
+    {
+        const vask::CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(Make()->isInitialFileSaved()) << "the stamp";
+    }
+    EXPECT_EQ(bytesOf(m_initPath), before);
+
+    std::unique_ptr<WindowStateManager> manager = Make();
+    ASSERT_TRUE(manager->isInitialFileSaved());
+    before = bytesOf(m_initPath);
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        manager->saveInitialState();
+    }
+    EXPECT_FALSE(manager->isInitialFileSaved()) << "the first layout";
+    EXPECT_EQ(bytesOf(m_initPath), before);
+    manager->saveInitialState();
+    EXPECT_TRUE(manager->isInitialFileSaved());
+    EXPECT_TRUE(Make()->hasInitialState());
 }
 
 } // namespace

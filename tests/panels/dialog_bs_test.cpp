@@ -14,8 +14,10 @@
 #include "panels/widget_bs.h"
 #include "panels/widget_bs_param.h"
 #include "panels/widget_code_editor.h"
+#include "text/text_tables.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/main_window_host.h"
 #include "tests/support/window_test_main.h"
 
@@ -191,6 +193,35 @@ TEST_F(DialogBSTest, EmptyScriptRemovesTheWorkingCopyAndFailsInRed)
         << dialog->status()->text().toStdString();
     EXPECT_EQ(statusColour(*dialog), QColor(Qt::red));
     EXPECT_FALSE(button(*dialog, kSaveAs)->isEnabled());
+}
+
+// A disk with room for the old working copy but not the edited text: the
+// old copy stays byte for byte, Execute says so in red instead of running
+// the old script as if it were the new one, and closing the editor tells
+// which file was not saved.
+TEST_F(DialogBSTest, AWorkingCopyTheDiskCannotHoldIsKeptAndNotRun)
+{
+    auto dialog = shownDialog();
+    const QString path = DialogBS::workingCopyPath();
+    const QByteArray before = readFile(path);
+    ASSERT_TRUE(dialog->status()->text().startsWith(QStringLiteral("OK [")));
+    dialog->editor()->setPlainText(QStringLiteral("-- %1\nfunction main() return 1 end\n").arg(QString(4096, QLatin1Char('x'))));
+    QStringList texts;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        button(*dialog, kExecute)->click();
+        EXPECT_EQ(dialog->status()->text(), QStringLiteral("Could not save %1").arg(path));
+        EXPECT_EQ(statusColour(*dialog), QColor(Qt::red));
+        EXPECT_EQ(readFile(path), before);
+        MessageBoxesAnswered boxes;
+        dialog->hide();
+        texts = boxes.m_texts;
+    }
+    EXPECT_EQ(readFile(path), before);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(textFile(32))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
 }
 
 TEST_F(DialogBSTest, FailingScriptKeepsThePreviousLogAndEndlessOnesTimeOut)

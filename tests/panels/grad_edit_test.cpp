@@ -21,14 +21,17 @@
 #include "panels/widget_grad_list.h"
 #include "panels/widget_grad_prop.h"
 #include "panels/widget_grad.h"
+#include "text/text_tables.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -438,6 +441,30 @@ TEST_F(GradEditTest, ExportProposesTheImportNameOrTheNameOnTheDesktop)
         EXPECT_EQ(proposed, c.proposed);
         EXPECT_EQ(folder, QDir(vask::GetDesktopFolder()).absolutePath());
     }
+}
+
+// An export the disk cannot hold leaves no file and says which one failed.
+TEST_F(GradEditTest, AnExportTheDiskCannotHoldIsReported)
+{
+    auto dialog = shownDialog();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.kzg"));
+    answerModal<QFileDialog>([&path](QFileDialog* files) {
+        files->selectFile(path);
+        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(files)->accept();
+    });
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        dialog->m_actionExport->trigger();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(3))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].endsWith(path)) << boxes.m_texts[0].toStdString();
 }
 
 TEST_F(GradEditTest, WithAnEmptyListOnlyAddActs)

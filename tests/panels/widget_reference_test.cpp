@@ -13,11 +13,15 @@
 #include "host/app_context.h"
 #include "net/web_client.h"
 #include "panels/widget_reference.h"
+#include "text/text_tables.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,6 +38,11 @@
 
 namespace {
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The drop handler called as Qt calls it during a drag.
 struct DropTarget : WidgetReferenceMain {
@@ -207,6 +216,48 @@ TEST_F(WidgetReferenceTest, ReferenceIniBringsThePictureBackAtTheNextStart)
     EXPECT_FALSE(gone.m_view.HasImage());
     EXPECT_FALSE(gone.isCommandEnabled(1));
     EXPECT_FALSE(QFile::exists(WidgetReferenceMain::iniPath()));
+}
+
+// A disk with room for the old "Reference.ini" but not the new one: the
+// picture still opens, the old file stays byte for byte and the user is
+// told which file was not saved.
+TEST_F(WidgetReferenceTest, AReferenceIniTheDiskCannotHoldIsKeptAndNamed)
+{
+    view().openReference(picture("a.png"));
+    const QByteArray before = bytesOf(WidgetReferenceMain::iniPath());
+    ASSERT_FALSE(before.isEmpty());
+    QDir(m_folder.path()).mkpath(QString(200, QLatin1Char('d')));
+    const QString longer = picture((QString(200, QLatin1Char('d')) + QStringLiteral("/b.png")).toUtf8().constData());
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(limit.IsSet());
+        view().openReference(longer);
+    }
+    EXPECT_EQ(vask::ToQString(view().m_view.GetPath(1)), longer);
+    EXPECT_TRUE(view().m_view.HasImage());
+    EXPECT_EQ(bytesOf(WidgetReferenceMain::iniPath()), before);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(WidgetReferenceMain::iniPath())) << boxes.m_texts[0].toStdString();
+}
+
+// A clipboard picture the disk cannot hold opens nothing and says which file failed.
+TEST_F(WidgetReferenceTest, AClipboardPictureTheDiskCannotHoldIsReported)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    QGuiApplication::clipboard()->setImage(image);
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        view().importFromClipboard();
+    }
+    EXPECT_FALSE(view().m_view.HasImage());
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(3))) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].endsWith(QStringLiteral("reference_clipboard.png"))) << boxes.m_texts[0].toStdString();
 }
 
 // A "Reference.ini" that could not be read stays for the next start.

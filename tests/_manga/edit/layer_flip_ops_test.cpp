@@ -11,6 +11,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
+#include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/long_text_lines.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -217,6 +219,87 @@ TEST_F(LayerFlipOpsTest, AHugeTextObjectDrawsThePartThePageShowsAfterAFlip)
         RedoStep(&m_doc, &m_view, &m_undo, nullptr);
         EXPECT_EQ(after, Fingerprint(m_doc));
         EXPECT_EQ(0, CountDifferingPixels(fresh.m_image32, Layer(0).GetVectorList().GetItem(0)->m_image32, page, 100));
+    }
+}
+
+// Every reduced level of the layer's pyramid, as text.
+std::string LevelsPrint(const CMangaLayer& layer)
+{
+    std::string text;
+    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+        if (layer.IsKind32())
+            text += PixelPrint(*layer.GetLevels32().GetLevel<CImageTile32>(k)) + " ";
+        else if (layer.IsKind8())
+            text += PixelPrint(*layer.GetLevels8().GetLevel<CImageTile8>(k)) + " ";
+        else
+            text += PixelPrint(*layer.GetLevels1().GetLevel<CImageTile8>(k)) + " ";
+    }
+    return text;
+}
+
+// Pixels that differ from their mirror images across both axes and across
+// the tile edge at 128.
+void PaintPattern(CMangaLayer& layer)
+{
+    for (int32_t y = 0; y < layer.GetHeight(); ++y) {
+        for (int32_t x = 0; x < layer.GetWidth(); ++x) {
+            const uint32_t v = static_cast<uint32_t>(x * 7 + y * 5);
+            if (layer.IsKind32())
+                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? 0u : 0x80000000u | v * 0x10203u});
+            else if (layer.IsKind8())
+                layer.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v)});
+            else
+                layer.m_image1.SetPixel(x, y, TPixel1{static_cast<uint8_t>(v % 3 == 0 ? 1 : 0)});
+        }
+    }
+    layer.UpdateAll();
+}
+
+// Flip, undo, redo, undo on a layer with a painted mask under a clipped
+// layer, with no selection (the whole layer), a rectangle or a free shape:
+// each step gives back exactly the document it should, a whole-layer flip
+// its reduced levels too. A whole-layer flip records no pixels: it is undone
+// and redone by flipping again.
+TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
+{
+    for (const int32_t kind : {4, 2, 1}) {
+        for (const int32_t shape : {0, 1, 3}) {
+            for (const bool horizontal : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape
+                                                << (horizontal ? ", mirror" : ", upside down"));
+                Build({{1, -1, kind}, {2, -1, 4}}, 0);
+                PaintPattern(Layer(0));
+                PaintPattern(Layer(1));
+                Layer(1).SetClipping(true);
+                CLayerMask* mask = Layer(0).CreateMask(false);
+                ASSERT_NE(nullptr, mask);
+                Paint(mask->m_image, TRect(20, 10, 150, 30), TPixel16{0x8000});
+                mask->UpdateReductions();
+                if (shape != 0) {
+                    Selection().GetMask().FillRect(120, 20, 40, 50, TPixel8{255});
+                    Selection().GetMask().FillRect(10, 60, 30, 5, TPixel8{shape == 3 ? 128 : 255});
+                    Selection().SetKind(shape);
+                }
+                const std::string before = Fingerprint(m_doc);
+                const std::string levelsBefore = LevelsPrint(Layer(0));
+                ASSERT_EQ(289, horizontal ? Mirror(&m_edit) : UpsideDown(&m_edit));
+                if (shape == 0) {
+                    EXPECT_EQ(UNDO_LAYER_FLIP, Last().kind);
+                    EXPECT_EQ(0, Last().GetMemoryUsage());
+                }
+                const std::string after = Fingerprint(m_doc);
+                const std::string levelsAfter = LevelsPrint(Layer(0));
+                ASSERT_NE(before, after);
+                for (const bool redo : {false, true, false}) {
+                    SCOPED_TRACE(redo ? "redo" : "undo");
+                    ASSERT_NE(0, redo ? RedoStep(&m_doc, &m_view, &m_undo, nullptr)
+                                      : UndoStep(&m_doc, &m_view, &m_undo, nullptr));
+                    EXPECT_EQ(redo ? after : before, Fingerprint(m_doc));
+                    if (shape == 0)
+                        EXPECT_EQ(redo ? levelsAfter : levelsBefore, LevelsPrint(Layer(0)));
+                }
+            }
+        }
     }
 }
 

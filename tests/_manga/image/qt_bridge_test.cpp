@@ -599,6 +599,15 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
     EXPECT_FALSE(IsUnreadSettingsFile(path));
     std::unique_ptr<QSettings>(NewSettings(path))->setValue("main/grid", true);
     EXPECT_TRUE(std::unique_ptr<QSettings>(NewSettings(path))->value("main/grid").toBool());
+    // The file written since holds what this run knows: the next writes go through.
+    EXPECT_FALSE(IsUnreadSettingsFile(path));
+    for (int zoom : {4, 5}) {
+        const std::unique_ptr<QSettings> next(NewSettings(path));
+        next->setValue("main/zoom", zoom);
+        next->sync();
+        EXPECT_EQ(next->status(), QSettings::NoError) << zoom;
+    }
+    EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("main/zoom").toInt(), 5);
 }
 
 TEST(QtBridgeTest, SettingsTheDiskCannotHoldKeepTheOldFileAndSaySo)

@@ -17,6 +17,9 @@ namespace {
 
 // Allocations still to fail on this thread.
 thread_local int t_failingAllocations = 0;
+// Allocations this thread may still make before every later one fails; -1:
+// no limit.
+thread_local int t_allocationsLeft = -1;
 
 } // namespace
 
@@ -28,6 +31,10 @@ void* operator new(std::size_t bytes)
         --t_failingAllocations;
         throw std::bad_alloc();
     }
+    if (t_allocationsLeft == 0)
+        throw std::bad_alloc();
+    if (t_allocationsLeft > 0)
+        --t_allocationsLeft;
     if (void* block = std::malloc(bytes != 0 ? bytes : 1))
         return block;
     throw std::bad_alloc();
@@ -142,6 +149,42 @@ TEST(TiledImageShortMemory, MirrorOfManyTilesStillDoneWithoutSharesMemory)
                 ASSERT_EQ(from.m_v, image.GetPixel(x, y).m_v) << x << "," << y;
             }
         }
+    }
+}
+
+// Wherever the calling thread runs out of memory, in the mirror's tables,
+// its sharing out or a tile it makes itself, the mirror either ends whole
+// and says so or leaves every pixel as it was and answers false.
+TEST(TiledImageShortMemory, AMirrorShortOfMemoryEndsWholeOrLeavesTheImageAsItWas)
+{
+    CThreadSetting threads(8);
+    CImageTile32 painted(kManyTilesWidth, kManyTilesHeight);
+    for (int32_t n = 0; n < painted.m_tileCount; ++n)
+        painted.FillRect((n % painted.m_tilesX) * 128 + 9, (n / painted.m_tilesX) * 128 + 3, 50, 90,
+                         TPixel32{0xFF000000u | static_cast<uint32_t>(n * 4099)});
+    for (const bool horizontal : {true, false}) {
+        int refused = 0;
+        int done = 0;
+        for (int left = 0; left < 160; ++left) {
+            SCOPED_TRACE(testing::Message() << (horizontal ? "mirror" : "upside down") << ", " << left
+                                            << " allocations left");
+            CImageTile32 image(painted);
+            bool flipped = false;
+            t_allocationsLeft = left;
+            EXPECT_NO_THROW(flipped = horizontal ? FlipTiledHorizontal(image, nullptr)
+                                                 : FlipTiledVertical(image, nullptr));
+            t_allocationsLeft = -1;
+            (flipped ? done : refused) += 1;
+            for (int32_t y = 0; y < kManyTilesHeight; y += 3) {
+                for (int32_t x = 0; x < kManyTilesWidth; x += 3) {
+                    const int32_t fx = flipped && horizontal ? kManyTilesWidth - 1 - x : x;
+                    const int32_t fy = flipped && !horizontal ? kManyTilesHeight - 1 - y : y;
+                    ASSERT_EQ(painted.GetPixel(fx, fy).m_v, image.GetPixel(x, y).m_v) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(done, 0);
     }
 }
 

@@ -113,18 +113,27 @@ TEST(TiledTurn, EveryFamilyMapsEveryPixelAtEveryDepth)
     ExpectEveryFamilyMaps<CImageTile64>();
 }
 
-// Tiles by (col + row) % 3: every pixel its own value, absent of a non-zero
-// value, empty.
+// How the test images hold their tiles: by (col + row) % 3 every pixel its
+// own value, absent of a non-zero value, empty (mixed); every tile painted
+// (dense, whose lines of tiles mirror in place); or every tile painted but
+// the top right one, left empty (one line of tiles written anew, the others
+// in place).
+enum TTileFilling { TILES_MIXED, TILES_DENSE, TILES_DENSE_BUT_ONE };
+
 template <class TTile>
-void MakeMixedTiles(TTile& image, int32_t w, int32_t h)
+void MakeMixedTiles(TTile& image, int32_t w, int32_t h, TTileFilling filling = TILES_MIXED)
 {
     typedef typename TTile::TPixel TPixel;
     ASSERT_TRUE(image.Resize(w, h));
     for (int32_t row = 0; row < image.m_tilesY; ++row) {
         for (int32_t col = 0; col < image.m_tilesX; ++col) {
-            if ((col + row) % 3 == 1)
+            const bool topRight = row == 0 && col + 1 == image.m_tilesX && image.m_tileCount > 1;
+            const int32_t use = filling == TILES_MIXED                        ? (col + row) % 3
+                                : filling == TILES_DENSE_BUT_ONE && topRight ? 2
+                                                                              : 0;
+            if (use == 1)
                 image.FillTile(col, row, ValueOf(static_cast<TPixel*>(nullptr), 0xC0FFEE01u + col));
-            if ((col + row) % 3 != 0)
+            if (use != 0)
                 continue;
             for (int32_t y = row * 128; y < std::min(h, row * 128 + 128); ++y)
                 for (int32_t x = col * 128; x < std::min(w, col * 128 + 128); ++x)
@@ -134,43 +143,48 @@ void MakeMixedTiles(TTile& image, int32_t w, int32_t h)
 }
 
 // The mirrors against a plain pixel-by-pixel mirror, on sizes that are and
-// are not whole tiles; the pixels of a present tile beyond the image stay 0.
+// are not whole tiles, with tiles mixed, all present or all but one; the
+// pixels of a present tile beyond the image stay 0.
 template <class TTile>
 void ExpectMirrorsMatchPlainMirror()
 {
     typedef typename TTile::TPixel TPixel;
     const TPixel zero = TPaintTraits<TPixel>::Zero();
-    const int32_t sizes[][2] = {{1, 1}, {127, 127}, {128, 128}, {129, 129}, {300, 257}, {257, 300}};
+    const int32_t sizes[][2] = {{1, 1}, {127, 127}, {128, 128}, {129, 129}, {300, 257}, {257, 300}, {2, 385}};
     for (const auto& size : sizes) {
-        const int32_t w = size[0];
-        const int32_t h = size[1];
-        TTile source(0, 0);
-        MakeMixedTiles(source, w, h);
-        for (const bool horizontal : {true, false}) {
-            TTile flipped(source);
-            if (horizontal)
-                FlipTiledHorizontal(flipped, nullptr);
-            else
-                FlipTiledVertical(flipped, nullptr);
-            ASSERT_EQ(w, flipped.m_width);
-            ASSERT_EQ(h, flipped.m_height);
-            for (int32_t y = 0; y < h; ++y) {
-                for (int32_t x = 0; x < w; ++x) {
-                    const TPixel expected = horizontal ? source.GetPixel(w - 1 - x, y) : source.GetPixel(x, h - 1 - y);
-                    ASSERT_TRUE(Same(expected, flipped.GetPixel(x, y)))
-                        << w << " x " << h << (horizontal ? " horizontal " : " vertical ") << x << " " << y;
+        for (const TTileFilling filling : {TILES_MIXED, TILES_DENSE, TILES_DENSE_BUT_ONE}) {
+            const int32_t w = size[0];
+            const int32_t h = size[1];
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", filling " << filling);
+            TTile source(0, 0);
+            MakeMixedTiles(source, w, h, filling);
+            for (const bool horizontal : {true, false}) {
+                TTile flipped(source);
+                if (horizontal)
+                    FlipTiledHorizontal(flipped, nullptr);
+                else
+                    FlipTiledVertical(flipped, nullptr);
+                ASSERT_EQ(w, flipped.m_width);
+                ASSERT_EQ(h, flipped.m_height);
+                for (int32_t y = 0; y < h; ++y) {
+                    for (int32_t x = 0; x < w; ++x) {
+                        const TPixel expected =
+                            horizontal ? source.GetPixel(w - 1 - x, y) : source.GetPixel(x, h - 1 - y);
+                        ASSERT_TRUE(Same(expected, flipped.GetPixel(x, y)))
+                            << w << " x " << h << (horizontal ? " horizontal " : " vertical ") << x << " " << y;
+                    }
                 }
-            }
-            for (int32_t n = 0; n < flipped.m_tileCount; ++n) {
-                const auto* tile = flipped.m_tiles[n];
-                if (tile == nullptr)
-                    continue;
-                const int32_t x0 = (n % flipped.m_tilesX) * 128;
-                const int32_t y0 = (n / flipped.m_tilesX) * 128;
-                for (int32_t y = 0; y < 128; ++y) {
-                    for (int32_t x = 0; x < 128; ++x) {
-                        if (x0 + x >= w || y0 + y >= h) {
-                            ASSERT_TRUE(Same(zero, tile->GetPixel(x, y))) << w << " x " << h << " tile " << n;
+                for (int32_t n = 0; n < flipped.m_tileCount; ++n) {
+                    const auto* tile = flipped.m_tiles[n];
+                    if (tile == nullptr)
+                        continue;
+                    const int32_t x0 = (n % flipped.m_tilesX) * 128;
+                    const int32_t y0 = (n / flipped.m_tilesX) * 128;
+                    for (int32_t y = 0; y < 128; ++y) {
+                        for (int32_t x = 0; x < 128; ++x) {
+                            if (x0 + x >= w || y0 + y >= h) {
+                                ASSERT_TRUE(Same(zero, tile->GetPixel(x, y))) << w << " x " << h << " tile " << n;
+                            }
                         }
                     }
                 }

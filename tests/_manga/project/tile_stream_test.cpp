@@ -274,6 +274,30 @@ TEST(TileStream, ShortZlibTilesFillOnlyTheirStart)
     }
 }
 
+// A snappy block shorter than its tile fills the start of the tile; the rest
+// keeps the value of the tile it replaces, absent or present.
+TEST(TileStream, ShortSnappyTilesFillOnlyTheirStart)
+{
+    TBytes start;
+    for (uint32_t i = 0; i < 1000; ++i)
+        AppendWord(start, 0xFF000000u | (i % 11) * 0x010101u);
+    const TBytes payload = MakeStream(128, {MakeRecord(0, 0, TILE_CODEC_SNAPPY, start)});
+    for (const bool present : {false, true}) {
+        for (const uint32_t fill : {0u, 0xFF0000FFu}) {
+            SCOPED_TRACE(testing::Message() << "present " << present << " fill " << fill);
+            CImageTile32 image(256, 128);
+            image.FillTile(0, 0, TPixel32{fill});
+            if (present)
+                ASSERT_NE(nullptr, image.GetTileForWrite(0, 0));
+            EXPECT_TRUE(ReadTileStream(image, payload.data(), static_cast<int64_t>(payload.size())));
+            int32_t wrong = 0;
+            for (uint32_t i = 0; i < 128 * 128; ++i)
+                wrong += image.GetPixel(int32_t(i % 128), int32_t(i / 128)).m_v != (i < 1000 ? WordAt(start, 4 * i) : fill);
+            EXPECT_EQ(0, wrong);
+        }
+    }
+}
+
 TEST(TileStream, ForeignTileSizeIsPlacedByBlocksAndOptimised)
 {
     CImageTile32 image(256, 256);

@@ -406,12 +406,12 @@ TEST(BrushStrokeTest, AnUndoShortOfMemoryIsReportedAndChangesNothing)
     SetImageAllocator(RefuseTileBlocks);
     c.m_canvas->Undo();
     SetImageAllocator(nullptr);
-    EXPECT_TRUE(c.m_canvas->LastStepFailed());
+    EXPECT_TRUE(c.m_canvas->TakeStepFailed());
     EXPECT_TRUE(SameTiles(erased, image));
     EXPECT_TRUE(c.Undo()->CanUndo());
     EXPECT_FALSE(c.Undo()->CanRedo());
     c.m_canvas->Undo();
-    EXPECT_FALSE(c.m_canvas->LastStepFailed());
+    EXPECT_FALSE(c.m_canvas->TakeStepFailed());
     EXPECT_TRUE(SameTilePixels(painted, image));
     c.m_canvas->Redo();
     EXPECT_TRUE(SameTilePixels(erased, image));

@@ -188,7 +188,9 @@ TEST_F(MangaUndoTest, DumpLines)
     record.kind = UNDO_CANVAS_LC;
     EXPECT_EQ("", GetUndoKindName(record));
     EXPECT_EQ(u"", DumpUndoRecord(record));
-    record.kind = 49;
+    record.kind = UNDO_LAYER_FLIP;
+    EXPECT_EQ(u"UNDO_LAYER_FLIP ,Index [3] ", DumpUndoRecord(record));
+    record.kind = 50;
     EXPECT_EQ("", GetUndoKindName(record));
     record.kind = UNDO_PEN_MOVE;
     EXPECT_EQ("UNDO_PEN_MOVE", GetUndoKindName(record));

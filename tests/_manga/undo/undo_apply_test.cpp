@@ -561,7 +561,7 @@ TEST_F(UndoApplyValues, FlagsOfTheKinds)
         {UNDO_LAYER_INSERT, 0x820}, {UNDO_LAYER_MERGE, 0x820},  {UNDO_LAYER_MOVE, 0x21},
         {UNDO_LAYER_MOVE_MANY, 0xA1}, {UNDO_VECTOR_ADD, 0x81},  {UNDO_MAT_ADD, 0x21},
         {UNDO_MAT_MOVE, 0x20},      {UNDO_PEN_64, 0x11},        {UNDO_PEN_MOVE, 0x11},
-        {-1, 0},                    {49, 0},
+        {UNDO_LAYER_FLIP, 0x8A0},   {-1, 0},                    {50, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.flags, GetUndoKindFlags(c.kind)) << c.kind;
