@@ -69,14 +69,18 @@ void FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& r
     bitmap.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
 }
 
+// A text or 3D card drawn only in its part on the page draws the part the
+// page shows once it has moved to the page's mirror.
 void FlipObjects(CMangaLayer& layer, bool horizontal)
 {
     CVectorList& list = layer.GetVectorList();
     for (int32_t i = 0; i < list.GetCount(); ++i) {
+        CVectorObject& object = *list.GetItem(i);
         if (horizontal)
-            list.GetItem(i)->FlipHorizontal();
+            object.FlipHorizontal();
         else
-            list.GetItem(i)->FlipVertical();
+            object.FlipVertical();
+        object.RefreshPagePart();
     }
 }
 

@@ -319,8 +319,10 @@ public:
     // part that was not drawn (the layer moved, the page changed).
     void RefreshTextPart();
     // Kind 8 whose pixels came from a file: an image of more pixels than the
-    // page allows holds what was drawn of it, its part on the page.
-    void MarkStoredTextPart();
+    // page allows holds what was drawn of it, its part on the page when the
+    // file's page is this document's (samePage); for another page the part
+    // this page shows is drawn again.
+    void MarkStoredTextPart(bool samePage);
     // Pen layers: with a document, starts a render of the strokes into
     // m_image32, the document's 32-bit working copy kept in step, at the
     // document's resolution; without one nothing.

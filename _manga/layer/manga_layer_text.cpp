@@ -50,13 +50,19 @@ void CMangaLayer::RefreshTextPart()
         RenderText();
 }
 
-void CMangaLayer::MarkStoredTextPart()
+void CMangaLayer::MarkStoredTextPart(bool samePage)
 {
     const int32_t w = m_image32.m_width;
     const int32_t h = m_image32.m_height;
     m_text.m_partial = m_doc != nullptr && w > 0 && h > 0 &&
                        int64_t(w) * h > GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc));
-    m_text.m_drawnPart = m_text.m_partial ? GetTextPagePart(GetTextPageRect(), w, h) : TRect(0, 0, w, h);
+    if (!m_text.m_partial) {
+        m_text.m_drawnPart = TRect(0, 0, w, h);
+        return;
+    }
+    // What another page showed says nothing of what this one shows.
+    m_text.m_drawnPart = samePage ? GetTextPagePart(GetTextPageRect(), w, h) : TRect();
+    RefreshTextPart();
 }
 
 } // namespace vask

@@ -330,6 +330,8 @@ void CVectorObject::SnapToRuler(const CSnapRuler& ruler, const CGridSettings* gr
             p = TPointD(x, y);
         }
     }
+    // The snap may bring other parts of a card or a text drawn in part onto the page.
+    RefreshPagePart();
 }
 
 void CVectorObject::Scale(double sx, double sy, bool keepPosition)

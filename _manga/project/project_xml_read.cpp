@@ -414,7 +414,7 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
         ReadKindParts(r, el, *layer);
         ReadCommonAttributes(e, *layer, !info.m_append && !info.m_reload);
         if (layer->IsText())
-            layer->MarkStoredTextPart();
+            layer->MarkStoredTextPart(!info.m_append && !info.m_reload);
         ApplyIds(r, *layer, id, parentId);
     } catch (const boost::bad_lexical_cast&) {
     }

@@ -54,4 +54,20 @@ void Paint(TTile& image, const TRect& r, typename TTile::TPixel v = typename TTi
             image.SetPixel(x, y, v);
 }
 
+// The pixels of a and b that differ in the rectangle, or -1 when a draws
+// (holds other than zero) no more than leastDrawn pixels there, too few to
+// tell.
+template <class TTile>
+int32_t CountDifferingPixels(const TTile& a, const TTile& b, const TRect& r, int32_t leastDrawn)
+{
+    int32_t differ = 0;
+    int32_t drawn = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x) {
+            differ += a.GetPixel(x, y).m_v != b.GetPixel(x, y).m_v;
+            drawn += a.GetPixel(x, y).m_v != 0;
+        }
+    return drawn > leastDrawn ? differ : -1;
+}
+
 } // namespace vask

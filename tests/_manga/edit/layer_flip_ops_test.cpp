@@ -14,6 +14,8 @@
 #include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,50 @@ TEST_F(LayerFlipOpsTest, ALayerPastThePageEdgeFlipsAboutThePage)
                 EXPECT_EQ(after, Fingerprint(m_doc));
             }
         }
+    }
+}
+
+// A text object far larger than the page draws only its part on the page:
+// mirrored or turned upside down with its layer, the part the page then
+// shows (the other end of the text) is drawn, as a text rendered there
+// draws it; undo and redo are exact.
+TEST_F(LayerFlipOpsTest, AHugeTextObjectDrawsThePartThePageShowsAfterAFlip)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "mirror" : "upside down");
+        Build({{1, -1, 7}}, 0);
+        CVectorObject* text = m_doc.InsertVectorObject(&Layer(0), -1);
+        ASSERT_NE(nullptr, text);
+        text->SetText(u"M");
+        AddLongLines(text->GetTextInfo(), 300);
+        text->m_prop.m_aa = true;
+        text->SetPosition(0, 0);
+        ASSERT_TRUE(text->RenderText());
+        ASSERT_TRUE(text->IsTextPartial());
+        const int32_t w = text->m_image32.m_width;
+        const int32_t h = text->m_image32.m_height;
+        const std::string before = Fingerprint(m_doc);
+        EXPECT_NE(0, horizontal ? Mirror(&m_edit) : UpsideDown(&m_edit));
+        text = Layer(0).GetVectorList().GetItem(0);
+        const int32_t x = horizontal ? 200 - w : 0;
+        const int32_t y = horizontal ? 0 : 100 - h;
+        ASSERT_EQ(x, text->GetX());
+        ASSERT_EQ(y, text->GetY());
+
+        CVectorObject fresh;
+        fresh.m_doc = &m_doc;
+        fresh.CopyFrom(*text, &m_doc);
+        fresh.RenderText();
+        const TRect page(-x, -y, 200, 100);
+        EXPECT_EQ(0, CountDifferingPixels(fresh.m_image32, text->m_image32, page, 100));
+
+        const std::string after = Fingerprint(m_doc);
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(after, Fingerprint(m_doc));
+        EXPECT_EQ(0, CountDifferingPixels(fresh.m_image32, Layer(0).GetVectorList().GetItem(0)->m_image32, page, 100));
     }
 }
 

@@ -47,7 +47,7 @@ TLayerRecord Layer(int32_t left, int32_t top, int32_t w, int32_t h, const std::v
 
 std::string File(uint32_t mode, const TLayerRecord& layer)
 {
-    const uint32_t channels = mode == 3 ? 3 : 1;
+    const uint32_t channels = mode == 3 ? 3 : mode == 4 ? 4 : 1;
     return Header(300, 200, channels, mode) + CPsdBytes().U32(0).U32(0).Get() + LayerSection({layer}) +
            RawMerged(300, 200, static_cast<int32_t>(channels), 0);
 }
@@ -74,8 +74,9 @@ std::string ImportPrint(const std::string& file, int threads)
 } // namespace
 
 // Layers of several bands with a short last one (128 rows of a narrow
-// layer, 64 of a wide one), zip with and without prediction beside raw and
-// PackBits channels, on one, two and four worker threads.
+// layer, 64 of a wide one, 32 and one of one 30000 pixels wide), zip with and
+// without prediction beside raw and PackBits channels, one pixel wide, and
+// the five channels of CMYK, on one, two and four worker threads.
 TEST(PsdImportThreads, ZipChannelsGiveTheRawPixelsOnAnyThreadCount)
 {
     struct TCase {
@@ -89,6 +90,9 @@ TEST(PsdImportThreads, ZipChannelsGiveTheRawPixelsOnAnyThreadCount)
         {"rgb, zip with prediction, wide", 3, -4000, 10, 9000, 300, {0, 1, 2}, {3, 3, 3}},
         {"transparency first, mixed", 3, 20, -40, 260, 333, {-1, 0, 1, 2}, {3, 0, 2, 1}},
         {"grey and transparency, zip", 1, -30, 0, 400, 131, {0, -1}, {2, 3}},
+        {"one pixel wide", 3, 7, -3, 1, 300, {0, 1, 2, -1}, {3, 2, 3, 2}},
+        {"30000 wide", 3, -100, 20, 30000, 33, {0, 1, 2}, {2, 3, 2}},
+        {"cmyk, zip", 4, 0, 0, 300, 200, {0, 1, 2, 3, -1}, {2, 3, 2, 3, 2}},
     };
     for (const TCase& c : cases) {
         const std::string raw =

@@ -5,11 +5,14 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "_manga/ruler/grid_settings.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
 #include "tests/support/scene_3d.h"
 #include "tests/support/tile_count.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +378,38 @@ TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
     }
 }
 
+// A move that snaps a text far larger than the page to a coarse grid draws
+// the part the page shows where the snap leaves it.
+TEST_F(VectorBitmap, HugeTextSnappedToTheGridDrawsThePartThePageShows)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.SetSizeValues(200, 200);
+    m_doc.SetDpi(600);
+    CVectorObject huge;
+    huge.m_doc = &m_doc;
+    huge.SetText(u"M");
+    AddLongLines(huge.GetTextInfo(), 300);
+    huge.m_prop.m_aa = true;
+    huge.SetPosition(0, 0);
+    ASSERT_TRUE(huge.RenderText());
+    huge.Offset(-1700, 0);
+    CGridSettings grid;
+    grid.SetGridVisible(true);
+    grid.SetPixelGrid(1000, 1000);
+    grid.SetSubdivisions(1);
+    m_ruler.SetGridSnap(1);
+    huge.SnapToRuler(m_ruler, &grid, 1.0, 600);
+    // To the grid line at -1000, give or take the snap's rounding.
+    ASSERT_NEAR(-1000, huge.GetX(), 1);
+
+    CVectorObject fresh;
+    fresh.CopyFrom(huge, &m_doc);
+    ASSERT_TRUE(fresh.RenderText());
+    const TRect page(-huge.GetX(), 0, 200, 200);
+    ASSERT_GT(CountDrawn(fresh, page), 1000);
+    EXPECT_EQ(0, CountDifferences(huge, fresh, page));
+}
+
 // A text layer far larger than the page draws its part on the page, and a
 // move of the layer draws the part it brings on.
 TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
@@ -393,14 +428,7 @@ TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
     EXPECT_FALSE(normal.GetText().m_partial);
     EXPECT_GT(int64_t(huge.m_image32.m_width) * huge.m_image32.m_height, GetTextPixelLimit(200, 200));
     const auto differences = [&](const CMangaLayer& layer, const TRect& r) {
-        int32_t differ = 0;
-        int32_t drawn = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                differ += layer.m_image32.GetPixel(x, y).m_v != normal.m_image32.GetPixel(x, y).m_v;
-                drawn += layer.m_image32.GetPixel(x, y).m_v != 0;
-            }
-        return drawn > 1000 ? differ : -1;
+        return CountDifferingPixels(layer.m_image32, normal.m_image32, r, 1000);
     };
     EXPECT_EQ(0, differences(huge, TRect(0, 0, 200, 200)));
     huge.Move(-900, -100);

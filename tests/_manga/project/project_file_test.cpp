@@ -371,6 +371,44 @@ TEST_F(ProjectFile, HugeTextsSurviveSaveAndReopen)
     EXPECT_GT(drawn, 1000);
 }
 
+// The layers of a file taken into a document of a wider page: a text layer
+// drawn in part for the file's page draws what the wider page shows, as a
+// text rendered for that page does.
+TEST_F(ProjectFile, HugeTextLayerImportedIntoAWiderPageDrawsItsPart)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(200, 200);
+    CMangaLayer* layer = project.Add(8);
+    AddLongLines(layer->GetText().GetTextObject(), 300);
+    ASSERT_TRUE(layer->RenderText());
+    ASSERT_TRUE(layer->GetText().m_partial);
+    const WString path = m_folder.Path("text_layer.kzp");
+    TProjectSaveInfo save;
+    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+
+    TProjectDoc wide(3000, 200);
+    TProjectLoadInfo load;
+    ASSERT_EQ(PROJECT_IMPORT_DONE, ImportProject(wide.m_doc, path, load));
+    const CMangaLayer* imported = nullptr;
+    for (int32_t i = 0; i < wide.m_doc.GetLayerCount(); ++i)
+        if (wide.m_doc.GetLayer(i)->IsText())
+            imported = wide.m_doc.GetLayer(i);
+    ASSERT_NE(nullptr, imported);
+    CMangaLayer fresh;
+    fresh.Init(8, 3000, 200, &wide.m_doc);
+    AddLongLines(fresh.GetText().GetTextObject(), 300);
+    ASSERT_TRUE(fresh.RenderText());
+    int32_t differ = 0;
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 3000; ++x) {
+            differ += imported->m_image32.GetPixel(x, y).m_v != fresh.m_image32.GetPixel(x, y).m_v;
+            drawn += x >= 2000 && fresh.m_image32.GetPixel(x, y).m_v != 0;
+        }
+    ASSERT_GT(drawn, 1000);
+    EXPECT_EQ(0, differ);
+}
+
 // Open, save, open: an image object of each depth keeps every pixel, its
 // place, zoom and repeats, and the page shows it as before.
 TEST_F(ProjectFile, ImageObjectsRoundTripExactly)
