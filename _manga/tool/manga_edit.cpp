@@ -57,6 +57,7 @@ void CMangaEdit::TakeStrokeBrush()
     if (brush != nullptr) {
         m_strokeBrush = *brush;
         TakeBrushImages(m_strokeImages, pressed ? pressed->m_images : m_env->GetBrushImages(), m_strokeBrush);
+        m_input.ApplyCloneOffset(m_strokeBrush);
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
 }

@@ -311,5 +311,83 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStro
     }
 }
 
+
+// The clone stamp on a painted layer: the source is picked by a press with
+// its key mode, a plain press then sets the offset, which later strokes keep.
+const uint32_t kKeyModeCloneSource = 5;
+const TPointD kCloneSource(60.0, 70.0);
+const TPointD kCloneHold(380.0, 280.0);
+
+std::vector<TPointD> CloneStroke(double y)
+{
+    std::vector<TPointD> points;
+    for (int i = 0; i <= 30; ++i)
+        points.push_back(TPointD(200.0 + 4.0 * i, y));
+    return points;
+}
+
+// The clone source picked on the GUI thread's edit of the window, run to the end.
+void PickCloneSource(VornelCanvasThread& thread, CMangaEdit* edit)
+{
+    edit->SetKeyMode(kKeyModeCloneSource);
+    QueueStroke(thread, {kCloneSource});
+    EXPECT_TRUE(WaitDrained(thread));
+    edit->SetKeyMode(0);
+}
+
+// A second view of the document holds its turn with the pen down while
+// window A's clone strokes are queued: both presses are queued before the
+// first has set the offset. Both strokes copy from the source the user
+// picked, and the shared brush, which other windows' presses copy, is left
+// alone.
+TEST_F(CanvasStrokesThreadsTest, CloneStrokesQueuedBehindAnotherViewKeepTheSourceTheUserPicked)
+{
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetBrushTool();
+        DrawStroke(*alone.m_canvas, LongStroke());
+        alone.ToolState()->SetCloneTool();
+        // The other view's press, with no source of its own.
+        DrawStroke(*alone.m_canvas, {kCloneHold});
+        alone.Edit()->SetKeyMode(kKeyModeCloneSource);
+        DrawStroke(*alone.m_canvas, {kCloneSource});
+        alone.Edit()->SetKeyMode(0);
+        DrawStroke(*alone.m_canvas, CloneStroke(200.0));
+        DrawStroke(*alone.m_canvas, CloneStroke(215.0));
+        expected = PixelPrint(alone.Layer()->m_image32);
+        alone.ToolState()->SetBrushTool();
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetBrushTool();
+    QueueStroke(a.m_thread, LongStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    const std::string painted = PixelPrint(a.Pixels());
+    m_base.ToolState()->SetCloneTool();
+    PickCloneSource(a.m_thread, a.m_canvas->GetEdit());
+
+    const TPenState pen;
+    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueueStroke(a.m_thread, CloneStroke(200.0));
+    QueueStroke(a.m_thread, CloneStroke(215.0));
+    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    // Meanwhile other windows' presses take their copies of the shared brush.
+    const auto drained = [&] { return a.m_thread.IsDrained() && !a.m_thread.IsBusy(); };
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < 1000 && !drained(); ++i)
+            EXPECT_NE(m_base.Edit()->TakePressBrush(), nullptr);
+        return drained();
+    }));
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(m_base.m_brush.GetCloneOffsetX(), 0);
+    EXPECT_EQ(m_base.m_brush.GetCloneOffsetY(), 0);
+    EXPECT_NE(PixelPrint(a.Pixels()), painted);
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+}
+
 } // namespace
 } // namespace vask
