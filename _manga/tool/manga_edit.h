@@ -20,6 +20,7 @@
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_tools.h"
@@ -36,10 +37,13 @@ namespace vask {
 class CBrushEngine;
 class CBrushEnv;
 
-// A copy of the current brush with its own tip and texture images.
+// A copy of the current brush with its own tip and texture images, and of
+// the brush and shape symmetry rulers.
 struct TPressBrush {
     CBrushInfo m_brush;
     TBrushImages m_images;
+    CSymmetryRuler m_symmetry;
+    CSymmetryRuler m_shapeSymmetry;
 };
 class CMangaDoc;
 class CMangaLayer;
@@ -84,12 +88,16 @@ public:
     // attached to the stroke (nothing attached without a brush), so that the
     // stroke draws with the brush as it was at its press while the panels
     // change or load the shared one, and the engine keeps its per-stroke
-    // state in the copy. The press's brush is used up.
+    // state in the copy. The press's brush is used up. The brush symmetry
+    // the press took (else the current one) is the stroke's too.
     void TakeStrokeBrush();
-    // The current brush and its images as a press queued for the canvas
-    // thread finds them, taken on the GUI thread, where the panels change
-    // them; null without a current brush.
+    const CSymmetryRuler& GetStrokeSymmetry() const { return m_strokeSymmetry; }
+    // The current brush and its images, and the symmetry rulers, as a press
+    // queued for the canvas thread finds them, taken on the GUI thread, where
+    // the panels and option bars change them; null without a current brush.
     std::shared_ptr<TPressBrush> TakePressBrush() const;
+    // The shape symmetry of the press being run, else the current one.
+    const CSymmetryRuler& GetPressShapeSymmetry() const;
     // The brush of the press being run (canvas thread), or none.
     void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
     CBrushInfo* GetPressBrush() const { return m_pressBrush ? &m_pressBrush->m_brush : nullptr; }
@@ -401,6 +409,7 @@ private:
     std::unique_ptr<CBrushEngine> m_brushEngine;
     CBrushInfo m_strokeBrush;
     TBrushImages m_strokeImages;
+    CSymmetryRuler m_strokeSymmetry;
     std::shared_ptr<TPressBrush> m_pressBrush;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};

@@ -10,6 +10,7 @@
 #include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
@@ -387,6 +388,106 @@ TEST_F(CanvasStrokesThreadsTest, CloneStrokesQueuedBehindAnotherViewKeepTheSourc
     EXPECT_EQ(m_base.m_brush.GetCloneOffsetY(), 0);
     EXPECT_NE(PixelPrint(a.Pixels()), painted);
     EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+}
+
+
+// The process-wide symmetry rulers, put back to none at the end of the test.
+struct TSymmetryScope {
+    ~TSymmetryScope()
+    {
+        GetBrushSymmetry() = CSymmetryRuler();
+        GetShapeSymmetry() = CSymmetryRuler();
+    }
+};
+
+CSymmetryRuler Symmetry(int32_t mode, int32_t divisions)
+{
+    CSymmetryRuler ruler;
+    ruler.m_mode = mode;
+    ruler.m_divisions = divisions;
+    return ruler;
+}
+
+// The option bar replaces the brush symmetry after a press was queued
+// behind another view's stroke, and again and again while that stroke
+// draws: the stroke draws with the mirror it was pressed with, the next one
+// with the rotation chosen meanwhile.
+TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextStroke)
+{
+    TSymmetryScope restore;
+    const CSymmetryRuler mirror = Symmetry(kSymmetryMirror, 2);
+    const CSymmetryRuler rotation = Symmetry(kSymmetryRotation, 6);
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        GetBrushSymmetry() = mirror;
+        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, LongStroke());
+        GetBrushSymmetry() = rotation;
+        DrawStroke(*alone.m_canvas, ShortStroke());
+        expected = PixelPrint(alone.Layer()->m_image32);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = mirror;
+    const TPenState pen;
+    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueuePressAndMoves(a.m_thread, LongStroke());
+    GetBrushSymmetry() = rotation;
+    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    int count = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        GetBrushSymmetry() = ++count % 2 == 0 ? rotation : CSymmetryRuler();
+        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
+    }));
+    for (int i = 0; i < 20; ++i)
+        GetBrushSymmetry() = i % 2 == 0 ? rotation : CSymmetryRuler();
+    GetBrushSymmetry() = rotation;
+    QueueRelease(a.m_thread, LongStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    QueueStroke(a.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 3);
+}
+
+
+// A filled rectangle dragged while another view holds the document: the
+// option bar turns the shape symmetry off after the drag was queued; the
+// rectangle is filled with its mirror copy as pressed.
+TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(70.0, 60.0), TPointD(100.0, 90.0)};
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetFillRectTool();
+        GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, drag);
+        expected = PixelPrint(alone.Layer()->m_image32);
+        ASSERT_EQ(alone.Undo()->m_index, 1);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillRectTool();
+    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+    const TPenState pen;
+    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueueStroke(a.m_thread, drag);
+    GetShapeSymmetry() = CSymmetryRuler();
+    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 1);
 }
 
 } // namespace
