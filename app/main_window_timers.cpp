@@ -224,6 +224,8 @@ void MainWindow::refreshPanelsForCanvas()
 {
     updateUndoButtons();
     updateToolBarControls();
+    // Each document has its own snap ruler.
+    applySnapButton();
     updateSnapButton();
     AppContext::instance()->updateStatus();
     if (widgetNavi != nullptr)

@@ -392,7 +392,7 @@ uint32_t CMangaCanvas::CheckLongPress()
 uint32_t CMangaCanvas::RefreshSelectionOutline()
 {
     CMangaToolInput* input = m_edit->GetToolInput();
-    const bool quiet = m_edit->GetKeyState()->IsNoKeyHeld() && !m_engine->GetSnapRuler()->IsDragging() &&
+    const bool quiet = m_edit->GetKeyState()->IsNoKeyHeld() && !GetDoc()->GetSnapRuler()->IsDragging() &&
                        m_contacts.size() < 2 && !input->IsMouseDown() && !m_edit->IsBusy() &&
                        !GetDoc()->IsBusy() && !IsStroking();
     if (!quiet)

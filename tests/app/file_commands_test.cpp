@@ -1141,7 +1141,7 @@ protected:
         const bool cmsOn = cms->IsEnabled();
         const bool cmykView = cms->IsCmykView();
         // A saved snap that Saved Snap 1 would load into the ruler the stroke snaps to.
-        vask::CSnapRuler* snap = vask::GetMangaEngine()->GetSnapRuler();
+        vask::CSnapRuler* snap = doc()->GetSnapRuler();
         vask::TSavedSnap saved;
         saved.m_kind = vask::SNAP_RADIAL;
         doc()->GetSavedSnaps().assign(1, saved);

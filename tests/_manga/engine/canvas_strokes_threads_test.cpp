@@ -10,6 +10,7 @@
 #include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/undo/undo_record.h"
@@ -488,6 +489,39 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
 
     EXPECT_EQ(PixelPrint(a.Pixels()), expected);
     EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
+
+// Two documents drawn at once, one with a horizontal parallel ruler: its
+// stroke is drawn along the ruler, the other document's freely, each as on
+// a canvas of its own; the other document's ruler stays off.
+TEST_F(CanvasStrokesThreadsTest, TwoDocumentsDrawnAtOnceEachSnapToTheirOwnRuler)
+{
+    const auto useParallel = [](CMangaDoc* doc) {
+        doc->GetSnapRuler()->SetKind(kSnapParallel);
+        doc->GetSnapRuler()->m_parallelAngle = 0.0;
+    };
+    std::string snappedAlone;
+    {
+        TStrokeCanvas alone(4);
+        useParallel(alone.Doc());
+        DrawStroke(*alone.m_canvas, LongStroke());
+        snappedAlone = PixelPrint(alone.Layer()->m_image32);
+    }
+    int32_t records = 0;
+    const std::string freeAlone = DrawnAlone({ShortStroke()}, records);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), nullptr);
+    useParallel(a.m_canvas->GetDoc());
+    QueueStroke(a.m_thread, LongStroke());
+    QueueStroke(b.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), snappedAlone);
+    EXPECT_EQ(PixelPrint(b.Pixels()), freeAlone);
+    EXPECT_TRUE(b.m_canvas->GetDoc()->GetSnapRuler()->IsOff());
 }
 
 } // namespace
