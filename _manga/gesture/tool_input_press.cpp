@@ -280,8 +280,7 @@ void CMangaToolInput::ClearCurveOutline()
 {
     if (!m_owner->GetToolState()->IsCurveBrush(m_owner->GetEnv()))
         return;
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-    GetSegmentList().Clear();
+    m_owner->GetView()->GetSegments().Clear();
 }
 
 } // namespace vask
