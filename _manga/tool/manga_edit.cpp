@@ -241,15 +241,24 @@ uint32_t CMangaEdit::EndStroke(const TPenSample& sample)
 
 bool CMangaEdit::IsTabletPathBlocked() const
 {
+    return IsTabletPathBlockedWith(GetBrushSymmetry(), m_env->GetStrokeBrush());
+}
+
+bool CMangaEdit::IsStrokeTabletPathBlocked() const
+{
+    return IsTabletPathBlockedWith(m_strokeSymmetry, m_stroke.GetBrush());
+}
+
+bool CMangaEdit::IsTabletPathBlockedWith(const CSymmetryRuler& symmetry, const CBrushInfo* brush) const
+{
     const CMangaSettings* settings = GetSettings();
     const CMangaDoc* doc = GetDoc();
     if (settings != nullptr && (settings->m_docCoordStroke != 0 || settings->m_eventThread != 0))
         return true;
     if (m_rulerPress || (doc != nullptr && doc->GetSnapRuler() != nullptr && doc->GetSnapRuler()->IsDragging()))
         return true;
-    if (GetBrushSymmetry().m_mode != kSymmetryOff)
+    if (symmetry.m_mode != kSymmetryOff)
         return true;
-    const CBrushInfo* brush = m_env->GetStrokeBrush();
     if (brush == nullptr)
         return false;
     const int32_t type = brush->GetType();

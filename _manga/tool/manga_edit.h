@@ -239,7 +239,12 @@ public:
     // place into the document sample the tools got; ended is set when a
     // zero-pressure sample ended the stroke.
     uint32_t TabletSample(TPenSample& sample, bool& ended);
+    // The tablet path is off: threaded or document-coordinate strokes, a
+    // ruler pressed or dragged, symmetry on, or a brush the path cannot draw;
+    // by the current symmetry and brush, or (on the thread feeding a stroke)
+    // by those the stroke took at its press.
     bool IsTabletPathBlocked() const;
+    bool IsStrokeTabletPathBlocked() const;
     bool IsPenInProximity() const;
     bool IsSubpixelTablet() const;
     // Where the stroke being drawn is fed from: 0 no stroke, 1 pointer
@@ -351,6 +356,7 @@ public:
     uint32_t CommitPolyline();
 
 private:
+    bool IsTabletPathBlockedWith(const CSymmetryRuler& symmetry, const CBrushInfo* brush) const;
     // The cursor being chosen for the current layer.
     struct TCursorChoice {
         CMangaLayer* m_layer = nullptr;

@@ -524,5 +524,45 @@ TEST_F(CanvasStrokesThreadsTest, TwoDocumentsDrawnAtOnceEachSnapToTheirOwnRuler)
     EXPECT_TRUE(b.m_canvas->GetDoc()->GetSnapRuler()->IsOff());
 }
 
+
+// A finger stroke of direct calls on view A, pressed while view B holds the
+// document, is queued behind B's stroke; the option bar turns the symmetry
+// off meanwhile: the finger's stroke draws with the mirror of its press.
+TEST_F(CanvasStrokesThreadsTest, ADirectPressQueuedBehindAnotherViewDrawsWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    m_base.m_engine->SetSingleTouchPaint(true);
+    const int32_t finger = 7;
+    const CSymmetryRuler mirror = Symmetry(kSymmetryMirror, 2);
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.m_engine->SetSingleTouchPaint(true);
+        GetBrushSymmetry() = mirror;
+        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, ShortStroke(), finger, kContactTouch);
+        expected = PixelPrint(alone.Layer()->m_image32);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = mirror;
+    const TPenState pen;
+    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    const std::vector<TPointD> points = ShortStroke();
+    a.m_thread.DirectPress(points.front().x, points.front().y, pen, finger, kContactTouch);
+    ASSERT_TRUE(a.m_thread.IsBusy());
+    GetBrushSymmetry() = CSymmetryRuler();
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    a.m_thread.DirectRelease(points.back().x, points.back().y, pen, finger, kContactTouch);
+    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 2);
+}
+
 } // namespace
 } // namespace vask
