@@ -82,6 +82,9 @@ void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points, int32_
     canvas.PenUp(points.back().x, points.back().y, pen, pointerId, kind);
 }
 
+// Where a view holds the document with its pen down.
+const TPointD kHoldPoint(380.0, 280.0);
+
 // A canvas window over the stroke canvas's engine: a new document, or a
 // second view of another window's document.
 struct TWindow {
@@ -96,6 +99,10 @@ struct TWindow {
         m_thread.SetCanvas(m_canvas.get());
     }
     CMangaUndo* Undo() const { return m_canvas->GetHolder()->GetUndo(); }
+    // The pen pressed at the hold point through the window's direct calls:
+    // the document is this view's until LetGo, other views' events queue.
+    void Hold() { m_thread.DirectPress(kHoldPoint.x, kHoldPoint.y, TPenState(), -1, kContactMouse); }
+    void LetGo() { m_thread.DirectRelease(kHoldPoint.x, kHoldPoint.y, TPenState(), -1, kContactMouse); }
     const CImageTile32& Pixels() const
     {
         const CMangaDoc* doc = m_canvas->GetDoc();
@@ -318,7 +325,6 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStro
 // its key mode, a plain press then sets the offset, which later strokes keep.
 const uint32_t kKeyModeCloneSource = 5;
 const TPointD kCloneSource(60.0, 70.0);
-const TPointD kCloneHold(380.0, 280.0);
 
 std::vector<TPointD> CloneStroke(double y)
 {
@@ -351,7 +357,7 @@ TEST_F(CanvasStrokesThreadsTest, CloneStrokesQueuedBehindAnotherViewKeepTheSourc
         DrawStroke(*alone.m_canvas, LongStroke());
         alone.ToolState()->SetCloneTool();
         // The other view's press, with no source of its own.
-        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
         alone.Edit()->SetKeyMode(kKeyModeCloneSource);
         DrawStroke(*alone.m_canvas, {kCloneSource});
         alone.Edit()->SetKeyMode(0);
@@ -370,12 +376,11 @@ TEST_F(CanvasStrokesThreadsTest, CloneStrokesQueuedBehindAnotherViewKeepTheSourc
     m_base.ToolState()->SetCloneTool();
     PickCloneSource(a.m_thread, a.m_canvas->GetEdit());
 
-    const TPenState pen;
-    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.Hold();
     ASSERT_TRUE(b.m_canvas->IsMouseDown());
     QueueStroke(a.m_thread, CloneStroke(200.0));
     QueueStroke(a.m_thread, CloneStroke(215.0));
-    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.LetGo();
     // Meanwhile other windows' presses take their copies of the shared brush.
     const auto drained = [&] { return a.m_thread.IsDrained() && !a.m_thread.IsBusy(); };
     EXPECT_TRUE(WaitUntil([&] {
@@ -422,7 +427,7 @@ TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextS
     {
         TStrokeCanvas alone(4);
         GetBrushSymmetry() = mirror;
-        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
         DrawStroke(*alone.m_canvas, LongStroke());
         GetBrushSymmetry() = rotation;
         DrawStroke(*alone.m_canvas, ShortStroke());
@@ -432,12 +437,11 @@ TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextS
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     GetBrushSymmetry() = mirror;
-    const TPenState pen;
-    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.Hold();
     ASSERT_TRUE(b.m_canvas->IsMouseDown());
     QueuePressAndMoves(a.m_thread, LongStroke());
     GetBrushSymmetry() = rotation;
-    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.LetGo();
     int count = 0;
     EXPECT_TRUE(WaitUntil([&] {
         GetBrushSymmetry() = ++count % 2 == 0 ? rotation : CSymmetryRuler();
@@ -468,7 +472,7 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
         TStrokeCanvas alone(4);
         alone.ToolState()->SetFillRectTool();
         GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
-        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
         DrawStroke(*alone.m_canvas, drag);
         expected = PixelPrint(alone.Layer()->m_image32);
         ASSERT_EQ(alone.Undo()->m_index, 1);
@@ -478,12 +482,11 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     m_base.ToolState()->SetFillRectTool();
     GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
-    const TPenState pen;
-    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.Hold();
     ASSERT_TRUE(b.m_canvas->IsMouseDown());
     QueueStroke(a.m_thread, drag);
     GetShapeSymmetry() = CSymmetryRuler();
-    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.LetGo();
     ASSERT_TRUE(WaitDrained(a.m_thread));
     m_base.ToolState()->SetBrushTool();
 
@@ -539,7 +542,7 @@ TEST_F(CanvasStrokesThreadsTest, ADirectPressQueuedBehindAnotherViewDrawsWithIts
         TStrokeCanvas alone(4);
         alone.m_engine->SetSingleTouchPaint(true);
         GetBrushSymmetry() = mirror;
-        DrawStroke(*alone.m_canvas, {kCloneHold});
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
         DrawStroke(*alone.m_canvas, ShortStroke(), finger, kContactTouch);
         expected = PixelPrint(alone.Layer()->m_image32);
     }
@@ -548,7 +551,7 @@ TEST_F(CanvasStrokesThreadsTest, ADirectPressQueuedBehindAnotherViewDrawsWithIts
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     GetBrushSymmetry() = mirror;
     const TPenState pen;
-    b.m_thread.DirectPress(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.Hold();
     ASSERT_TRUE(b.m_canvas->IsMouseDown());
     const std::vector<TPointD> points = ShortStroke();
     a.m_thread.DirectPress(points.front().x, points.front().y, pen, finger, kContactTouch);
@@ -557,7 +560,7 @@ TEST_F(CanvasStrokesThreadsTest, ADirectPressQueuedBehindAnotherViewDrawsWithIts
     for (size_t i = 1; i < points.size(); ++i)
         a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
     a.m_thread.DirectRelease(points.back().x, points.back().y, pen, finger, kContactTouch);
-    b.m_thread.DirectRelease(kCloneHold.x, kCloneHold.y, pen, -1, kContactMouse);
+    b.LetGo();
     ASSERT_TRUE(WaitDrained(a.m_thread));
 
     EXPECT_EQ(PixelPrint(a.Pixels()), expected);
