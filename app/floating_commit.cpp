@@ -136,7 +136,7 @@ void MainWindow::setToolIndex(bool selectionPaint, int previousTool, bool rebuil
         vask::CMangaCanvas* manga = canvas->mangaCanvas();
         manga->GetEdit()->UpdateInfoText();
         AppContext::instance()->updateStatus();
-        const bool ruler = vask::GetMangaEngine()->GetSnapRuler()->GetKind() != 0;
+        const bool ruler = manga->GetDoc()->GetSnapRuler()->GetKind() != 0;
         if (!ruler && previousTool == 15)
             rebuildView = true;
         manga->CommitFloating(true);

@@ -47,6 +47,7 @@ class WidgetCanvas;
 namespace vask {
 class CMangaDoc;
 class CMangaLayer;
+class CSnapRuler;
 struct TSavedSnap;
 } // namespace vask
 class WidgetCentral;
@@ -107,6 +108,9 @@ public:
     // there is none or it holds another widget. Looked up on every call.
     WidgetCanvas* currentCanvas() const override;
     WidgetCentral* widgetCentral() const override { return central; }
+    // The snap ruler of the current canvas's document, which the Snap menu
+    // and buttons show and set; the engine's while no canvas is current.
+    vask::CSnapRuler* snapRuler() const;
 
     // Hands the text to the application context's status line.
     void setStatusText(const QString& text);

@@ -11,6 +11,7 @@
 #include "_manga/core/timing.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/canvas/manga_view.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
@@ -160,7 +161,7 @@ void MainWindow::timerIdleRepaint()
     WidgetCanvas* canvas = currentCanvas();
     if (!idleRepaintAllowed(canvas))
         return;
-    vask::GetSegmentList().Clear();
+    canvas->mangaCanvas()->GetView()->GetSegments().Clear();
     const uint32_t t0 = nowMs();
     if (canvas->mangaCanvas()->UpdateIdleOutline()) {
         canvas->repaint();
@@ -224,6 +225,8 @@ void MainWindow::refreshPanelsForCanvas()
 {
     updateUndoButtons();
     updateToolBarControls();
+    // Each document has its own snap ruler.
+    applySnapButton();
     updateSnapButton();
     AppContext::instance()->updateStatus();
     if (widgetNavi != nullptr)

@@ -444,7 +444,7 @@ void MainWindow::updateSelectMenu()
 
 void MainWindow::updateSnapMenu()
 {
-    vask::CSnapRuler* ruler = engine()->GetSnapRuler();
+    vask::CSnapRuler* ruler = snapRuler();
     const int32_t kind = ruler->GetKind();
     QAction* const kinds[] = {ui->action_SnapOff,    ui->action_SnapParallel, ui->action_SnapCrisscross,
                               ui->action_SnapFour,   ui->action_SnapRadial,   ui->action_SnapCircle,

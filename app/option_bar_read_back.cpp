@@ -177,7 +177,7 @@ void MainWindow::readOptionBars()
     const bool gridSnap = (tool->IsFillGroup() && checked(barFillSnapGrid)) ||
                           (tool->IsSelectGroup() && checked(barSelectSnapGrid)) ||
                           (tool->IsGradTool() && checked(barGradSnapGrid));
-    vask::CSnapRuler* ruler = engine->GetSnapRuler();
+    vask::CSnapRuler* ruler = snapRuler();
     if (ruler->IsGridSnapOff() == gridSnap)
         ruler->SetGridSnap(gridSnap ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/canvas/manga_view.h"
+#include "_manga/document/manga_doc.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/edit/brush_along_shape.h"
 #include "_manga/tool/edit_frame.h"
@@ -15,14 +16,12 @@
 
 #include <cmath>
 
-namespace {
-
-vask::CSnapRuler* snapRuler()
+vask::CSnapRuler* MainWindow::snapRuler() const
 {
-    return vask::GetMangaEngine()->GetSnapRuler();
+    WidgetCanvas* canvas = currentCanvas();
+    return canvas != nullptr ? canvas->mangaCanvas()->GetDoc()->GetSnapRuler()
+                             : vask::GetMangaEngine()->GetSnapRuler();
 }
-
-} // namespace
 
 void MainWindow::onSnap(int number)
 {

@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include "_manga/engine/manga_canvas.h"
-#include "_manga/engine/manga_engine.h"
 #include "_manga/ruler/saved_snap.h"
 #include "_manga/document/manga_doc.h"
 #include "dialogs/dialog_snap.h"
@@ -42,7 +41,7 @@ void MainWindow::saveSnapSet()
     dialog->m_editName->setFocus(Qt::OtherFocusReason);
     if (dialog->exec() == QDialog::Accepted) {
         vask::TSavedSnap snap;
-        snap.FromRuler(*vask::GetMangaEngine()->GetSnapRuler());
+        snap.FromRuler(*snapRuler());
         snap.m_name = dialog->m_editName->text().toStdU16String();
         std::vector<vask::TSavedSnap>& sets = snapSetsOf(canvas);
         sets.insert(sets.begin(), snap);
@@ -66,7 +65,7 @@ void MainWindow::loadSnap(int index)
         sets.erase(sets.begin() + index);
         sets.insert(sets.begin(), snap);
     }
-    snap.ToRuler(*vask::GetMangaEngine()->GetSnapRuler());
+    snap.ToRuler(*snapRuler());
     applySnapButton();
     canvas->onUpdateDirty();
 }

@@ -67,7 +67,7 @@ void WidgetCanvas::paintEvent(QPaintEvent* e)
     }
     const int64_t t0 = vask::GetTimeMs();
     canvas->PaintView(&painter, e);
-    vask::PaintDebugShapes(&painter);
+    vask::PaintDebugShapes(&painter, view->GetSegments());
     if (isBrushCursorShown() || centredPreview) {
         drawBrushCursor(&painter, centredPreview);
         centredPreview = false;

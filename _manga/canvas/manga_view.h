@@ -24,6 +24,7 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_view.h"
 #include "_manga/image/reusable_image.h"
+#include "_manga/raster/overlay_segments.h"
 
 #include <cstdint>
 #include <functional>
@@ -286,6 +287,8 @@ public:
     std::mutex& GetViewMutex() { return m_mutex; }
     // The display image the window paints (read it under the view mutex).
     CImageView* GetDisplayImage() { return &m_viewImage; }
+    // The guides the tools of this view list for its window to paint.
+    COverlaySegments& GetSegments() { return m_segments; }
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -408,6 +411,7 @@ private:
     QAbstractSlider* m_scrollH; // not owned
     QAbstractSlider* m_scrollV; // not owned
     CImageDirtyList m_dirtyList;
+    COverlaySegments m_segments;
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned

@@ -113,7 +113,7 @@ void FillBand(CMangaEdit* edit, CMangaLayer* layer, const std::vector<TPointD>& 
     TPolygonList band(2);
     GetOffsetOutlines(band[0], band[1], outline, env->m_shapeWidth, true);
     const TRasterParam param = ShapeRaster(env->m_fillAA, false);
-    const CSymmetryRuler& symmetry = GetShapeSymmetry();
+    const CSymmetryRuler& symmetry = edit->GetPressShapeSymmetry();
     FillCopies(edit, layer, symmetry, colour, [&](CImageTile8& coverage, int32_t copy) {
         if (outline.empty())
             return;
@@ -222,7 +222,7 @@ void AddRect(CMangaEdit* edit, double x, double y, double w, double h, double vw
         return;
     const CBrushEnv* env = edit->GetEnv();
     const double angle = ViewAngle(edit);
-    const CSymmetryRuler& symmetry = GetShapeSymmetry();
+    const CSymmetryRuler& symmetry = edit->GetPressShapeSymmetry();
     if (IsPixelTarget(layer)) {
         if (symmetry.GetCopyCount() == 1 && angle == 0 && !env->m_fillRounded) {
             FillCopies(edit, layer, symmetry, colour, [&](CImageTile8& coverage, int32_t) {
@@ -264,8 +264,8 @@ void AddEllipse(CMangaEdit* edit, double x, double y, double w, double h, double
             polygon.SetEllipse(x + w / 2, y + h / 2, vw, vh, angle);
         else
             polygon.SetEllipse(x + w / 2, y + h / 2, w, h, 0);
-        FillOutline(edit, layer, GetShapeSymmetry(), polygon.m_points, ShapeRaster(env->m_fillAA, false), colour,
-                    opacity);
+        FillOutline(edit, layer, edit->GetPressShapeSymmetry(), polygon.m_points, ShapeRaster(env->m_fillAA, false),
+                    colour, opacity);
     } else if (IsVectorTarget(layer) && w * h != 0) {
         CVectorObject* object =
             InsertShapeObject(edit, layer, "Add (Ellipse)", kNameEllipse, colour, opacity, env->m_fillAA);
@@ -288,8 +288,8 @@ void AddSuperEllipse(CMangaEdit* edit, double x, double y, double w, double h, d
         polygon.SetSuperellipse(x + w / 2, y + h / 2, vw, vh, exponent, angle);
     else
         polygon.SetSuperellipse(x + w / 2, y + h / 2, w, h, exponent, 0);
-    FillOutline(edit, layer, GetShapeSymmetry(), polygon.m_points, ShapeRaster(edit->GetEnv()->m_fillAA, false),
-                colour, opacity);
+    FillOutline(edit, layer, edit->GetPressShapeSymmetry(), polygon.m_points,
+                ShapeRaster(edit->GetEnv()->m_fillAA, false), colour, opacity);
 }
 
 void AddRectFrame(CMangaEdit* edit, double x, double y, double w, double h, double vw, double vh, int32_t colour,
@@ -329,7 +329,7 @@ void AddPolygon(CMangaEdit* edit, std::vector<TPointD>& points, int32_t colour, 
         }
         CSymmetryRuler symmetry;
         if (edit->GetToolState()->IsFillPolygon())
-            symmetry = GetShapeSymmetry();
+            symmetry = edit->GetPressShapeSymmetry();
         FillOutline(edit, layer, symmetry, outline, ShapeRaster(aa, !env->m_fillEvenOdd), colour, opacity);
     } else if (IsVectorTarget(layer)) {
         CVectorObject* object = InsertShapeObject(edit, layer, "Add (Polygon)", kNamePolygon, colour, opacity, aa);
@@ -356,8 +356,8 @@ void AddLine(CMangaEdit* edit, std::vector<TPointD>& points, int32_t colour, int
     if (IsPixelTarget(layer)) {
         CPolygon polygon;
         polygon.SetThickLine(points, env->m_shapeWidth);
-        FillOutline(edit, layer, GetShapeSymmetry(), polygon.m_points, ShapeRaster(env->m_fillAA, true), colour,
-                    opacity);
+        FillOutline(edit, layer, edit->GetPressShapeSymmetry(), polygon.m_points, ShapeRaster(env->m_fillAA, true),
+                    colour, opacity);
     } else if (IsVectorTarget(layer)) {
         CVectorObject* object = InsertShapeObject(edit, layer, "Add (Line)", kNameLine, colour, opacity, env->m_fillAA);
         if (object != nullptr) {

@@ -166,7 +166,7 @@ void BrushAlongShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool 
                          transform->GetZoom());
     engine.SetAreaOrigin(layer->GetOfsX(), layer->GetOfsY());
     engine.SetProtectAlpha(layer->IsProtectAlpha() ? 1 : 0);
-    engine.SetSymmetry(GetBrushSymmetry());
+    engine.SetSymmetry(edit->GetStrokeSymmetry());
     engine.StartStrokeClock();
     BuildShapeSamples(stroke, points, fade, smooth, layer->GetOfsX(), layer->GetOfsY());
     view->GetLastStroke() = stroke;

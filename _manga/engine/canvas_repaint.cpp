@@ -34,10 +34,10 @@ QPen SegmentPen(uint32_t colour)
 
 } // namespace
 
-int PaintDebugShapes(QPainter* painter)
+int PaintDebugShapes(QPainter* painter, COverlaySegments& segments)
 {
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-    TSegmentList& list = GetSegmentList();
+    std::lock_guard<std::recursive_mutex> lock(segments.GetMutex());
+    TSegmentList& list = segments.GetList();
     const int count = list.GetCount();
     for (const TSegmentLine& line : list.m_lines) {
         painter->setPen(SegmentPen(line.colour));
@@ -51,7 +51,7 @@ int PaintDebugShapes(QPainter* painter)
         painter->setPen(SegmentPen(point.colour));
         painter->drawPoint(point.x, point.y);
     }
-    SaveSegmentList();
+    segments.Save();
     list.Clear();
     return count;
 }

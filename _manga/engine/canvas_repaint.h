@@ -5,11 +5,13 @@ class QPainter;
 
 namespace vask {
 
-// Paints the current overlay segments (lines, ellipses drawn with width - 1
+class COverlaySegments;
+
+// Paints a view's current overlay segments (lines, ellipses drawn with width - 1
 // and height - 1 of their box, points), each with a pen of its own colour,
 // then keeps them as the previous set and empties the current one. Returns
-// the number of segments found. Holds the segment-list mutex meanwhile: a
+// the number of segments found. Holds the segments' mutex meanwhile: a
 // caller that holds the view mutex takes it first.
-int PaintDebugShapes(QPainter* painter);
+int PaintDebugShapes(QPainter* painter, COverlaySegments& segments);
 
 } // namespace vask

@@ -101,14 +101,13 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
         m_canvas->PenMove(x, y, pen, pointerId, contactKind);
         return;
     }
-    TCanvasEvent event = MakeEvent(kind, x, y, pen, pointerId, contactKind);
-    if (kind == kCanvasPress)
-        event.m_brush = m_canvas->GetEdit()->TakePressBrush();
-    Append(event);
+    Append(MakeEvent(kind, x, y, pen, pointerId, contactKind));
 }
 
-void VornelCanvasThread::Append(const TCanvasEvent& event)
+void VornelCanvasThread::Append(TCanvasEvent event)
 {
+    if (event.m_kind == kCanvasPress)
+        event.m_brush = m_canvas->GetEdit()->TakePressBrush();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_queue.empty() && GetTurns() != nullptr)

@@ -174,7 +174,9 @@ private:
     // down holds the document's line like queued events, until
     // the direct call that ends it.
     void HoldTurnWhileDrawing();
-    void Append(const TCanvasEvent& event);
+    // A press takes the current brush and symmetry rulers as they are now
+    // (GUI thread), whether a pointer press or a direct call queued.
+    void Append(TCanvasEvent event);
     void StartWorker();
     // The line of the canvas's document; null without a document.
     CDrawingTurns* GetTurns() const;

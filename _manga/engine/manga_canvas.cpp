@@ -263,7 +263,7 @@ uint32_t CMangaCanvas::PenUp(double x, double y, const TPenState& pen, int32_t p
     if (m_gestureActive && m_contacts.size() < 3)
         GestureEnd();
     RemoveContact(pointerId);
-    GetSegmentList().Clear();
+    m_view->GetSegments().Clear();
     if (m_contacts.empty() && ElapsedMs(m_firstContactTime, now) < kTapMs)
         flags |= TapFlags();
     return flags;
@@ -398,7 +398,7 @@ uint32_t CMangaCanvas::CheckLongPress()
 uint32_t CMangaCanvas::RefreshSelectionOutline()
 {
     CMangaToolInput* input = m_edit->GetToolInput();
-    const bool quiet = m_edit->GetKeyState()->IsNoKeyHeld() && !m_engine->GetSnapRuler()->IsDragging() &&
+    const bool quiet = m_edit->GetKeyState()->IsNoKeyHeld() && !GetDoc()->GetSnapRuler()->IsDragging() &&
                        m_contacts.size() < 2 && !input->IsMouseDown() && !m_edit->IsBusy() &&
                        !GetDoc()->IsBusy() && !IsStroking();
     if (!quiet)
@@ -411,8 +411,9 @@ uint32_t CMangaCanvas::RefreshSelectionOutline()
         y = static_cast<int32_t>(y + session->GetOffsetY());
     }
     {
-        std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-        GetSegmentList().m_points.clear();
+        COverlaySegments& segments = m_view->GetSegments();
+        std::lock_guard<std::recursive_mutex> lock(segments.GetMutex());
+        segments.GetList().m_points.clear();
     }
     return m_view->GetViewControl()->DrawSelectionOutline(g_outlinePhase++, x, y, input->IsSelectionMove()) ? 1 : 0;
 }
@@ -435,7 +436,7 @@ bool CMangaCanvas::UpdateIdleOutline()
         const CMangaToolInput* input = m_edit->GetToolInput();
         box = TRect(static_cast<int32_t>(input->GetLastX()) - d / 2, static_cast<int32_t>(input->GetLastY()) - d / 2, d,
                     d);
-        AddSegmentEllipse(box.x, box.y, box.x + d, box.y + d);
+        m_view->GetSegments().AddEllipse(box.x, box.y, box.x + d, box.y + d);
     }
     const bool changed = !(box == m_idleOutline);
     m_idleOutline = box;

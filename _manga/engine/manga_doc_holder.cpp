@@ -10,7 +10,7 @@
 namespace vask {
 
 CMangaDocHolder::CMangaDocHolder(CMangaEngine* engine)
-    : m_doc(engine->NewDocument()), m_undo(new CMangaUndo(m_doc)), m_stamp(0)
+    : m_doc(engine->NewDocument(&m_snapRuler)), m_undo(new CMangaUndo(m_doc)), m_stamp(0)
 {
 }
 

@@ -1,11 +1,12 @@
-// One open document with its undo stack, its stamp and the line of the
-// canvas threads drawing on it. Every canvas window showing the document
+// One open document with its undo stack, its stamp, its drawing rulers and
+// the line of the canvas threads drawing on it. Every canvas window showing the document
 // uses the same holder; the engine's registry or its own clipboard owns it.
 // The holder lists the canvases that show the document (GUI thread), so that
 // a caller can ask whether any of them draws.
 #pragma once
 
 #include "_manga/engine/drawing_turns.h"
+#include "_manga/ruler/snap_ruler.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,8 @@ class CMangaUndo;
 
 class CMangaDocHolder {
 public:
-    // A new document over the engine's parts and an undo stack for it; stamp 0.
+    // A new document over the engine's parts and this holder's snap ruler,
+    // and an undo stack for it; stamp 0.
     explicit CMangaDocHolder(CMangaEngine* engine);
     // The undo stack first, then the document.
     ~CMangaDocHolder();
@@ -28,6 +30,9 @@ public:
 
     CMangaDoc* GetDoc() const { return m_doc; }
     CMangaUndo* GetUndo() const { return m_undo; }
+    // The document's own snap ruler: two documents drawn at once on their
+    // canvas threads each read and change only their own.
+    CSnapRuler* GetSnapRuler() { return &m_snapRuler; }
     // Deletes the held document and takes doc (ownership passes); the undo
     // stack works on it from now on and keeps its records.
     void SetDocument(CMangaDoc* doc);
@@ -50,7 +55,8 @@ public:
     CDrawingTurns& GetDrawingTurns() { return m_turns; }
 
 private:
-    CMangaDoc* m_doc;   // owned
+    CSnapRuler m_snapRuler; // before the document, which refers to it
+    CMangaDoc* m_doc;       // owned
     CMangaUndo* m_undo; // owned
     uint32_t m_stamp;
     std::vector<CMangaCanvas*> m_canvases; // not owned

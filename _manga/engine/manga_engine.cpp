@@ -43,9 +43,9 @@ CMangaEngine::~CMangaEngine()
     m_ownClipboard.Clear();
 }
 
-CMangaDoc* CMangaEngine::NewDocument()
+CMangaDoc* CMangaEngine::NewDocument(CSnapRuler* snapRuler)
 {
-    return new CMangaDoc(&m_toolState, &m_brushEnv, &m_snapRuler, &m_settings);
+    return new CMangaDoc(&m_toolState, &m_brushEnv, snapRuler, &m_settings);
 }
 
 // ---- document registry ----

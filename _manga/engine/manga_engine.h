@@ -1,13 +1,14 @@
 // The root object of the core: the parts all documents use together (tool
-// state, snap ruler, brush environment, settings record, tablet pen state),
-// a registry of up to 32 open documents with reference counts, and the
+// state, brush environment, settings record, tablet pen state), the snap
+// ruler of no document (each document has its own, kept by its holder), a
+// registry of up to 32 open documents with reference counts, and the
 // program's own multi-layer clipboard. The process-wide engine comes from
 // GetMangaEngine; the reference-image viewer, the preset-canvas store and the
 // benchmarks build private engines of their own.
 //
 // GUI thread only, no lock; while a canvas's event thread is busy it uses the
-// tool state, brush environment and snap ruler, and the commands that would
-// change them do nothing.
+// tool state, brush environment and its document's snap ruler, and the
+// commands that would change them do nothing.
 #pragma once
 
 #include "_manga/brush/brush_env.h"
@@ -42,14 +43,17 @@ public:
     CMangaEngine& operator=(const CMangaEngine&) = delete;
 
     CToolState* GetToolState() { return &m_toolState; }
+    // The snap ruler of no document: what the Snap menu shows and sets while
+    // no document window is current.
     CSnapRuler* GetSnapRuler() { return &m_snapRuler; }
     CBrushEnv* GetBrushEnv() { return &m_brushEnv; }
     CMangaSettings* GetSettings() { return &m_settings; }
     CTabletState* GetTablet() { return &m_tablet; }
     COwnClipboard* GetOwnClipboard() { return &m_ownClipboard; }
 
-    // A document over this engine's parts; the caller owns it.
-    CMangaDoc* NewDocument();
+    // A document over this engine's parts and the snap ruler given (which
+    // must outlive it); the caller owns it.
+    CMangaDoc* NewDocument(CSnapRuler* snapRuler);
 
     // ---- document registry ----
     // A slot is free.

@@ -143,14 +143,14 @@ uint32_t CMangaToolInput::PressCloneSource()
     }
     if (!m_cloneAwaiting || !IsNoKeyHeld())
         return 0;
-    m_cloneDstX = RoundToPixel(m_pressDocPoint.x);
-    m_cloneDstY = RoundToPixel(m_pressDocPoint.y);
+    m_cloneOffsetX = m_cloneSrcX - RoundToPixel(m_pressDocPoint.x);
+    m_cloneOffsetY = m_cloneSrcY - RoundToPixel(m_pressDocPoint.y);
+    m_cloneOffsetSet = true;
     m_cloneAwaiting = false;
-    // The shared brush keeps the offset; the stroke this press began draws with it too.
-    for (CBrushInfo* brush : {m_owner->GetEnv()->GetStrokeBrush(), m_owner->GetTools()->GetBrush()}) {
-        if (brush != nullptr)
-            brush->SetCloneOffset(m_cloneSrcX - m_cloneDstX, m_cloneSrcY - m_cloneDstY);
-    }
+    // The stroke this press began draws with it too; a later one takes it
+    // when it copies its brush.
+    if (m_owner->GetTools()->IsStroking())
+        ApplyCloneOffset(*m_owner->GetStroke().GetBrush());
     return 0;
 }
 
@@ -280,8 +280,7 @@ void CMangaToolInput::ClearCurveOutline()
 {
     if (!m_owner->GetToolState()->IsCurveBrush(m_owner->GetEnv()))
         return;
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-    GetSegmentList().Clear();
+    m_owner->GetView()->GetSegments().Clear();
 }
 
 } // namespace vask

@@ -13,12 +13,6 @@ namespace {
 
 typedef std::lock_guard<std::recursive_mutex> TSegmentLock;
 
-TSegmentList& GetPreviousSegmentList()
-{
-    static TSegmentList previous;
-    return previous;
-}
-
 // v + 1, held at the largest int.
 int32_t NextPixel(int32_t v)
 {
@@ -47,7 +41,6 @@ void AppendRectPass(TSegmentList& list, int64_t x, int64_t y, int64_t w, int64_t
 
 void TSegmentList::Clear()
 {
-    TSegmentLock lock(GetSegmentListMutex());
     m_points.clear();
     m_lines.clear();
     m_ellipses.clear();
@@ -55,46 +48,45 @@ void TSegmentList::Clear()
 
 int TSegmentList::GetCount() const
 {
-    TSegmentLock lock(GetSegmentListMutex());
     return static_cast<int>(m_points.size() + m_lines.size() + m_ellipses.size());
 }
 
-std::recursive_mutex& GetSegmentListMutex()
+void COverlaySegments::Clear()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    TSegmentLock lock(m_mutex);
+    m_current.Clear();
 }
 
-TSegmentList& GetSegmentList()
+int COverlaySegments::GetCount() const
 {
-    static TSegmentList current;
-    return current;
+    TSegmentLock lock(m_mutex);
+    return m_current.GetCount();
 }
 
-void SaveSegmentList()
+void COverlaySegments::Save()
 {
-    TSegmentLock lock(GetSegmentListMutex());
-    GetPreviousSegmentList() = GetSegmentList();
+    TSegmentLock lock(m_mutex);
+    m_previous = m_current;
 }
 
-void RestoreSegmentList()
+void COverlaySegments::Restore()
 {
-    TSegmentLock lock(GetSegmentListMutex());
-    GetSegmentList() = GetPreviousSegmentList();
+    TSegmentLock lock(m_mutex);
+    m_current = m_previous;
 }
 
-void AddSegmentPoint(int32_t x, int32_t y, uint32_t colour)
+void COverlaySegments::AddPoint(int32_t x, int32_t y, uint32_t colour)
 {
-    TSegmentLock lock(GetSegmentListMutex());
-    GetSegmentList().m_points.push_back({x, y, colour});
+    TSegmentLock lock(m_mutex);
+    m_current.m_points.push_back({x, y, colour});
 }
 
-void AddSegmentLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void COverlaySegments::AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const int64_t dx = std::llabs(static_cast<int64_t>(x1) - x2);
     const int64_t dy = std::llabs(static_cast<int64_t>(y1) - y2);
-    TSegmentLock lock(GetSegmentListMutex());
-    std::vector<TSegmentLine>& lines = GetSegmentList().m_lines;
+    TSegmentLock lock(m_mutex);
+    std::vector<TSegmentLine>& lines = m_current.m_lines;
     if (dx > dy)
         lines.push_back({x1, NextPixel(y1), x2, NextPixel(y2), kSegmentWhite});
     else
@@ -102,25 +94,24 @@ void AddSegmentLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     lines.push_back({x1, y1, x2, y2, kSegmentBlack});
 }
 
-void AddSegmentPolyline(const TPolylineD& points)
+void COverlaySegments::AddPolyline(const TPolylineD& points)
 {
-    TSegmentLock lock(GetSegmentListMutex());
+    TSegmentLock lock(m_mutex);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        AddSegmentLine(TruncToInt(points[i].x), TruncToInt(points[i].y), TruncToInt(points[i + 1].x),
-                       TruncToInt(points[i + 1].y));
+        AddLine(TruncToInt(points[i].x), TruncToInt(points[i].y), TruncToInt(points[i + 1].x),
+                TruncToInt(points[i + 1].y));
     }
 }
 
-void AddSegmentRect(int32_t x, int32_t y, int32_t w, int32_t h)
+void COverlaySegments::AddRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     NormalizeRect(x, y, w, h);
-    TSegmentLock lock(GetSegmentListMutex());
-    TSegmentList& list = GetSegmentList();
-    AppendRectPass(list, x, y, w, h, 1, kSegmentWhite);
-    AppendRectPass(list, x, y, w, h, 0, kSegmentBlack);
+    TSegmentLock lock(m_mutex);
+    AppendRectPass(m_current, x, y, w, h, 1, kSegmentWhite);
+    AppendRectPass(m_current, x, y, w, h, 0, kSegmentBlack);
 }
 
-void AddSegmentEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void COverlaySegments::AddEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (x1 > x2)
         std::swap(x1, x2);
@@ -128,8 +119,8 @@ void AddSegmentEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2)
         return;
-    TSegmentLock lock(GetSegmentListMutex());
-    std::vector<TSegmentEllipse>& ellipses = GetSegmentList().m_ellipses;
+    TSegmentLock lock(m_mutex);
+    std::vector<TSegmentEllipse>& ellipses = m_current.m_ellipses;
     ellipses.push_back({x1, y1, x2, y2, kSegmentWhite});
     ellipses.push_back({NextPixel(x1), NextPixel(y1), NextPixel(x2), NextPixel(y2), kSegmentBlack});
 }

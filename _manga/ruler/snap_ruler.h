@@ -1,8 +1,8 @@
-// The drawing rulers of an engine ("snaps"): parallel lines, a crisscross
+// The drawing rulers of a document ("snaps"): parallel lines, a crisscross
 // lattice, a vanishing point, radial lines, concentric circles, a curve (or
 // ellipse), a 3D perspective reference, the grid and the guides; and the
-// switch that snaps pen positions to the grid. One ruler per engine, shared
-// by all its canvases. The tool input projects pen positions onto it and
+// switch that snaps pen positions to the grid. One ruler per document,
+// shared by the canvases that show it. The tool input projects pen positions onto it and
 // edits its points; the view's overlay painter draws it and stores the
 // smoothed curve and the hit rectangles of the curve handles back here.
 #pragma once

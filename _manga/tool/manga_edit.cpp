@@ -57,8 +57,10 @@ void CMangaEdit::TakeStrokeBrush()
     if (brush != nullptr) {
         m_strokeBrush = *brush;
         TakeBrushImages(m_strokeImages, pressed ? pressed->m_images : m_env->GetBrushImages(), m_strokeBrush);
+        m_input.ApplyCloneOffset(m_strokeBrush);
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
+    m_strokeSymmetry = pressed ? pressed->m_symmetry : GetBrushSymmetry();
 }
 
 std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
@@ -69,7 +71,14 @@ std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
     auto pressed = std::make_shared<TPressBrush>();
     pressed->m_brush = *brush;
     TakeBrushImages(pressed->m_images, m_env->GetBrushImages(), pressed->m_brush);
+    pressed->m_symmetry = GetBrushSymmetry();
+    pressed->m_shapeSymmetry = GetShapeSymmetry();
     return pressed;
+}
+
+const CSymmetryRuler& CMangaEdit::GetPressShapeSymmetry() const
+{
+    return m_pressBrush ? m_pressBrush->m_shapeSymmetry : GetShapeSymmetry();
 }
 
 CMangaDoc* CMangaEdit::GetDoc() const
@@ -232,15 +241,24 @@ uint32_t CMangaEdit::EndStroke(const TPenSample& sample)
 
 bool CMangaEdit::IsTabletPathBlocked() const
 {
+    return IsTabletPathBlockedWith(GetBrushSymmetry(), m_env->GetStrokeBrush());
+}
+
+bool CMangaEdit::IsStrokeTabletPathBlocked() const
+{
+    return IsTabletPathBlockedWith(m_strokeSymmetry, m_stroke.GetBrush());
+}
+
+bool CMangaEdit::IsTabletPathBlockedWith(const CSymmetryRuler& symmetry, const CBrushInfo* brush) const
+{
     const CMangaSettings* settings = GetSettings();
     const CMangaDoc* doc = GetDoc();
     if (settings != nullptr && (settings->m_docCoordStroke != 0 || settings->m_eventThread != 0))
         return true;
     if (m_rulerPress || (doc != nullptr && doc->GetSnapRuler() != nullptr && doc->GetSnapRuler()->IsDragging()))
         return true;
-    if (GetBrushSymmetry().m_mode != kSymmetryOff)
+    if (symmetry.m_mode != kSymmetryOff)
         return true;
-    const CBrushInfo* brush = m_env->GetStrokeBrush();
     if (brush == nullptr)
         return false;
     const int32_t type = brush->GetType();

@@ -20,6 +20,7 @@
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_tools.h"
@@ -36,10 +37,13 @@ namespace vask {
 class CBrushEngine;
 class CBrushEnv;
 
-// A copy of the current brush with its own tip and texture images.
+// A copy of the current brush with its own tip and texture images, and of
+// the brush and shape symmetry rulers.
 struct TPressBrush {
     CBrushInfo m_brush;
     TBrushImages m_images;
+    CSymmetryRuler m_symmetry;
+    CSymmetryRuler m_shapeSymmetry;
 };
 class CMangaDoc;
 class CMangaLayer;
@@ -84,12 +88,16 @@ public:
     // attached to the stroke (nothing attached without a brush), so that the
     // stroke draws with the brush as it was at its press while the panels
     // change or load the shared one, and the engine keeps its per-stroke
-    // state in the copy. The press's brush is used up.
+    // state in the copy. The press's brush is used up. The brush symmetry
+    // the press took (else the current one) is the stroke's too.
     void TakeStrokeBrush();
-    // The current brush and its images as a press queued for the canvas
-    // thread finds them, taken on the GUI thread, where the panels change
-    // them; null without a current brush.
+    const CSymmetryRuler& GetStrokeSymmetry() const { return m_strokeSymmetry; }
+    // The current brush and its images, and the symmetry rulers, as a press
+    // queued for the canvas thread finds them, taken on the GUI thread, where
+    // the panels and option bars change them; null without a current brush.
     std::shared_ptr<TPressBrush> TakePressBrush() const;
+    // The shape symmetry of the press being run, else the current one.
+    const CSymmetryRuler& GetPressShapeSymmetry() const;
     // The brush of the press being run (canvas thread), or none.
     void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
     CBrushInfo* GetPressBrush() const { return m_pressBrush ? &m_pressBrush->m_brush : nullptr; }
@@ -231,7 +239,12 @@ public:
     // place into the document sample the tools got; ended is set when a
     // zero-pressure sample ended the stroke.
     uint32_t TabletSample(TPenSample& sample, bool& ended);
+    // The tablet path is off: threaded or document-coordinate strokes, a
+    // ruler pressed or dragged, symmetry on, or a brush the path cannot draw;
+    // by the current symmetry and brush, or (on the thread feeding a stroke)
+    // by those the stroke took at its press.
     bool IsTabletPathBlocked() const;
+    bool IsStrokeTabletPathBlocked() const;
     bool IsPenInProximity() const;
     bool IsSubpixelTablet() const;
     // Where the stroke being drawn is fed from: 0 no stroke, 1 pointer
@@ -343,6 +356,7 @@ public:
     uint32_t CommitPolyline();
 
 private:
+    bool IsTabletPathBlockedWith(const CSymmetryRuler& symmetry, const CBrushInfo* brush) const;
     // The cursor being chosen for the current layer.
     struct TCursorChoice {
         CMangaLayer* m_layer = nullptr;
@@ -401,6 +415,7 @@ private:
     std::unique_ptr<CBrushEngine> m_brushEngine;
     CBrushInfo m_strokeBrush;
     TBrushImages m_strokeImages;
+    CSymmetryRuler m_strokeSymmetry;
     std::shared_ptr<TPressBrush> m_pressBrush;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};

@@ -256,7 +256,7 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
     SRand(static_cast<uint32_t>(GetTimeMs() * 10));
     engine.SetPatternImages(nullptr, nullptr, nullptr);
     engine.SetEraseMode(0);
-    engine.SetSymmetry(GetBrushSymmetry());
+    engine.SetSymmetry(m_owner->GetStrokeSymmetry());
     int32_t drawType = brush->GetType();
     if (m_owner->GetToolState()->IsClone()) {
         if (env->m_patternMode == 0) {

@@ -36,12 +36,6 @@ const double kPlacementStep = 2.0;
 enum { kIconClose = 0, kIconFlip1 = 1, kIconFlip2 = 2, kIconRotate = 3 };
 enum { kGripX = 0, kGripY = 1, kGripBoth = 2 };
 
-void ClearOutlineSegments()
-{
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-    GetSegmentList().Clear();
-}
-
 bool Contains(const TRect& r, int32_t x, int32_t y)
 {
     return r.w > 0 && r.h > 0 && r.Contains(x, y);
@@ -112,7 +106,7 @@ uint32_t CMangaToolInput::PressRuler(int32_t button, bool& handled)
         } else {
             ruler->m_editing = 0;
         }
-        ClearOutlineSegments();
+        m_owner->GetView()->GetSegments().Clear();
         m_owner->GetView()->Update();
         handled = true;
         return kAlignFlag;

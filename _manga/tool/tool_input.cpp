@@ -104,6 +104,12 @@ void CMangaToolInput::SetContact(bool on)
     m_lastEventTime = m_owner->Now();
 }
 
+void CMangaToolInput::ApplyCloneOffset(CBrushInfo& brush) const
+{
+    if (m_cloneOffsetSet)
+        brush.SetCloneOffset(m_cloneOffsetX, m_cloneOffsetY);
+}
+
 void CMangaToolInput::ResetState()
 {
     m_pressActive = false;

@@ -24,6 +24,7 @@
 
 namespace vask {
 
+class CBrushInfo;
 class CMangaEdit;
 class CMangaLayer;
 class CVectorObject;
@@ -189,6 +190,11 @@ public:
     // ---- clone source of the clone stamp ----
     bool IsCloneSourceSet() const { return m_cloneSourceSet; }
     bool IsAwaitingCloneDestination() const { return m_cloneAwaiting; }
+    // Gives a stroke's own brush copy the offset of the clone source this
+    // view picked last (the brush's own offset while it has picked none).
+    // The offset stays for later strokes; the shared brush, which the GUI
+    // thread reads and other windows' presses copy, never holds it.
+    void ApplyCloneOffset(CBrushInfo& brush) const;
 
     // ---- view overlay and previews ----
     // Clicks the view overlay's button under the view point when it is
@@ -428,8 +434,9 @@ private:
     bool m_cloneAwaiting = false;
     int32_t m_cloneSrcX = 0;
     int32_t m_cloneSrcY = 0;
-    int32_t m_cloneDstX = 0;
-    int32_t m_cloneDstY = 0;
+    bool m_cloneOffsetSet = false;
+    int32_t m_cloneOffsetX = 0;
+    int32_t m_cloneOffsetY = 0;
     double m_vectorCentreX = 0.0;
     double m_vectorCentreY = 0.0;
     bool m_layerMoveDrag = false;

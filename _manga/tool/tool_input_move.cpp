@@ -104,7 +104,7 @@ void CMangaToolInput::SmoothPoint(double& x, double& y, double& pressure) const
     if (m_trail.DistanceTo(x, y) > kSmoothingDistance)
         return;
     const int32_t samples = m_owner->GetStroke().GetCount();
-    if (!m_owner->IsTabletPathBlocked()) {
+    if (!m_owner->IsStrokeTabletPathBlocked()) {
         if (samples > 1)
             m_trail.Average3(x, y, pressure);
     } else if (samples >= 1) {

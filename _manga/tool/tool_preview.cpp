@@ -26,10 +26,10 @@ const int32_t kBrushModeRect = 4;
 const int32_t kBrushModeEllipse = 5;
 const int32_t kBrushModeSuperEllipse = 6;
 
-void AddLine(const TPointD& a, const TPointD& b)
+void AddLine(COverlaySegments& segments, const TPointD& a, const TPointD& b)
 {
-    AddSegmentLine(static_cast<int32_t>(a.x), static_cast<int32_t>(a.y), static_cast<int32_t>(b.x),
-                   static_cast<int32_t>(b.y));
+    segments.AddLine(static_cast<int32_t>(a.x), static_cast<int32_t>(a.y), static_cast<int32_t>(b.x),
+                     static_cast<int32_t>(b.y));
 }
 
 // A corner rectangle (first corner, width and height, view pixels) after the
@@ -63,6 +63,11 @@ TPointD CToolPreview::ToDoc(const TPointD& p) const
 void CToolPreview::BeginDrawing() const
 {
     m_owner->GetView()->AddDirtyRect();
+}
+
+COverlaySegments& CToolPreview::Segments() const
+{
+    return m_owner->GetView()->GetSegments();
 }
 
 CSymmetryRuler CToolPreview::GetSymmetry() const
@@ -136,18 +141,18 @@ void CToolPreview::DrawOutlineCopies(std::vector<TPointD> outline) const
 {
     ClosePolyline(outline);
     const CSymmetryRuler ruler = GetSymmetry();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     // A single copy is the outline itself: drawn as built, so that a turned
     // view does not move its pixels by the round trip through the document.
     if (ruler.GetCopyCount() == 1) {
-        AddSegmentPolyline(outline);
+        Segments().AddPolyline(outline);
         return;
     }
     for (TPointD& p : outline)
         p = ToDoc(p);
     const TPointD anchor = m_owner->GetToolInput()->GetPressDocPoint();
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i)
-        AddSegmentPolyline(MapCopyToView(ruler, i, outline, anchor));
+        Segments().AddPolyline(MapCopyToView(ruler, i, outline, anchor));
 }
 
 // ---- previews ----
@@ -162,9 +167,9 @@ void CToolPreview::DrawLineFromLast()
     const TPointD from(input->GetLastStrokeX(), input->GetLastStrokeY());
     const TPointD to = input->GetDocPoint();
     const CSymmetryRuler& ruler = GetBrushSymmetry();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i)
-        AddLine(ToView(MapCopy(ruler, i, from, from)), ToView(MapCopy(ruler, i, to, to)));
+        AddLine(Segments(), ToView(MapCopy(ruler, i, from, from)), ToView(MapCopy(ruler, i, to, to)));
 }
 
 void CToolPreview::DrawDragRect()
@@ -175,8 +180,8 @@ void CToolPreview::DrawDragRect()
     const TPointD& b = input->GetDocPoint();
     std::vector<TPointD> loop = {ToView(a), ToView(TPointD(b.x, a.y)), ToView(b), ToView(TPointD(a.x, b.y))};
     ClosePolyline(loop);
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-    AddSegmentPolyline(loop);
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
+    Segments().AddPolyline(loop);
 }
 
 void CToolPreview::DrawPolyline(bool closed)
@@ -190,14 +195,14 @@ void CToolPreview::DrawPolyline(bool closed)
     const TPointD end = brush ? input->GetDocPoint() : input->GetSnapDocPoint();
     const TPointD& anchor = polyline.front();
     const CSymmetryRuler ruler = GetSymmetry();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i) {
         const std::vector<TPointD> points = MapCopyToView(ruler, i, polyline, anchor);
-        AddSegmentPolyline(points);
+        Segments().AddPolyline(points);
         const TPointD moving = ToView(MapCopy(ruler, i, end, anchor));
-        AddLine(points.back(), moving);
+        AddLine(Segments(), points.back(), moving);
         if (closed)
-            AddLine(moving, points.front());
+            AddLine(Segments(), moving, points.front());
     }
 }
 
@@ -212,13 +217,13 @@ void CToolPreview::DrawDragLine()
     const bool shift = doc->IsShiftDown();
     const bool snap = tool->IsLineDragTool(m_owner->GetEnv()) && (tool->IsDivTool() ? !shift : shift);
     const CSymmetryRuler ruler = GetSymmetry();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i) {
         const TPointD a = ToView(MapCopy(ruler, i, press, press));
         TPointD b = ToView(MapCopy(ruler, i, current, press));
         if (snap)
             SnapAngle45(a, b);
-        AddLine(a, b);
+        AddLine(Segments(), a, b);
     }
 }
 
@@ -307,13 +312,13 @@ void CToolPreview::DrawCurve()
     const TPointD& anchor = polyline.front();
     const TPointD current = m_owner->GetToolInput()->GetDocPoint();
     const CSymmetryRuler ruler = GetSymmetry();
-    std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
+    std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i) {
         std::vector<TPointD> points = MapCopyToView(ruler, i, polyline, anchor);
         points.push_back(ToView(MapCopy(ruler, i, current, anchor)));
         std::vector<TPointD> samples;
         SmoothPolyline(points, samples);
-        AddSegmentPolyline(samples);
+        Segments().AddPolyline(samples);
     }
 }
 

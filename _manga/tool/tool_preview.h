@@ -15,6 +15,8 @@
 
 namespace vask {
 
+class COverlaySegments;
+
 class CMangaEdit;
 
 class CToolPreview {
@@ -46,6 +48,8 @@ private:
     static TPointD Truncated(const TPointD& p);
     // Marks the whole display image for repaint, so the last outline goes.
     void BeginDrawing() const;
+    // The guides of the owner's view, which the outlines go to.
+    COverlaySegments& Segments() const;
     // The symmetry ruler of the current tool (the brush ruler on pen layers).
     CSymmetryRuler GetSymmetry() const;
     // Copy i of a document point, and of document points then in view pixels.

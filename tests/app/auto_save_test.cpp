@@ -467,7 +467,7 @@ TEST_F(ThreadedAutoSaveTest, ThePassWaitsWhileAnotherViewOfTheDocumentDraws)
     waitForChange();
     const vask::TPenState pen;
     {
-        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(drawing->mangaCanvas()->GetView()->GetSegments().GetMutex());
         drawing->canvasThread->Press(3, 12, pen, -1, vask::kContactMouse);
         drawing->canvasThread->Move(20, 12, pen, -1, vask::kContactMouse);
         ASSERT_TRUE(drawing->canvasThread->IsBusy());

@@ -1141,7 +1141,7 @@ protected:
         const bool cmsOn = cms->IsEnabled();
         const bool cmykView = cms->IsCmykView();
         // A saved snap that Saved Snap 1 would load into the ruler the stroke snaps to.
-        vask::CSnapRuler* snap = vask::GetMangaEngine()->GetSnapRuler();
+        vask::CSnapRuler* snap = doc()->GetSnapRuler();
         vask::TSavedSnap saved;
         saved.m_kind = vask::SNAP_RADIAL;
         doc()->GetSavedSnaps().assign(1, saved);
@@ -1210,7 +1210,7 @@ TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsQueuedOnTheCanvasThre
 {
     vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
     {
-        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
         pressAndMove();
         ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
         expectEveryCommandRefused();
@@ -1241,7 +1241,7 @@ TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
         closing->m_reopenedFromAutoSave = true;
         doc()->SetModified();
         {
-            std::unique_lock<std::recursive_mutex> hold(vask::GetSegmentListMutex(), std::defer_lock);
+            std::unique_lock<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex(), std::defer_lock);
             if (threaded)
                 hold.lock();
             pressAndMove();
@@ -1275,7 +1275,7 @@ TEST_F(HeldStrokeTest, WheelOverAnotherViewWaitsWhileAStrokeIsQueued)
     const double zoom = view->GetZoom();
     vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
     {
-        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
         pressAndMove();
         ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
         wheel();
@@ -1309,7 +1309,7 @@ TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
     };
     vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
     {
-        std::lock_guard<std::recursive_mutex> hold(vask::GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
         pressAndMove();
         ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
         editCurve();

@@ -294,7 +294,7 @@ TEST(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
-    vask::CSnapRuler* ruler = vask::GetMangaEngine()->GetSnapRuler();
+    vask::CSnapRuler* ruler = window.snapRuler();
     ruler->SetKind(4);
     vask::TSavedSnap saved;
     saved.m_kind = vask::SNAP_RADIAL;

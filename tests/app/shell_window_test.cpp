@@ -3,6 +3,7 @@
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/manga_edit.h"
@@ -524,6 +525,32 @@ TEST_F(ShellTest, EachCanvasKeepsItsLayerListScrollPosition)
     activate(window, a);
     sendTimer(window, window.timer200);
     EXPECT_EQ(scroll->value(), 70);
+}
+
+// Each document snaps to a ruler of its own: the Snap buttons show and set
+// the current canvas's.
+TEST_F(ShellTest, EachCanvasKeepsItsOwnSnapRulerAndTheButtonsShowIt)
+{
+    MainWindow window;
+    window.show();
+    WidgetCanvas* a = placeCanvas(window);
+    WidgetCanvas* b = placeCanvas(window);
+    const auto rulerOf = [](WidgetCanvas* canvas) { return canvas->mangaCanvas()->GetDoc()->GetSnapRuler(); };
+    activate(window, a);
+    sendTimer(window, window.timer200);
+    window.onSnapRadial();
+    EXPECT_EQ(window.snapRuler(), rulerOf(a));
+    EXPECT_EQ(rulerOf(a)->GetKind(), vask::kSnapRadial);
+    activate(window, b);
+    sendTimer(window, window.timer200);
+    EXPECT_EQ(window.snapRuler(), rulerOf(b));
+    EXPECT_TRUE(rulerOf(b)->IsOff());
+    EXPECT_TRUE(window.snapOff->isChecked());
+    EXPECT_FALSE(window.snapRadial->isChecked());
+    activate(window, a);
+    sendTimer(window, window.timer200);
+    EXPECT_TRUE(window.snapRadial->isChecked());
+    EXPECT_FALSE(window.snapOff->isChecked());
 }
 
 // A brush-control panel whose option tick spins a nested event loop, as a

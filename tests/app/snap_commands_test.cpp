@@ -27,9 +27,10 @@
 
 namespace {
 
+// The current document's ruler, which the commands work on.
 vask::CSnapRuler* ruler()
 {
-    return vask::GetMangaEngine()->GetSnapRuler();
+    return theMainWindow()->snapRuler();
 }
 
 class SnapCommandsTest : public ::testing::Test

@@ -779,7 +779,7 @@ TEST_F(ReadBackTest, DependentWidgetsAndGridSnapFollowTheBars)
     EXPECT_TRUE(window.barSpoitIgnoreDraft->isEnabled());
     EXPECT_TRUE(window.barSpoitIgnoreLayerColor->isEnabled());
 
-    vask::CSnapRuler* ruler = vask::GetMangaEngine()->GetSnapRuler();
+    vask::CSnapRuler* ruler = window.snapRuler();
     window.barGradSnapGrid->setChecked(true);
     window.barFillSnapGrid->setChecked(true);
     window.setTool(6);

@@ -5,6 +5,7 @@
 // queue has drained (the worker owns the view's images meanwhile).
 #pragma once
 
+#include "_manga/canvas/manga_view.h"
 #include "_manga/engine/canvas_repaint.h"
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
@@ -64,7 +65,7 @@ protected:
     {
         QPainter painter(this);
         m_canvas->PaintView(&painter, event);
-        m_shapes += PaintDebugShapes(&painter);
+        m_shapes += PaintDebugShapes(&painter, m_canvas->GetView()->GetSegments());
         m_painted.push_back(event->rect());
     }
 

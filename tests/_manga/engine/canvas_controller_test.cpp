@@ -194,9 +194,9 @@ TEST_F(CanvasControllerTest, ReleasingTheFirstOfTwoContactsLeavesTheReleaseToThe
 TEST_F(CanvasControllerTest, AReleaseEmptiesTheOverlaySegments)
 {
     Down(10, 10, -1, kContactMouse);
-    AddSegmentPoint(1, 2, 0xFF000000u);
+    m_canvas->GetView()->GetSegments().AddPoint(1, 2, 0xFF000000u);
     Up(10, 10, -1);
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    EXPECT_EQ(m_canvas->GetView()->GetSegments().GetCount(), 0);
 }
 
 TEST_F(CanvasControllerTest, ResetContactsForgetsContactsPressesAndTheGesture)
@@ -226,13 +226,13 @@ TEST_F(CanvasControllerTest, ResetOnActivateActsOnlyWithThePenInProximity)
 TEST_F(CanvasControllerTest, TheOutlineRefreshWaitsForAQuietCanvas)
 {
     Down(10, 10, -1, kContactMouse);
-    AddSegmentPoint(1, 2, 0xFF000000u);
+    m_canvas->GetView()->GetSegments().AddPoint(1, 2, 0xFF000000u);
     EXPECT_EQ(m_canvas->RefreshSelectionOutline(), 0u);
-    EXPECT_EQ(GetSegmentList().GetCount(), 1);
+    EXPECT_EQ(m_canvas->GetView()->GetSegments().GetCount(), 1);
     Up(10, 10, -1);
-    AddSegmentPoint(1, 2, 0xFF000000u);
+    m_canvas->GetView()->GetSegments().AddPoint(1, 2, 0xFF000000u);
     m_canvas->RefreshSelectionOutline();
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    EXPECT_EQ(m_canvas->GetView()->GetSegments().GetCount(), 0);
 }
 
 TEST_F(CanvasControllerTest, TheIdleOutlineFollowsTheRestingPointer)
@@ -244,8 +244,8 @@ TEST_F(CanvasControllerTest, TheIdleOutlineFollowsTheRestingPointer)
     m_canvas->GetView()->SetPointerInside(true);
     Move(100, 60, -1);
     ASSERT_FALSE(m_canvas->IsMouseDown());
-    const std::vector<TSegmentEllipse>& ellipses = GetSegmentList().m_ellipses;
-    GetSegmentList().Clear();
+    const std::vector<TSegmentEllipse>& ellipses = m_canvas->GetView()->GetSegments().GetList().m_ellipses;
+    m_canvas->GetView()->GetSegments().Clear();
     EXPECT_TRUE(m_canvas->UpdateIdleOutline());
     // The white box, then the black one a pixel further.
     ASSERT_EQ(ellipses.size(), 2u);
@@ -254,18 +254,18 @@ TEST_F(CanvasControllerTest, TheIdleOutlineFollowsTheRestingPointer)
     EXPECT_EQ(ellipses[0].x2, 111);
     EXPECT_EQ(ellipses[0].y2, 71);
     // At rest: no repaint, but the outline stays listed for the next paint.
-    GetSegmentList().Clear();
+    m_canvas->GetView()->GetSegments().Clear();
     EXPECT_FALSE(m_canvas->UpdateIdleOutline());
     EXPECT_EQ(ellipses.size(), 2u);
     Move(130, 60, -1);
-    GetSegmentList().Clear();
+    m_canvas->GetView()->GetSegments().Clear();
     EXPECT_TRUE(m_canvas->UpdateIdleOutline());
     EXPECT_EQ(ellipses[0].x1, 120);
     // The pointer left: one repaint takes the outline away.
     m_canvas->GetView()->SetPointerInside(false);
-    GetSegmentList().Clear();
+    m_canvas->GetView()->GetSegments().Clear();
     EXPECT_TRUE(m_canvas->UpdateIdleOutline());
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    EXPECT_EQ(m_canvas->GetView()->GetSegments().GetCount(), 0);
     EXPECT_FALSE(m_canvas->UpdateIdleOutline());
 }
 

@@ -1,6 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/engine/canvas_repaint.h"
 
+#include "_manga/brush/brush_env.h"
+#include "_manga/brush/brush_info.h"
+#include "_manga/brush/tool_state.h"
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
@@ -99,16 +102,41 @@ TEST_F(CanvasRepaintTest, OtherPaintsDrawTheDisplayImage)
 
 TEST_F(CanvasRepaintTest, DebugShapesArePaintedOnceThenKeptAsThePreviousSet)
 {
-    AddSegmentLine(0, 0, 50, 0);
-    AddSegmentEllipse(10, 10, 40, 30);
-    AddSegmentPoint(5, 5, 0xFFFF0000u);
+    View()->GetSegments().AddLine(0, 0, 50, 0);
+    View()->GetSegments().AddEllipse(10, 10, 40, 30);
+    View()->GetSegments().AddPoint(5, 5, 0xFFFF0000u);
     View()->AddDirtyRect(TRect(0, 0, 64, 64));
     m_canvas.RepaintDirty(&m_widget);
     EXPECT_EQ(m_widget.GetShapesPainted(), 5);
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
-    RestoreSegmentList();
-    EXPECT_EQ(GetSegmentList().GetCount(), 5);
-    GetSegmentList().Clear();
+    EXPECT_EQ(View()->GetSegments().GetCount(), 0);
+    View()->GetSegments().Restore();
+    EXPECT_EQ(View()->GetSegments().GetCount(), 5);
+    View()->GetSegments().Clear();
+}
+
+// Two canvases: the brush outline one of them lists is painted by it alone,
+// not by the other canvas that happens to paint first.
+TEST_F(CanvasRepaintTest, EachCanvasPaintsOnlyTheGuidesItListed)
+{
+    CMangaCanvas other(m_engine.get());
+    other.ResetDocument(1000, 800, 600);
+    VornelCanvasThread thread;
+    CanvasTestWidget widget(&other, &thread);
+    widget.resize(300, 300);
+    widget.show();
+    QApplication::processEvents();
+    const int otherBefore = widget.GetShapesPainted();
+    const int before = m_widget.GetShapesPainted();
+
+    m_engine->GetToolState()->SetBrushTool();
+    m_engine->GetBrushEnv()->GetCurrentBrush()->SetSize(20.0, true);
+    View()->SetPointerInside(true);
+    ASSERT_TRUE(m_canvas.UpdateIdleOutline());
+    widget.repaint();
+    EXPECT_EQ(widget.GetShapesPainted(), otherBefore);
+    m_widget.repaint();
+    // The white ellipse and the black one.
+    EXPECT_EQ(m_widget.GetShapesPainted(), before + 2);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/undo/undo_record.h"
 #include "tests/support/doc_fingerprint.h"
@@ -80,6 +82,9 @@ void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points, int32_
     canvas.PenUp(points.back().x, points.back().y, pen, pointerId, kind);
 }
 
+// Where a view holds the document with its pen down.
+const TPointD kHoldPoint(380.0, 280.0);
+
 // A canvas window over the stroke canvas's engine: a new document, or a
 // second view of another window's document.
 struct TWindow {
@@ -94,6 +99,10 @@ struct TWindow {
         m_thread.SetCanvas(m_canvas.get());
     }
     CMangaUndo* Undo() const { return m_canvas->GetHolder()->GetUndo(); }
+    // The pen pressed at the hold point through the window's direct calls:
+    // the document is this view's until LetGo, other views' events queue.
+    void Hold() { m_thread.DirectPress(kHoldPoint.x, kHoldPoint.y, TPenState(), -1, kContactMouse); }
+    void LetGo() { m_thread.DirectRelease(kHoldPoint.x, kHoldPoint.y, TPenState(), -1, kContactMouse); }
     const CImageTile32& Pixels() const
     {
         const CMangaDoc* doc = m_canvas->GetDoc();
@@ -309,6 +318,253 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStro
         EXPECT_EQ(DrawLongStrokeWhile(early, changeBrush, records), expected);
         EXPECT_EQ(records, 1);
     }
+}
+
+
+// The clone stamp on a painted layer: the source is picked by a press with
+// its key mode, a plain press then sets the offset, which later strokes keep.
+const uint32_t kKeyModeCloneSource = 5;
+const TPointD kCloneSource(60.0, 70.0);
+
+std::vector<TPointD> CloneStroke(double y)
+{
+    std::vector<TPointD> points;
+    for (int i = 0; i <= 30; ++i)
+        points.push_back(TPointD(200.0 + 4.0 * i, y));
+    return points;
+}
+
+// The clone source picked on the GUI thread's edit of the window, run to the end.
+void PickCloneSource(VornelCanvasThread& thread, CMangaEdit* edit)
+{
+    edit->SetKeyMode(kKeyModeCloneSource);
+    QueueStroke(thread, {kCloneSource});
+    EXPECT_TRUE(WaitDrained(thread));
+    edit->SetKeyMode(0);
+}
+
+// A second view of the document holds its turn with the pen down while
+// window A's clone strokes are queued: both presses are queued before the
+// first has set the offset. Both strokes copy from the source the user
+// picked, and the shared brush, which other windows' presses copy, is left
+// alone.
+TEST_F(CanvasStrokesThreadsTest, CloneStrokesQueuedBehindAnotherViewKeepTheSourceTheUserPicked)
+{
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetBrushTool();
+        DrawStroke(*alone.m_canvas, LongStroke());
+        alone.ToolState()->SetCloneTool();
+        // The other view's press, with no source of its own.
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
+        alone.Edit()->SetKeyMode(kKeyModeCloneSource);
+        DrawStroke(*alone.m_canvas, {kCloneSource});
+        alone.Edit()->SetKeyMode(0);
+        DrawStroke(*alone.m_canvas, CloneStroke(200.0));
+        DrawStroke(*alone.m_canvas, CloneStroke(215.0));
+        expected = PixelPrint(alone.Layer()->m_image32);
+        alone.ToolState()->SetBrushTool();
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetBrushTool();
+    QueueStroke(a.m_thread, LongStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    const std::string painted = PixelPrint(a.Pixels());
+    m_base.ToolState()->SetCloneTool();
+    PickCloneSource(a.m_thread, a.m_canvas->GetEdit());
+
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueueStroke(a.m_thread, CloneStroke(200.0));
+    QueueStroke(a.m_thread, CloneStroke(215.0));
+    b.LetGo();
+    // Meanwhile other windows' presses take their copies of the shared brush.
+    const auto drained = [&] { return a.m_thread.IsDrained() && !a.m_thread.IsBusy(); };
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < 1000 && !drained(); ++i)
+            EXPECT_NE(m_base.Edit()->TakePressBrush(), nullptr);
+        return drained();
+    }));
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(m_base.m_brush.GetCloneOffsetX(), 0);
+    EXPECT_EQ(m_base.m_brush.GetCloneOffsetY(), 0);
+    EXPECT_NE(PixelPrint(a.Pixels()), painted);
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+}
+
+
+// The process-wide symmetry rulers, put back to none at the end of the test.
+struct TSymmetryScope {
+    ~TSymmetryScope()
+    {
+        GetBrushSymmetry() = CSymmetryRuler();
+        GetShapeSymmetry() = CSymmetryRuler();
+    }
+};
+
+CSymmetryRuler Symmetry(int32_t mode, int32_t divisions)
+{
+    CSymmetryRuler ruler;
+    ruler.m_mode = mode;
+    ruler.m_divisions = divisions;
+    return ruler;
+}
+
+// The option bar replaces the brush symmetry after a press was queued
+// behind another view's stroke, and again and again while that stroke
+// draws: the stroke draws with the mirror it was pressed with, the next one
+// with the rotation chosen meanwhile.
+TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextStroke)
+{
+    TSymmetryScope restore;
+    const CSymmetryRuler mirror = Symmetry(kSymmetryMirror, 2);
+    const CSymmetryRuler rotation = Symmetry(kSymmetryRotation, 6);
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        GetBrushSymmetry() = mirror;
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
+        DrawStroke(*alone.m_canvas, LongStroke());
+        GetBrushSymmetry() = rotation;
+        DrawStroke(*alone.m_canvas, ShortStroke());
+        expected = PixelPrint(alone.Layer()->m_image32);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = mirror;
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueuePressAndMoves(a.m_thread, LongStroke());
+    GetBrushSymmetry() = rotation;
+    b.LetGo();
+    int count = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        GetBrushSymmetry() = ++count % 2 == 0 ? rotation : CSymmetryRuler();
+        return a.m_canvas->GetEdit()->GetTools()->IsStroking();
+    }));
+    for (int i = 0; i < 20; ++i)
+        GetBrushSymmetry() = i % 2 == 0 ? rotation : CSymmetryRuler();
+    GetBrushSymmetry() = rotation;
+    QueueRelease(a.m_thread, LongStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    QueueStroke(a.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 3);
+}
+
+
+// A filled rectangle dragged while another view holds the document: the
+// option bar turns the shape symmetry off after the drag was queued; the
+// rectangle is filled with its mirror copy as pressed.
+TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(70.0, 60.0), TPointD(100.0, 90.0)};
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetFillRectTool();
+        GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
+        DrawStroke(*alone.m_canvas, drag);
+        expected = PixelPrint(alone.Layer()->m_image32);
+        ASSERT_EQ(alone.Undo()->m_index, 1);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillRectTool();
+    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueueStroke(a.m_thread, drag);
+    GetShapeSymmetry() = CSymmetryRuler();
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
+
+// Two documents drawn at once, one with a horizontal parallel ruler: its
+// stroke is drawn along the ruler, the other document's freely, each as on
+// a canvas of its own; the other document's ruler stays off.
+TEST_F(CanvasStrokesThreadsTest, TwoDocumentsDrawnAtOnceEachSnapToTheirOwnRuler)
+{
+    const auto useParallel = [](CMangaDoc* doc) {
+        doc->GetSnapRuler()->SetKind(kSnapParallel);
+        doc->GetSnapRuler()->m_parallelAngle = 0.0;
+    };
+    std::string snappedAlone;
+    {
+        TStrokeCanvas alone(4);
+        useParallel(alone.Doc());
+        DrawStroke(*alone.m_canvas, LongStroke());
+        snappedAlone = PixelPrint(alone.Layer()->m_image32);
+    }
+    int32_t records = 0;
+    const std::string freeAlone = DrawnAlone({ShortStroke()}, records);
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), nullptr);
+    useParallel(a.m_canvas->GetDoc());
+    QueueStroke(a.m_thread, LongStroke());
+    QueueStroke(b.m_thread, ShortStroke());
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    ASSERT_TRUE(WaitDrained(b.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), snappedAlone);
+    EXPECT_EQ(PixelPrint(b.Pixels()), freeAlone);
+    EXPECT_TRUE(b.m_canvas->GetDoc()->GetSnapRuler()->IsOff());
+}
+
+
+// A finger stroke of direct calls on view A, pressed while view B holds the
+// document, is queued behind B's stroke; the option bar turns the symmetry
+// off meanwhile: the finger's stroke draws with the mirror of its press.
+TEST_F(CanvasStrokesThreadsTest, ADirectPressQueuedBehindAnotherViewDrawsWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    m_base.m_engine->SetSingleTouchPaint(true);
+    const int32_t finger = 7;
+    const CSymmetryRuler mirror = Symmetry(kSymmetryMirror, 2);
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.m_engine->SetSingleTouchPaint(true);
+        GetBrushSymmetry() = mirror;
+        DrawStroke(*alone.m_canvas, {kHoldPoint});
+        DrawStroke(*alone.m_canvas, ShortStroke(), finger, kContactTouch);
+        expected = PixelPrint(alone.Layer()->m_image32);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = mirror;
+    const TPenState pen;
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    const std::vector<TPointD> points = ShortStroke();
+    a.m_thread.DirectPress(points.front().x, points.front().y, pen, finger, kContactTouch);
+    ASSERT_TRUE(a.m_thread.IsBusy());
+    GetBrushSymmetry() = CSymmetryRuler();
+    for (size_t i = 1; i < points.size(); ++i)
+        a.m_thread.DirectMove(points[i].x, points[i].y, pen, finger, kContactTouch);
+    a.m_thread.DirectRelease(points.back().x, points.back().y, pen, finger, kContactTouch);
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+    EXPECT_EQ(a.Undo()->m_index, 2);
 }
 
 } // namespace

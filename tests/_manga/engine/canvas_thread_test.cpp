@@ -150,7 +150,7 @@ TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
             m_engine->GetToolState()->SetHandTool();
         m_thread.SetDrained(false);
         {
-            std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+            std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
             m_thread.Press(1, 1, m_pen, -1, kContactMouse);
             m_thread.Release(1, 1, m_pen, -1, kContactMouse);
             m_thread.Press(2, 2, m_pen, 5, kContactMouse);
@@ -172,7 +172,7 @@ TEST_F(CanvasThreadTest, QueuedMovesShrinkToFirstAndLastOutsideAStroke)
 TEST_F(CanvasThreadTest, BusyUntilTheReleaseHasRun)
 {
     {
-        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
         m_thread.Press(1, 1, m_pen, -1, kContactMouse);
         m_thread.Release(1, 1, m_pen, -1, kContactMouse);
         EXPECT_TRUE(m_thread.IsBusy());
@@ -193,7 +193,7 @@ TEST_F(CanvasThreadTest, BusyUntilTheReleaseHasRun)
 TEST_F(CanvasThreadTest, DirectCallsAndResetsGoThroughTheQueueWhileBusy)
 {
     {
-        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
         m_thread.Press(1, 1, m_pen, -1, kContactMouse);
         m_thread.Release(1, 1, m_pen, -1, kContactMouse);
         m_thread.Press(2, 2, m_pen, -1, kContactMouse);
@@ -308,7 +308,7 @@ TEST_F(CanvasThreadTest, EveryViewOfTheDocumentSeesAStrokeOnOne)
         EXPECT_FALSE(elsewhere.IsDocumentHeld());
     };
     {
-        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
         m_thread.Press(40, 40, m_pen, -1, kContactMouse);
         for (int i = 1; i <= 10; ++i)
             m_thread.Move(40 + 8 * i, 40, m_pen, -1, kContactMouse);
@@ -350,7 +350,7 @@ TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
     CTimeLapse recorder;
     ASSERT_TRUE(recorder.Open(path, 64, 64, 1000, false, false, true));
     {
-        std::lock_guard<std::recursive_mutex> hold(GetSegmentListMutex());
+        std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
         m_thread.Press(40, 60, m_pen, -1, kContactMouse);
         for (int i = 1; i <= 20; ++i)
             m_thread.Move(40 + 10 * i, 60, m_pen, -1, kContactMouse);

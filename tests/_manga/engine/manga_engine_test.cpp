@@ -80,9 +80,9 @@ TEST_F(MangaEngineTest, HolderDocumentsStandOnTheEngineParts)
     EXPECT_EQ(m_engine->GetSettings(), doc->GetSettings());
     EXPECT_EQ(m_engine->GetToolState(), doc->GetToolState());
     EXPECT_EQ(m_engine->GetBrushEnv(), doc->GetBrushEnv());
-    EXPECT_EQ(m_engine->GetSnapRuler(), doc->GetSnapRuler());
+    EXPECT_EQ(holder.GetSnapRuler(), doc->GetSnapRuler());
 
-    CMangaDoc* loaded = m_engine->NewDocument();
+    CMangaDoc* loaded = m_engine->NewDocument(holder.GetSnapRuler());
     holder.SetDocument(loaded);
     EXPECT_EQ(loaded, holder.GetDoc());
     EXPECT_EQ(loaded, holder.GetUndo()->m_doc);

@@ -13,10 +13,17 @@ namespace {
 typedef std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t> TBox;
 typedef std::tuple<int32_t, int32_t, uint32_t> TPointEntry;
 
+// The guides of one view.
+COverlaySegments& Segments()
+{
+    static COverlaySegments segments;
+    return segments;
+}
+
 std::vector<TBox> Lines()
 {
     std::vector<TBox> out;
-    for (const TSegmentLine& l : GetSegmentList().m_lines)
+    for (const TSegmentLine& l : Segments().GetList().m_lines)
         out.emplace_back(l.x1, l.y1, l.x2, l.y2, l.colour);
     return out;
 }
@@ -24,7 +31,7 @@ std::vector<TBox> Lines()
 std::vector<TBox> Ellipses()
 {
     std::vector<TBox> out;
-    for (const TSegmentEllipse& e : GetSegmentList().m_ellipses)
+    for (const TSegmentEllipse& e : Segments().GetList().m_ellipses)
         out.emplace_back(e.x1, e.y1, e.x2, e.y2, e.colour);
     return out;
 }
@@ -32,15 +39,15 @@ std::vector<TBox> Ellipses()
 std::vector<TPointEntry> Points()
 {
     std::vector<TPointEntry> out;
-    for (const TSegmentPoint& p : GetSegmentList().m_points)
+    for (const TSegmentPoint& p : Segments().GetList().m_points)
         out.emplace_back(p.x, p.y, p.colour);
     return out;
 }
 
 class OverlaySegments : public ::testing::Test {
 protected:
-    void SetUp() override { GetSegmentList().Clear(); }
-    void TearDown() override { GetSegmentList().Clear(); }
+    void SetUp() override { Segments().Clear(); }
+    void TearDown() override { Segments().Clear(); }
 };
 
 const uint32_t W = kSegmentWhite;
@@ -48,21 +55,21 @@ const uint32_t B = kSegmentBlack;
 
 TEST_F(OverlaySegments, GuideLineIsAShiftedWhiteCopyThenTheBlackLine)
 {
-    AddSegmentLine(0, 0, 10, 3);
-    EXPECT_EQ(GetSegmentList().GetCount(), 2);
-    AddSegmentLine(0, 0, 3, 3);
-    AddSegmentLine(4, 9, 2, 0);
+    Segments().AddLine(0, 0, 10, 3);
+    EXPECT_EQ(Segments().GetCount(), 2);
+    Segments().AddLine(0, 0, 3, 3);
+    Segments().AddLine(4, 9, 2, 0);
     const std::vector<TBox> expected = {
         TBox{0, 1, 10, 4, W}, TBox{0, 0, 10, 3, B}, TBox{1, 0, 4, 3, W},
         TBox{0, 0, 3, 3, B},  TBox{5, 9, 3, 0, W},  TBox{4, 9, 2, 0, B},
     };
     EXPECT_EQ(Lines(), expected);
-    EXPECT_EQ(GetSegmentList().GetCount(), 6);
+    EXPECT_EQ(Segments().GetCount(), 6);
 }
 
 TEST_F(OverlaySegments, PolylineTruncatesItsPointsTowardZero)
 {
-    AddSegmentPolyline({TPointD(0.9, 0.9), TPointD(5.7, -2.5), TPointD(9, 9)});
+    Segments().AddPolyline({TPointD(0.9, 0.9), TPointD(5.7, -2.5), TPointD(9, 9)});
     const std::vector<TBox> expected = {
         TBox{0, 1, 5, -1, W},
         TBox{0, 0, 5, -2, B},
@@ -71,23 +78,23 @@ TEST_F(OverlaySegments, PolylineTruncatesItsPointsTowardZero)
     };
     EXPECT_EQ(Lines(), expected);
 
-    GetSegmentList().Clear();
-    AddSegmentPolyline({TPointD(3, 3)});
-    AddSegmentPolyline({});
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
+    Segments().Clear();
+    Segments().AddPolyline({TPointD(3, 3)});
+    Segments().AddPolyline({});
+    EXPECT_EQ(Segments().GetCount(), 0);
 }
 
 TEST_F(OverlaySegments, RectangleOutlineIsWhitePointsThenBlackPoints)
 {
-    AddSegmentRect(5, 5, 0, 0);
+    Segments().AddRect(5, 5, 0, 0);
     const std::vector<TPointEntry> expected = {
         TPointEntry{6, 6, W}, TPointEntry{6, 6, W}, TPointEntry{6, 6, W}, TPointEntry{6, 6, W},
         TPointEntry{5, 5, B}, TPointEntry{5, 5, B}, TPointEntry{5, 5, B}, TPointEntry{5, 5, B},
     };
     EXPECT_EQ(Points(), expected);
 
-    GetSegmentList().Clear();
-    AddSegmentRect(6, 10, 4, 2);
+    Segments().Clear();
+    Segments().AddRect(6, 10, 4, 2);
     const std::vector<TPointEntry> normal = Points();
     ASSERT_EQ(normal.size(), 2u * (2 * 5 + 2 * 3));
     // Top edge first, then bottom, left and right, both ends included.
@@ -98,32 +105,32 @@ TEST_F(OverlaySegments, RectangleOutlineIsWhitePointsThenBlackPoints)
     EXPECT_EQ(normal[16], (TPointEntry{6, 10, B}));
     EXPECT_EQ(normal[31], (TPointEntry{10, 12, B}));
 
-    GetSegmentList().Clear();
-    AddSegmentRect(10, 10, -4, 2);
+    Segments().Clear();
+    Segments().AddRect(10, 10, -4, 2);
     EXPECT_EQ(Points(), normal);
 }
 
 TEST_F(OverlaySegments, EllipseBoxIsOrderedAndEmptyBoxesAreSkipped)
 {
-    AddSegmentEllipse(10, 0, 0, 5);
-    AddSegmentEllipse(3, 0, 3, 9);
-    AddSegmentEllipse(1, 7, 4, 7);
+    Segments().AddEllipse(10, 0, 0, 5);
+    Segments().AddEllipse(3, 0, 3, 9);
+    Segments().AddEllipse(1, 7, 4, 7);
     const std::vector<TBox> expected = {TBox{0, 0, 10, 5, W}, TBox{1, 1, 11, 6, B}};
     EXPECT_EQ(Ellipses(), expected);
-    EXPECT_EQ(GetSegmentList().GetCount(), 2);
+    EXPECT_EQ(Segments().GetCount(), 2);
 }
 
 TEST_F(OverlaySegments, SaveAndRestoreCopyBetweenTheTwoSets)
 {
-    AddSegmentPoint(1, 2, 0x80112233u);
-    AddSegmentLine(0, 0, 4, 0);
-    SaveSegmentList();
-    GetSegmentList().Clear();
-    EXPECT_EQ(GetSegmentList().GetCount(), 0);
-    EXPECT_GE(GetSegmentList().m_lines.capacity(), 2u);
+    Segments().AddPoint(1, 2, 0x80112233u);
+    Segments().AddLine(0, 0, 4, 0);
+    Segments().Save();
+    Segments().Clear();
+    EXPECT_EQ(Segments().GetCount(), 0);
+    EXPECT_GE(Segments().GetList().m_lines.capacity(), 2u);
 
-    AddSegmentEllipse(0, 0, 2, 2);
-    RestoreSegmentList();
+    Segments().AddEllipse(0, 0, 2, 2);
+    Segments().Restore();
     EXPECT_EQ(Points(), (std::vector<TPointEntry>{TPointEntry{1, 2, 0x80112233u}}));
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_TRUE(Ellipses().empty());
@@ -137,24 +144,24 @@ TEST_F(OverlaySegments, ConcurrentToolsAndPainterKeepEachGuideWhole)
     for (int t = 0; t < kThreads; ++t) {
         tools.emplace_back([t] {
             for (int i = 0; i < kLines; ++i)
-                AddSegmentLine(t, i, t + 100, i + 1);
+                Segments().AddLine(t, i, t + 100, i + 1);
         });
     }
     // The painter: walks the set under the lock, copies it aside.
     for (int i = 0; i < 200; ++i) {
-        std::lock_guard<std::recursive_mutex> lock(GetSegmentListMutex());
-        const std::vector<TSegmentLine>& lines = GetSegmentList().m_lines;
+        std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
+        const std::vector<TSegmentLine>& lines = Segments().GetList().m_lines;
         for (size_t k = 0; k + 1 < lines.size(); k += 2) {
             ASSERT_EQ(lines[k].colour, W);
             ASSERT_EQ(lines[k + 1].colour, B);
             ASSERT_EQ(lines[k].y1, lines[k + 1].y1 + 1);
             ASSERT_EQ(lines[k].x1, lines[k + 1].x1);
         }
-        SaveSegmentList();
+        Segments().Save();
     }
     for (std::thread& t : tools)
         t.join();
-    EXPECT_EQ(GetSegmentList().GetCount(), 2 * kThreads * kLines);
+    EXPECT_EQ(Segments().GetCount(), 2 * kThreads * kLines);
 }
 
 } // namespace

@@ -203,9 +203,9 @@ TPointD DragLineEnd(TStrokeCanvas& c, double degrees)
     CMangaToolInput* input = c.Edit()->GetToolInput();
     input->SetPressPoints(press, press, press, press);
     input->SetDocPoints(end, end, end);
-    GetSegmentList().Clear();
+    c.View()->GetSegments().Clear();
     c.Edit()->GetPreview()->DrawDragLine();
-    const TSegmentLine& line = GetSegmentList().m_lines.back();
+    const TSegmentLine& line = c.View()->GetSegments().GetList().m_lines.back();
     return TPointD(line.x2, line.y2);
 }
 

@@ -3,10 +3,13 @@
 #include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/tool/manga_tools.h"
 #include "_manga/brush/tool_state.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace vask {
 namespace {
@@ -127,28 +130,35 @@ const int kKeyCtrl = 17;
 const uint32_t kKeyModeCloneSource = 5;
 const uint32_t kToolFlag = 0x2000;
 
+// The offset lives in each stroke's own brush copy, from the plain press
+// that set it on; the shared brush keeps its own.
 TEST(ToolInputTest, ACloneSourcePressThenAPlainPressSetTheOffsetOnce)
 {
     TStrokeCanvas c(4);
     c.ToolState()->SetCloneTool();
     CMangaToolInput* input = c.Edit()->GetToolInput();
-    CBrushInfo* brush = c.Env()->GetStroke().GetBrush();
-    ASSERT_NE(nullptr, brush);
+    const CBrushInfo* shared = c.Env()->GetStroke().GetBrush();
+    ASSERT_NE(nullptr, shared);
     TPenState pen;
     c.Edit()->SetKeyMode(kKeyModeCloneSource);
     EXPECT_EQ(kToolFlag, input->Press(1, 100.6, 50.2, pen) & kToolFlag);
     input->Release(1, 100.6, 50.2, pen);
     EXPECT_TRUE(input->IsAwaitingCloneDestination());
     c.Edit()->SetKeyMode(0);
-    input->Press(1, 40.0, 70.0, pen);
-    input->Release(1, 40.0, 70.0, pen);
+    const auto pressedOffset = [&](double x, double y) {
+        input->Press(1, x, y, pen);
+        const CBrushInfo* stroke = c.Edit()->GetStroke().GetBrush();
+        EXPECT_TRUE(c.Tools()->IsStroking());
+        EXPECT_NE(shared, stroke);
+        const std::pair<int32_t, int32_t> offset(stroke->GetCloneOffsetX(), stroke->GetCloneOffsetY());
+        input->Release(1, x, y, pen);
+        return offset;
+    };
+    EXPECT_EQ(pressedOffset(40.0, 70.0), std::make_pair(101 - 40, 50 - 70));
     EXPECT_FALSE(input->IsAwaitingCloneDestination());
-    EXPECT_EQ(101 - 40, brush->GetCloneOffsetX());
-    EXPECT_EQ(50 - 70, brush->GetCloneOffsetY());
-    input->Press(1, 10.0, 10.0, pen);
-    input->Release(1, 10.0, 10.0, pen);
-    EXPECT_EQ(61, brush->GetCloneOffsetX());
-    EXPECT_EQ(-20, brush->GetCloneOffsetY());
+    EXPECT_EQ(pressedOffset(10.0, 10.0), std::make_pair(61, -20));
+    EXPECT_EQ(0, shared->GetCloneOffsetX());
+    EXPECT_EQ(0, shared->GetCloneOffsetY());
 }
 
 TEST(ToolInputTest, APressWhileInputIsSuspendedOnlyMarksItselfActive)

@@ -15,10 +15,10 @@ namespace {
 const uint32_t kBlack = 0xFF000000u;
 
 // The black lines of the overlay list (each has a white shadow under it).
-std::vector<TSegmentLine> BlackLines()
+std::vector<TSegmentLine> BlackLines(TStrokeCanvas& c)
 {
     std::vector<TSegmentLine> lines;
-    for (const TSegmentLine& line : GetSegmentList().m_lines) {
+    for (const TSegmentLine& line : c.View()->GetSegments().GetList().m_lines) {
         if (line.colour == kBlack)
             lines.push_back(line);
     }
@@ -30,7 +30,7 @@ void SetDrag(TStrokeCanvas& c, const TPointD& press, const TPointD& current)
     CMangaToolInput* input = c.Edit()->GetToolInput();
     input->SetPressPoints(press, press, press, press);
     input->SetDocPoints(current, current, current);
-    GetSegmentList().Clear();
+    c.View()->GetSegments().Clear();
 }
 
 TEST(ToolPreviewTest, AFromCentreDragOutlinesTwiceTheDragAroundThePress)
@@ -41,7 +41,7 @@ TEST(ToolPreviewTest, AFromCentreDragOutlinesTwiceTheDragAroundThePress)
     ASSERT_TRUE(c.Env()->IsFillFromCentre());
     SetDrag(c, {100, 100}, {110, 105});
     c.Edit()->GetPreview()->DrawRectShape();
-    const std::vector<TSegmentLine> lines = BlackLines();
+    const std::vector<TSegmentLine> lines = BlackLines(c);
     ASSERT_EQ(4u, lines.size());
     int32_t x0 = 1 << 30, y0 = 1 << 30, x1 = -x0, y1 = -y0;
     for (const TSegmentLine& l : lines) {
@@ -64,7 +64,7 @@ TEST(ToolPreviewTest, TheRectangleOfATurnedViewStaysUpright)
     c.View()->GetViewTransform()->SetAngle(0.5);
     SetDrag(c, {100, 80}, {180, 150});
     c.Edit()->GetPreview()->DrawRectShape();
-    const std::vector<TSegmentLine> lines = BlackLines();
+    const std::vector<TSegmentLine> lines = BlackLines(c);
     ASSERT_EQ(4u, lines.size());
     for (const TSegmentLine& l : lines)
         EXPECT_TRUE(l.x1 == l.x2 || l.y1 == l.y2) << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2;
@@ -78,13 +78,13 @@ TEST(ToolPreviewTest, APolylineOfOnePointDrawsOneSegmentPerSymmetryCopy)
     ruler.SetMode(kSymmetryMirror);
     SetDrag(c, {10, 10}, {50, 60});
     c.Edit()->GetPreview()->DrawPolyline(false);
-    EXPECT_EQ(0u, BlackLines().size()) << "an empty polyline draws nothing";
+    EXPECT_EQ(0u, BlackLines(c).size()) << "an empty polyline draws nothing";
     c.Edit()->GetPolyline().push_back({20, 20});
     c.Edit()->GetPreview()->DrawPolyline(false);
-    EXPECT_EQ(2u, BlackLines().size());
-    GetSegmentList().Clear();
+    EXPECT_EQ(2u, BlackLines(c).size());
+    c.View()->GetSegments().Clear();
     c.Edit()->GetPreview()->DrawPolyline(true);
-    EXPECT_EQ(4u, BlackLines().size()) << "closed: back to the first point as well";
+    EXPECT_EQ(4u, BlackLines(c).size()) << "closed: back to the first point as well";
     ruler.SetMode(kSymmetryOff);
 }
 
