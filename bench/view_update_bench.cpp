@@ -1,8 +1,7 @@
 // Frames of the canvas view: a 3840 x 2160 view over the comic page (4961 x
 // 7323, 20 32-bit layers, every tile of the 19 under the top one painted in
 // half-transparent colour, the clear top layer current), on 1 and 8 worker
-// threads (the context line "cores" gives the cores the
-// run may use):
+// threads (the context line "cores" gives the cores the run may use):
 //   cold       every cached tile dropped, then a whole update (UpdateAll);
 //   unchanged  a whole update with every tile current and nothing changed
 //              (Update; the frame is reused);
