@@ -1,7 +1,7 @@
-// Frames of the canvas view: a 3840 x 2160 view over a 6000 x 4000 document
-// of three 32-bit layers (normal, multiply at opacity 200, normal at 128),
-// on 1 and 8 worker threads (the context line "cores" gives the cores the
-// run may use):
+// Frames of the canvas view: a 3840 x 2160 view over the comic page (4961 x
+// 7323, 20 32-bit layers, every tile of the 19 under the top one painted in
+// half-transparent colour, the clear top layer current), on 1 and 8 worker
+// threads (the context line "cores" gives the cores the run may use):
 //   cold       every cached tile dropped, then a whole update (UpdateAll);
 //   unchanged  a whole update with every tile current and nothing changed
 //              (Update; the frame is reused);
@@ -29,8 +29,9 @@
 //               in its picture, then only that rectangle of the frame drawn;
 //   qscroll     (pan) the frame's rows moved by the scroll, then only the
 //               uncovered 100-pixel strip drawn;
-//   qcomposite  (cold) the three layer pictures composited by QPainter with
-//               their modes and opacities into the frame.
+//   qcomposite  (cold) the 20 layer pictures composited by QPainter with
+//               their opacities into the frame (the page's layers are all
+//               normal).
 #include "_manga/canvas/manga_view.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
@@ -40,7 +41,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/layer/manga_layer.h"
-#include "_manga/pixel/blend.h"
+#include "bench/support/page_layers.h"
 #include "tests/support/layer_stack.h"
 
 #include <QImage>
@@ -48,7 +49,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -56,8 +56,8 @@ namespace {
 
 using namespace vask;
 
-const int32_t kDocW = 6000;
-const int32_t kDocH = 4000;
+const int32_t kDocW = bench_support::kPageWidth;
+const int32_t kDocH = bench_support::kPageHeight;
 const int32_t kViewW = 3840;
 const int32_t kViewH = 2160;
 const int32_t kPanStep = 100;
@@ -86,7 +86,6 @@ struct TBenchDoc {
     TDocEnv env;
     CMangaDoc doc{&env};
     QImage composite;
-    QImage layers[3];
 };
 
 TBenchDoc& GetDoc()
@@ -96,25 +95,11 @@ TBenchDoc& GetDoc()
         return *s_doc;
     s_doc = new TBenchDoc;
     CMangaDoc& doc = s_doc->doc;
-    BuildSizedDoc(doc, kDocW, kDocH, {{1, -1, 4}, {2, -1, 4}, {3, -1, 4}});
+    BuildSizedDoc(doc, kDocW, kDocH, {{1, -1, 4}});
+    bench_support::BuildPage(doc, bench_support::PAGE_DENSE);
     doc.SetCheckerBG(false);
     doc.GetSettings()->m_grid.SetGridVisible(false);
     doc.GetSettings()->m_showRuler = 0;
-    doc.GetLayer(1)->SetMode(BLEND_MUL);
-    doc.GetLayer(1)->SetAlpha(200);
-    doc.GetLayer(2)->SetAlpha(128);
-    std::mt19937 rng(7);
-    for (int32_t i = 0; i < 3; ++i) {
-        CImageTile32& image = doc.GetLayer(i)->m_image32;
-        for (int32_t k = 0; k < 1500; ++k) {
-            const int32_t w = 40 + static_cast<int32_t>(rng() % 400);
-            const int32_t h = 40 + static_cast<int32_t>(rng() % 400);
-            image.FillRect(static_cast<int32_t>(rng() % kDocW), static_cast<int32_t>(rng() % kDocH), w, h,
-                           TPixel32{0xFF000000u | static_cast<uint32_t>(rng() & 0xFFFFFFu)});
-        }
-        doc.GetLayer(i)->UpdateAll();
-    }
-    doc.SetCurrentLayerKeepMarks(2);
     CImage32 flat(kDocW, kDocH);
     TRenderParam param;
     param.SetBackground(doc);
@@ -122,12 +107,25 @@ TBenchDoc& GetDoc()
     s_doc->composite = QImage(kDocW, kDocH, QImage::Format_ARGB32_Premultiplied);
     for (int32_t y = 0; y < kDocH; ++y)
         std::memcpy(s_doc->composite.scanLine(y), flat.PixelPtrUncheckedConst(0, y), size_t(kDocW) * 4);
-    for (int32_t i = 0; i < 3; ++i) {
-        s_doc->layers[i] = QImage(kDocW, kDocH, QImage::Format_ARGB32_Premultiplied);
-        s_doc->layers[i].fill(Qt::transparent);
-        TileImageToQImage(doc.GetLayer(i)->m_image32, s_doc->layers[i], 72.0);
-    }
     return *s_doc;
+}
+
+// The layer pictures of the page, bottom to top, made on first use (only
+// the qcomposite peer needs them).
+const std::vector<QImage>& GetLayerPictures()
+{
+    static std::vector<QImage>* s_layers = nullptr;
+    if (s_layers != nullptr)
+        return *s_layers;
+    CMangaDoc& doc = GetDoc().doc;
+    s_layers = new std::vector<QImage>;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        QImage picture(kDocW, kDocH, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        TileImageToQImage(doc.GetLayer(i)->m_image32, picture, 72.0);
+        s_layers->push_back(std::move(picture));
+    }
+    return *s_layers;
 }
 
 bool IsTurned(TCase c)
@@ -159,7 +157,7 @@ uint32_t EditColour(int64_t i)
 void RepaintTopLayer(CMangaDoc& doc, CMangaView& view, int64_t i)
 {
     const TRect rect = EditRect();
-    CMangaLayer& layer = *doc.GetLayer(2);
+    CMangaLayer& layer = *doc.GetLayer(doc.GetLayerCount() - 1);
     layer.m_image32.FillRect(rect.x, rect.y, rect.w, rect.h, TPixel32{EditColour(i)});
     layer.UpdateCacheRect(rect);
     view.InvalidateRect(rect);
@@ -243,20 +241,18 @@ void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, d
     benchmark::DoNotOptimize(target.constBits());
 }
 
-// One frame composed from the three layer pictures as the document blends
-// them: white paper, normal, multiply at 200, normal at 128.
-void DrawQtLayers(QImage& target, const QImage (&layers)[3])
+// One frame composed from the layer pictures as the document blends them:
+// white paper, then each layer over it at its opacity.
+void DrawQtLayers(QImage& target, const std::vector<QImage>& layers)
 {
+    const CMangaDoc& doc = GetDoc().doc;
     QPainter painter(&target);
     BeginQtFrame(painter, QRect(0, 0, kViewW, kViewH), 1.0, 0.0, 0.0);
     painter.fillRect(QRect(0, 0, kDocW, kDocH), Qt::white);
-    painter.drawImage(0, 0, layers[0]);
-    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.setOpacity(200.0 / 255.0);
-    painter.drawImage(0, 0, layers[1]);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setOpacity(128.0 / 255.0);
-    painter.drawImage(0, 0, layers[2]);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        painter.setOpacity(doc.GetLayer(static_cast<int32_t>(i))->GetAlpha() / 255.0);
+        painter.drawImage(0, 0, layers[i]);
+    }
     painter.end();
     benchmark::DoNotOptimize(target.constBits());
 }
@@ -297,6 +293,8 @@ void EditQt(QImage& target, QImage& picture, int64_t i)
 void RunQt(benchmark::State& state, TCase c, TPeer peer)
 {
     const QImage& source = GetDoc().composite;
+    const std::vector<QImage> noLayers;
+    const std::vector<QImage>& layers = peer == PEER_QCOMPOSITE ? GetLayerPictures() : noLayers;
     QImage target(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
     const double zoom = IsTurned(c) ? kRotateZoom : 1.0;
     const double degrees = IsTurned(c) ? kRotateDegrees : 0.0;
@@ -324,7 +322,7 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
             continue;
         }
         if (peer == PEER_QCOMPOSITE) {
-            DrawQtLayers(target, GetDoc().layers);
+            DrawQtLayers(target, layers);
             continue;
         }
         if (c == CASE_EDIT) {
