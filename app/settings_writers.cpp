@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -161,14 +162,17 @@ bool MainWindow::saveBrushLists()
         QMessageBox::warning(this, QString(), QStringLiteral("Failed to save brush list"), QMessageBox::Ok);
         return false;
     }
-    if (vask::CopyFileOverwrite(brushTmp, vask::FromQString(brushListPath)))
-        vask::RemoveFile(brushTmp);
-    else
-        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy brush list"), QMessageBox::Ok);
-    if (vask::CopyFileOverwrite(eraserTmp, vask::FromQString(eraserListPath)))
-        vask::RemoveFile(eraserTmp);
-    else
-        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy eraser list"), QMessageBox::Ok);
+    // A list that cannot be replaced keeps its old file and its temporary one.
+    QStringList notCopied;
+    const std::pair<vask::WString, QString> copies[] = {{brushTmp, brushListPath}, {eraserTmp, eraserListPath}};
+    for (const auto& copy : copies) {
+        if (vask::CopyFileOverwrite(copy.first, vask::FromQString(copy.second)))
+            vask::RemoveFile(copy.first);
+        else
+            notCopied.append(copy.second);
+    }
+    if (!notCopied.isEmpty())
+        warnUnsavedFiles(this, notCopied);
     return true;
 }
 

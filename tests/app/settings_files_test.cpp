@@ -9,6 +9,7 @@
 #include "panels/widget_brush.h"
 #include "panels/widget_color_history.h"
 #include "panels/widget_palette.h"
+#include "controls/unsaved_files.h"
 #include "text/text_tables.h"
 
 #include "tests/app/built_in_brushes.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -378,6 +381,36 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     vask::SetSaveFaultHook(nullptr);
     for (const char* name : files)
         EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
+}
+
+// A list whose temporary file cannot be copied over it is kept, as is its
+// temporary file, and the one warning names it; the other list is written.
+TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
+{
+    struct Case {
+        std::vector<const char*> blocked;
+    } const cases[] = {{{"BrushNew.xml"}}, {{"EraserNew.xml"}}, {{"BrushNew.xml", "EraserNew.xml"}}};
+    for (const Case& c : cases) {
+        std::unique_ptr<MainWindow> window = Start();
+        QStringList blocked;
+        for (const char* name : c.blocked) {
+            blocked.append(dataPath(name));
+            QFile::remove(blocked.last());
+            // A folder in the list's place: the copy cannot replace it.
+            ASSERT_TRUE(QDir().mkpath(blocked.last() + QStringLiteral("/x")));
+        }
+        MessageBoxesAnswered boxes;
+        EXPECT_TRUE(window->saveBrushLists());
+        EXPECT_EQ(QStringList{unsavedFilesText(blocked)}, boxes.m_texts);
+        for (const char* name : {"BrushNew.xml", "EraserNew.xml"}) {
+            const bool isBlocked = blocked.contains(dataPath(name));
+            const QString tmp = dataPath(name).replace(QStringLiteral("New.xml"), QStringLiteral("NewTmp.xml"));
+            EXPECT_EQ(isBlocked, QFileInfo(dataPath(name)).isDir()) << name;
+            EXPECT_EQ(isBlocked, QFile::exists(tmp)) << name << ": the temporary file stays only beside a failed copy";
+        }
+        for (const QString& path : blocked)
+            ASSERT_TRUE(QDir(path).removeRecursively());
+    }
 }
 
 TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
