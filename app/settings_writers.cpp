@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -204,10 +205,13 @@ void MainWindow::saveSettingsColorPalette()
         // would come back as the default palette. A file whose read failed
         // is neither removed nor written over.
         const bool emptied = slot != 0 && widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)].empty();
-        if (emptied && !vask::IsUnreadSettingsFile(path))
-            QFile::remove(path);
-        else if (emptied || !writePalette(path, slot))
+        // A file still there after its removal would bring the colours back.
+        if (emptied && !vask::IsUnreadSettingsFile(path)) {
+            if (!QFile::remove(path) && QFileInfo::exists(path))
+                noteUnsavedSettings(path);
+        } else if (emptied || !writePalette(path, slot)) {
             noteUnsavedSettings(path);
+        }
     }
 }
 

@@ -413,6 +413,25 @@ TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
     }
 }
 
+// An emptied palette whose file cannot be deleted is named at the close,
+// and the palettes beside it are written as ever.
+TEST_F(SettingsFilesTest, AnEmptiedPaletteWhoseFileCannotBeDeletedIsNamed)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    window->widgetPalette->m_list->m_palettes[2].push_back(PaletteEntry());
+    // A folder in the place of the fourth palette's file: it cannot be deleted.
+    const QString blocked = dataPath("Palette4.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/x")));
+    MessageBoxesAnswered boxes;
+    Close(*window);
+    ASSERT_EQ(1, boxes.m_texts.size());
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32) + QStringLiteral("\n\n") + blocked + QLatin1Char('\n')))
+        << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(QFile::exists(dataPath("Palette3.ini")));
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+}
+
 TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
 {
     std::unique_ptr<MainWindow> window = Start();
