@@ -245,13 +245,14 @@ void AutoSave::save(WidgetCanvas* canvas)
         removeFiles(slot, false);
         QMessageBox::warning(mainWindow(), QString(), MainWindow::toolText(kTextLowMemory), QMessageBox::Ok);
     }
+    // The status line after the warning: closing the box may set it anew.
+    if (completed)
+        warnUnwritten(slot, unwritten);
     if (stepped) {
         mainWindow()->setStatusText(status);
         m_statusShown = true;
         m_statusShownAt = m_clock();
     }
-    if (completed)
-        warnUnwritten(slot, unwritten);
 }
 
 void AutoSave::warnUnwritten(const QString& slot, const QStringList& files)

@@ -307,31 +307,32 @@ TEST_F(AutoSaveTest, BackupAndHistoryFoldersArePrunedToTheirLimits)
     }
 }
 
-// A pass whose pack or backup copy cannot be written says so in the status
-// line and, once until a pass succeeds again, in a warning naming the file;
-// the last good pack and backup stay as they were.
-TEST_F(AutoSaveTest, AFailedPackOrBackupCopyIsToldAndTheLastGoodFilesSurvive)
+// A pass whose pack, path record or backup copy cannot be written says so in
+// the status line and, once until a pass succeeds again, in a warning naming
+// the file; the last good pack and backup stay as they were.
+TEST_F(AutoSaveTest, AFailedPackRecordOrBackupCopyIsToldAndTheLastGoodFilesSurvive)
 {
-    enum class Block { Pack, Backup };
-    for (const Block block : {Block::Pack, Block::Backup}) {
+    enum class Block { Pack, Record, Backup };
+    for (const Block block : {Block::Pack, Block::Record, Block::Backup}) {
         WidgetCanvas* canvas = addCanvas();
         waitForChange();
         for (int i = 0; i < 3; ++i)
             save().tick();
         const QString slot = slotFolder(canvas);
         const QString pack = slot + QStringLiteral("auto_save.kzp");
+        const QString record = slot + QStringLiteral("auto_save_path.xml");
         const QString backup = save().backupFolder + canvas->documentId() + QStringLiteral(".kzp");
         const QByteArray goodPack = bytesOf(pack);
         ASSERT_FALSE(goodPack.isEmpty());
         ASSERT_EQ(goodPack, bytesOf(backup));
-        // A folder where the file goes: the pack or the copy cannot replace it.
-        const QString blocked = block == Block::Pack ? pack : backup;
+        // A folder where the file goes: the pack, record or copy cannot replace it.
+        const QString blocked = block == Block::Pack ? pack : block == Block::Record ? record : backup;
         ASSERT_TRUE(QFile::remove(blocked));
         ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/x")));
         const QString warning = textFile(35) + QStringLiteral("\n\n") + blocked;
         // A failed pack saved nothing: its second pass comes with no new change.
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 0 || block == Block::Backup)
+            if (pass == 0 || block != Block::Pack)
                 edit(canvas);
             canvas->mangaCanvas()->GetDoc()->GetLayer(1)->m_image32.FillRect(0, 0, 4 + pass, 4, vask::TPixel32{kRed});
             waitForChange();
@@ -347,7 +348,8 @@ TEST_F(AutoSaveTest, AFailedPackOrBackupCopyIsToldAndTheLastGoodFilesSurvive)
                 EXPECT_EQ(goodPack, bytesOf(backup)) << pass << ": the backup of the last good pack stays";
             else
                 EXPECT_NE(goodPack, bytesOf(pack)) << pass << ": the pack itself was made";
-            EXPECT_TRUE(QFile::exists(slot + QStringLiteral("auto_save_path.xml"))) << pass;
+            if (block == Block::Record)
+                EXPECT_EQ(bytesOf(pack), bytesOf(backup)) << pass << ": the copy is made all the same";
         }
         // Unblocked: the next pass is done.
         ASSERT_TRUE(QDir(blocked).removeRecursively());
