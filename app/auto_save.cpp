@@ -17,6 +17,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "host/app_context.h"
 #include "host/debug_log.h"
+#include "text/text_tables.h"
 #include "app/main_window.h"
 #include "canvas_window/widget_canvas.h"
 
@@ -31,6 +32,9 @@ const int kTextSaving = 130;
 const int kTextDone = 131;
 const int kTextLowMemory = 132;
 const int kTextRecover = 133;
+// Of the file texts.
+const int kTextFailed = 34;
+const int kTextNotWritten = 35;
 // Space, Ctrl, Shift and Alt: any of them held keeps the tick from saving.
 const int kHeldKeys[] = {0x20, 0x11, 0x10, 0x12};
 
@@ -140,19 +144,25 @@ void AutoSave::removeFiles(const QString& slot, bool all) const
     vask::RemoveFolder(vask::FromQString(slotFolder));
 }
 
-void AutoSave::copyToBackup(const QString& slot) const
+QStringList AutoSave::copyToBackup(const QString& slot) const
 {
     const vask::WString source = slotFile(folder + slot + QLatin1Char('/'), "auto_save.kzp");
-    const vask::WString backup = vask::FromQString(backupFolder + slot + QStringLiteral(".kzp"));
-    // The copy goes to a file beside the backup and replaces it only when whole.
-    vask::CopyFileOverwrite(source, backup);
+    const QString backup = backupFolder + slot + QStringLiteral(".kzp");
+    QStringList unwritten;
+    // Each copy goes to a file beside its target and replaces it only when whole.
+    if (!vask::CopyFileOverwrite(source, vask::FromQString(backup)))
+        unwritten.append(backup);
     if (keepHistory) {
+        // From the slot's pack: a failed backup copy leaves an older file there.
         const QString history = historyFolder + secondsNow() + QStringLiteral(".kzp");
-        vask::CopyFileOverwrite(backup, vask::FromQString(history));
-        debugLog(QStringLiteral("[AutoSave History] Copied - ") + history);
+        if (vask::CopyFileOverwrite(source, vask::FromQString(history)))
+            debugLog(QStringLiteral("[AutoSave History] Copied - ") + history);
+        else
+            unwritten.append(history);
     }
     pruneFolder(backupFolder, kMaxBackups);
     pruneFolder(historyFolder, kMaxHistory);
+    return unwritten;
 }
 
 void AutoSave::removeOldest(const QFileInfoList& entries)
@@ -226,19 +236,39 @@ void AutoSave::save(WidgetCanvas* canvas)
     QString status = MainWindow::toolText(kTextSaving) + QLatin1Char(' ') + timing;
     if (stepped)
         debugLog(line);
+    QStringList unwritten;
     if (completed) {
-        finishPass(canvas, slot, paths, timing);
-        status = MainWindow::toolText(kTextDone);
+        unwritten = finishPass(canvas, slot, paths, timing);
+        status = unwritten.isEmpty() ? MainWindow::toolText(kTextDone) : textFile(kTextFailed);
     } else if (stopped) {
         debugLog(QStringLiteral("[AutoSave] Canceled (Low Memory)"));
         removeFiles(slot, false);
         QMessageBox::warning(mainWindow(), QString(), MainWindow::toolText(kTextLowMemory), QMessageBox::Ok);
     }
+    // The status line after the warning: closing the box may set it anew.
+    if (completed)
+        warnUnwritten(slot, unwritten);
     if (stepped) {
         mainWindow()->setStatusText(status);
         m_statusShown = true;
         m_statusShownAt = m_clock();
     }
+}
+
+void AutoSave::warnUnwritten(const QString& slot, const QStringList& files)
+{
+    if (files.isEmpty()) {
+        m_failingSlots.remove(slot);
+        return;
+    }
+    debugLog(QStringLiteral("[AutoSave] Failed - ") + files.join(QStringLiteral(", ")));
+    // A failing pass comes back every minute; the status line tells each one.
+    if (m_failingSlots.contains(slot))
+        return;
+    m_failingSlots.insert(slot);
+    QMessageBox::warning(mainWindow(), QString(),
+                         textFile(kTextNotWritten) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')),
+                         QMessageBox::Ok);
 }
 
 void AutoSave::restoreStatusLine()
@@ -249,18 +279,25 @@ void AutoSave::restoreStatusLine()
     AppContext::instance()->updateStatus();
 }
 
-void AutoSave::finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths, const QString& timing)
+QStringList AutoSave::finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths,
+                                 const QString& timing)
 {
     debugLog(QStringLiteral("[AutoSave] Done - ") + timing);
     const uint32_t start = m_clock();
     const bool packed = vask::PackAutoSave(paths.kzq, paths.kzqbin, paths.kzp);
     debugLog(QStringLiteral("[AutoSave] Merge - ") + QString::number(m_clock() - start) + QStringLiteral(" [ms]"));
+    // A failed pack leaves the last good one; this pass saved nothing, so the
+    // next one comes without waiting for another change.
+    if (!packed) {
+        canvas->autoSaveState.ForgetPass();
+        return {vask::ToQString(paths.kzp)};
+    }
     // The record names a slot worth offering: it is written only beside a
     // finished pack, so a slot without one never reopens a half pack.
-    if (!packed)
-        return;
-    vask::WriteAutoSavePath(paths.record, canvas->mangaCanvas()->GetDoc()->GetName());
-    copyToBackup(slot);
+    QStringList unwritten;
+    if (!vask::WriteAutoSavePath(paths.record, canvas->mangaCanvas()->GetDoc()->GetName()))
+        unwritten.append(vask::ToQString(paths.record));
+    return unwritten + copyToBackup(slot);
 }
 
 void AutoSave::recover()

@@ -11,7 +11,9 @@
 #include "_manga/core/wstring.h"
 
 #include <QFileInfoList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -46,8 +48,9 @@ public:
     // the then empty slot folder. Missing files are no error.
     void removeFiles(const QString& slot, bool all) const;
     // The slot's packed file copied into the backup folder and, with history
-    // on, into the history folder; each folder pruned to its limit.
-    void copyToBackup(const QString& slot) const;
+    // on, into the history folder; each folder pruned to its limit. Returns
+    // the files that could not be written (a failed copy leaves the old file).
+    QStringList copyToBackup(const QString& slot) const;
     // Deletes the entry of the smallest decimal base name (the first entry
     // when none is a number).
     static void removeOldest(const QFileInfoList& entries);
@@ -74,7 +77,11 @@ private:
     void keepFailedSlot(const QString& slot) const;
     void recoverSlot(const QString& slot);
     // The end of a completed pass: packed, the path recorded, copied.
-    void finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths, const QString& timing);
+    // Returns the files that could not be written.
+    QStringList finishPass(WidgetCanvas* canvas, const QString& slot, const Paths& paths, const QString& timing);
+    // Files a pass could not write are warned of once, until a pass of the
+    // slot writes everything again.
+    void warnUnwritten(const QString& slot, const QStringList& files);
 
     void restoreStatusLine();
 
@@ -82,6 +89,8 @@ private:
     // A pass's message is in the status line, shown at m_statusShownAt.
     bool m_statusShown = false;
     uint32_t m_statusShownAt = 0;
+    // Slots whose last pass could not write every file, already warned of.
+    QSet<QString> m_failingSlots;
 };
 
 // Whether the name is a slot name: decimal digits only, within 32 bits.

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -161,14 +163,17 @@ bool MainWindow::saveBrushLists()
         QMessageBox::warning(this, QString(), QStringLiteral("Failed to save brush list"), QMessageBox::Ok);
         return false;
     }
-    if (vask::CopyFileOverwrite(brushTmp, vask::FromQString(brushListPath)))
-        vask::RemoveFile(brushTmp);
-    else
-        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy brush list"), QMessageBox::Ok);
-    if (vask::CopyFileOverwrite(eraserTmp, vask::FromQString(eraserListPath)))
-        vask::RemoveFile(eraserTmp);
-    else
-        QMessageBox::warning(this, QString(), QStringLiteral("Failed to copy eraser list"), QMessageBox::Ok);
+    // A list that cannot be replaced keeps its old file and its temporary one.
+    QStringList notCopied;
+    const std::pair<vask::WString, QString> copies[] = {{brushTmp, brushListPath}, {eraserTmp, eraserListPath}};
+    for (const auto& copy : copies) {
+        if (vask::CopyFileOverwrite(copy.first, vask::FromQString(copy.second)))
+            vask::RemoveFile(copy.first);
+        else
+            notCopied.append(copy.second);
+    }
+    if (!notCopied.isEmpty())
+        warnUnsavedFiles(this, notCopied);
     return true;
 }
 
@@ -200,10 +205,13 @@ void MainWindow::saveSettingsColorPalette()
         // would come back as the default palette. A file whose read failed
         // is neither removed nor written over.
         const bool emptied = slot != 0 && widgetPalette->m_list->m_palettes[static_cast<size_t>(slot)].empty();
-        if (emptied && !vask::IsUnreadSettingsFile(path))
-            QFile::remove(path);
-        else if (emptied || !writePalette(path, slot))
+        // A file still there after its removal would bring the colours back.
+        if (emptied && !vask::IsUnreadSettingsFile(path)) {
+            if (!QFile::remove(path) && QFileInfo::exists(path))
+                noteUnsavedSettings(path);
+        } else if (emptied || !writePalette(path, slot)) {
             noteUnsavedSettings(path);
+        }
     }
 }
 

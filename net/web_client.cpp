@@ -18,6 +18,7 @@
 #include "controls/window_state_manager.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QHostAddress>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -44,6 +46,8 @@ namespace {
 
 const int kBuildRevision = 2326;
 const int kToolPostFailed = 135;
+const int kToolOpenFailed = 67;
+const int kFileSaveFailed = 3;
 const int kGeneralNotReady = 38;
 const int kGeneralNotSetUp = 44;
 
@@ -117,21 +121,52 @@ void logRemained(const char* tag)
              QLatin1String(tag) + QLatin1Char(']'));
 }
 
+// The text and what it names, a blank line between.
+QString namedText(const QString& text, const QString& what)
+{
+    return text + QStringLiteral("\n\n") + what;
+}
+
+// The address of a download as the user may read it: the item asked for,
+// without the program's parts and the installation identifier.
+QString downloadAddress(const QNetworkReply& reply)
+{
+    const QUrl url = reply.request().url();
+    const QUrlQuery asked(url);
+    QUrlQuery shown;
+    for (const QString& key : {QStringLiteral("kind"), QStringLiteral("id")})
+        shown.addQueryItem(key, asked.queryItemValue(key));
+    QUrl address = url.adjusted(QUrl::RemoveQuery);
+    address.setQuery(shown);
+    return address.toString();
+}
+
+// Why a reply failed: a status other than 200, else the network's reason.
+QString replyFailure(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status > 0 && status != 200)
+        return QStringLiteral("HTTP ") + QString::number(status);
+    return reply.errorString();
+}
+
 void handleDownload(const PendingRequest& entry, bool ok, const QByteArray& body)
 {
     const bool brush = entry.kind == PendingRequest::kBrush;
     debugLog((brush ? QStringLiteral("Brush Store: ") : QStringLiteral("New Template: ")) +
              QString::number(body.size()) + QStringLiteral(" bytes received"));
+    const QString address = downloadAddress(*entry.reply);
+    QString warning = ok ? QString() : namedText(textTool(kToolOpenFailed), address) + QStringLiteral("\n\n") +
+                                           replyFailure(*entry.reply);
     if (ok) {
         const QString name = dispositionName(*entry.reply, brush);
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-        if (brush)
-            onBrushStoreReply(body, name);
-        else
-            onTemplateReply(body, name);
+        warning = brush ? onBrushStoreReply(body, name, address) : onTemplateReply(body, name);
         vask::EndWaitCursor(cursor);
     }
     logRemained("store");
+    if (!warning.isEmpty())
+        QMessageBox::warning(windowHostWidget(), QString(), warning, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void handlePixiv(const PendingRequest& entry, bool ok, const QByteArray& body)
@@ -328,31 +363,37 @@ QString dispositionFileName(const QByteArray& header, bool dropExtension)
     return name;
 }
 
-void onTemplateReply(const QByteArray& body, const QString& name)
+QString onTemplateReply(const QByteArray& body, const QString& name)
 {
     // The name only chooses the reader by its suffix; the file lives in a
     // folder of its own that goes with it.
     const QTemporaryDir folder;
     if (!folder.isValid())
-        return;
+        return namedText(textFile(kFileSaveFailed), QDir::tempPath());
     const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
     const QString path = folder.filePath(plain ? name : QStringLiteral("NONAME"));
-    if (writeBody(path, body))
+    const bool written = writeBody(path, body);
+    if (written)
         CWindowHost::openFile(path, false, true);
     vask::RemoveFile(vask::FromQString(path));
     debugLog(QStringLiteral("VornelNet::onTemplateReply ") + path);
     debugLog(QStringLiteral("fileName: ") + name);
+    return written ? QString() : namedText(textFile(kFileSaveFailed), path);
 }
 
-void onBrushStoreReply(const QByteArray& body, const QString& name)
+QString onBrushStoreReply(const QByteArray& body, const QString& name, const QString& address)
 {
     const QString path = settingsFolder() + QStringLiteral("download.kzb");
     WidgetBrush* panel = UIHub::instance()->m_widgetBrush;
-    if (writeBody(path, body) && panel != nullptr && panel->list != nullptr)
-        panel->list->insertBrushFile(path, name);
+    QString warning;
+    if (!writeBody(path, body))
+        warning = namedText(textFile(kFileSaveFailed), path);
+    else if (panel != nullptr && panel->list != nullptr && !panel->list->insertBrushFile(path, name))
+        warning = namedText(textTool(kToolOpenFailed), address);
     vask::RemoveFile(vask::FromQString(path));
     debugLog(QStringLiteral("VornelNet::onBrushStoreReply ") + path);
     debugLog(QStringLiteral("fileName: ") + name);
+    return warning;
 }
 
 } // namespace VornelNet

@@ -128,10 +128,13 @@ QString dispositionFileName(const QByteArray& header, bool dropExtension);
 
 // A downloaded template written under its name (a bare "." or ".." reads
 // "NONAME") into a temporary folder, opened as a new untitled canvas window
-// and deleted again with the folder.
-void onTemplateReply(const QByteArray& body, const QString& name);
+// and deleted again with the folder. Returns the warning of a file that
+// could not be written, else empty (the opening warns of its own failures).
+QString onTemplateReply(const QByteArray& body, const QString& name);
 // A downloaded brush file read and added to the brush list under the name;
-// a body that is no readable brush file adds nothing.
-void onBrushStoreReply(const QByteArray& body, const QString& name);
+// a body that is no readable brush file adds nothing. Returns the warning
+// naming the file that could not be written or the address whose body is no
+// brush, else empty.
+QString onBrushStoreReply(const QByteArray& body, const QString& name, const QString& address);
 
 } // namespace VornelNet

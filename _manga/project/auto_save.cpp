@@ -168,6 +168,12 @@ void CAutoSaveState::ResetTimer()
     m_timerArmed = false;
 }
 
+void CAutoSaveState::ForgetPass()
+{
+    m_savedStamp = 0;
+    m_passStamp = -1;
+}
+
 bool PackAutoSave(const WString& xmlPath, const WString& binPath, const WString& targetPath)
 {
     return PackVerifiedProject(xmlPath, binPath, targetPath, nullptr) == PROJECT_SAVE_OK;

@@ -59,6 +59,9 @@ public:
     void Touch();
     // After a manual save.
     void ResetTimer();
+    // The completed pass was not kept (its pack failed): the document counts
+    // as unsaved again, and a new pass comes once it is due.
+    void ForgetPass();
 
     // For the driver's log.
     int GetNextLayer() const { return m_nextLayer; }

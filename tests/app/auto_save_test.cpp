@@ -23,13 +23,16 @@
 #include "canvas_dialogs/dialog_env.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "text/text_tables.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include <vector>
@@ -60,11 +64,22 @@ uint32_t fortyMsSteps()
     return g_stepTime += 40;
 }
 
-void touchFile(const QString& path)
+void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
+    file.write(bytes);
+}
+
+void touchFile(const QString& path)
+{
+    writeFile(path, "x");
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList namesIn(const QString& folder)
@@ -290,6 +305,98 @@ TEST_F(AutoSaveTest, BackupAndHistoryFoldersArePrunedToTheirLimits)
         const int historyCount = c.history + (c.keepHistory ? 1 : 0);
         EXPECT_EQ(historyCount > AutoSave::kMaxHistory, !history.contains(QStringLiteral("1000.kzp")));
     }
+}
+
+// A pass whose pack, path record or backup copy cannot be written says so in
+// the status line and, once until a pass succeeds again, in a warning naming
+// the file; the last good pack and backup stay as they were.
+TEST_F(AutoSaveTest, AFailedPackRecordOrBackupCopyIsToldAndTheLastGoodFilesSurvive)
+{
+    enum class Block { Pack, Record, Backup };
+    for (const Block block : {Block::Pack, Block::Record, Block::Backup}) {
+        WidgetCanvas* canvas = addCanvas();
+        waitForChange();
+        for (int i = 0; i < 3; ++i)
+            save().tick();
+        const QString slot = slotFolder(canvas);
+        const QString pack = slot + QStringLiteral("auto_save.kzp");
+        const QString record = slot + QStringLiteral("auto_save_path.xml");
+        const QString backup = save().backupFolder + canvas->documentId() + QStringLiteral(".kzp");
+        const QByteArray goodPack = bytesOf(pack);
+        ASSERT_FALSE(goodPack.isEmpty());
+        ASSERT_EQ(goodPack, bytesOf(backup));
+        // A folder where the file goes: the pack, record or copy cannot replace it.
+        const QString blocked = block == Block::Pack ? pack : block == Block::Record ? record : backup;
+        ASSERT_TRUE(QFile::remove(blocked));
+        ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/x")));
+        const QString warning = textFile(35) + QStringLiteral("\n\n") + blocked;
+        // A failed pack saved nothing: its second pass comes with no new change.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 0 || block != Block::Pack)
+                edit(canvas);
+            canvas->mangaCanvas()->GetDoc()->GetLayer(1)->m_image32.FillRect(0, 0, 4 + pass, 4, vask::TPixel32{kRed});
+            waitForChange();
+            for (int i = 0; i < 4 && canvas->autoSaveState.GetNextLayer() != 3; ++i)
+                save().tick();
+            ASSERT_EQ(3, canvas->autoSaveState.GetNextLayer()) << "every layer written, the pack next";
+            MessageBoxesAnswered boxes;
+            save().tick();
+            EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer()) << pass;
+            EXPECT_EQ(textFile(34), AppContext::instance()->m_statusText) << pass;
+            EXPECT_EQ(pass == 0 ? QStringList{warning} : QStringList(), boxes.m_texts) << pass;
+            if (block == Block::Pack)
+                EXPECT_EQ(goodPack, bytesOf(backup)) << pass << ": the backup of the last good pack stays";
+            else
+                EXPECT_NE(goodPack, bytesOf(pack)) << pass << ": the pack itself was made";
+            if (block == Block::Record)
+                EXPECT_EQ(bytesOf(pack), bytesOf(backup)) << pass << ": the copy is made all the same";
+        }
+        // Unblocked: the next pass is done.
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        edit(canvas);
+        waitForChange();
+        MessageBoxesAnswered boxes;
+        for (int i = 0; i < 3; ++i)
+            save().tick();
+        EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
+        EXPECT_TRUE(boxes.m_texts.isEmpty());
+        EXPECT_EQ(bytesOf(pack), bytesOf(backup));
+        canvas->mangaCanvas()->GetDoc()->ClearModified();
+        closeAll();
+    }
+}
+
+// A backup or history copy that runs out of room leaves the old backup whole,
+// and the history still gets the slot's pack, not the stale backup.
+TEST_F(AutoSaveTest, ACopyThatRunsOutOfRoomKeepsTheOldBackupAndNamesTheFile)
+{
+    const QString slot = QStringLiteral("4000000000");
+    QDir().mkpath(save().folder + slot);
+    const QByteArray pack(4096, 'p');
+    writeFile(save().folder + slot + QStringLiteral("/auto_save.kzp"), pack);
+    const QString backup = save().backupFolder + slot + QStringLiteral(".kzp");
+    writeFile(backup, "old");
+    save().keepHistory = true;
+    QStringList unwritten;
+    {
+        vask::CFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.IsSet());
+        unwritten = save().copyToBackup(slot);
+    }
+    ASSERT_EQ(2, unwritten.size());
+    EXPECT_EQ(backup, unwritten[0]);
+    EXPECT_TRUE(unwritten[1].startsWith(save().historyFolder)) << unwritten[1].toStdString();
+    EXPECT_EQ(QByteArray("old"), bytesOf(backup));
+    EXPECT_EQ(QStringList{slot + QStringLiteral(".kzp")}, namesIn(save().backupFolder));
+    EXPECT_TRUE(namesIn(save().historyFolder).isEmpty());
+    // Only the backup blocked: the history copy is the slot's pack.
+    QDir().mkpath(backup + QStringLiteral(".d"));
+    ASSERT_TRUE(QFile::remove(backup));
+    ASSERT_TRUE(QDir().rename(backup + QStringLiteral(".d"), backup));
+    EXPECT_EQ(QStringList{backup}, save().copyToBackup(slot));
+    const QStringList history = namesIn(save().historyFolder);
+    ASSERT_EQ(1, history.size());
+    EXPECT_EQ(pack, bytesOf(save().historyFolder + history[0]));
 }
 
 TEST_F(AutoSaveTest, RemoveOldestTakesTheSmallestNumberOrElseTheFirstEntry)

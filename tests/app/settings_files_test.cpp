@@ -9,6 +9,7 @@
 #include "panels/widget_brush.h"
 #include "panels/widget_color_history.h"
 #include "panels/widget_palette.h"
+#include "controls/unsaved_files.h"
 #include "text/text_tables.h"
 
 #include "tests/app/built_in_brushes.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -378,6 +381,55 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     vask::SetSaveFaultHook(nullptr);
     for (const char* name : files)
         EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
+}
+
+// A list whose temporary file cannot be copied over it is kept, as is its
+// temporary file, and the one warning names it; the other list is written.
+TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
+{
+    struct Case {
+        std::vector<const char*> blocked;
+    } const cases[] = {{{"BrushNew.xml"}}, {{"EraserNew.xml"}}, {{"BrushNew.xml", "EraserNew.xml"}}};
+    for (const Case& c : cases) {
+        std::unique_ptr<MainWindow> window = Start();
+        QStringList blocked;
+        for (const char* name : c.blocked) {
+            blocked.append(dataPath(name));
+            QFile::remove(blocked.last());
+            // A folder in the list's place: the copy cannot replace it.
+            ASSERT_TRUE(QDir().mkpath(blocked.last() + QStringLiteral("/x")));
+        }
+        MessageBoxesAnswered boxes;
+        EXPECT_TRUE(window->saveBrushLists());
+        EXPECT_EQ(QStringList{unsavedFilesText(blocked)}, boxes.m_texts);
+        for (const char* name : {"BrushNew.xml", "EraserNew.xml"}) {
+            const bool isBlocked = blocked.contains(dataPath(name));
+            const QString tmp = dataPath(name).replace(QStringLiteral("New.xml"), QStringLiteral("NewTmp.xml"));
+            EXPECT_EQ(isBlocked, QFileInfo(dataPath(name)).isDir()) << name;
+            EXPECT_EQ(isBlocked, QFile::exists(tmp)) << name << ": the temporary file stays only beside a failed copy";
+        }
+        for (const QString& path : blocked)
+            ASSERT_TRUE(QDir(path).removeRecursively());
+    }
+}
+
+// An emptied palette whose file cannot be deleted is named at the close,
+// and the palettes beside it are written as ever.
+TEST_F(SettingsFilesTest, AnEmptiedPaletteWhoseFileCannotBeDeletedIsNamed)
+{
+    std::unique_ptr<MainWindow> window = Start();
+    window->widgetPalette->m_list->m_palettes[2].push_back(PaletteEntry());
+    // A folder in the place of the fourth palette's file: it cannot be deleted.
+    const QString blocked = dataPath("Palette4.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/x")));
+    MessageBoxesAnswered boxes;
+    Close(*window);
+    ASSERT_EQ(1, boxes.m_texts.size());
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32) + QStringLiteral("\n\n") + blocked + QLatin1Char('\n')))
+        << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(QFile::exists(dataPath("Palette3.ini")));
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
 }
 
 TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)

@@ -17,6 +17,8 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/undo/manga_undo.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "canvas_window/widget_canvas.h"
 
 #include "host/window_host.h"
@@ -26,10 +28,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabletEvent>
+#include <QTest>
+#include <QTouchDevice>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 class WidgetCanvasTest : public ::testing::Test
@@ -108,4 +113,59 @@ protected:
     }
 
     std::unique_ptr<WidgetCanvas> m_canvas;
+};
+
+// Touch on and the window shown: a quick two-finger tap undoes.
+class WidgetCanvasTouchTest : public WidgetCanvasTest
+{
+protected:
+    // The pixel the undo of prepareUndoShortOfMemory brings back.
+    static constexpr uint32_t kUndonePixel = 0xFF3060C0u;
+
+    void SetUp() override
+    {
+        WidgetCanvasTest::SetUp();
+        vask::GetMangaEngine()->SetSingleTouchPaint(true);
+        m_canvas->show();
+    }
+    void TearDown() override
+    {
+        vask::GetMangaEngine()->SetSingleTouchPaint(false);
+        WidgetCanvasTest::TearDown();
+    }
+    static QTouchDevice* device()
+    {
+        static QTouchDevice* d = QTest::createTouchDevice();
+        return d;
+    }
+
+    static uint32_t frozenClock() { return 1000000; }
+
+    // The tile a restore would make again, refused as a machine short of memory would.
+    static void* refuseTileBlocks(size_t bytes) { return bytes >= 65536 ? nullptr : std::malloc(bytes); }
+
+    // Tap undo on, under a clock that makes any touch quick enough for a
+    // tap; one undo record whose restore needs a fresh tile (kUndonePixel at
+    // 10, 10), and no pooled tile to take instead.
+    void prepareUndoShortOfMemory()
+    {
+        controller()->SetClock(&frozenClock);
+        controller()->GetDoc()->GetSettings()->m_doubleTapUndo = 1;
+        vask::CImageTile32& image = layer()->m_image32;
+        image.SetPixel(10, 10, vask::TPixel32{kUndonePixel});
+        vask::CMangaUndo* undo = controller()->GetHolder()->GetUndo();
+        ASSERT_TRUE(undo->PushRect32(image, vask::TRect(0, 0, 128, 128), controller()->GetDoc()->GetCurrentIndex(),
+                                     "Paint"));
+        image.ClearTile(0, 0);
+        ASSERT_EQ(image.m_tiles[0], nullptr);
+        while (void* block = vask::TakePooledImageBlock(65536, false))
+            std::free(block);
+    }
+
+    void twoFingerTap()
+    {
+        QWidget* w = m_canvas.get();
+        QTest::touchEvent(w, device()).press(1, QPoint(100, 100), w).press(2, QPoint(200, 100), w);
+        QTest::touchEvent(w, device()).release(1, QPoint(100, 100), w).release(2, QPoint(200, 100), w);
+    }
 };

@@ -205,27 +205,6 @@ TEST(TiltTest, AltitudeAndAzimuthFromTilt)
 
 // ---- touch and pointer messages ----
 
-class WidgetCanvasTouchTest : public WidgetCanvasTest
-{
-protected:
-    void SetUp() override
-    {
-        WidgetCanvasTest::SetUp();
-        vask::GetMangaEngine()->SetSingleTouchPaint(true);
-        m_canvas->show();
-    }
-    void TearDown() override
-    {
-        vask::GetMangaEngine()->SetSingleTouchPaint(false);
-        WidgetCanvasTest::TearDown();
-    }
-    static QTouchDevice* device()
-    {
-        static QTouchDevice* d = QTest::createTouchDevice();
-        return d;
-    }
-};
-
 TEST_F(WidgetCanvasTouchTest, TouchPointsBecomeKindZeroContacts)
 {
     // The application numbers touch points by itself: the contact is the
@@ -265,36 +244,16 @@ TEST(TouchMessageTest, PointsBecomeDownUpdateAndLeaveAtPressureOne)
     EXPECT_EQ(messages[0].m_x, 5);
 }
 
-uint32_t frozenClock()
-{
-    return 1000000;
-}
-
-// The tile a restore would make again, refused as a machine short of memory would.
-void* refuseTileBlocks(size_t bytes)
-{
-    return bytes >= 65536 ? nullptr : std::malloc(bytes);
-}
-
 // A two-finger tap undoes as the menu does: an undo short of memory changes
 // nothing and says so once, with the menu's message.
 TEST_F(WidgetCanvasTouchTest, ATapUndoShortOfMemoryIsReportedAsTheMenuUndoIs)
 {
-    // However long the machine takes between the events, they make a tap.
-    controller()->SetClock(&frozenClock);
-    controller()->GetDoc()->GetSettings()->m_doubleTapUndo = 1;
+    ASSERT_NO_FATAL_FAILURE(prepareUndoShortOfMemory());
     vask::CImageTile32& image = layer()->m_image32;
-    image.SetPixel(10, 10, vask::TPixel32{0xFF3060C0u});
     vask::CMangaUndo* undo = controller()->GetHolder()->GetUndo();
-    ASSERT_TRUE(undo->PushRect32(image, vask::TRect(0, 0, 128, 128), controller()->GetDoc()->GetCurrentIndex(), "Paint"));
-    image.ClearTile(0, 0);
-    ASSERT_EQ(image.m_tiles[0], nullptr);
-    while (void* block = vask::TakePooledImageBlock(65536, false))
-        std::free(block);
     MessageBoxesAnswered boxes;
     vask::SetImageAllocator(refuseTileBlocks);
-    QTest::touchEvent(m_canvas.get(), device()).press(1, QPoint(100, 100), m_canvas.get()).press(2, QPoint(200, 100), m_canvas.get());
-    QTest::touchEvent(m_canvas.get(), device()).release(1, QPoint(100, 100), m_canvas.get()).release(2, QPoint(200, 100), m_canvas.get());
+    twoFingerTap();
     vask::SetImageAllocator(nullptr);
     EXPECT_EQ(controller()->GetContactCount(), 0);
     EXPECT_EQ(image.m_tiles[0], nullptr);
@@ -303,9 +262,8 @@ TEST_F(WidgetCanvasTouchTest, ATapUndoShortOfMemoryIsReportedAsTheMenuUndoIs)
     EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
 
     // With memory the next tap undoes, and says nothing.
-    QTest::touchEvent(m_canvas.get(), device()).press(1, QPoint(100, 100), m_canvas.get()).press(2, QPoint(200, 100), m_canvas.get());
-    QTest::touchEvent(m_canvas.get(), device()).release(1, QPoint(100, 100), m_canvas.get()).release(2, QPoint(200, 100), m_canvas.get());
-    EXPECT_EQ(image.GetPixel(10, 10).m_v, 0xFF3060C0u);
+    twoFingerTap();
+    EXPECT_EQ(image.GetPixel(10, 10).m_v, kUndonePixel);
     EXPECT_TRUE(undo->CanRedo());
     EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
 }

@@ -8,9 +8,12 @@
 #include "host/tool_windows.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
+#include "text/text_tables.h"
 
+#include "_manga/engine/drawing_turns.h"
 #include "_manga/ruler/snap_ruler.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
@@ -279,6 +282,58 @@ TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrai
     EXPECT_EQ(undoCount(), 1);
     area->removeSubWindow(m_canvas.get());
     delete sub;
+}
+
+class WidgetCanvasThreadedTouchTest : public WidgetCanvasTouchTest
+{
+protected:
+    bool threaded() const override { return true; }
+};
+
+// Another owner holds the document's line while the tap comes: its touches
+// queue, the undo runs on the canvas thread once the line is free, and its
+// shortage of memory is reported once, when the queue has drained, as the
+// direct tap reports it.
+TEST_F(WidgetCanvasThreadedTouchTest, AQueuedTapUndoShortOfMemoryIsReportedOnceDrained)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareUndoShortOfMemory());
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    const QString done = QStringLiteral("ACT Timer Done");
+    vask::CMangaUndo* undo = controller()->GetHolder()->GetUndo();
+    vask::CDrawingTurns& turns = controller()->GetHolder()->GetDrawingTurns();
+    const int other = 0;
+    MessageBoxesAnswered boxes;
+    // The tap queued, then run and drained, then reported by the brush timer.
+    const auto queuedTap = [&] {
+        const int reports = countLines(debug->logText(), done);
+        turns.Join(&other);
+        twoFingerTap();
+        const bool queued = m_canvas->canvasThread->IsBusy();
+        turns.Leave(&other);
+        drain();
+        for (int i = 0; i < 5000 && countLines(debug->logText(), done) == reports; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        return queued && countLines(debug->logText(), done) == reports + 1;
+    };
+    vask::SetImageAllocator(refuseTileBlocks);
+    const bool firstQueued = queuedTap();
+    vask::SetImageAllocator(nullptr);
+    ASSERT_TRUE(firstQueued);
+    EXPECT_EQ(controller()->GetContactCount(), 0);
+    EXPECT_EQ(layer()->m_image32.m_tiles[0], nullptr);
+    EXPECT_TRUE(undo->CanUndo());
+    EXPECT_FALSE(undo->CanRedo());
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
+
+    // With memory the next queued tap undoes, and says nothing.
+    ASSERT_TRUE(queuedTap());
+    EXPECT_EQ(layer()->m_image32.GetPixel(10, 10).m_v, kUndonePixel);
+    EXPECT_TRUE(undo->CanRedo());
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
 }
 
 } // namespace

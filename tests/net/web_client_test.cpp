@@ -30,6 +30,7 @@
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -157,6 +158,13 @@ protected:
         return LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); });
     }
 
+    // The failure box of a download of item 7 of the kind, with why it failed.
+    QString downloadFailed(const char* kind, const QString& why) const
+    {
+        return textTool(67) + QStringLiteral("\n\n") + m_server.baseUrl() + QStringLiteral("qj_request?kind=") +
+               QLatin1String(kind) + QStringLiteral("&id=7") + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why);
+    }
+
     // Downloads a brush whose reply the server gives, until it is dispatched.
     void downloadBrushServed(const LoopbackServer::Reply& reply)
     {
@@ -173,6 +181,7 @@ protected:
 
 TEST_F(WebClientTest, ABrushRequestCarriesTheCommonQueryAsAFormGet)
 {
+    MessageBoxesAnswered boxes; // the failed downloads are told
     const QString uuid = m_window->installId();
     ASSERT_EQ(38, uuid.size());
     EXPECT_TRUE(uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}')));
@@ -240,6 +249,7 @@ TEST_F(WebClientTest, TheQueryPartsAndTheirJoin)
 // not have been sent would only reach it.
 TEST_F(WebClientTest, OnlyHttpsOrLoopbackBaseAddressesSendRequests)
 {
+    MessageBoxesAnswered boxes; // the failed downloads are told
     const struct {
         const char* setting;
         const char* base;
@@ -341,17 +351,21 @@ TEST_F(WebClientTest, RedirectsErrorsOversizedAndForeignBodiesAddNothing)
         const char* name;
         LoopbackServer::Reply reply;
         const char* log;
+        const char* why; // told after the address
     } cases[] = {
         {"302", {LoopbackServer::response(302, "Found", brush, {disposition, "Location: /elsewhere.kzb"})},
-         "HTTP status 302 -> "},
+         "HTTP status 302 -> ", "HTTP 302"},
         {"500", {LoopbackServer::response(500, "Internal Server Error", brush, {disposition})},
-         "Internal Server Error -> "},
-        {"oversized", oversized, "Operation canceled -> "},
-        {"foreign", LoopbackServer::ok("hello", "attachment; filename=\"pen.kzb\""), "5 bytes -> "},
+         "Internal Server Error -> ", "HTTP 500"},
+        {"oversized", oversized, "Operation canceled -> ", "Operation canceled"},
+        {"foreign", LoopbackServer::ok("hello", "attachment; filename=\"pen.kzb\""), "5 bytes -> ", ""},
     };
     for (const auto& c : cases) {
         m_mark = debugLines().size();
+        MessageBoxesAnswered boxes;
         downloadBrushServed(c.reply);
+        ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); })) << c.name;
+        EXPECT_EQ(QStringList{downloadFailed("brush", QLatin1String(c.why))}, boxes.m_texts) << c.name;
         EXPECT_EQ("first ", names()) << c.name;
         const QStringList lines = newLines();
         ASSERT_GE(lines.size(), 4) << c.name;
@@ -362,8 +376,32 @@ TEST_F(WebClientTest, RedirectsErrorsOversizedAndForeignBodiesAddNothing)
     EXPECT_EQ(4, m_server.requests().size());
 }
 
+// A template refused by the site, and a brush whose file cannot be written,
+// are told with what failed.
+TEST_F(WebClientTest, AFailedTemplateOrABrushFileThatCannotBeWrittenIsTold)
+{
+    {
+        MessageBoxesAnswered boxes;
+        m_server.queue({LoopbackServer::response(404, "Not Found", QByteArray())});
+        ASSERT_NE(nullptr, VornelNet::templateDownload(7));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); }));
+        EXPECT_EQ(QStringList{downloadFailed("template", QStringLiteral("HTTP 404"))}, boxes.m_texts);
+    }
+    // A folder where the brush file goes.
+    const QString file = folder() + QStringLiteral("download.kzb");
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/x")));
+    MessageBoxesAnswered boxes;
+    downloadBrushServed(LoopbackServer::ok(brushFileBytes(), "attachment; filename=\"pen.kzb\""));
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); }));
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + file}, boxes.m_texts);
+    EXPECT_EQ("first ", names());
+    ASSERT_TRUE(QDir(file).removeRecursively());
+}
+
 TEST_F(WebClientTest, AStalledDownloadKeepsItsEntryUntilItsReplyEnds)
 {
+    MessageBoxesAnswered boxes; // the failed downloads are told
     LoopbackServer::Reply stall;
     stall.held = true;
     m_server.queue(stall);
@@ -422,8 +460,9 @@ TEST_F(WebClientTest, TwoDownloadsFinishInEitherOrder)
     EXPECT_EQ("first b a a b ", names());
 }
 
-TEST_F(WebClientTest, AClosedPortEmptiesTheList)
+TEST_F(WebClientTest, AClosedPortEmptiesTheListAndIsTold)
 {
+    MessageBoxesAnswered boxes;
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
@@ -438,6 +477,10 @@ TEST_F(WebClientTest, AClosedPortEmptiesTheList)
         << lines[3].toStdString();
     EXPECT_EQ(QStringLiteral("New Template: 0 bytes received"), lines[4]);
     EXPECT_EQ(QStringLiteral("0 items remained [store]"), lines.last());
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); }));
+    EXPECT_EQ(QStringList{textTool(67) + QStringLiteral("\n\nhttp://127.0.0.1:%1/qj_request?kind=template&id=2\n\n").arg(port) +
+                          QStringLiteral("Connection refused")},
+              boxes.m_texts);
 }
 
 TEST_F(WebClientTest, ADownloadedTemplateOpensUntitledAndItsFileIsDeleted)

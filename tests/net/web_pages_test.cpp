@@ -484,13 +484,20 @@ TEST_F(WebPagesTest, TheStorePageDownloadsThroughTheBridgeOnlyOnItsOwnHost)
     for (const char* member : {"close", "exec", "accept", "onLink"})
         EXPECT_EQ(QStringLiteral("undefined"), evaluate(view, QStringLiteral("typeof dialogStore.") + member));
 
-    m_server.queue({LoopbackServer::response(404, "Not Found", QByteArray())});
-    evaluate(view, QStringLiteral("dialogStore.brush_dl(123)"));
-    ASSERT_TRUE(m_server.waitForRequests(2));
-    ASSERT_TRUE(LoopbackServer::waitUntil([] { return pendingWebRequests().empty(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(2, m_server.requests().size());
-    EXPECT_TRUE(requestTarget(m_server.requests().at(1)).contains("&id=123&"));
+    {
+        // The site refuses the brush: the failure is told with the item.
+        MessageBoxesAnswered boxes;
+        m_server.queue({LoopbackServer::response(404, "Not Found", QByteArray())});
+        evaluate(view, QStringLiteral("dialogStore.brush_dl(123)"));
+        ASSERT_TRUE(m_server.waitForRequests(2));
+        ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !boxes.m_texts.isEmpty(); }));
+        EXPECT_TRUE(pendingWebRequests().empty());
+        EXPECT_EQ(2, m_server.requests().size());
+        EXPECT_TRUE(requestTarget(m_server.requests().at(1)).contains("&id=123&"));
+        EXPECT_EQ(QStringList{textTool(67) + QStringLiteral("\n\n") + m_server.baseUrl() +
+                              QStringLiteral("qj_request?kind=brush&id=123\n\nHTTP 404")},
+                  boxes.m_texts);
+    }
 
     clickFirstLink(view);
     ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !m_browser.m_urls.isEmpty(); }));
