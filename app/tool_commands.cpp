@@ -5,6 +5,7 @@
 #include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/brush/tool_state.h"
+#include "host/app_context.h"
 #include "host/debug_log.h"
 
 #include <QCheckBox>
@@ -34,7 +35,9 @@ template <typename TSelect>
 bool MainWindow::switchTool(int index, const char* barName, TSelect select, int listKind)
 {
     endFloating(true);
-    if (isMenuForbidden())
+    // The tool state and the selection-pen settings are the engine's, read by
+    // the stroke of every canvas as it draws: a choice waits for every canvas.
+    if (isMenuForbidden() || AppContext::instance()->isAnyCanvasDrawing())
         return false;
     const int previousTool = currentToolIndex();
     select(*toolState());

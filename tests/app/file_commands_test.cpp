@@ -1286,6 +1286,30 @@ TEST_F(HeldStrokeTest, WheelOverAnotherViewWaitsWhileAStrokeIsQueued)
     EXPECT_NE(view->GetZoom(), zoom);
 }
 
+// A tool chosen in the window of another document while a stroke is queued
+// here: the tool and selection-pen settings every canvas's worker reads as it
+// draws stay as they are until the stroke has ended.
+TEST_F(HeldStrokeTest, ToolChoiceInAnotherDocumentWaitsWhileAStrokeIsQueued)
+{
+    addCanvas(16, 16);
+    ASSERT_NE(m_window.currentCanvas()->mangaCanvas()->GetDoc(), doc());
+    const vask::CToolState* tools = vask::GetMangaEngine()->GetToolState();
+    const vask::CMangaSettings* settings = vask::GetMangaEngine()->GetSettings();
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
+        pressAndMove();
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        m_window.setSelectPenTool();
+        EXPECT_TRUE(tools->IsBrush());
+        EXPECT_EQ(static_cast<int>(settings->m_selectionPenMode), 0);
+    }
+    release();
+    m_window.setSelectPenTool();
+    EXPECT_FALSE(tools->IsBrush());
+    EXPECT_NE(static_cast<int>(settings->m_selectionPenMode), 0);
+}
+
 // Escape over another view of the document while the stroke is queued
 // leaves the curve being edited, which the stroke may snap to, as it is.
 TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
