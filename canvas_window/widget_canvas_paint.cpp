@@ -206,6 +206,7 @@ void WidgetCanvas::timerBrush()
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer Done"));
         debugLog(QString());
         canvasThread->SetDrained(false);
+        canvas->FollowCurrentSymmetry();
         canvas->RepaintDirty(this);
         if (windowHost() != nullptr)
             windowHost()->mangaUpdate(canvasThread->GetUpdateFlags());

@@ -25,9 +25,11 @@
 #include "_manga/image/image_view.h"
 #include "_manga/image/reusable_image.h"
 #include "_manga/raster/overlay_segments.h"
+#include "_manga/ruler/symmetry_ruler.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -289,6 +291,13 @@ public:
     CImageView* GetDisplayImage() { return &m_viewImage; }
     // The guides the tools of this view list for its window to paint.
     COverlaySegments& GetSegments() { return m_segments; }
+    // The symmetry rulers this view's guides, tool previews, strokes and
+    // shapes use: those the press last run on its canvas thread took (kept
+    // after the queue drains, for the double click that ends a polyline),
+    // else (null) the current ones. Set and read by the thread running
+    // this view's input.
+    void SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers) { m_pressSymmetry = std::move(rulers); }
+    const TSymmetryRulers& GetSymmetry() const { return m_pressSymmetry ? *m_pressSymmetry : GetSymmetryRulers(); }
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -412,6 +421,7 @@ private:
     QAbstractSlider* m_scrollV; // not owned
     CImageDirtyList m_dirtyList;
     COverlaySegments m_segments;
+    std::shared_ptr<const TSymmetryRulers> m_pressSymmetry;
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned

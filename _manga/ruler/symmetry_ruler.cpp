@@ -114,16 +114,20 @@ void CSymmetryRuler::MapPaths(std::vector<std::vector<TPointD>>& paths, int32_t 
         MapPoints(path, copy, canvasWidth, canvasHeight, anchor);
 }
 
+TSymmetryRulers& GetSymmetryRulers()
+{
+    static TSymmetryRulers rulers;
+    return rulers;
+}
+
 CSymmetryRuler& GetBrushSymmetry()
 {
-    static CSymmetryRuler ruler;
-    return ruler;
+    return GetSymmetryRulers().m_brush;
 }
 
 CSymmetryRuler& GetShapeSymmetry()
 {
-    static CSymmetryRuler ruler;
-    return ruler;
+    return GetSymmetryRulers().m_shape;
 }
 
 } // namespace vask

@@ -60,7 +60,7 @@ void CMangaEdit::TakeStrokeBrush()
         m_input.ApplyCloneOffset(m_strokeBrush);
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
-    m_strokeSymmetry = pressed ? pressed->m_symmetry : GetBrushSymmetry();
+    m_strokeSymmetry = m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry();
 }
 
 std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
@@ -71,14 +71,12 @@ std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
     auto pressed = std::make_shared<TPressBrush>();
     pressed->m_brush = *brush;
     TakeBrushImages(pressed->m_images, m_env->GetBrushImages(), pressed->m_brush);
-    pressed->m_symmetry = GetBrushSymmetry();
-    pressed->m_shapeSymmetry = GetShapeSymmetry();
     return pressed;
 }
 
 const CSymmetryRuler& CMangaEdit::GetPressShapeSymmetry() const
 {
-    return m_pressBrush ? m_pressBrush->m_shapeSymmetry : GetShapeSymmetry();
+    return m_view != nullptr ? m_view->GetSymmetry().m_shape : GetShapeSymmetry();
 }
 
 CMangaDoc* CMangaEdit::GetDoc() const

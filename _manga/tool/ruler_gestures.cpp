@@ -296,7 +296,7 @@ void CMangaToolInput::PlaceSymmetryAxis()
 {
     CMangaDoc* doc = m_owner->GetDoc();
     CBrushEnv* env = m_owner->GetEnv();
-    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false);
+    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false, GetSymmetryRulers());
     if (!env->m_symmetryCenterMode || doc->GetLayer(doc->GetCurrentIndex()) == nullptr || symmetry == nullptr)
         return;
     const TPointD& p = GetDocPoint();
@@ -342,7 +342,7 @@ void CMangaToolInput::PlaceSymmetryAxis()
 bool CMangaToolInput::PressSymmetryPlacement()
 {
     CBrushEnv* env = m_owner->GetEnv();
-    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false);
+    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false, GetSymmetryRulers());
     if (!env->m_symmetryCenterMode || symmetry == nullptr)
         return false;
     const TPointD& p = GetPressDocPoint();

@@ -10,6 +10,7 @@
 #include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/raster/overlay_segments.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_tools.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -492,6 +494,46 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
 
     EXPECT_EQ(PixelPrint(a.Pixels()), expected);
     EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
+
+// The leftmost x of the black guide lines of a view's tool previews (each
+// has a white shadow), and whether there are any at all from x on.
+bool HasGuideFrom(CMangaView* view, int32_t x)
+{
+    COverlaySegments& segments = view->GetSegments();
+    std::lock_guard<std::recursive_mutex> lock(segments.GetMutex());
+    for (const TSegmentLine& line : segments.GetList().m_lines) {
+        if (line.colour == kSegmentBlack && std::min(line.x1, line.x2) >= x)
+            return true;
+    }
+    return false;
+}
+
+// A rectangle dragged while another view holds the document, pressed with
+// the shape mirror on; the option bar turns the mirror off before the drag
+// runs: its outline on the canvas shows the mirror copy it was pressed with
+// (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AQueuedDragOutlinesTheMirrorCopyItWasPressedWith)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(100.0, 90.0)};
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillRectTool();
+    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    QueuePressAndMoves(a.m_thread, drag);
+    GetShapeSymmetry() = CSymmetryRuler();
+    a.m_canvas->GetView()->GetSegments().Clear();
+    b.LetGo();
+    ASSERT_TRUE(WaitUntil([&] { return a.m_thread.GetReadIndex() == 2; }));
+
+    EXPECT_TRUE(HasGuideFrom(a.m_canvas->GetView(), 300));
+    QueueRelease(a.m_thread, drag);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    m_base.ToolState()->SetBrushTool();
 }
 
 

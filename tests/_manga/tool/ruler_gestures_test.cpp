@@ -92,7 +92,7 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         TRulerCanvas c(kSnapOff);
         c.SetZoom(zoom);
         c.ToolState()->SetBrushTool();
-        CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false);
+        CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false, GetSymmetryRulers());
         ASSERT_NE(symmetry, nullptr);
         // The ruler is the process's: later tests draw without the mirror.
         const CSymmetryRuler saved = *symmetry;
