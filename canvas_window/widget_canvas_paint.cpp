@@ -197,6 +197,8 @@ void WidgetCanvas::requestBrushCursor(double size, bool centred)
 
 void WidgetCanvas::timerBrush()
 {
+    // A symmetry centre placed on the canvas reaches the option bars' rulers.
+    canvas->FollowCurrentSymmetry();
     if (!vask::IsThreadedDrawingOn()) {
         if (!canvasThread->IsBusy() && canvas->DrawToRestingPen())
             canvas->RepaintDirty(this);
@@ -206,7 +208,6 @@ void WidgetCanvas::timerBrush()
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer Done"));
         debugLog(QString());
         canvasThread->SetDrained(false);
-        canvas->FollowCurrentSymmetry();
         canvas->RepaintDirty(this);
         if (windowHost() != nullptr)
             windowHost()->mangaUpdate(canvasThread->GetUpdateFlags());

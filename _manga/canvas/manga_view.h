@@ -43,6 +43,7 @@ class CBrushInfo;
 class CFilterPreview;
 class CMangaDoc;
 class CMangaLayer;
+class CToolState;
 class CTransformSession;
 class CViewCompositor;
 class CViewControl;
@@ -294,10 +295,20 @@ public:
     // The symmetry rulers this view's guides, tool previews, strokes and
     // shapes use: those the press last run on its canvas thread took (kept
     // after the queue drains, for the double click that ends a polyline),
-    // else (null) the current ones. Set and read by the thread running
-    // this view's input.
-    void SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers) { m_pressSymmetry = std::move(rulers); }
+    // else (null, GUI thread) the current ones. Set and read by the thread
+    // running this view's input; a ruler placed on the view and not yet
+    // handed on stays placed in the rulers of later presses.
+    void SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers);
+    bool HasPressSymmetry() const { return m_pressSymmetry != nullptr; }
     const TSymmetryRulers& GetSymmetry() const { return m_pressSymmetry ? *m_pressSymmetry : GetSymmetryRulers(); }
+    // The ruler of the view's rulers that the current tool places a
+    // symmetry centre or axis on, or null: placed on a copy of the view's
+    // own, by the thread running its input, so that the canvas thread never
+    // writes the current rulers, which the option bars change.
+    CSymmetryRuler* PlaceSymmetry(const CToolState& tools);
+    // GUI thread, while no canvas thread runs this view's input: the rulers
+    // placed since become the current ones.
+    void HandOnPlacedSymmetry();
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -422,6 +433,10 @@ private:
     CImageDirtyList m_dirtyList;
     COverlaySegments m_segments;
     std::shared_ptr<const TSymmetryRulers> m_pressSymmetry;
+    // The view's rulers while a placement on them waits to be handed on.
+    std::shared_ptr<TSymmetryRulers> m_placedSymmetry;
+    bool m_placedBrush = false;
+    bool m_placedShape = false;
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned

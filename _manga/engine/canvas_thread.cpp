@@ -109,10 +109,9 @@ void VornelCanvasThread::Enqueue(int32_t kind, double x, double y, const TPenSta
 
 void VornelCanvasThread::Append(TCanvasEvent event)
 {
-    if (event.m_kind == kCanvasPress) {
+    if (event.m_kind == kCanvasPress)
         event.m_brush = m_canvas->GetEdit()->TakePressBrush();
-        event.m_symmetry = std::make_shared<const TSymmetryRulers>(GetSymmetryRulers());
-    }
+    event.m_symmetry = std::make_shared<const TSymmetryRulers>(GetSymmetryRulers());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_queue.empty() && GetTurns() != nullptr)
@@ -208,6 +207,10 @@ void VornelCanvasThread::ResetContactsOnActivate()
 
 uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
 {
+    // Events queued with no press before them (behind another view's
+    // stroke) take the rulers of the first of them.
+    if (event.m_kind != kCanvasPress && event.m_symmetry != nullptr && !m_canvas->GetView()->HasPressSymmetry())
+        m_canvas->GetView()->SetPressSymmetry(event.m_symmetry);
     switch (event.m_kind) {
     case kCanvasPress:
         m_canvas->GetEdit()->SetPressBrush(event.m_brush);

@@ -101,7 +101,8 @@ struct TCanvasEvent {
     int32_t m_contactKind = 3;
     // A queued press: the current brush as the press found it, for the stroke it begins.
     std::shared_ptr<TPressBrush> m_brush;
-    // A queued press: the symmetry rulers as the press found them, for its view.
+    // The symmetry rulers as a queued event found them: a press's for its
+    // view, else for a view that has none yet.
     std::shared_ptr<const TSymmetryRulers> m_symmetry;
 };
 
@@ -179,8 +180,8 @@ private:
     // down holds the document's line like queued events, until
     // the direct call that ends it.
     void HoldTurnWhileDrawing();
-    // A press takes the current brush and symmetry rulers as they are now
-    // (GUI thread), whether a pointer press or a direct call queued.
+    // A press takes the current brush as it is now (GUI thread), whether a
+    // pointer press or a direct call queued; every event the symmetry rulers.
     void Append(TCanvasEvent event);
     void StartWorker();
     // The line of the canvas's document; null without a document.

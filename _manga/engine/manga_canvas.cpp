@@ -528,7 +528,10 @@ bool CMangaCanvas::IsDocumentHeld() const
 
 void CMangaCanvas::FollowCurrentSymmetry()
 {
-    if (!IsDocumentHeld() && !IsMouseDown() && m_edit->GetPolyline().empty())
+    if (IsDocumentHeld())
+        return;
+    m_view->HandOnPlacedSymmetry();
+    if (!IsMouseDown() && m_edit->GetPolyline().empty())
         m_view->SetPressSymmetry(nullptr);
 }
 

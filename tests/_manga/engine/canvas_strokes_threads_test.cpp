@@ -537,6 +537,34 @@ TEST_F(CanvasStrokesThreadsTest, AQueuedDragOutlinesTheMirrorCopyItWasPressedWit
 }
 
 
+// While the symmetry centre is being placed the mirror axis follows the
+// pointer. A hover move queued behind another view's stroke places it on
+// window A's canvas thread: A's guides show it at once, the option bar's
+// ruler takes it only when the GUI thread hands it on after the queue has
+// drained (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentRulerOnTheGuiThread)
+{
+    TSymmetryScope restore;
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    m_base.Env()->m_symmetryCenterMode = true;
+    a.m_thread.Move(260.0, 50.0, TPenState(), -1, kContactMouse);
+    ASSERT_TRUE(a.m_thread.IsBusy());
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_offsetX, 60.0);
+    EXPECT_EQ(GetBrushSymmetry().m_offsetX, 0.0);
+    a.m_canvas->FollowCurrentSymmetry();
+    EXPECT_EQ(GetBrushSymmetry().m_offsetX, 60.0);
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_offsetX, 60.0);
+    m_base.Env()->m_symmetryCenterMode = false;
+}
+
+
 // Two documents drawn at once, one with a horizontal parallel ruler: its
 // stroke is drawn along the ruler, the other document's freely, each as on
 // a canvas of its own; the other document's ruler stays off.
