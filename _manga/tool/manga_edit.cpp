@@ -212,7 +212,7 @@ void CMangaEdit::AddStrokePoint(int32_t button, double x, double y, const TPenSt
     const CMangaSettings* settings = GetSettings();
     const bool pointerFeeds = m_strokeFeed.load() == kFeedPointer;
     if (!pointerFeeds && settings != nullptr && settings->GetTabletApi() < 2 && IsPenInProximity() &&
-        !IsTabletPathBlocked())
+        !IsPressTabletPathBlocked())
         return;
     if (!ClaimFeed(kFeedPointer))
         return;
@@ -240,6 +240,12 @@ uint32_t CMangaEdit::EndStroke(const TPenSample& sample)
 bool CMangaEdit::IsTabletPathBlocked() const
 {
     return IsTabletPathBlockedWith(GetBrushSymmetry(), m_env->GetStrokeBrush());
+}
+
+bool CMangaEdit::IsPressTabletPathBlocked() const
+{
+    return IsTabletPathBlockedWith(m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry(),
+                                   m_tools.GetBrush());
 }
 
 bool CMangaEdit::IsStrokeTabletPathBlocked() const

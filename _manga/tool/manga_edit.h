@@ -238,9 +238,11 @@ public:
     uint32_t TabletSample(TPenSample& sample, bool& ended);
     // The tablet path is off: threaded or document-coordinate strokes, a
     // ruler pressed or dragged, symmetry on, or a brush the path cannot draw;
-    // by the current symmetry and brush, or (on the thread feeding a stroke)
-    // by those the stroke took at its press.
+    // by the current symmetry and brush (GUI thread), by those of the press
+    // being run (the pointer deciding a new stroke's path, on the thread
+    // running the view's input), or by those the stroke took at its press.
     bool IsTabletPathBlocked() const;
+    bool IsPressTabletPathBlocked() const;
     bool IsStrokeTabletPathBlocked() const;
     bool IsPenInProximity() const;
     bool IsSubpixelTablet() const;

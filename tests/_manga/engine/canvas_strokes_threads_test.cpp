@@ -565,6 +565,51 @@ TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentR
 }
 
 
+// With threaded drawing off and a pen near the tablet, a pointer stroke
+// feeds only what the tablet path cannot draw: a mirrored stroke, or one of
+// a brush of 500 pixels or more. Window A's stroke, pressed so, is queued
+// behind another view's stroke and the GUI thread turns the mirror off or
+// makes the shared brush small meanwhile: the pointer still feeds it, and
+// it is drawn as pressed (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AQueuedStrokeTakesThePointerPathItsPressNeeds)
+{
+    TSymmetryScope restore;
+    GetMangaEngine()->GetSettings()->m_eventThread = 0;
+    CTabletState* tablet = m_base.m_engine->GetTablet();
+    tablet->m_connected = true;
+    tablet->m_inProximity = true;
+    const struct {
+        const char* name;
+        std::function<void(bool)> pressed;
+        TPointD inked;
+    } cases[] = {{"mirror", [](bool on) { GetBrushSymmetry() = on ? Symmetry(kSymmetryMirror, 2) : CSymmetryRuler(); },
+                  TPointD(300.0, 203.0)},
+                 {"large brush", [&](bool on) { m_base.m_brush.SetSize(on ? 600.0 : 12.0, true); },
+                  TPointD(100.0, 280.0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWindow a(m_base.m_engine.get(), nullptr);
+        TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+        ASSERT_LT(a.m_canvas->GetDoc()->GetSettings()->GetTabletApi(), 2);
+        b.Hold();
+        ASSERT_TRUE(b.m_canvas->IsMouseDown());
+        c.pressed(true);
+        QueueStroke(a.m_thread, ShortStroke());
+        ASSERT_TRUE(a.m_thread.IsBusy());
+        c.pressed(false);
+        b.LetGo();
+        ASSERT_TRUE(WaitDrained(a.m_thread));
+
+        const auto alphaAt = [&](const TPointD& p) {
+            return a.Pixels().GetPixel(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)).m_v >> 24;
+        };
+        EXPECT_GT(alphaAt(TPointD(100.0, 203.0)), 0u);
+        EXPECT_GT(alphaAt(c.inked), 0u);
+    }
+    tablet->m_inProximity = false;
+}
+
+
 // Two documents drawn at once, one with a horizontal parallel ruler: its
 // stroke is drawn along the ruler, the other document's freely, each as on
 // a canvas of its own; the other document's ruler stays off.
