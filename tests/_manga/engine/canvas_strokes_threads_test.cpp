@@ -610,6 +610,49 @@ TEST_F(CanvasStrokesThreadsTest, AQueuedStrokeTakesThePointerPathItsPressNeeds)
 }
 
 
+// A filled polygon clicked point by point while another view holds the
+// document, pressed with the shape mirror on; the option bar turns the
+// mirror off once the clicks have run, and the window's brush timer comes
+// by; the double click that ends the polygon runs at once on the GUI thread
+// after the queue has drained: the polygon is filled with its mirror copy
+// as pressed (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, APolygonEndedAfterTheQueueDrainedIsFilledWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> corners = {TPointD(40.0, 40.0), TPointD(120.0, 40.0), TPointD(80.0, 120.0)};
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetFillPolygonTool();
+        GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+        for (const TPointD& corner : corners)
+            DrawStroke(*alone.m_canvas, {corner});
+        alone.m_canvas->DoubleClick();
+        ASSERT_EQ(alone.Undo()->m_index, 1);
+        expected = PixelPrint(alone.Layer()->m_image32);
+        EXPECT_GT(alone.Layer()->m_image32.GetPixel(320, 60).m_v >> 24, 0u);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillPolygonTool();
+    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    for (const TPointD& corner : corners)
+        QueueStroke(a.m_thread, {corner});
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    GetShapeSymmetry() = CSymmetryRuler();
+    a.m_canvas->FollowCurrentSymmetry();
+    a.m_thread.DoubleClick();
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(a.Undo()->m_index, 1);
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+}
+
+
 // Two documents drawn at once, one with a horizontal parallel ruler: its
 // stroke is drawn along the ruler, the other document's freely, each as on
 // a canvas of its own; the other document's ruler stays off.
