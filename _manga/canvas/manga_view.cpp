@@ -88,9 +88,9 @@ void CMangaView::SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers)
     }
     auto merged = std::make_shared<TSymmetryRulers>(*rulers);
     if (m_placedBrush)
-        merged->m_brush = m_placedSymmetry->m_brush;
+        merged->m_brush.TakePlacement(m_placedSymmetry->m_brush);
     if (m_placedShape)
-        merged->m_shape = m_placedSymmetry->m_shape;
+        merged->m_shape.TakePlacement(m_placedSymmetry->m_shape);
     m_placedSymmetry = merged;
     m_pressSymmetry = merged;
 }
@@ -112,9 +112,9 @@ void CMangaView::HandOnPlacedSymmetry()
     if (m_placedSymmetry == nullptr)
         return;
     if (m_placedBrush)
-        GetBrushSymmetry() = m_placedSymmetry->m_brush;
+        GetBrushSymmetry().TakePlacement(m_placedSymmetry->m_brush);
     if (m_placedShape)
-        GetShapeSymmetry() = m_placedSymmetry->m_shape;
+        GetShapeSymmetry().TakePlacement(m_placedSymmetry->m_shape);
     m_placedBrush = false;
     m_placedShape = false;
     // The view's rulers stay as placed until its next press.

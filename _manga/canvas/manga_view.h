@@ -306,8 +306,10 @@ public:
     // own, by the thread running its input, so that the canvas thread never
     // writes the current rulers, which the option bars change.
     CSymmetryRuler* PlaceSymmetry(const CToolState& tools);
-    // GUI thread, while no canvas thread runs this view's input: the rulers
-    // placed since become the current ones.
+    // GUI thread, while no canvas thread runs this view's input: the centres
+    // and axes placed since become the current rulers' (the rest of the
+    // current rulers, which the option bars may have changed meanwhile,
+    // stays).
     void HandOnPlacedSymmetry();
 
     // ---- filters and memory ----

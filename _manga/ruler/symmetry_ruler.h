@@ -53,6 +53,9 @@ public:
                   const TPointD& anchor) const;
     // The centre of rotation and of the mirror axes 0 and 1.
     TPointD GetCenter(int32_t canvasWidth, int32_t canvasHeight) const;
+    // The centre, the free mirror axis and the centre-editing state of
+    // placed: what placing the centre on the canvas changes.
+    void TakePlacement(const CSymmetryRuler& placed);
 
     int32_t m_mode = kSymmetryOff;
     // Mirror axis: 0 vertical line through the centre, 1 horizontal, 2 the axis line.

@@ -155,6 +155,20 @@ protected:
         return PixelPrint(a.Pixels());
     }
 
+    // View b holds the document with its pen down while `queue` queues
+    // another window's events: `pressed(true)` before them, `pressed(false)`
+    // after, as the GUI thread changes what the presses took; then b lets go.
+    static void QueueBehindHold(TWindow& b, const std::function<void(bool)>& pressed,
+                                const std::function<void()>& queue)
+    {
+        pressed(true);
+        b.Hold();
+        ASSERT_TRUE(b.m_canvas->IsMouseDown());
+        queue();
+        pressed(false);
+        b.LetGo();
+    }
+
     // The windows' brush, as TStrokeCanvas sets it up.
     TStrokeCanvas m_base{4};
 };
@@ -416,6 +430,12 @@ CSymmetryRuler Symmetry(int32_t mode, int32_t divisions)
     return ruler;
 }
 
+// The shape symmetry a mirror, or off.
+void ShapeMirror(bool on)
+{
+    GetShapeSymmetry() = on ? Symmetry(kSymmetryMirror, 2) : CSymmetryRuler();
+}
+
 // The option bar replaces the brush symmetry after a press was queued
 // behind another view's stroke, and again and again while that stroke
 // draws: the stroke draws with the mirror it was pressed with, the next one
@@ -438,12 +458,9 @@ TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextS
 
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
-    GetBrushSymmetry() = mirror;
-    b.Hold();
-    ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    QueuePressAndMoves(a.m_thread, LongStroke());
-    GetBrushSymmetry() = rotation;
-    b.LetGo();
+    QueueBehindHold(
+        b, [&](bool on) { GetBrushSymmetry() = on ? mirror : rotation; },
+        [&] { QueuePressAndMoves(a.m_thread, LongStroke()); });
     int count = 0;
     EXPECT_TRUE(WaitUntil([&] {
         GetBrushSymmetry() = ++count % 2 == 0 ? rotation : CSymmetryRuler();
@@ -483,12 +500,7 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     m_base.ToolState()->SetFillRectTool();
-    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
-    b.Hold();
-    ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    QueueStroke(a.m_thread, drag);
-    GetShapeSymmetry() = CSymmetryRuler();
-    b.LetGo();
+    QueueBehindHold(b, ShapeMirror, [&] { QueueStroke(a.m_thread, drag); });
     ASSERT_TRUE(WaitDrained(a.m_thread));
     m_base.ToolState()->SetBrushTool();
 
@@ -521,13 +533,8 @@ TEST_F(CanvasStrokesThreadsTest, AQueuedDragOutlinesTheMirrorCopyItWasPressedWit
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     m_base.ToolState()->SetFillRectTool();
-    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
-    b.Hold();
-    ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    QueuePressAndMoves(a.m_thread, drag);
-    GetShapeSymmetry() = CSymmetryRuler();
     a.m_canvas->GetView()->GetSegments().Clear();
-    b.LetGo();
+    QueueBehindHold(b, ShapeMirror, [&] { QueuePressAndMoves(a.m_thread, drag); });
     ASSERT_TRUE(WaitUntil([&] { return a.m_thread.GetReadIndex() == 2; }));
 
     EXPECT_TRUE(HasGuideFrom(a.m_canvas->GetView(), 300));
@@ -558,9 +565,12 @@ TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentR
 
     EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_offsetX, 60.0);
     EXPECT_EQ(GetBrushSymmetry().m_offsetX, 0.0);
+    // The option bar's own change meanwhile stays.
+    GetBrushSymmetry().m_axis = 1;
     a.m_canvas->FollowCurrentSymmetry();
     EXPECT_EQ(GetBrushSymmetry().m_offsetX, 60.0);
-    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_offsetX, 60.0);
+    EXPECT_EQ(GetBrushSymmetry().m_axis, 1);
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_axis, 1);
     m_base.Env()->m_symmetryCenterMode = false;
 }
 
@@ -591,13 +601,10 @@ TEST_F(CanvasStrokesThreadsTest, AQueuedStrokeTakesThePointerPathItsPressNeeds)
         TWindow a(m_base.m_engine.get(), nullptr);
         TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
         ASSERT_LT(a.m_canvas->GetDoc()->GetSettings()->GetTabletApi(), 2);
-        b.Hold();
-        ASSERT_TRUE(b.m_canvas->IsMouseDown());
-        c.pressed(true);
-        QueueStroke(a.m_thread, ShortStroke());
-        ASSERT_TRUE(a.m_thread.IsBusy());
-        c.pressed(false);
-        b.LetGo();
+        QueueBehindHold(b, c.pressed, [&] {
+            QueueStroke(a.m_thread, ShortStroke());
+            ASSERT_TRUE(a.m_thread.IsBusy());
+        });
         ASSERT_TRUE(WaitDrained(a.m_thread));
 
         const auto alphaAt = [&](const TPointD& p) {
