@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "_manga/brush/brush_env.h"
+#include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/brush/tool_state.h"
 #include "host/update_flags.h"
@@ -240,8 +241,10 @@ void MainWindow::onBarDotAAChange(bool)
 
 void MainWindow::repaintCanvas()
 {
-    if (WidgetCanvas* canvas = currentCanvas())
+    if (WidgetCanvas* canvas = currentCanvas()) {
+        canvas->mangaCanvas()->FollowCurrentSymmetry();
         canvas->onUpdate();
+    }
 }
 
 void MainWindow::updateBrushPreview()

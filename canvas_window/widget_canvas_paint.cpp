@@ -197,6 +197,8 @@ void WidgetCanvas::requestBrushCursor(double size, bool centred)
 
 void WidgetCanvas::timerBrush()
 {
+    // A symmetry centre placed on the canvas reaches the option bars' rulers.
+    canvas->FollowCurrentSymmetry();
     if (!vask::IsThreadedDrawingOn()) {
         if (!canvasThread->IsBusy() && canvas->DrawToRestingPen())
             canvas->RepaintDirty(this);

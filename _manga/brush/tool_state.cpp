@@ -156,19 +156,25 @@ bool CToolState::IsBoxShapeOrBrushBox(const CBrushEnv* env) const
     return (env != nullptr && IsBrushGroup() && brushBox) || IsBoxShapeTool();
 }
 
-CSymmetryRuler* CToolState::GetSymmetryRuler(bool penLayer) const
+const CSymmetryRuler* CToolState::GetSymmetryRuler(bool penLayer, const TSymmetryRulers& rulers) const
 {
     if (IsBrushGroup() || (penLayer && (IsMoveGroup() || IsPathTool())))
-        return &GetBrushSymmetry();
+        return &rulers.m_brush;
     if (UsesShapeSymmetry())
-        return &GetShapeSymmetry();
+        return &rulers.m_shape;
     return nullptr;
 }
 
-void GetToolSymmetry(CSymmetryRuler& ruler, const CToolState& tools, bool penLayer)
+CSymmetryRuler* CToolState::GetSymmetryRuler(bool penLayer, TSymmetryRulers& rulers) const
+{
+    const TSymmetryRulers& chosenFrom = rulers;
+    return const_cast<CSymmetryRuler*>(GetSymmetryRuler(penLayer, chosenFrom));
+}
+
+void GetToolSymmetry(CSymmetryRuler& ruler, const CToolState& tools, bool penLayer, const TSymmetryRulers& rulers)
 {
     ruler = CSymmetryRuler();
-    if (const CSymmetryRuler* chosen = tools.GetSymmetryRuler(penLayer))
+    if (const CSymmetryRuler* chosen = tools.GetSymmetryRuler(penLayer, rulers))
         ruler = *chosen;
 }
 

@@ -23,6 +23,7 @@ namespace vask {
 
 class CBrushEnv;
 class CSymmetryRuler;
+struct TSymmetryRulers;
 
 // Brush shape modes (the brush environment's brush mode).
 enum : int32_t {
@@ -186,10 +187,11 @@ public:
     // With env: the brush group in shape mode 4, 5 or 6; without: IsBoxShapeTool.
     bool IsBoxShapeOrBrushBox(const CBrushEnv* env) const;
 
-    // The global symmetry ruler the current tool uses, or null: the brush
-    // ruler for the brush group (and for the move and path tools on a pen
-    // layer), the shape ruler for the shape tools that use it.
-    CSymmetryRuler* GetSymmetryRuler(bool penLayer) const;
+    // The ruler of rulers the current tool uses, or null: the brush ruler
+    // for the brush group (and for the move and path tools on a pen layer),
+    // the shape ruler for the shape tools that use it.
+    const CSymmetryRuler* GetSymmetryRuler(bool penLayer, const TSymmetryRulers& rulers) const;
+    CSymmetryRuler* GetSymmetryRuler(bool penLayer, TSymmetryRulers& rulers) const;
 
 private:
     static uint32_t Load(const std::atomic<uint32_t>& v) { return v.load(std::memory_order_relaxed); }
@@ -218,9 +220,9 @@ private:
     std::atomic<uint32_t> m_modifierEmulation{0};
 };
 
-// Fills ruler for the current tool: reset (off), then the brush ruler for
-// the brush group (or the move and path tools on a pen layer), then the
-// shape ruler when the tool uses shape symmetry.
-void GetToolSymmetry(CSymmetryRuler& ruler, const CToolState& tools, bool penLayer);
+// Fills ruler for the current tool from rulers: reset (off), then the brush
+// ruler for the brush group (or the move and path tools on a pen layer),
+// then the shape ruler when the tool uses shape symmetry.
+void GetToolSymmetry(CSymmetryRuler& ruler, const CToolState& tools, bool penLayer, const TSymmetryRulers& rulers);
 
 } // namespace vask

@@ -1,5 +1,6 @@
 #include "_manga/canvas/manga_view.h"
 
+#include "_manga/brush/tool_state.h"
 #include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/view_compositor.h"
 #include "_manga/canvas/view_control.h"
@@ -72,6 +73,52 @@ CMangaView::~CMangaView()
     delete m_filterPreview;
     delete m_control;
     delete m_tileCache;
+}
+
+// ---- symmetry ----
+
+void CMangaView::SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers)
+{
+    if (rulers == nullptr)
+        HandOnPlacedSymmetry();
+    if (m_placedSymmetry == nullptr || rulers == nullptr) {
+        m_placedSymmetry.reset();
+        m_pressSymmetry = std::move(rulers);
+        return;
+    }
+    auto merged = std::make_shared<TSymmetryRulers>(*rulers);
+    if (m_placedBrush)
+        merged->m_brush.TakePlacement(m_placedSymmetry->m_brush);
+    if (m_placedShape)
+        merged->m_shape.TakePlacement(m_placedSymmetry->m_shape);
+    m_placedSymmetry = merged;
+    m_pressSymmetry = merged;
+}
+
+CSymmetryRuler* CMangaView::PlaceSymmetry(const CToolState& tools)
+{
+    if (m_placedSymmetry == nullptr) {
+        m_placedSymmetry = std::make_shared<TSymmetryRulers>(GetSymmetry());
+        m_pressSymmetry = m_placedSymmetry;
+    }
+    CSymmetryRuler* ruler = tools.GetSymmetryRuler(false, *m_placedSymmetry);
+    m_placedBrush = m_placedBrush || ruler == &m_placedSymmetry->m_brush;
+    m_placedShape = m_placedShape || ruler == &m_placedSymmetry->m_shape;
+    return ruler;
+}
+
+void CMangaView::HandOnPlacedSymmetry()
+{
+    if (m_placedSymmetry == nullptr)
+        return;
+    if (m_placedBrush)
+        GetBrushSymmetry().TakePlacement(m_placedSymmetry->m_brush);
+    if (m_placedShape)
+        GetShapeSymmetry().TakePlacement(m_placedSymmetry->m_shape);
+    m_placedBrush = false;
+    m_placedShape = false;
+    // The view's rulers stay as placed until its next press.
+    m_placedSymmetry.reset();
 }
 
 void CMangaView::Resize(int32_t w, int32_t h)

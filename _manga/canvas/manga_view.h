@@ -25,9 +25,11 @@
 #include "_manga/image/image_view.h"
 #include "_manga/image/reusable_image.h"
 #include "_manga/raster/overlay_segments.h"
+#include "_manga/ruler/symmetry_ruler.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -41,6 +43,7 @@ class CBrushInfo;
 class CFilterPreview;
 class CMangaDoc;
 class CMangaLayer;
+class CToolState;
 class CTransformSession;
 class CViewCompositor;
 class CViewControl;
@@ -289,6 +292,25 @@ public:
     CImageView* GetDisplayImage() { return &m_viewImage; }
     // The guides the tools of this view list for its window to paint.
     COverlaySegments& GetSegments() { return m_segments; }
+    // The symmetry rulers this view's guides, tool previews, strokes and
+    // shapes use: those the press last run on its canvas thread took (kept
+    // after the queue drains, for the double click that ends a polyline),
+    // else (null, GUI thread) the current ones. Set and read by the thread
+    // running this view's input; a ruler placed on the view and not yet
+    // handed on stays placed in the rulers of later presses.
+    void SetPressSymmetry(std::shared_ptr<const TSymmetryRulers> rulers);
+    bool HasPressSymmetry() const { return m_pressSymmetry != nullptr; }
+    const TSymmetryRulers& GetSymmetry() const { return m_pressSymmetry ? *m_pressSymmetry : GetSymmetryRulers(); }
+    // The ruler of the view's rulers that the current tool places a
+    // symmetry centre or axis on, or null: placed on a copy of the view's
+    // own, by the thread running its input, so that the canvas thread never
+    // writes the current rulers, which the option bars change.
+    CSymmetryRuler* PlaceSymmetry(const CToolState& tools);
+    // GUI thread, while no canvas thread runs this view's input: the centres
+    // and axes placed since become the current rulers' (the rest of the
+    // current rulers, which the option bars may have changed meanwhile,
+    // stays).
+    void HandOnPlacedSymmetry();
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -412,6 +434,11 @@ private:
     QAbstractSlider* m_scrollV; // not owned
     CImageDirtyList m_dirtyList;
     COverlaySegments m_segments;
+    std::shared_ptr<const TSymmetryRulers> m_pressSymmetry;
+    // The view's rulers while a placement on them waits to be handed on.
+    std::shared_ptr<TSymmetryRulers> m_placedSymmetry;
+    bool m_placedBrush = false;
+    bool m_placedShape = false;
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned

@@ -447,7 +447,7 @@ const CSymmetryRuler* CViewOverlay::GetSymmetryForTool() const
     const CMangaLayer* current = doc->GetLayer(doc->GetCurrentIndex());
     if (tools == nullptr || current == nullptr)
         return nullptr;
-    return tools->GetSymmetryRuler(current->IsPen());
+    return tools->GetSymmetryRuler(current->IsPen(), m_view->GetSymmetry());
 }
 
 void CViewOverlay::DrawSymmetryLine(double x0, double y0, double x1, double y1, int32_t opacity)

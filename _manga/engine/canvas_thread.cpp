@@ -4,6 +4,8 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
+#include "_manga/canvas/manga_view.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_edit.h"
 
 #include <chrono>
@@ -70,6 +72,7 @@ uint32_t VornelCanvasThread::Press(double x, double y, const TPenState& pen, int
     UpdateThreadedDecision();
     if (!IsThreaded()) {
         m_canvas->GetEdit()->SetPressBrush(nullptr);
+        m_canvas->GetView()->SetPressSymmetry(nullptr);
         return m_canvas->PenDown(x, y, pen, pointerId, contactKind);
     }
     Enqueue(kCanvasPress, x, y, pen, pointerId, contactKind);
@@ -108,6 +111,7 @@ void VornelCanvasThread::Append(TCanvasEvent event)
 {
     if (event.m_kind == kCanvasPress)
         event.m_brush = m_canvas->GetEdit()->TakePressBrush();
+    event.m_symmetry = std::make_shared<const TSymmetryRulers>(GetSymmetryRulers());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_queue.empty() && GetTurns() != nullptr)
@@ -203,9 +207,14 @@ void VornelCanvasThread::ResetContactsOnActivate()
 
 uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
 {
+    // Events queued with no press before them (behind another view's
+    // stroke) take the rulers of the first of them.
+    if (event.m_kind != kCanvasPress && event.m_symmetry != nullptr && !m_canvas->GetView()->HasPressSymmetry())
+        m_canvas->GetView()->SetPressSymmetry(event.m_symmetry);
     switch (event.m_kind) {
     case kCanvasPress:
         m_canvas->GetEdit()->SetPressBrush(event.m_brush);
+        m_canvas->GetView()->SetPressSymmetry(event.m_symmetry);
         return m_canvas->PenDown(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);
     case kCanvasMove:
         return m_canvas->PenMove(event.m_x, event.m_y, event.m_pen, event.m_pointerId, event.m_contactKind);

@@ -46,8 +46,10 @@
 //   the dirty list, under the view mutex, which the worker's presents (a
 //   reused frame from its scroll to its present) and a view resize take
 //   too: a paint copies one whole frame;
-// - a queued press carries a copy of the current brush taken on the GUI
-//   thread, so the worker never reads the brush the panels change.
+// - a queued press carries a copy of the current brush and symmetry rulers
+//   taken on the GUI thread, so the worker never reads the brush the panels
+//   change nor the rulers the option bars change; the view keeps the
+//   press's rulers for its guides, previews and shapes.
 //
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first
@@ -73,6 +75,7 @@ namespace vask {
 class CDrawingTurns;
 class CMangaCanvas;
 struct TPressBrush;
+struct TSymmetryRulers;
 
 // Kinds of a queued event.
 enum : int32_t {
@@ -98,6 +101,9 @@ struct TCanvasEvent {
     int32_t m_contactKind = 3;
     // A queued press: the current brush as the press found it, for the stroke it begins.
     std::shared_ptr<TPressBrush> m_brush;
+    // The symmetry rulers as a queued event found them: a press's for its
+    // view, else for a view that has none yet.
+    std::shared_ptr<const TSymmetryRulers> m_symmetry;
 };
 
 // The process-wide engine settings' threaded-drawing switch (off at every start).
@@ -174,8 +180,8 @@ private:
     // down holds the document's line like queued events, until
     // the direct call that ends it.
     void HoldTurnWhileDrawing();
-    // A press takes the current brush and symmetry rulers as they are now
-    // (GUI thread), whether a pointer press or a direct call queued.
+    // A press takes the current brush as it is now (GUI thread), whether a
+    // pointer press or a direct call queued; every event the symmetry rulers.
     void Append(TCanvasEvent event);
     void StartWorker();
     // The line of the canvas's document; null without a document.

@@ -526,6 +526,15 @@ bool CMangaCanvas::IsDocumentHeld() const
     return HasQueuedEvents() || (m_holder != nullptr && m_holder->IsAnyCanvasDrawing(this));
 }
 
+void CMangaCanvas::FollowCurrentSymmetry()
+{
+    if (IsDocumentHeld())
+        return;
+    m_view->HandOnPlacedSymmetry();
+    if (!IsMouseDown() && m_edit->GetPolyline().empty())
+        m_view->SetPressSymmetry(nullptr);
+}
+
 bool CMangaCanvas::DrawToRestingPen()
 {
     return m_edit->GetTools()->DrawToRestingPen(m_edit->NowMs());

@@ -170,6 +170,12 @@ public:
     // The GUI thread must keep off the document and this view now: events
     // of this canvas are queued, or another canvas of the document draws.
     bool IsDocumentHeld() const;
+    // GUI thread, when the symmetry rulers may have changed or a queue has
+    // drained: unless the document is held, a symmetry centre or axis
+    // placed on the view becomes the current rulers' and the view follows
+    // the current rulers again, unless a press or polyline is under way,
+    // which keep the rulers they were pressed with.
+    void FollowCurrentSymmetry();
     // The stroke under way drawn up to the resting pen (on the thread that
     // draws it); true when the view has something new to show.
     bool DrawToRestingPen();

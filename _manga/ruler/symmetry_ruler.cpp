@@ -114,16 +114,31 @@ void CSymmetryRuler::MapPaths(std::vector<std::vector<TPointD>>& paths, int32_t 
         MapPoints(path, copy, canvasWidth, canvasHeight, anchor);
 }
 
+void CSymmetryRuler::TakePlacement(const CSymmetryRuler& placed)
+{
+    m_offsetX = placed.m_offsetX;
+    m_offsetY = placed.m_offsetY;
+    m_lineX0 = placed.m_lineX0;
+    m_lineY0 = placed.m_lineY0;
+    m_lineX1 = placed.m_lineX1;
+    m_lineY1 = placed.m_lineY1;
+    m_centerFlag = placed.m_centerFlag;
+}
+
+TSymmetryRulers& GetSymmetryRulers()
+{
+    static TSymmetryRulers rulers;
+    return rulers;
+}
+
 CSymmetryRuler& GetBrushSymmetry()
 {
-    static CSymmetryRuler ruler;
-    return ruler;
+    return GetSymmetryRulers().m_brush;
 }
 
 CSymmetryRuler& GetShapeSymmetry()
 {
-    static CSymmetryRuler ruler;
-    return ruler;
+    return GetSymmetryRulers().m_shape;
 }
 
 } // namespace vask

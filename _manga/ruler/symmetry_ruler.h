@@ -1,7 +1,8 @@
 // The symmetry ruler: how one drawn point is repeated, mirrored, rotated
 // about a centre in N divisions (optionally also mirrored) or tiled, how many
 // copies a point has and where copy k lies. Copied whole by assignment. Two
-// process-wide rulers exist, the brush ruler and the shape ruler.
+// process-wide rulers exist, the brush ruler and the shape ruler, which the
+// option bars change on the GUI thread; a press takes a copy of both.
 #pragma once
 
 #include "_manga/core/geometry_d.h"
@@ -52,6 +53,9 @@ public:
                   const TPointD& anchor) const;
     // The centre of rotation and of the mirror axes 0 and 1.
     TPointD GetCenter(int32_t canvasWidth, int32_t canvasHeight) const;
+    // The centre, the free mirror axis and the centre-editing state of
+    // placed: what placing the centre on the canvas changes.
+    void TakePlacement(const CSymmetryRuler& placed);
 
     int32_t m_mode = kSymmetryOff;
     // Mirror axis: 0 vertical line through the centre, 1 horizontal, 2 the axis line.
@@ -74,7 +78,14 @@ public:
     uint8_t m_centerFlag = 0;
 };
 
-// The process-wide rulers of the brush tools and of the shape tools.
+// The rulers of the brush tools and of the shape tools together.
+struct TSymmetryRulers {
+    CSymmetryRuler m_brush;
+    CSymmetryRuler m_shape;
+};
+
+// The process-wide rulers (GUI thread), together and one by one.
+TSymmetryRulers& GetSymmetryRulers();
 CSymmetryRuler& GetBrushSymmetry();
 CSymmetryRuler& GetShapeSymmetry();
 

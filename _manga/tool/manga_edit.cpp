@@ -60,7 +60,7 @@ void CMangaEdit::TakeStrokeBrush()
         m_input.ApplyCloneOffset(m_strokeBrush);
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
-    m_strokeSymmetry = pressed ? pressed->m_symmetry : GetBrushSymmetry();
+    m_strokeSymmetry = m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry();
 }
 
 std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
@@ -71,14 +71,12 @@ std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
     auto pressed = std::make_shared<TPressBrush>();
     pressed->m_brush = *brush;
     TakeBrushImages(pressed->m_images, m_env->GetBrushImages(), pressed->m_brush);
-    pressed->m_symmetry = GetBrushSymmetry();
-    pressed->m_shapeSymmetry = GetShapeSymmetry();
     return pressed;
 }
 
 const CSymmetryRuler& CMangaEdit::GetPressShapeSymmetry() const
 {
-    return m_pressBrush ? m_pressBrush->m_shapeSymmetry : GetShapeSymmetry();
+    return m_view != nullptr ? m_view->GetSymmetry().m_shape : GetShapeSymmetry();
 }
 
 CMangaDoc* CMangaEdit::GetDoc() const
@@ -214,7 +212,7 @@ void CMangaEdit::AddStrokePoint(int32_t button, double x, double y, const TPenSt
     const CMangaSettings* settings = GetSettings();
     const bool pointerFeeds = m_strokeFeed.load() == kFeedPointer;
     if (!pointerFeeds && settings != nullptr && settings->GetTabletApi() < 2 && IsPenInProximity() &&
-        !IsTabletPathBlocked())
+        !IsPressTabletPathBlocked())
         return;
     if (!ClaimFeed(kFeedPointer))
         return;
@@ -242,6 +240,12 @@ uint32_t CMangaEdit::EndStroke(const TPenSample& sample)
 bool CMangaEdit::IsTabletPathBlocked() const
 {
     return IsTabletPathBlockedWith(GetBrushSymmetry(), m_env->GetStrokeBrush());
+}
+
+bool CMangaEdit::IsPressTabletPathBlocked() const
+{
+    return IsTabletPathBlockedWith(m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry(),
+                                   m_tools.GetBrush());
 }
 
 bool CMangaEdit::IsStrokeTabletPathBlocked() const

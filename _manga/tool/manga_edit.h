@@ -37,13 +37,10 @@ namespace vask {
 class CBrushEngine;
 class CBrushEnv;
 
-// A copy of the current brush with its own tip and texture images, and of
-// the brush and shape symmetry rulers.
+// A copy of the current brush with its own tip and texture images.
 struct TPressBrush {
     CBrushInfo m_brush;
     TBrushImages m_images;
-    CSymmetryRuler m_symmetry;
-    CSymmetryRuler m_shapeSymmetry;
 };
 class CMangaDoc;
 class CMangaLayer;
@@ -89,14 +86,14 @@ public:
     // stroke draws with the brush as it was at its press while the panels
     // change or load the shared one, and the engine keeps its per-stroke
     // state in the copy. The press's brush is used up. The brush symmetry
-    // the press took (else the current one) is the stroke's too.
+    // of the view (the press's, else the current one) is the stroke's too.
     void TakeStrokeBrush();
     const CSymmetryRuler& GetStrokeSymmetry() const { return m_strokeSymmetry; }
-    // The current brush and its images, and the symmetry rulers, as a press
-    // queued for the canvas thread finds them, taken on the GUI thread, where
-    // the panels and option bars change them; null without a current brush.
+    // The current brush and its images as a press queued for the canvas
+    // thread finds them, taken on the GUI thread, where the panels change
+    // them; null without a current brush.
     std::shared_ptr<TPressBrush> TakePressBrush() const;
-    // The shape symmetry of the press being run, else the current one.
+    // The shape symmetry of the view (the press's, else the current one).
     const CSymmetryRuler& GetPressShapeSymmetry() const;
     // The brush of the press being run (canvas thread), or none.
     void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
@@ -241,9 +238,11 @@ public:
     uint32_t TabletSample(TPenSample& sample, bool& ended);
     // The tablet path is off: threaded or document-coordinate strokes, a
     // ruler pressed or dragged, symmetry on, or a brush the path cannot draw;
-    // by the current symmetry and brush, or (on the thread feeding a stroke)
-    // by those the stroke took at its press.
+    // by the current symmetry and brush (GUI thread), by those of the press
+    // being run (the pointer deciding a new stroke's path, on the thread
+    // running the view's input), or by those the stroke took at its press.
     bool IsTabletPathBlocked() const;
+    bool IsPressTabletPathBlocked() const;
     bool IsStrokeTabletPathBlocked() const;
     bool IsPenInProximity() const;
     bool IsSubpixelTablet() const;

@@ -296,8 +296,10 @@ void CMangaToolInput::PlaceSymmetryAxis()
 {
     CMangaDoc* doc = m_owner->GetDoc();
     CBrushEnv* env = m_owner->GetEnv();
-    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false);
-    if (!env->m_symmetryCenterMode || doc->GetLayer(doc->GetCurrentIndex()) == nullptr || symmetry == nullptr)
+    if (!env->m_symmetryCenterMode || doc->GetLayer(doc->GetCurrentIndex()) == nullptr)
+        return;
+    CSymmetryRuler* symmetry = m_owner->GetView()->PlaceSymmetry(*m_owner->GetToolState());
+    if (symmetry == nullptr)
         return;
     const TPointD& p = GetDocPoint();
     env->m_symmetryCenter = p;
@@ -342,9 +344,9 @@ void CMangaToolInput::PlaceSymmetryAxis()
 bool CMangaToolInput::PressSymmetryPlacement()
 {
     CBrushEnv* env = m_owner->GetEnv();
-    CSymmetryRuler* symmetry = m_owner->GetToolState()->GetSymmetryRuler(false);
-    if (!env->m_symmetryCenterMode || symmetry == nullptr)
+    if (!env->m_symmetryCenterMode || m_owner->GetToolState()->GetSymmetryRuler(false, GetSymmetryRulers()) == nullptr)
         return false;
+    CSymmetryRuler* symmetry = m_owner->GetView()->PlaceSymmetry(*m_owner->GetToolState());
     const TPointD& p = GetPressDocPoint();
     std::vector<TPointD>& points = env->m_symmetryPoints;
     if (symmetry->IsMirror() && symmetry->IsAxisLine() && points.empty()) {

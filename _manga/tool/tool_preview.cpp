@@ -75,7 +75,7 @@ CSymmetryRuler CToolPreview::GetSymmetry() const
     const CMangaDoc* doc = m_owner->GetDoc();
     const CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
     CSymmetryRuler ruler;
-    GetToolSymmetry(ruler, *doc->GetToolState(), layer != nullptr && layer->IsPen());
+    GetToolSymmetry(ruler, *doc->GetToolState(), layer != nullptr && layer->IsPen(), m_owner->GetView()->GetSymmetry());
     return ruler;
 }
 
@@ -166,7 +166,7 @@ void CToolPreview::DrawLineFromLast()
     const CMangaToolInput* input = m_owner->GetToolInput();
     const TPointD from(input->GetLastStrokeX(), input->GetLastStrokeY());
     const TPointD to = input->GetDocPoint();
-    const CSymmetryRuler& ruler = GetBrushSymmetry();
+    const CSymmetryRuler& ruler = m_owner->GetView()->GetSymmetry().m_brush;
     std::lock_guard<std::recursive_mutex> lock(Segments().GetMutex());
     for (int32_t i = 0; i < ruler.GetCopyCount(); ++i)
         AddLine(Segments(), ToView(MapCopy(ruler, i, from, from)), ToView(MapCopy(ruler, i, to, to)));

@@ -217,8 +217,8 @@ TEST(ToolStateTest, SymmetryChoice)
                  {&CToolState::SetBucketTool, false, nullptr}};
     for (const auto& c : cases) {
         (tools.*c.set)();
-        EXPECT_EQ(tools.GetSymmetryRuler(c.penLayer), c.chosen);
-        GetToolSymmetry(ruler, tools, c.penLayer);
+        EXPECT_EQ(tools.GetSymmetryRuler(c.penLayer, GetSymmetryRulers()), c.chosen);
+        GetToolSymmetry(ruler, tools, c.penLayer, GetSymmetryRulers());
         EXPECT_EQ(ruler.m_mode, c.chosen != nullptr ? c.chosen->m_mode : kSymmetryOff);
     }
     GetBrushSymmetry() = CSymmetryRuler();

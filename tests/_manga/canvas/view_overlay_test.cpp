@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -511,6 +512,27 @@ TEST_F(ViewOverlayTest, SymmetryAxesAndSpokes)
     m_doc.GetToolState()->SetSelectRectTool();
     Painter().DrawSymmetry();
     EXPECT_EQ(0u, At(399, 100));
+}
+
+// The guides show the rulers the view's last press took (its canvas thread
+// draws them while the option bar may change the current ones), then the
+// current ones again once the view lets the press's go.
+TEST_F(ViewOverlayTest, SymmetryGuidesShowTheRulersOfTheViewsPress)
+{
+    auto pressed = std::make_shared<TSymmetryRulers>();
+    pressed->m_brush.SetMode(kSymmetryMirror);
+    GetBrushSymmetry().SetMode(kSymmetryRotation);
+    GetBrushSymmetry().m_divisions = 4;
+    const uint32_t green = Blended(0, 0xff00b000u, 160);
+    m_view.SetPressSymmetry(pressed);
+    Painter().DrawSymmetry();
+    EXPECT_EQ(green, At(399, 100));
+    EXPECT_EQ(0u, At(299, 299));
+
+    Overlay().Fill(TPixel32{0});
+    m_view.SetPressSymmetry(nullptr);
+    Painter().DrawSymmetry();
+    EXPECT_EQ(green, At(299, 299));
 }
 
 TEST_F(ViewOverlayTest, SelectionOutlineMarchesOutsideTheRulers)

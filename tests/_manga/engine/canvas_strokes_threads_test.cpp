@@ -10,6 +10,7 @@
 #include "_manga/document/brush_preview.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/raster/overlay_segments.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/tool/manga_tools.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -151,6 +153,20 @@ protected:
         EXPECT_TRUE(WaitDrained(a.m_thread));
         records = a.Undo()->m_index;
         return PixelPrint(a.Pixels());
+    }
+
+    // View b holds the document with its pen down while `queue` queues
+    // another window's events: `pressed(true)` before them, `pressed(false)`
+    // after, as the GUI thread changes what the presses took; then b lets go.
+    static void QueueBehindHold(TWindow& b, const std::function<void(bool)>& pressed,
+                                const std::function<void()>& queue)
+    {
+        pressed(true);
+        b.Hold();
+        ASSERT_TRUE(b.m_canvas->IsMouseDown());
+        queue();
+        pressed(false);
+        b.LetGo();
     }
 
     // The windows' brush, as TStrokeCanvas sets it up.
@@ -414,6 +430,12 @@ CSymmetryRuler Symmetry(int32_t mode, int32_t divisions)
     return ruler;
 }
 
+// The shape symmetry a mirror, or off.
+void ShapeMirror(bool on)
+{
+    GetShapeSymmetry() = on ? Symmetry(kSymmetryMirror, 2) : CSymmetryRuler();
+}
+
 // The option bar replaces the brush symmetry after a press was queued
 // behind another view's stroke, and again and again while that stroke
 // draws: the stroke draws with the mirror it was pressed with, the next one
@@ -436,12 +458,9 @@ TEST_F(CanvasStrokesThreadsTest, ASymmetryChosenAfterThePressAppliesFromTheNextS
 
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
-    GetBrushSymmetry() = mirror;
-    b.Hold();
-    ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    QueuePressAndMoves(a.m_thread, LongStroke());
-    GetBrushSymmetry() = rotation;
-    b.LetGo();
+    QueueBehindHold(
+        b, [&](bool on) { GetBrushSymmetry() = on ? mirror : rotation; },
+        [&] { QueuePressAndMoves(a.m_thread, LongStroke()); });
     int count = 0;
     EXPECT_TRUE(WaitUntil([&] {
         GetBrushSymmetry() = ++count % 2 == 0 ? rotation : CSymmetryRuler();
@@ -481,17 +500,163 @@ TEST_F(CanvasStrokesThreadsTest, AShapeQueuedBeforeTheSymmetryChangedIsFilledWit
     TWindow a(m_base.m_engine.get(), nullptr);
     TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
     m_base.ToolState()->SetFillRectTool();
-    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
-    b.Hold();
-    ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    QueueStroke(a.m_thread, drag);
-    GetShapeSymmetry() = CSymmetryRuler();
-    b.LetGo();
+    QueueBehindHold(b, ShapeMirror, [&] { QueueStroke(a.m_thread, drag); });
     ASSERT_TRUE(WaitDrained(a.m_thread));
     m_base.ToolState()->SetBrushTool();
 
     EXPECT_EQ(PixelPrint(a.Pixels()), expected);
     EXPECT_EQ(a.Undo()->m_index, 1);
+}
+
+
+// The leftmost x of the black guide lines of a view's tool previews (each
+// has a white shadow), and whether there are any at all from x on.
+bool HasGuideFrom(CMangaView* view, int32_t x)
+{
+    COverlaySegments& segments = view->GetSegments();
+    std::lock_guard<std::recursive_mutex> lock(segments.GetMutex());
+    for (const TSegmentLine& line : segments.GetList().m_lines) {
+        if (line.colour == kSegmentBlack && std::min(line.x1, line.x2) >= x)
+            return true;
+    }
+    return false;
+}
+
+// A rectangle dragged while another view holds the document, pressed with
+// the shape mirror on; the option bar turns the mirror off before the drag
+// runs: its outline on the canvas shows the mirror copy it was pressed with
+// (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AQueuedDragOutlinesTheMirrorCopyItWasPressedWith)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(100.0, 90.0)};
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillRectTool();
+    a.m_canvas->GetView()->GetSegments().Clear();
+    QueueBehindHold(b, ShapeMirror, [&] { QueuePressAndMoves(a.m_thread, drag); });
+    ASSERT_TRUE(WaitUntil([&] { return a.m_thread.GetReadIndex() == 2; }));
+
+    EXPECT_TRUE(HasGuideFrom(a.m_canvas->GetView(), 300));
+    QueueRelease(a.m_thread, drag);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    m_base.ToolState()->SetBrushTool();
+}
+
+
+// While the symmetry centre is being placed the mirror axis follows the
+// pointer. A hover move queued behind another view's stroke places it on
+// window A's canvas thread: A's guides show it at once, the option bar's
+// ruler takes it only when the GUI thread hands it on after the queue has
+// drained (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentRulerOnTheGuiThread)
+{
+    TSymmetryScope restore;
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    GetBrushSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    m_base.Env()->m_symmetryCenterMode = true;
+    a.m_thread.Move(260.0, 50.0, TPenState(), -1, kContactMouse);
+    ASSERT_TRUE(a.m_thread.IsBusy());
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_offsetX, 60.0);
+    EXPECT_EQ(GetBrushSymmetry().m_offsetX, 0.0);
+    // The option bar's own change meanwhile stays.
+    GetBrushSymmetry().m_axis = 1;
+    a.m_canvas->FollowCurrentSymmetry();
+    EXPECT_EQ(GetBrushSymmetry().m_offsetX, 60.0);
+    EXPECT_EQ(GetBrushSymmetry().m_axis, 1);
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_axis, 1);
+    m_base.Env()->m_symmetryCenterMode = false;
+}
+
+
+// With threaded drawing off and a pen near the tablet, a pointer stroke
+// feeds only what the tablet path cannot draw: a mirrored stroke, or one of
+// a brush of 500 pixels or more. Window A's stroke, pressed so, is queued
+// behind another view's stroke and the GUI thread turns the mirror off or
+// makes the shared brush small meanwhile: the pointer still feeds it, and
+// it is drawn as pressed (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, AQueuedStrokeTakesThePointerPathItsPressNeeds)
+{
+    TSymmetryScope restore;
+    GetMangaEngine()->GetSettings()->m_eventThread = 0;
+    CTabletState* tablet = m_base.m_engine->GetTablet();
+    tablet->m_connected = true;
+    tablet->m_inProximity = true;
+    const struct {
+        const char* name;
+        std::function<void(bool)> pressed;
+        TPointD inked;
+    } cases[] = {{"mirror", [](bool on) { GetBrushSymmetry() = on ? Symmetry(kSymmetryMirror, 2) : CSymmetryRuler(); },
+                  TPointD(300.0, 203.0)},
+                 {"large brush", [&](bool on) { m_base.m_brush.SetSize(on ? 600.0 : 12.0, true); },
+                  TPointD(100.0, 280.0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWindow a(m_base.m_engine.get(), nullptr);
+        TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+        ASSERT_LT(a.m_canvas->GetDoc()->GetSettings()->GetTabletApi(), 2);
+        QueueBehindHold(b, c.pressed, [&] {
+            QueueStroke(a.m_thread, ShortStroke());
+            ASSERT_TRUE(a.m_thread.IsBusy());
+        });
+        ASSERT_TRUE(WaitDrained(a.m_thread));
+
+        const auto alphaAt = [&](const TPointD& p) {
+            return a.Pixels().GetPixel(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)).m_v >> 24;
+        };
+        EXPECT_GT(alphaAt(TPointD(100.0, 203.0)), 0u);
+        EXPECT_GT(alphaAt(c.inked), 0u);
+    }
+    tablet->m_inProximity = false;
+}
+
+
+// A filled polygon clicked point by point while another view holds the
+// document, pressed with the shape mirror on; the option bar turns the
+// mirror off once the clicks have run, and the window's brush timer comes
+// by; the double click that ends the polygon runs at once on the GUI thread
+// after the queue has drained: the polygon is filled with its mirror copy
+// as pressed (the document's middle is x 200).
+TEST_F(CanvasStrokesThreadsTest, APolygonEndedAfterTheQueueDrainedIsFilledWithItsPressedSymmetry)
+{
+    TSymmetryScope restore;
+    const std::vector<TPointD> corners = {TPointD(40.0, 40.0), TPointD(120.0, 40.0), TPointD(80.0, 120.0)};
+    std::string expected;
+    {
+        TStrokeCanvas alone(4);
+        alone.ToolState()->SetFillPolygonTool();
+        GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+        for (const TPointD& corner : corners)
+            DrawStroke(*alone.m_canvas, {corner});
+        alone.m_canvas->DoubleClick();
+        ASSERT_EQ(alone.Undo()->m_index, 1);
+        expected = PixelPrint(alone.Layer()->m_image32);
+        EXPECT_GT(alone.Layer()->m_image32.GetPixel(320, 60).m_v >> 24, 0u);
+    }
+
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    m_base.ToolState()->SetFillPolygonTool();
+    GetShapeSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    ASSERT_TRUE(b.m_canvas->IsMouseDown());
+    for (const TPointD& corner : corners)
+        QueueStroke(a.m_thread, {corner});
+    b.LetGo();
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    GetShapeSymmetry() = CSymmetryRuler();
+    a.m_canvas->FollowCurrentSymmetry();
+    a.m_thread.DoubleClick();
+    m_base.ToolState()->SetBrushTool();
+
+    EXPECT_EQ(a.Undo()->m_index, 1);
+    EXPECT_EQ(PixelPrint(a.Pixels()), expected);
 }
 
 

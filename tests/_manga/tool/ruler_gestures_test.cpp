@@ -92,7 +92,7 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         TRulerCanvas c(kSnapOff);
         c.SetZoom(zoom);
         c.ToolState()->SetBrushTool();
-        CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false);
+        CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false, GetSymmetryRulers());
         ASSERT_NE(symmetry, nullptr);
         // The ruler is the process's: later tests draw without the mirror.
         const CSymmetryRuler saved = *symmetry;
@@ -102,7 +102,10 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         c.Env()->m_symmetryCenterMode = true;
         c.At(c.Doc()->GetWidth() / 2 + 3, 50);
         c.Input()->MoveRuler(0, 0);
-        EXPECT_EQ(symmetry->m_offsetX, zoom < 1.0 ? 0.0 : 3.0) << zoom;
+        const double expected = zoom < 1.0 ? 0.0 : 3.0;
+        EXPECT_EQ(c.View()->GetSymmetry().m_brush.m_offsetX, expected) << zoom;
+        c.View()->HandOnPlacedSymmetry();
+        EXPECT_EQ(symmetry->m_offsetX, expected) << zoom;
         *symmetry = saved;
     }
 }
