@@ -322,6 +322,9 @@ public:
 private:
     // The listed tiles' parts and where they go in the work image.
     void PlaceListedTiles(const TRect& rect, double levelScale, double factor, std::vector<TTilePlacement>& out);
+    // The same from the listed tiles' slots as GetListedSlots gives them.
+    void PlaceListedSlots(const TRect& rect, double levelScale, double factor, const std::vector<int32_t>& slots,
+                          std::vector<TTilePlacement>& out);
     // The pixels of the listed tiles into target (the work image, or the
     // layer image while it is the work image), with the document-space
     // overlays over them when overlays; the union of the squares written
@@ -367,8 +370,10 @@ private:
 
     // ---- frame reuse (view_frame_reuse.cpp) ----
     TViewFrameKey MakeFrameKey(const TViewUpdate& options) const;
-    // The listed tiles' slot versions (0: not cached), in list order.
-    std::vector<uint64_t> GetListedVersions(double levelScale);
+    // The listed tiles' slots (-1: not cached), in list order, marked used.
+    std::vector<int32_t> GetListedSlots(double levelScale);
+    // The versions of those slots (0 for -1).
+    std::vector<uint64_t> GetSlotVersions(const std::vector<int32_t>& slots) const;
     // Remembers the key and versions of a whole update just composed.
     void RememberFrame(const TViewUpdate& options, double levelScale);
     // Brings the layer image of the last whole update to this one without a

@@ -89,15 +89,17 @@ std::vector<TRect> CViewCells::GetRuns(const TRect& clip) const
 {
     std::vector<TRect> runs;
     for (int32_t j = 0; j < m_rows; ++j) {
-        int32_t i = 0;
-        while (i < m_columns) {
-            if (m_marks[static_cast<size_t>(j) * m_columns + i] == 0) {
-                ++i;
-                continue;
-            }
-            const int32_t first = i;
-            while (i < m_columns && m_marks[static_cast<size_t>(j) * m_columns + i] != 0)
-                ++i;
+        const uint8_t* row = m_marks.data() + static_cast<size_t>(j) * m_columns;
+        const uint8_t* end = row + m_columns;
+        // Unmarked stretches skipped whole (memchr): a pan marks a strip only.
+        for (const uint8_t* p = row; p < end;) {
+            const uint8_t* start = static_cast<const uint8_t*>(std::memchr(p, 1, static_cast<size_t>(end - p)));
+            if (start == nullptr)
+                break;
+            const uint8_t* stop = static_cast<const uint8_t*>(std::memchr(start, 0, static_cast<size_t>(end - start)));
+            p = stop == nullptr ? end : stop;
+            const int32_t first = static_cast<int32_t>(start - row);
+            const int32_t i = static_cast<int32_t>(p - row);
             const TRect run(first * kCell, j * kCell, (i - first) * kCell, kCell);
             const TRect part = GetIntersectRect(GetIntersectRect(run, TRect(m_width, m_height)), clip);
             if (!part.IsEmpty())

@@ -216,13 +216,21 @@ TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
     return key;
 }
 
-std::vector<uint64_t> CMangaView::GetListedVersions(double levelScale)
+std::vector<int32_t> CMangaView::GetListedSlots(double levelScale)
+{
+    std::vector<int32_t> slots;
+    slots.reserve(m_tileCache->GetTileRects().size());
+    for (const TRect& r : m_tileCache->GetTileRects())
+        slots.push_back(m_tileCache->FindSlot(r.x, r.y, levelScale));
+    return slots;
+}
+
+std::vector<uint64_t> CMangaView::GetSlotVersions(const std::vector<int32_t>& slots) const
 {
     std::vector<uint64_t> versions;
-    for (const TRect& r : m_tileCache->GetTileRects()) {
-        const int32_t slot = m_tileCache->FindSlot(r.x, r.y, levelScale);
+    versions.reserve(slots.size());
+    for (int32_t slot : slots)
         versions.push_back(slot == -1 ? 0 : m_tileCache->GetSlot(slot).m_version);
-    }
     return versions;
 }
 
@@ -231,7 +239,7 @@ void CMangaView::RememberFrame(const TViewUpdate& options, double levelScale)
     m_frameKey = MakeFrameKey(options);
     m_frameValid = m_frameKey.m_reusable;
     m_frameTiles = m_tileCache->GetTileRects();
-    m_frameVersions = GetListedVersions(levelScale);
+    m_frameVersions = GetSlotVersions(GetListedSlots(levelScale));
 }
 
 bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, double factor,
@@ -243,7 +251,9 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     if (!key.m_reusable || !key.EqualsButOrigin(m_frameKey))
         return false;
     const std::vector<TRect>& tiles = m_tileCache->GetTileRects();
-    std::vector<uint64_t> versions = GetListedVersions(levelScale);
+    // One lookup of every listed tile serves the versions and the placements.
+    const std::vector<int32_t> slots = GetListedSlots(levelScale);
+    std::vector<uint64_t> versions = GetSlotVersions(slots);
     const int32_t dx = key.m_originX - m_frameKey.m_originX;
     const int32_t dy = key.m_originY - m_frameKey.m_originY;
     const bool same = dx == 0 && dy == 0;
@@ -257,7 +267,7 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
         return false;
     m_frameKey = key;
     std::vector<TTilePlacement> placements;
-    PlaceListedTiles(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, placements);
+    PlaceListedSlots(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, slots, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
     frame.lock();
     if (!same)

@@ -1100,17 +1100,23 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
 void CMangaView::PlaceListedTiles(const TRect& rect, double levelScale, double factor,
                                   std::vector<TTilePlacement>& placements)
 {
+    PlaceListedSlots(rect, levelScale, factor, GetListedSlots(levelScale), placements);
+}
+
+void CMangaView::PlaceListedSlots(const TRect& rect, double levelScale, double factor,
+                                  const std::vector<int32_t>& slots, std::vector<TTilePlacement>& placements)
+{
     const std::vector<TRect>& sources = m_tileCache->GetTileRects();
     const std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
     const int32_t up = m_transform->GetZoom() > 1.0 ? static_cast<int32_t>(factor) : 1;
     placements.clear();
     placements.reserve(sources.size());
-    for (size_t k = 0; k < sources.size(); ++k) {
+    for (size_t k = 0; k < sources.size() && k < slots.size(); ++k) {
         const TRect& src = sources[k];
         const TRect& dst = squares[k];
-        const CImage32* tile = m_tileCache->FindTile(src.x, src.y, levelScale);
-        if (tile == nullptr)
+        if (slots[k] == -1)
             continue;
+        const CImage32* tile = m_tileCache->GetSlot(slots[k]).m_image;
         TRect part(kTile, kTile);
         if (levelScale == 1.0) {
             const TRect inside = GetIntersectRect(src, rect);
