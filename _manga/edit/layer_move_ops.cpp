@@ -132,7 +132,7 @@ bool CommitVectorMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32
         return false;
     CVectorList& objects = layer.GetVectorList();
     if (objects.HasAnyMark()) {
-        edit->GetUndo()->PushVectorMoves(layer, index, dx, dy, "Move Vector");
+        edit->GetUndo()->PushVectorMoves(layer, index, dx, dy, "Move Vector", snap);
         CMangaDoc* doc = edit->GetDoc();
         const double zoom = edit->GetView()->GetViewTransform()->GetZoom();
         for (int32_t k = 0; k < objects.GetCount(); ++k) {

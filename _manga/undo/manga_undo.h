@@ -152,7 +152,11 @@ public:
     bool PushVectorDelete(const CVectorObject& object, int layer, int index, const std::string& caption);
     bool PushVectorProp(const TVectorProp& prop, int layer, int index, const std::string& caption);
     bool PushVectorInsert(int first, int second, int third, const std::string& caption);
-    bool PushVectorMoves(CMangaLayer& layer, int index, double dx, double dy, const std::string& caption);
+    // With wholeObjects the moved objects are also kept as they stand, for a
+    // move that a snap finishes with a shift of each object's own: undo and
+    // redo then put back those copies rather than offsetting by (dx, dy).
+    bool PushVectorMoves(CMangaLayer& layer, int index, double dx, double dy, const std::string& caption,
+                         bool wholeObjects = false);
     bool PushVectorRotates(CMangaLayer& layer, int index, double a, double b, double c, const std::string& caption);
 
     bool PushMatAdd(const CMangaLayer& layer, int index, const CImageTile32& image, const std::string& caption);

@@ -32,6 +32,19 @@ std::vector<int> ParentIds(const CMangaDoc& doc)
     return parents;
 }
 
+void CopyObjects(std::vector<std::unique_ptr<CVectorObject>>& copies, const CVectorList& list,
+                 const std::vector<int>& indexes, CMangaDoc* doc)
+{
+    copies.clear();
+    for (const int index : indexes) {
+        const CVectorObject* object = list.GetItem(index);
+        if (object == nullptr)
+            continue;
+        copies.emplace_back(new CVectorObject());
+        copies.back()->CopyFrom(*object, doc);
+    }
+}
+
 int CurrentLayerIndex(const CMangaDoc& doc)
 {
     return doc.GetLayerCount() > 0 ? doc.GetCurrentIndex() : -1;
@@ -486,13 +499,16 @@ bool CMangaUndo::PushVectorInsert(int first, int second, int third, const std::s
     return Finish(true);
 }
 
-bool CMangaUndo::PushVectorMoves(CMangaLayer& layer, int index, double dx, double dy, const std::string& caption)
+bool CMangaUndo::PushVectorMoves(CMangaLayer& layer, int index, double dx, double dy, const std::string& caption,
+                                 bool wholeObjects)
 {
     TUndoRecord& record = Begin(UNDO_VECTOR_MOVES, caption);
     record.iparam[0] = index;
     record.dparam[0] = dx;
     record.dparam[1] = dy;
     record.indexes = MovedObjects(layer);
+    if (wholeObjects)
+        CopyObjects(record.vectorList, layer.GetVectorList(), record.indexes, m_doc);
     return Finish(true);
 }
 

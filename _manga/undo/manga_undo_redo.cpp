@@ -84,11 +84,12 @@ public:
         case UNDO_LAYER_CANCEL_FOLDER:
         case UNDO_LAYER_MOVE_MANY:
         case UNDO_LAYER_MOVE_EACH:
-        case UNDO_VECTOR_MOVES:
         case UNDO_VECTOR_ROTATES:
         case UNDO_PEN_MOVE:
             m_twin.indexes = m_record.indexes;
             return true;
+        case UNDO_VECTOR_MOVES:
+            return CaptureMovedObjects();
         case UNDO_LAYER_INSERT:
             m_twin.indexes = ParentIds(m_doc);
             return true;
@@ -245,6 +246,19 @@ private:
         m_twin.vectorObj.reset(new CVectorObject());
         m_twin.vectorObj->CopyFrom(*object, &m_doc);
         return true;
+    }
+
+    // A move kept as whole objects is redone from the objects as they stand.
+    bool CaptureMovedObjects()
+    {
+        m_twin.indexes = m_record.indexes;
+        if (m_record.vectorList.empty())
+            return true;
+        CMangaLayer* layer = Layer();
+        if (layer == nullptr || !layer->IsVector())
+            return false;
+        CopyObjects(m_twin.vectorList, layer->GetVectorList(), m_record.indexes, &m_doc);
+        return m_twin.vectorList.size() == m_record.vectorList.size();
     }
 
     bool CaptureVectorProp()

@@ -8,7 +8,10 @@
 #include "_manga/layer/vector_prop.h"
 #include "_manga/undo/undo_record.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace vask {
 
@@ -31,14 +34,20 @@ void UpdateObjectLayer(const TUndoApply& a, bool markChanged)
         a.doc.MarkLayerChanged(layer);
 }
 
+// The object made again from the record's copy; its thumbnail left to draw.
+void RestoreObject(CVectorObject& object, const CVectorObject& copy, CMangaDoc& doc)
+{
+    object.CopyFrom(copy, &doc);
+    object.Render3D();
+    object.ResetThumb();
+}
+
 void ApplyObjectCopy(const TUndoApply& a)
 {
     CVectorObject* object = a.doc.GetVectorObject(a.record.iparam[0], a.record.iparam[1]);
     if (object == nullptr || !a.record.vectorObj)
         return;
-    object->CopyFrom(*a.record.vectorObj, &a.doc);
-    object->Render3D();
-    object->ResetThumb();
+    RestoreObject(*object, *a.record.vectorObj, a.doc);
     object->RenderThumb();
     UpdateObjectLayer(a, false);
 }
@@ -92,14 +101,19 @@ void ApplyObjectOrder(const TUndoApply& a, CVectorList& list)
 }
 
 // Moves (UNDO_VECTOR_MOVES) or turns the listed objects, then selects them.
+// A move kept as whole objects puts back its copies, one for each index.
 void ApplyObjectTransform(const TUndoApply& a, CVectorList& list)
 {
     const double* d = a.record.dparam;
-    for (const int index : a.record.indexes) {
-        CVectorObject* object = list.GetItem(index);
+    const std::vector<std::unique_ptr<CVectorObject>>& copies = a.record.vectorList;
+    const bool whole = !copies.empty() && copies.size() == a.record.indexes.size();
+    for (size_t k = 0; k < a.record.indexes.size(); ++k) {
+        CVectorObject* object = list.GetItem(a.record.indexes[k]);
         if (object == nullptr)
             continue;
-        if (a.record.kind == UNDO_VECTOR_MOVES)
+        if (whole)
+            RestoreObject(*object, *copies[k], a.doc);
+        else if (a.record.kind == UNDO_VECTOR_MOVES)
             object->Offset(a.Sign() * static_cast<int32_t>(d[0]), a.Sign() * static_cast<int32_t>(d[1]));
         else
             object->RotatePoints(a.Sign() * d[0], d[1], d[2]);

@@ -15,6 +15,8 @@ namespace vask {
 class CMangaDoc;
 class CMangaLayer;
 class CMaterialItem;
+class CVectorList;
+class CVectorObject;
 class TUndoLayer;
 
 // A new store of the mode capturing the image under rect (null: whole),
@@ -30,6 +32,9 @@ bool CaptureStore(std::unique_ptr<TStore>& store, int mode, const TTiled& image,
 bool CaptureLayer(std::unique_ptr<TUndoLayer>& snap, const CMangaLayer& layer);
 // The parent id of every layer, in stack order.
 std::vector<int> ParentIds(const CMangaDoc& doc);
+// Copies of the listed objects of the list, in the order of indexes.
+void CopyObjects(std::vector<std::unique_ptr<CVectorObject>>& copies, const CVectorList& list,
+                 const std::vector<int>& indexes, CMangaDoc* doc);
 // The current layer index, -1 without layers.
 int CurrentLayerIndex(const CMangaDoc& doc);
 // The item's placement by placement type into dparam (or points) and its

@@ -3,8 +3,10 @@
 #include "_manga/edit/vector_object_ops.h"
 #include "_manga/image/image.h"
 
+#include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
+#include "_manga/ruler/snap_ruler.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/tile_pixels.h"
@@ -135,6 +137,62 @@ TEST_F(LayerMoveOpsTest, OnlyTheSelectedVisibleObjectsOfAVectorLayerMove)
     EXPECT_EQ(10, a->GetX());
     EXPECT_EQ(55, b->GetX());
     EXPECT_EQ(48, b->GetY());
+}
+
+// Where the selected objects stand: each box's corner and each polyline's points.
+std::vector<double> ObjectPlaces(CVectorList& objects)
+{
+    std::vector<double> places;
+    for (int32_t k = 0; k < objects.GetCount(); ++k) {
+        const CVectorObject* object = objects.GetItem(k);
+        places.push_back(object->GetX());
+        places.push_back(object->GetY());
+        for (const TPointD& p : object->m_points) {
+            places.push_back(p.x);
+            places.push_back(p.y);
+        }
+    }
+    return places;
+}
+
+// A snapped move lands off the dragged distance; undo and redo give back the
+// exact places and pixels from before and after it, cycle after cycle.
+TEST_F(LayerMoveOpsTest, UndoAndRedoOfAGridSnappedVectorMoveAreExact)
+{
+    Build(kMoveW, kMoveH, {{1, -1, 7}}, 0);
+    CVectorObject* box = m_doc.InsertVectorObject(&Layer(0), -1);
+    box->SetRect(10, 10, 20, 20);
+    CVectorObject* line = m_doc.InsertVectorObject(&Layer(0), -1);
+    line->m_prop.m_kind = 2;
+    line->m_points = {TPointD(40, 41), TPointD(70, 45), TPointD(61, 80)};
+    Layer(0).GetVectorList().SelectList(std::vector<int32_t>{0, 1});
+    Layer(0).UpdateAll();
+    m_doc.GetSettings()->m_grid.SetGridVisible(true);
+    m_doc.GetSettings()->m_grid.SetPixelGrid(16, 16);
+    m_doc.GetSettings()->m_grid.SetSubdivisions(1);
+    m_doc.GetSnapRuler()->SetGridSnap(1);
+    CVectorList& objects = Layer(0).GetVectorList();
+    const std::vector<double> before = ObjectPlaces(objects);
+    const CImageTile32 pixelsBefore(Layer(0).m_image32);
+
+    SetPendingMove(&m_edit, 5, 3, false);
+    EXPECT_EQ(kLayerMoveFlags, FinishMove(&m_edit, true));
+    ASSERT_EQ(1, Records());
+    EXPECT_EQ("Move Vector", Last().caption);
+    const std::vector<double> after = ObjectPlaces(objects);
+    const CImageTile32 pixelsAfter(Layer(0).m_image32);
+    EXPECT_EQ(16, box->GetX());
+    EXPECT_EQ(16, box->GetY());
+    ASSERT_FALSE(SameTilePixels(pixelsBefore, pixelsAfter));
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, ObjectPlaces(objects)) << cycle;
+        EXPECT_TRUE(SameTilePixels(pixelsBefore, Layer(0).m_image32)) << cycle;
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(after, ObjectPlaces(objects)) << cycle;
+        EXPECT_TRUE(SameTilePixels(pixelsAfter, Layer(0).m_image32)) << cycle;
+    }
 }
 
 TEST_F(LayerMoveOpsTest, AligningMovesTheContentToTheGridPositionOnce)
