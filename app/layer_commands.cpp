@@ -8,6 +8,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/edit_frame.h"
@@ -34,6 +35,8 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 #include "canvas_window/widget_transform.h"
+#include "text/core_text.h"
+#include "text/text_tables.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -42,6 +45,8 @@ namespace {
 
 const uint32_t kStructureFlags = UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R;
 const uint32_t kPixelFlags = UpdateFlags::LAYER | UpdateFlags::NAVI | UpdateFlags::CHILD;
+const int kFileMemoryError = 5;
+const int kLayerLockedText = 21;
 
 vask::CMangaEdit* editOf(WidgetCanvas* canvas)
 {
@@ -99,6 +104,26 @@ void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*)
     vask::CWaitCursorScope wait;
     const int32_t flags = operation(editOf(canvas));
     window->mangaUpdate(fixedFlags != 0 ? fixedFlags : static_cast<uint32_t>(flags));
+}
+
+// A flip of the current layer or folder; one refused for a locked layer or
+// for want of memory says so.
+void runFlipCommand(MainWindow* window, int32_t (*flip)(vask::CMangaEdit*, vask::TFlipRefusal*))
+{
+    WidgetCanvas* canvas = window->prepareEditCommand();
+    if (canvas == nullptr)
+        return;
+    vask::TFlipRefusal refusal = vask::FLIP_REFUSAL_NONE;
+    int32_t flags = 0;
+    {
+        vask::CWaitCursorScope wait;
+        flags = flip(editOf(canvas), &refusal);
+    }
+    window->mangaUpdate(static_cast<uint32_t>(flags));
+    if (refusal == vask::FLIP_REFUSAL_LOCKED)
+        QMessageBox::warning(window, QString(), vask::ToQString(textCore(kLayerLockedText)));
+    else if (refusal == vask::FLIP_REFUSAL_MEMORY)
+        QMessageBox::warning(window, QString(), textFile(kFileMemoryError));
 }
 
 // Mask (type 0) or stencil (type 1): the command switches its own kind on
@@ -265,12 +290,12 @@ void MainWindow::onLayerClearThrough()
 
 void MainWindow::onLayerRotateV()
 {
-    runPixelCommand(this, &vask::UpsideDown, 0);
+    runFlipCommand(this, &vask::UpsideDown);
 }
 
 void MainWindow::onLayerRotateH()
 {
-    runPixelCommand(this, &vask::Mirror, 0);
+    runFlipCommand(this, &vask::Mirror);
 }
 
 void MainWindow::onLayerRotateDegree()

@@ -202,15 +202,19 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
     return result;
 }
 
-int32_t FlipCurrent(CMangaEdit* edit, bool horizontal)
+int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
 {
+    refusal = FLIP_REFUSAL_NONE;
     CommitLiquify(edit);
     CMangaDoc* doc = edit->GetDoc();
     CSelectMask* selection = doc->GetCurrentSelectMask();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (selection == nullptr || layer == nullptr || layer->IsLockedOrHidden())
+    if (selection == nullptr || layer == nullptr || layer->IsLockedOrHidden()) {
+        if (layer != nullptr && layer->IsLocked())
+            refusal = FLIP_REFUSAL_LOCKED;
         return 0;
+    }
     if (layer->IsFolder())
         return FlipFolder(edit, index, horizontal);
     const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";
@@ -219,8 +223,10 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal)
         FlipLayerWhole(*layer, horizontal);
     } else if (layer->IsRaster()) {
         const TRasterFlip flip = FlipRasterLayer(edit, *layer, *selection, horizontal, caption);
-        if (flip == RASTER_FLIP_REFUSED)
+        if (flip == RASTER_FLIP_REFUSED) {
+            refusal = FLIP_REFUSAL_MEMORY;
             return 0;
+        }
         if (flip == RASTER_FLIP_WITH_SELECTION) {
             const TRect content = selection->GetMask().GetContentBounds();
             FlipRect(selection->GetMask(), content, horizontal);
@@ -269,14 +275,16 @@ void Permute(TEntry** entries, int32_t count, const std::vector<int32_t>& order)
 
 } // namespace
 
-int32_t UpsideDown(CMangaEdit* edit)
+int32_t UpsideDown(CMangaEdit* edit, TFlipRefusal* refusal)
 {
-    return FlipCurrent(edit, false);
+    TFlipRefusal unasked = FLIP_REFUSAL_NONE;
+    return FlipCurrent(edit, false, refusal != nullptr ? *refusal : unasked);
 }
 
-int32_t Mirror(CMangaEdit* edit)
+int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal)
 {
-    return FlipCurrent(edit, true);
+    TFlipRefusal unasked = FLIP_REFUSAL_NONE;
+    return FlipCurrent(edit, true, refusal != nullptr ? *refusal : unasked);
 }
 
 void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,

@@ -15,11 +15,18 @@ namespace vask {
 
 class CMangaEdit;
 
+// What a refused flip has to tell the user: a locked current layer or the
+// memory a whole-layer flip could not have. A flip done, or refused with
+// nothing to tell (a hidden or missing layer, a layer that cannot flip),
+// leaves FLIP_REFUSAL_NONE.
+enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_LOCKED, FLIP_REFUSAL_MEMORY };
+
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
-// (2849); 0 when refused. Layer masks are never flipped.
-int32_t UpsideDown(CMangaEdit* edit);
+// (2849); 0 when refused, with the reason in refusal when it is not null.
+// Layer masks are never flipped.
+int32_t UpsideDown(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Layer Mirror" (289) or "Folder Mirror" (2592); 0 when refused.
-int32_t Mirror(CMangaEdit* edit);
+int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Combine In Folder": a new folder directly above the marked layers, which
 // move together below it (a marked folder with its contents).
 void CombineInFolder(CMangaEdit* edit);

@@ -1,8 +1,10 @@
 // test-program: own (makes its own Qt application object, one per process)
 #include "_manga/brush/brush_env.h"
 #include "_manga/core/mem_stream.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
+#include "_manga/image/image.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/document/comic_guide.h"
 #include "_manga/document/manga_doc.h"
@@ -23,6 +25,7 @@
 #include "canvas_dialogs/dialog_material_prop.h"
 #include "panels/widget_color_layer.h"
 #include "canvas_window/widget_canvas.h"
+#include "text/core_text.h"
 #include "text/text_tables.h"
 
 #include "tests/app/the_main_window.h"
@@ -123,6 +126,37 @@ TEST_F(LayerCommandsTest, ACommandWithoutMemoryForItsRecordIsRefusedAndSaysSo)
     EXPECT_EQ(undo()->GetCount(), count);
     EXPECT_EQ(lastCaption(), caption);
     EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
+}
+
+void* refuseImage(size_t)
+{
+    return nullptr;
+}
+
+// A flip refused for a locked layer or for want of memory says why: the
+// pixels, the modified mark and the history stay as they were.
+TEST_F(LayerCommandsTest, ARefusedFlipSaysWhy)
+{
+    paintSquare(20, 20);
+    doc()->ClearModified();
+    const int count = undo()->GetCount();
+    const std::string before = vask::Fingerprint(*doc());
+    for (void (MainWindow::*flip)() : {&MainWindow::onLayerRotateH, &MainWindow::onLayerRotateV}) {
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(locked ? "locked" : "short of memory");
+            MessageBoxesAnswered boxes;
+            layer()->SetLocked(locked);
+            if (!locked)
+                vask::SetImageAllocator(refuseImage);
+            (window->*flip)();
+            vask::SetImageAllocator(nullptr);
+            layer()->SetLocked(false);
+            EXPECT_EQ(vask::Fingerprint(*doc()), before);
+            EXPECT_FALSE(doc()->IsModified());
+            EXPECT_EQ(undo()->GetCount(), count);
+            EXPECT_EQ(boxes.m_texts, QStringList{locked ? vask::ToQString(textCore(21)) : textFile(5)});
+        }
+    }
 }
 
 // With the warning on the question ends with the layer's name; Cancel keeps

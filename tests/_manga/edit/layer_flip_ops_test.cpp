@@ -373,6 +373,7 @@ TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
     }
 }
 
+// Only the lock is told: a hidden layer is refused with nothing to say.
 TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)
 {
     for (const bool locked : {true, false}) {
@@ -381,8 +382,12 @@ TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)
             Layer(0).SetLocked(true);
         else
             Layer(0).SetVisible(false);
-        EXPECT_EQ(0, UpsideDown(&m_edit));
-        EXPECT_EQ(0, Mirror(&m_edit));
+        const TFlipRefusal told = locked ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE;
+        for (const bool horizontal : {false, true}) {
+            TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
+            EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
+            EXPECT_EQ(told, refusal);
+        }
         EXPECT_EQ(0, m_undo.m_index);
     }
 }
