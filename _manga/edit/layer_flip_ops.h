@@ -1,9 +1,8 @@
 // The edit operations that flip the current layer (whole, inside a
 // rectangle, or only the pixels of a free-shape selection together with the
 // selection) or every layer of the current folder, and that put the marked
-// layers into a new folder. Locked layers are flipped like any other, but a
-// locked or hidden current layer is refused and locked or hidden folder
-// members are skipped.
+// layers into a new folder. A locked or hidden current layer is refused, and
+// locked or hidden folder members are skipped.
 #pragma once
 
 #include "_manga/core/rect.h"
