@@ -344,12 +344,14 @@ TEST_F(AutoSaveTest, AFailedPackRecordOrBackupCopyIsToldAndTheLastGoodFilesSurvi
             EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer()) << pass;
             EXPECT_EQ(textFile(34), AppContext::instance()->m_statusText) << pass;
             EXPECT_EQ(pass == 0 ? QStringList{warning} : QStringList(), boxes.m_texts) << pass;
-            if (block == Block::Pack)
+            if (block == Block::Pack) {
                 EXPECT_EQ(goodPack, bytesOf(backup)) << pass << ": the backup of the last good pack stays";
-            else
+            } else {
                 EXPECT_NE(goodPack, bytesOf(pack)) << pass << ": the pack itself was made";
-            if (block == Block::Record)
+            }
+            if (block == Block::Record) {
                 EXPECT_EQ(bytesOf(pack), bytesOf(backup)) << pass << ": the copy is made all the same";
+            }
         }
         // Unblocked: the next pass is done.
         ASSERT_TRUE(QDir(blocked).removeRecursively());
