@@ -13,10 +13,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 // Allocations still to fail on this thread.
@@ -156,12 +152,15 @@ TEST(TiledImageShortMemory, MirrorOfManyTilesStillDoneWithoutSharesMemory)
     }
 }
 
-// Wherever the calling thread runs out of memory, in the mirror's tables,
-// its sharing out or a tile it makes itself, the mirror either ends whole
-// and says so or leaves every pixel as it was and answers false.
+// Wherever the calling thread runs out of memory, in the mirror's tables
+// or a tile it makes itself, the mirror either ends whole and says so or
+// leaves every pixel as it was and answers false. One thread: Qt's thread
+// pool is not made to survive an allocation failing inside it (a thread it
+// starts half made crashes it), and the sharing out short of memory is the
+// test above.
 TEST(TiledImageShortMemory, AMirrorShortOfMemoryEndsWholeOrLeavesTheImageAsItWas)
 {
-    CThreadSetting threads(8);
+    CThreadSetting threads(1);
     CImageTile32 painted(kManyTilesWidth, kManyTilesHeight);
     for (int32_t n = 0; n < painted.m_tileCount; ++n)
         painted.FillRect((n % painted.m_tilesX) * 128 + 9, (n / painted.m_tilesX) * 128 + 3, 50, 90,
@@ -174,17 +173,10 @@ TEST(TiledImageShortMemory, AMirrorShortOfMemoryEndsWholeOrLeavesTheImageAsItWas
                                             << " allocations left");
             CImageTile32 image(painted);
             bool flipped = false;
-            {
-#if defined(__SANITIZE_ADDRESS__)
-                // A pool offer whose worker thread Qt could not make stays with the pool,
-                // neither run nor freed: the leak checker is not to count those few bytes.
-                __lsan::ScopedDisabler offersToAStarvedPool;
-#endif
-                t_allocationsLeft = left;
-                EXPECT_NO_THROW(flipped = horizontal ? FlipTiledHorizontal(image, nullptr)
-                                                     : FlipTiledVertical(image, nullptr));
-                t_allocationsLeft = -1;
-            }
+            t_allocationsLeft = left;
+            EXPECT_NO_THROW(flipped = horizontal ? FlipTiledHorizontal(image, nullptr)
+                                                 : FlipTiledVertical(image, nullptr));
+            t_allocationsLeft = -1;
             (flipped ? done : refused) += 1;
             for (int32_t y = 0; y < kManyTilesHeight; y += 3) {
                 for (int32_t x = 0; x < kManyTilesWidth; x += 3) {
