@@ -594,8 +594,8 @@ public:
     // is empty or for other kinds.
     bool CopyToImage32(CImage32& target, bool crop) const;
     // Bytes the layer holds: the present tiles of the main and backup
-    // bitmaps and of their reduction levels, the vector objects' bitmaps and
-    // levels, the 32-bit band slots the compositor has sized (a 1 x 1 slot
+    // bitmaps and of their reduction levels, the vector objects (their own
+    // count: bitmaps, levels, points and thumbnails), the 32-bit band slots the compositor has sized (a 1 x 1 slot
     // counts 0), the materials when there are any and the effect's images.
     // The mask, the thumbnails, the 64-bit band slots and text and pen
     // objects are not counted.

@@ -232,12 +232,8 @@ uint64_t CMangaLayer::GetMemoryUsage() const
              GetLevelsMemory<CImageTile16>(m_levels16) + GetLevelsMemory<CImageTile32>(m_levels32) +
              GetLevelsMemory<CImageTile64>(m_levels64);
     if (IsVector()) {
-        for (int32_t i = 0; i < m_vectors.GetCount(); ++i) {
-            const CVectorObject& object = *m_vectors.GetItem(i);
-            bytes += GetTileMemory(object.m_image32) + GetTileMemory(object.m_image8) +
-                     GetTileMemory(object.m_image1) + GetLevelsMemory<CImageTile32>(object.m_levels32) +
-                     GetLevelsMemory<CImageTile8>(object.m_levels8) + GetLevelsMemory<CImageTile8>(object.m_levels1);
-        }
+        for (int32_t i = 0; i < m_vectors.GetCount(); ++i)
+            bytes += m_vectors.GetItem(i)->GetMemoryUsage();
     }
     for (int32_t i = 0; i < kBandSlots; ++i)
         bytes += BandBytes(m_bandImage32[i]) + BandBytes(m_clipImage32[i]);

@@ -1,6 +1,7 @@
 #include "_manga/layer/vector_object.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/layer/reduction_levels.h"
 
 #include <initializer_list>
@@ -98,6 +99,15 @@ void CVectorObject::CopyPictureFrom(const CVectorObject& src)
     m_camera.m_vanishingPoints = src.m_camera.m_vanishingPoints;
     m_camera.m_parallelAngles = src.m_camera.m_parallelAngles;
     m_camera.m_guideMode = src.m_camera.m_guideMode;
+}
+
+uint64_t CVectorObject::GetMemoryUsage() const
+{
+    const int64_t levels = GetLevelsMemory<CImageTile32>(m_levels32) + GetLevelsMemory<CImageTile8>(m_levels8) +
+                           GetLevelsMemory<CImageTile8>(m_levels1);
+    return GetTileMemory(m_image32) + GetTileMemory(m_image8) + GetTileMemory(m_image1) +
+           static_cast<uint64_t>(levels) + m_points.capacity() * sizeof(TPointD) +
+           m_strokePoints.capacity() * sizeof(TStrokePoint) + m_thumb.GetPixelBytes() + m_thumb8.GetPixelBytes();
 }
 
 void CVectorObject::CopyBitmapFrom(const CVectorObject& src)

@@ -127,6 +127,10 @@ public:
     // both already at the wanted size.
     void RenderThumbInto(CImage32& image, CImage8& coverage) const;
 
+    // Bytes held: the present tiles of the bitmaps and of their reduction
+    // levels, the points, the stroke points and the thumbnails.
+    uint64_t GetMemoryUsage() const;
+
     // ---- accessors ----
     CTextInfo& GetTextInfo() { return m_textInfo; }
     const CTextInfo& GetTextInfo() const { return m_textInfo; }

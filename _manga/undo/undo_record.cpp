@@ -46,6 +46,11 @@ int64_t PayloadBytes(const std::unique_ptr<TPayload>& payload)
     return payload ? payload->GetMemoryUsage() : 0;
 }
 
+int64_t ObjectBytes(const CVectorObject& object)
+{
+    return static_cast<int64_t>(object.GetMemoryUsage());
+}
+
 } // namespace
 
 TUndoRecord::TUndoRecord() = default;
@@ -80,10 +85,15 @@ void TUndoRecord::Clear()
 
 int64_t TUndoRecord::GetMemoryUsage() const
 {
-    return TileCopyBytes(image64, 131072) + TileCopyBytes(image32, 65536) + TileCopyBytes(image8, 16384) +
-           TileCopyBytes(image1, 2048) + PayloadBytes(tiles64) + PayloadBytes(tiles32) + PayloadBytes(tiles16) +
-           PayloadBytes(tiles8) + PayloadBytes(tiles1) + PayloadBytes(docSnap) + PayloadBytes(layerSnap) +
-           PayloadBytes(layerSnap2);
+    int64_t bytes = TileCopyBytes(image64, 131072) + TileCopyBytes(image32, 65536) + TileCopyBytes(image8, 16384) +
+                    TileCopyBytes(image1, 2048) + PayloadBytes(tiles64) + PayloadBytes(tiles32) +
+                    PayloadBytes(tiles16) + PayloadBytes(tiles8) + PayloadBytes(tiles1) + PayloadBytes(docSnap) +
+                    PayloadBytes(layerSnap) + PayloadBytes(layerSnap2);
+    if (vectorObj)
+        bytes += ObjectBytes(*vectorObj);
+    for (const std::unique_ptr<CVectorObject>& object : vectorList)
+        bytes += ObjectBytes(*object);
+    return bytes;
 }
 
 std::string GetUndoKindName(const TUndoRecord& record)

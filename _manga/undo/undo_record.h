@@ -101,7 +101,7 @@ struct TUndoRecord {
     // ids; the plain values stay for the next push to overwrite.
     void Clear();
     // Bytes held: present tiles of the image copies, stream capacities of
-    // every tile store, the snapshots' sizes.
+    // every tile store, the snapshots' sizes and the kept vector objects'.
     int64_t GetMemoryUsage() const;
 
     int kind = 0;

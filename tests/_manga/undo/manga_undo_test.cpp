@@ -7,6 +7,9 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
+#include "_manga/layer/vector_object.h"
+#include "_manga/undo/undo_apply.h"
 #include "_manga/undo/undo_document.h"
 #include "_manga/undo/undo_layer.h"
 #include "_manga/undo/undo_tiles.h"
@@ -402,6 +405,124 @@ TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
     EXPECT_EQ(0xFF00FF00u, layer.m_image32.GetPixel(140, 20).m_v);
     EXPECT_EQ(0u, layer.m_image32.GetPixel(130, 100).m_v);
     EXPECT_EQ(kInk.m_v, layer.m_image32.GetPixel(10, 10).m_v);
+}
+
+// One vector layer whose one object keeps just under 12 MiB: its stroke
+// points, or its bitmap with the reduction levels. Five copies of it fit the
+// history's 64 MiB, six do not.
+class VectorUndoBudget : public ::testing::Test {
+protected:
+    VectorUndoBudget() : m_doc(&m_env), m_undo(&m_doc)
+    {
+        BuildSizedDoc(m_doc, 300, 200, {{1, -1, 7}});
+        m_doc.SetCurrentLayer(0);
+        m_doc.InsertVectorObject(&Layer(), -1);
+    }
+
+    CMangaLayer& Layer() { return *m_doc.GetLayer(0); }
+    CVectorObject& Object() { return *Layer().GetVectorList().GetItem(0); }
+
+    // A stroke path of 500,000 points of 24 bytes.
+    void MakeStrokePath()
+    {
+        std::vector<TStrokePoint> points(500000);
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] = {10.0 + static_cast<double>(i % 100), 10.0 + static_cast<double>(i / 100 % 100), 1.0};
+        Object().SetStroke(points, 2.0, 0.0, false);
+    }
+
+    // An image object of one row of 94 drawn 32-bit tiles.
+    void MakeImage()
+    {
+        CImageTile32 bitmap(128 * 94, 128);
+        for (int32_t t = 0; t < 94; ++t)
+            bitmap.SetPixel(t * 128, 0, kInk);
+        Object().TakeBitmap(bitmap, 7);
+    }
+
+    // A text object whose 1-bit picture is 40 x 40 drawn tiles.
+    void MakeText()
+    {
+        Object().SetText(u"Text");
+        CImageTile1 picture(128 * 40, 128 * 40);
+        for (int32_t ty = 0; ty < 40; ++ty)
+            for (int32_t tx = 0; tx < 40; ++tx)
+                picture.SetPixel(tx * 128, ty * 128, TPixel1{1});
+        Object().TakeBitmap(picture, 8);
+    }
+
+    int32_t ObjectX() { return Object().GetBoundingRect().x; }
+
+    TDocEnv m_env;
+    CMangaDoc m_doc;
+    CMangaUndo m_undo;
+};
+
+// Eight edits that each keep a copy of the object: the five newest stay, as
+// for pixel edits of that size. Undo and redo then step through what is
+// left, each step putting back the object's exact place, and the history
+// stays within its budget throughout.
+TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"stroke path", [this] { MakeStrokePath(); }},
+        {"image", [this] { MakeImage(); }},
+        {"text", [this] { MakeText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_undo.Clear();
+        c.make();
+        const int32_t start = ObjectX();
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(m_undo.PushVector(Object(), 0, 0, "Edit"));
+            Object().Offset(1, 0);
+        }
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+
+        // Each undo keeps a copy of the object for its redo: the oldest
+        // records give way, then the newest undone one.
+        int kind = -1;
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 8 - step, ObjectX()) << step;
+            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
+        }
+        EXPECT_FALSE(m_undo.CanUndo());
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 5 + step, ObjectX()) << step;
+        }
+        EXPECT_FALSE(m_undo.CanRedo());
+    }
+}
+
+// The other records that keep objects: a delete, a snapped move and a
+// layer snapshot.
+TEST_F(VectorUndoBudget, EveryRecordCountsTheObjectsItKeeps)
+{
+    MakeStrokePath();
+    Layer().GetVectorList().SelectList(std::vector<int32_t>{0});
+    const struct {
+        const char* name;
+        std::function<bool()> push;
+    } cases[] = {
+        {"delete", [&] { return m_undo.PushVectorDelete(Object(), 0, 0, "Delete"); }},
+        {"snapped move", [&] { return m_undo.PushVectorMoves(Layer(), 0, 1.0, 0.0, "Move", true); }},
+        {"layer", [&] { return m_undo.PushLayer(Layer(), 0, "Layer"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_undo.Clear();
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(c.push());
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+    }
 }
 
 } // namespace
