@@ -261,6 +261,9 @@ private:
     void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height);
     // The same for a bitmap of which only the part drawn holds the picture.
     void AdoptBitmap(int32_t bpp, int32_t kind, int32_t width, int32_t height, const TRect& drawn);
+    // TakeBitmap into own, the bitmap of depth bpp.
+    template <class TTiled>
+    void TakeBitmapInto(TTiled& own, int32_t bpp, TTiled& src, int32_t kind);
     // The bitmap's size at the current depth.
     void GetBitmapSize(int32_t& w, int32_t& h) const;
     // Draws the picture of image or text objects at (x0, y0), nx x ny times.

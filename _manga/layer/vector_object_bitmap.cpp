@@ -89,25 +89,27 @@ void CVectorObject::CopyBitmap1(const CImageTile1& src, int32_t kind)
     AdoptBitmap(1, kind, src.m_width, src.m_height);
 }
 
+template <class TTiled>
+void CVectorObject::TakeBitmapInto(TTiled& own, int32_t bpp, TTiled& src, int32_t kind)
+{
+    own.Resize(src.m_width, src.m_height);
+    own.SwapTiles(src);
+    AdoptBitmap(bpp, kind, src.m_width, src.m_height);
+}
+
 void CVectorObject::TakeBitmap(CImageTile32& src, int32_t kind)
 {
-    m_image32.Resize(src.m_width, src.m_height);
-    m_image32.SwapTiles(src);
-    AdoptBitmap(32, kind, src.m_width, src.m_height);
+    TakeBitmapInto(m_image32, 32, src, kind);
 }
 
 void CVectorObject::TakeBitmap(CImageTile8& src, int32_t kind)
 {
-    m_image8.Resize(src.m_width, src.m_height);
-    m_image8.SwapTiles(src);
-    AdoptBitmap(8, kind, src.m_width, src.m_height);
+    TakeBitmapInto(m_image8, 8, src, kind);
 }
 
 void CVectorObject::TakeBitmap(CImageTile1& src, int32_t kind)
 {
-    m_image1.Resize(src.m_width, src.m_height);
-    m_image1.SwapTiles(src);
-    AdoptBitmap(1, kind, src.m_width, src.m_height);
+    TakeBitmapInto(m_image1, 1, src, kind);
 }
 
 void CVectorObject::SetImage32(const CImage32& image, int32_t kind)

@@ -107,6 +107,41 @@ TEST_F(VectorBitmap, SettersStoreTheBitmapOfTheirDepth)
     EXPECT_EQ(255, m_object.m_levels1.GetLevel<CImageTile8>(1)->GetPixel(2, 2).m_v);
 }
 
+// Taking a bitmap of each depth moves its tiles into the object's bitmap of
+// that depth, with the kind, the box and a rebuilt pyramid as the copying
+// setters give, and leaves the source blank at its size.
+TEST_F(VectorBitmap, TakingABitmapMovesItsTilesAndLeavesTheSourceBlank)
+{
+    const auto take = [this](auto& source, const auto& own, int32_t bpp, int32_t kind, const auto& level1,
+                             uint32_t levelValue) {
+        SCOPED_TRACE(bpp);
+        Paint(source, TRect(0, 0, 30, 20));
+        const void* tile = source.m_tiles[0];
+        m_object.TakeBitmap(source, kind);
+        EXPECT_EQ(bpp, m_object.m_bpp);
+        EXPECT_EQ(kind, m_object.GetKind());
+        EXPECT_EQ(TRect(0, 0, 300, 200), m_object.m_rect);
+        EXPECT_EQ(tile, own.m_tiles[0]);
+        EXPECT_EQ(1, CountPresentTiles(own));
+        EXPECT_EQ(levelValue, level1().GetPixel(2, 2).m_v);
+        EXPECT_EQ(300, source.m_width);
+        EXPECT_EQ(200, source.m_height);
+        EXPECT_EQ(0, CountPresentTiles(source));
+    };
+    CImageTile32 colour(300, 200);
+    take(colour, m_object.m_image32, 32, 7, [this]() -> const CImageTile32& {
+        return *m_object.m_levels32.GetLevel<CImageTile32>(1);
+    }, TPixel32().m_v);
+    CImageTile8 coverage(300, 200);
+    take(coverage, m_object.m_image8, 8, 7, [this]() -> const CImageTile8& {
+        return *m_object.m_levels8.GetLevel<CImageTile8>(1);
+    }, 255u);
+    CImageTile1 bits(300, 200);
+    take(bits, m_object.m_image1, 1, 8, [this]() -> const CImageTile8& {
+        return *m_object.m_levels1.GetLevel<CImageTile8>(1);
+    }, 255u);
+}
+
 // A flat picture pasted or placed as an object keeps its flat tiles as
 // uniform values, in the bitmap and in its reductions, and draws the same.
 TEST_F(VectorBitmap, FlatPicturesCostNoTiles)
