@@ -90,10 +90,9 @@ TEST_F(AutoSave, PassWaitsForTheChangeDelayAndAQuietSpell)
     EXPECT_EQ(AUTO_SAVE_IDLE, StepAt(200000));
 
     ASSERT_TRUE(PackAutoSave(m_xml, m_bin, m_target));
-    TProjectDoc loaded(1, 1);
-    TProjectLoadInfo info = PixelLoad();
-    ASSERT_TRUE(LoadProject(loaded.m_doc, m_target, nullptr, info, nullptr));
-    EXPECT_TRUE(info.m_missingLayers.empty());
+    TLoadedProject loaded(m_target);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_TRUE(loaded.m_load.m_missingLayers.empty());
     ExpectSamePixels(m_project.m_doc.GetLayer(1)->m_image32, loaded.m_doc.GetLayer(1)->m_image32);
 }
 

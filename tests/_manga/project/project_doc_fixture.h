@@ -14,6 +14,8 @@
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/project/project_container.h"
+#include "_manga/project/project_file.h"
+#include "_manga/project/project_save_info.h"
 #include "_manga/project/project_settings_xml.h"
 #include "_manga/project/project_xml.h"
 #include "tests/_manga/project/project_test_files.h"
@@ -63,6 +65,27 @@ struct TProjectDoc {
 
     CMangaLayer* Add(int32_t kind) { return AddLayerOfKind(m_doc, kind); }
 };
+
+// A document opened from a file with every layer's pixels read: m_opened
+// tells whether the load succeeded, m_load what it reported.
+struct TLoadedProject : TProjectDoc {
+    explicit TLoadedProject(const WString& path)
+        : TProjectDoc(1, 1), m_opened(LoadProject(m_doc, path, nullptr, m_load, nullptr))
+    {
+    }
+
+    TProjectLoadInfo m_load = PixelLoad();
+    bool m_opened;
+};
+
+// The document saved as name in the folder: the file's path, empty when the
+// save failed.
+inline WString SaveInFolder(const CProjectFolder& folder, CMangaDoc& doc, const char* name)
+{
+    const WString path = folder.Path(name);
+    TProjectSaveInfo info;
+    return SaveProject(doc, path, info) ? path : WString();
+}
 
 // Layers of kinds 1 to 10 with content, and every document setting.
 inline void BuildRichDocument(TProjectDoc& project)

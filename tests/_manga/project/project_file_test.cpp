@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -60,6 +61,40 @@ TProjectImport Import(CMangaDoc& doc, const WString& path)
 
 class ProjectFile : public ::testing::Test {
 protected:
+    // A copy of the file, named copy in the test's folder, with one bit
+    // flipped a third of the way into the entry; empty when the file has no
+    // such entry.
+    WString DamagedCopy(const WString& path, const char* entry, const char* copy)
+    {
+        const std::string stored = StoredEntry(path, entry);
+        if (stored.empty())
+            return WString();
+        TBytes bytes = ReadFileBytes(path);
+        bytes[RawText(bytes).find(stored) + stored.size() / 3] ^= 0x04;
+        const WString damaged = m_folder.Path(copy);
+        WriteFileBytes(damaged, bytes);
+        return damaged;
+    }
+
+    // The peak memory growth of a child that opens the file and checks what
+    // it opened, with the open's time and the growth on stderr: negative when
+    // the open or the check failed.
+    static int64_t OpenedPeakGrowth(const WString& path, const std::string& what,
+                                    const std::function<bool(TLoadedProject&)>& check)
+    {
+        const int64_t growth = ChildPeakGrowth([&] {
+            const auto start = std::chrono::steady_clock::now();
+            TLoadedProject loaded(path);
+            if (!loaded.m_opened)
+                return false;
+            std::fprintf(stderr, "%s: %.3f s\n", what.c_str(),
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            return check(loaded);
+        });
+        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
+        return growth;
+    }
+
     CFixedProjectClock m_clock;
     CProjectFolder m_folder;
 };
@@ -68,15 +103,13 @@ TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
 {
     TProjectDoc source(300, 290);
     BuildRichDocument(source);
-    const WString first = m_folder.Path("first.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(source.m_doc, first, info));
+    const WString first = SaveInFolder(m_folder, source.m_doc, "first.kzp");
+    ASSERT_FALSE(first.empty());
     EXPECT_TRUE(VerifyProject(first));
 
-    TProjectDoc loaded(1, 1);
-    TProjectLoadInfo load = PixelLoad();
-    ASSERT_TRUE(LoadProject(loaded.m_doc, first, nullptr, load, nullptr));
-    EXPECT_TRUE(load.m_missingLayers.empty());
+    TLoadedProject loaded(first);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_TRUE(loaded.m_load.m_missingLayers.empty());
     EXPECT_EQ(10, loaded.m_doc.GetLayerCount());
     EXPECT_EQ(4, loaded.m_doc.GetCurrentIndex());
     for (int32_t i = 0; i < 10; ++i)
@@ -85,8 +118,8 @@ TEST_F(ProjectFile, SaveLoadSaveGivesTheSameFile)
     ExpectSamePixels(source.m_doc.GetLayer(4)->m_image64, loaded.m_doc.GetLayer(4)->m_image64);
     EXPECT_TRUE(loaded.m_doc.GetColorManager()->HasRgbProfile());
 
-    const WString second = m_folder.Path("second.kzp");
-    ASSERT_TRUE(SaveProject(loaded.m_doc, second, info));
+    const WString second = SaveInFolder(m_folder, loaded.m_doc, "second.kzp");
+    ASSERT_FALSE(second.empty());
     const TBytes a = ReadFileBytes(first);
     const TBytes b = ReadFileBytes(second);
     EXPECT_EQ(WithoutSaveId(a), ReplaceAll(WithoutSaveId(b), "rev=\"2\"", "rev=\"1\""));
@@ -106,17 +139,15 @@ TEST_F(ProjectFile, HugeThreeDCardsOpenInProportionToThePage)
             card->Set3D(u"stage");
             card->m_rect.Set(-100 * i, -50, side, side);
         }
-        const WString path = m_folder.Path("cards.kzp");
-        TProjectSaveInfo info;
-        ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+        const WString path = SaveInFolder(m_folder, project.m_doc, "cards.kzp");
+        ASSERT_FALSE(path.empty());
         ASSERT_LT(ReadFileBytes(path).size(), 16384u);
         const int status = RunInChild([&] {
             rusage before{};
             getrusage(RUSAGE_SELF, &before);
             const auto start = std::chrono::steady_clock::now();
-            TProjectDoc loaded(1, 1);
-            TProjectLoadInfo load = PixelLoad();
-            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
+            TLoadedProject loaded(path);
+            if (!loaded.m_opened)
                 return 2;
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             rusage after{};
@@ -157,18 +188,12 @@ TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
             object->CopyBitmap32(picture, 7);
             object->SetPosition(-100, -50);
         }
-        const WString path = m_folder.Path("flat.kzp");
-        TProjectSaveInfo info;
-        ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+        const WString path = SaveInFolder(m_folder, project.m_doc, "flat.kzp");
+        ASSERT_FALSE(path.empty());
         ASSERT_LT(ReadFileBytes(path).size(), 2u << 20);
-        const int64_t growth = ChildPeakGrowth([&] {
-            const auto start = std::chrono::steady_clock::now();
-            TProjectDoc loaded(1, 1);
-            TProjectLoadInfo load = PixelLoad();
-            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
-                return false;
-            std::fprintf(stderr, "%s of %d x %d: %.3f s\n", material ? "material" : "image object", side, side,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::string what = std::string(material ? "material" : "image object") + " of " +
+                                 std::to_string(side) + " x " + std::to_string(side);
+        const int64_t growth = OpenedPeakGrowth(path, what, [&](TLoadedProject& loaded) {
             CMangaLayer* layer = loaded.m_doc.GetLayer(0);
             const CImageTile32* image = nullptr;
             if (material && layer->GetMaterials().GetCount() == 1)
@@ -178,7 +203,6 @@ TEST_F(ProjectFile, HugeFlatPicturesOpenInProportionToThePage)
             return image != nullptr && image->m_width == side && image->m_height == side &&
                    image->GetPixel(0, 0).m_v == colour && image->GetPixel(side - 1, side - 1).m_v == colour;
         });
-        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
         ASSERT_GE(growth, 0) << material;
         EXPECT_LT(growth, int64_t{64} << 20) << material;
     }
@@ -248,20 +272,13 @@ TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
         text->SetPosition(200 - stemX, 150 - stemY);
         // Drawn in part, the text is stored without its bitmap and drawn at the open.
         ASSERT_TRUE(text->IsTextPartial());
-        const WString path = m_folder.Path("text.kzp");
-        TProjectSaveInfo save;
-        ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+        const WString path = SaveInFolder(m_folder, project.m_doc, "text.kzp");
+        ASSERT_FALSE(path.empty());
         ASSERT_LT(ReadFileBytes(path).size(), 16384u);
-        const int64_t growth = ChildPeakGrowth([&] {
-            const auto start = std::chrono::steady_clock::now();
-            TProjectDoc loaded(1, 1);
-            TProjectLoadInfo load = PixelLoad();
-            if (!LoadProject(loaded.m_doc, path, nullptr, load, nullptr))
-                return false;
-            std::fprintf(stderr, "text of 4 x MMMM at 5000 px (%s): %.3f s\n", c.name,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::string what = std::string("text of 4 x MMMM at 5000 px (") + c.name + ")";
+        const int64_t growth = OpenedPeakGrowth(path, what, [&](TLoadedProject& loaded) {
             const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
-            if (objects.GetCount() != 1 || !load.m_oversizedTexts.empty())
+            if (objects.GetCount() != 1 || !loaded.m_load.m_oversizedTexts.empty())
                 return false;
             const CVectorObject& object = *objects.GetItem(0);
             int32_t drawn = 0;
@@ -272,7 +289,6 @@ TEST_F(ProjectFile, HugeTextObjectsOpenInProportionToThePage)
             std::fprintf(stderr, "%d pixels of the page drawn\n", drawn);
             return object.m_rect == text->m_rect && object.IsTextPartial() && drawn > 1000;
         });
-        std::fprintf(stderr, "peak +%lld KB\n", static_cast<long long>(growth / 1024));
         ASSERT_GE(growth, 0) << c.name;
         EXPECT_LT(growth, int64_t{64} << 20) << c.name;
     }
@@ -298,13 +314,11 @@ TEST_F(ProjectFile, TextsOfHugeEdgesAreRefusedAndNamed)
     EXPECT_FALSE(text->RenderText());
     EXPECT_EQ(1, text->m_image32.m_width);
     EXPECT_EQ(1, text->m_image32.m_height);
-    const WString path = m_folder.Path("edges.kzp");
-    TProjectSaveInfo save;
-    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
-    TProjectDoc loaded(1, 1);
-    TProjectLoadInfo load = PixelLoad();
-    ASSERT_TRUE(LoadProject(loaded.m_doc, path, nullptr, load, nullptr));
-    EXPECT_EQ(std::vector<WString>{u"edges"}, load.m_oversizedTexts);
+    const WString path = SaveInFolder(m_folder, project.m_doc, "edges.kzp");
+    ASSERT_FALSE(path.empty());
+    TLoadedProject loaded(path);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_EQ(std::vector<WString>{u"edges"}, loaded.m_load.m_oversizedTexts);
     ASSERT_EQ(1, loaded.m_doc.GetLayer(0)->GetVectorList().GetCount());
     EXPECT_EQ(u"A", loaded.m_doc.GetLayer(0)->GetVectorList().GetItem(0)->GetTextInfo().GetFirstLine());
 }
@@ -344,13 +358,11 @@ TEST_F(ProjectFile, HugeTextsSurviveSaveAndReopen)
     ASSERT_TRUE(normal.RenderText());
     ASSERT_EQ(0, PageDifferences(*text, normal.m_image32));
 
-    const WString path = m_folder.Path("texts.kzp");
-    TProjectSaveInfo save;
-    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
-    TProjectDoc loaded(1, 1);
-    TProjectLoadInfo load = PixelLoad();
-    ASSERT_TRUE(LoadProject(loaded.m_doc, path, nullptr, load, nullptr));
-    EXPECT_TRUE(load.m_oversizedTexts.empty());
+    const WString path = SaveInFolder(m_folder, project.m_doc, "texts.kzp");
+    ASSERT_FALSE(path.empty());
+    TLoadedProject loaded(path);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_TRUE(loaded.m_load.m_oversizedTexts.empty());
     const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
     ASSERT_EQ(2, objects.GetCount());
     for (int32_t i = 0; i < 2; ++i) {
@@ -382,9 +394,8 @@ TEST_F(ProjectFile, HugeTextLayerImportedIntoAWiderPageDrawsItsPart)
     AddLongLines(layer->GetText().GetTextObject(), 300);
     ASSERT_TRUE(layer->RenderText());
     ASSERT_TRUE(layer->GetText().m_partial);
-    const WString path = m_folder.Path("text_layer.kzp");
-    TProjectSaveInfo save;
-    ASSERT_TRUE(SaveProject(project.m_doc, path, save));
+    const WString path = SaveInFolder(m_folder, project.m_doc, "text_layer.kzp");
+    ASSERT_FALSE(path.empty());
 
     TProjectDoc wide(3000, 200);
     TProjectLoadInfo load;
@@ -440,17 +451,15 @@ TEST_F(ProjectFile, ImageObjectsRoundTripExactly)
     CVectorObject* c = project.m_doc.InsertVectorObject(layer, -1);
     c->CopyBitmap1(bits, 7);
     c->SetPosition(10, 100);
-    TProjectSaveInfo info;
-    const WString first = m_folder.Path("first.kzp");
-    ASSERT_TRUE(SaveProject(project.m_doc, first, info));
-    TProjectDoc loaded(1, 1);
-    TProjectLoadInfo load = PixelLoad();
-    ASSERT_TRUE(LoadProject(loaded.m_doc, first, nullptr, load, nullptr));
-    const WString second = m_folder.Path("second.kzp");
-    ASSERT_TRUE(SaveProject(loaded.m_doc, second, info));
-    TProjectDoc again(1, 1);
-    ASSERT_TRUE(LoadProject(again.m_doc, second, nullptr, load, nullptr));
-    for (TProjectDoc* doc : {&loaded, &again}) {
+    const WString first = SaveInFolder(m_folder, project.m_doc, "first.kzp");
+    ASSERT_FALSE(first.empty());
+    TLoadedProject loaded(first);
+    ASSERT_TRUE(loaded.m_opened);
+    const WString second = SaveInFolder(m_folder, loaded.m_doc, "second.kzp");
+    ASSERT_FALSE(second.empty());
+    TLoadedProject again(second);
+    ASSERT_TRUE(again.m_opened);
+    for (const TLoadedProject* doc : {&loaded, &again}) {
         const CVectorList& objects = doc->m_doc.GetLayer(0)->GetVectorList();
         ASSERT_EQ(3, objects.GetCount());
         ExpectSamePixels(colour, objects.GetItem(0)->m_image32);
@@ -484,9 +493,8 @@ TEST_F(ProjectFile, VerificationChecksEntriesAndTheChunkRun)
 
     TProjectDoc project(64, 64);
     project.Add(4);
-    const WString path = folder.Path("sound.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(project.m_doc, path, info));
+    const WString path = SaveInFolder(m_folder, project.m_doc, "sound.kzp");
+    ASSERT_FALSE(path.empty());
     ASSERT_TRUE(VerifyProject(path));
     // Trailing bytes inside the binary part that are no chunk.
     TBytes bytes = ReadFileBytes(path);
@@ -521,9 +529,7 @@ TEST_F(ProjectFile, VerifyAndLoadAgreeOnTheDocumentNumbers)
     for (const auto& c : cases) {
         const WString path = PackXmlProject(m_folder, "<Ostrel width=\"3\" height=\"3\">" + c.attributes + "</Ostrel>");
         EXPECT_EQ(c.sound, VerifyProject(path)) << c.name;
-        TProjectDoc doc(8, 8);
-        TProjectLoadInfo info = PixelLoad();
-        EXPECT_EQ(c.sound, LoadProject(doc.m_doc, path, nullptr, info, nullptr)) << c.name;
+        EXPECT_EQ(c.sound, TLoadedProject(path).m_opened) << c.name;
     }
 }
 
@@ -559,9 +565,8 @@ TEST_F(ProjectFile, FileSizeLimitFailsTheSaveAndKeepsTheOldFile)
     CMangaLayer* layer = project.Add(4);
     for (int32_t y = 0; y < 1200; y += 3)
         layer->m_image32.FillRect(0, y, 1200, 1, TPixel32{0xFF000000u | static_cast<uint32_t>(y * 7919)});
-    const WString target = m_folder.Path("limit.kzp");
-    TProjectSaveInfo first;
-    ASSERT_TRUE(SaveProject(project.m_doc, target, first));
+    const WString target = SaveInFolder(m_folder, project.m_doc, "limit.kzp");
+    ASSERT_FALSE(target.empty());
     const std::string old = Sha1Of(RawText(ReadFileBytes(target)));
     layer->SetModified();
     layer->m_image32.FillRect(0, 0, 1200, 1200, TPixel32{0xFF00FF00u});
@@ -593,20 +598,20 @@ TEST_F(ProjectFile, KilledSaveLeavesTheOldOrTheNewFile)
         for (int32_t x = 0; x < 1200; x += 4)
             layer->m_image32.SetPixel(x, y, TPixel32{0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFFu)});
     }
-    const WString target = m_folder.Path("target.kzp");
-    const WString fresh = m_folder.Path("fresh.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(project.m_doc, target, info));
+    const WString target = SaveInFolder(m_folder, project.m_doc, "target.kzp");
+    ASSERT_FALSE(target.empty());
     const std::string old = Sha1Of(WithoutSaveId(ReadFileBytes(target)));
     // The bytes a save of this state writes, and how long it takes on one thread.
     const int64_t revision = project.m_doc.GetRevision();
     int64_t micros = 0;
+    WString fresh;
     {
         CThreadSetting serial(1);
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(SaveProject(project.m_doc, fresh, info));
+        fresh = SaveInFolder(m_folder, project.m_doc, "fresh.kzp");
         micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     }
+    ASSERT_FALSE(fresh.empty());
     project.m_doc.SetRevision(static_cast<int32_t>(revision));
     const std::string complete = Sha1Of(WithoutSaveId(ReadFileBytes(fresh)));
     RemoveFile(fresh);
@@ -634,25 +639,17 @@ TEST_F(ProjectFile, AnEntryThatDoesNotDecodeWholeReportsItsLayer)
     layer->SetName(u"painted");
     PaintTestImage(layer->m_image32);
     PaintTestImage(layer->CreateMask(false)->m_image);
-    const WString path = m_folder.Path("fixture.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
-    const TBytes good = ReadFileBytes(path);
-    const std::string text(good.begin(), good.end());
+    const WString path = SaveInFolder(m_folder, source.m_doc, "fixture.kzp");
+    ASSERT_FALSE(path.empty());
     for (const char* name : {"layer0img", "layer0mask"}) {
         SCOPED_TRACE(name);
-        const std::string entry = StoredEntry(path, name);
-        ASSERT_FALSE(entry.empty());
         // One flipped byte, a third into the entry: the load still succeeds
         // with what can be read, and the layer is named; so does an import.
-        TBytes damaged = good;
-        damaged[text.find(entry) + entry.size() / 3] ^= 0x04;
-        const WString copy = m_folder.Path("damaged.kzp");
-        WriteFileBytes(copy, damaged);
-        TProjectDoc loaded(1, 1);
-        TProjectLoadInfo load = PixelLoad();
-        ASSERT_TRUE(LoadProject(loaded.m_doc, copy, nullptr, load, nullptr));
-        EXPECT_EQ(std::vector<WString>{u"painted"}, load.m_missingLayers);
+        const WString copy = DamagedCopy(path, name, "damaged.kzp");
+        ASSERT_FALSE(copy.empty());
+        TLoadedProject loaded(copy);
+        ASSERT_TRUE(loaded.m_opened);
+        EXPECT_EQ(std::vector<WString>{u"painted"}, loaded.m_load.m_missingLayers);
         TProjectLoadInfo import;
         EXPECT_EQ(PROJECT_IMPORT_DAMAGED, ImportProject(loaded.m_doc, copy, import));
         EXPECT_EQ(std::vector<WString>{u"painted"}, import.m_missingLayers);
@@ -667,15 +664,10 @@ TEST_F(ProjectFile, AFailedImportTakesBackOnlyWhatItAdded)
 {
     TProjectDoc source(300, 290);
     PaintTestImage(source.Add(4)->m_image32);
-    const WString path = m_folder.Path("fixture.kzp");
-    TProjectSaveInfo saved;
-    ASSERT_TRUE(SaveProject(source.m_doc, path, saved));
-    TBytes damaged = ReadFileBytes(path);
-    const std::string entry = StoredEntry(path, "layer0img");
-    ASSERT_FALSE(entry.empty());
-    damaged[RawText(damaged).find(entry) + entry.size() / 3] ^= 0x04;
-    const WString copy = m_folder.Path("damaged.kzp");
-    WriteFileBytes(copy, damaged);
+    const WString path = SaveInFolder(m_folder, source.m_doc, "fixture.kzp");
+    ASSERT_FALSE(path.empty());
+    const WString copy = DamagedCopy(path, "layer0img", "damaged.kzp");
+    ASSERT_FALSE(copy.empty());
 
     TProjectDoc target(300, 290);
     CMangaDoc& doc = target.m_doc;
@@ -704,9 +696,8 @@ TEST_F(ProjectFile, DamagedFilesLoadOrFailCleanly)
 {
     TProjectDoc source(300, 290);
     BuildRichDocument(source);
-    const WString path = m_folder.Path("fixture.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    const WString path = SaveInFolder(m_folder, source.m_doc, "fixture.kzp");
+    ASSERT_FALSE(path.empty());
     const TBytes good = ReadFileBytes(path);
     const WString damaged = m_folder.Path("damaged.kzp");
     auto load = [&](const TBytes& bytes) {
@@ -754,9 +745,8 @@ TEST_F(ProjectFile, ImportAddsTheLayersAboveTheCurrentOne)
     CMangaLayer* upper = source.Add(4);
     upper->SetName(u"tone");
     upper->m_image32.FillRect(20, 20, 5, 5, TPixel32{0xFF00FF00u});
-    const WString path = m_folder.Path("import.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    const WString path = SaveInFolder(m_folder, source.m_doc, "import.kzp");
+    ASSERT_FALSE(path.empty());
 
     TProjectDoc target(64, 48);
     target.Add(4)->SetName(u"bottom");
@@ -783,9 +773,8 @@ TEST_F(ProjectFile, ImportOfADamagedFileAddsNothing)
 {
     TProjectDoc source(32, 32);
     source.Add(4)->m_image32.FillRect(0, 0, 8, 8, TPixel32{0xFF0000FFu});
-    const WString path = m_folder.Path("whole.kzp");
-    TProjectSaveInfo info;
-    ASSERT_TRUE(SaveProject(source.m_doc, path, info));
+    const WString path = SaveInFolder(m_folder, source.m_doc, "whole.kzp");
+    ASSERT_FALSE(path.empty());
     TBytes bytes = ReadFileBytes(path);
     bytes.resize(bytes.size() - 10);
     const WString damaged = m_folder.Path("damaged.kzp");
@@ -817,9 +806,9 @@ TEST_F(ProjectFile, ImportBeyondTheLayerLimitAddsNothing)
         TProjectDoc source(16, 16);
         for (int i = 0; i < layers; ++i)
             source.Add(4);
-        TProjectSaveInfo info;
-        EXPECT_TRUE(SaveProject(source.m_doc, m_folder.Path(name), info));
-        return m_folder.Path(name);
+        const WString path = SaveInFolder(m_folder, source.m_doc, name);
+        EXPECT_FALSE(path.empty());
+        return path;
     };
     const WString eight = save(8, "eight.kzp");
     const WString four = save(4, "four.kzp");

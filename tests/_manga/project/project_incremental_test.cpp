@@ -27,9 +27,8 @@ class ProjectIncremental : public ::testing::Test {
 protected:
     WString Saved(CMangaDoc& doc, const char* name)
     {
-        const WString path = m_folder.Path(name);
-        TProjectSaveInfo info;
-        EXPECT_TRUE(SaveProject(doc, path, info));
+        const WString path = SaveInFolder(m_folder, doc, name);
+        EXPECT_FALSE(path.empty()) << name;
         return path;
     }
 
@@ -41,10 +40,9 @@ protected:
 
     uint32_t LoadedPixel(const WString& path, int32_t index)
     {
-        TProjectDoc loaded(1, 1);
-        TProjectLoadInfo info = PixelLoad();
-        EXPECT_TRUE(LoadProject(loaded.m_doc, path, nullptr, info, nullptr));
-        EXPECT_TRUE(info.m_missingLayers.empty());
+        TLoadedProject loaded(path);
+        EXPECT_TRUE(loaded.m_opened);
+        EXPECT_TRUE(loaded.m_load.m_missingLayers.empty());
         return loaded.m_doc.GetLayer(index)->m_image32.GetPixel(10, 10).m_v;
     }
 
