@@ -407,7 +407,7 @@ TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
     EXPECT_EQ(kInk.m_v, layer.m_image32.GetPixel(10, 10).m_v);
 }
 
-// One vector layer whose one object keeps just under 12 MiB: its stroke
+// One vector layer whose one object keeps about 12,000,000 bytes: its stroke
 // points, or its bitmap with the reduction levels. Five copies of it fit the
 // history's 64 MiB, six do not.
 class VectorUndoBudget : public ::testing::Test {
@@ -475,6 +475,8 @@ TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_undo.Clear();
+        Layer().GetVectorList().Remove(0);
+        m_doc.InsertVectorObject(&Layer(), -1);
         c.make();
         const int32_t start = ObjectX();
         for (int i = 0; i < 8; ++i) {
