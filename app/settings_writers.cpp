@@ -164,6 +164,8 @@ bool MainWindow::saveBrushLists()
 bool MainWindow::writeBrushLists(QStringList& unsaved)
 {
     const WidgetBrushList* list = widgetBrush->list;
+    const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
+    const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
     const bool brushesWritten =
         writeBrushListFile(brushListTmpPath, list->m_brushes, list->m_brushGroups, list->m_brushActive);
     const bool erasersWritten =
@@ -173,12 +175,10 @@ bool MainWindow::writeBrushLists(QStringList& unsaved)
         return false;
     }
     // A list that cannot be replaced keeps its old file and its temporary one.
-    const std::pair<QString, QString> copies[] = {{brushListTmpPath, brushListPath},
-                                                  {eraserListTmpPath, eraserListPath}};
+    const std::pair<vask::WString, QString> copies[] = {{brushTmp, brushListPath}, {eraserTmp, eraserListPath}};
     for (const auto& copy : copies) {
-        const vask::WString tmp = vask::FromQString(copy.first);
-        if (vask::CopyFileOverwrite(tmp, vask::FromQString(copy.second)))
-            vask::RemoveFile(tmp);
+        if (vask::CopyFileOverwrite(copy.first, vask::FromQString(copy.second)))
+            vask::RemoveFile(copy.first);
         else
             unsaved.append(copy.second);
     }
