@@ -207,7 +207,7 @@ void AutoSave::save(WidgetCanvas* canvas)
     const Paths paths = getPaths(slot);
     QString line;
     uint32_t total = 0;
-    bool stepped = false, completed = false, stopped = false;
+    bool stepped = false, completed = false, stopped = false, dropped = false;
     for (;;) {
         const int cursor = state.GetNextLayer();
         const uint32_t start = m_clock();
@@ -217,8 +217,8 @@ void AutoSave::save(WidgetCanvas* canvas)
             debugLog(QStringLiteral("[AutoSave] Begin/Reset..."));
             break;
         }
-        if (result == vask::AUTO_SAVE_FAILED)
-            stopped = true;
+        stopped = result == vask::AUTO_SAVE_FAILED;
+        dropped = result == vask::AUTO_SAVE_NOT_WRITTEN;
         if (result != vask::AUTO_SAVE_LAYER && result != vask::AUTO_SAVE_COMPLETE)
             break;
         line += QString::number(cursor) + QStringLiteral(" : ") + QString::number(duration) + QStringLiteral(" [ms], ");
@@ -240,15 +240,20 @@ void AutoSave::save(WidgetCanvas* canvas)
     if (completed) {
         unwritten = finishPass(canvas, slot, paths, timing);
         status = unwritten.isEmpty() ? MainWindow::toolText(kTextDone) : textFile(kTextFailed);
+    } else if (dropped) {
+        // The pass never reached the pack: the last one stays whole.
+        removeFiles(slot, false);
+        unwritten.append(vask::ToQString(paths.kzp));
+        status = textFile(kTextFailed);
     } else if (stopped) {
         debugLog(QStringLiteral("[AutoSave] Canceled (Low Memory)"));
         removeFiles(slot, false);
         QMessageBox::warning(mainWindow(), QString(), MainWindow::toolText(kTextLowMemory), QMessageBox::Ok);
     }
     // The status line after the warning: closing the box may set it anew.
-    if (completed)
+    if (completed || dropped)
         warnUnwritten(slot, unwritten);
-    if (stepped) {
+    if (stepped || dropped) {
         mainWindow()->setStatusText(status);
         m_statusShown = true;
         m_statusShownAt = m_clock();

@@ -594,8 +594,14 @@ public:
     // Notes a settings file that could not be written, for that warning.
     void noteUnsavedSettings(const QString& path);
     QStringList unsavedSettingsFiles;
-    // True when both lists were written to their temporary files.
+    // writeBrushLists, the list files it could not replace named in a
+    // warning; true when both lists were written to their temporary files.
     bool saveBrushLists() override;
+    // The brush and eraser lists written to their temporary files, each then
+    // copied over its list file. When either temporary file cannot be
+    // written neither list file is touched, both are added to unsaved and
+    // the result is false; a list file the copy cannot replace is added.
+    bool writeBrushLists(QStringList& unsaved);
     void saveBrushSizes();
     void saveSettingsColorPalette() override;
     void saveColorHistory() override;

@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -102,7 +101,10 @@ void MainWindow::saveAllSettings()
 {
     unsavedSettingsFiles.clear();
     saveSettings();
-    saveBrushLists();
+    QStringList lists;
+    writeBrushLists(lists);
+    for (const QString& path : lists)
+        noteUnsavedSettings(path);
     saveBrushSizes();
     saveSettingsColorPalette();
     saveColorHistory();
@@ -152,6 +154,15 @@ void MainWindow::saveSettings()
 
 bool MainWindow::saveBrushLists()
 {
+    QStringList unsaved;
+    const bool written = writeBrushLists(unsaved);
+    if (!unsaved.isEmpty())
+        warnUnsavedFiles(this, unsaved);
+    return written;
+}
+
+bool MainWindow::writeBrushLists(QStringList& unsaved)
+{
     const WidgetBrushList* list = widgetBrush->list;
     const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
     const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
@@ -160,20 +171,17 @@ bool MainWindow::saveBrushLists()
     const bool erasersWritten =
         writeBrushListFile(eraserListTmpPath, list->m_erasers, list->m_eraserGroups, list->m_eraserActive);
     if (!brushesWritten || !erasersWritten) {
-        QMessageBox::warning(this, QString(), QStringLiteral("Failed to save brush list"), QMessageBox::Ok);
+        unsaved << brushListPath << eraserListPath;
         return false;
     }
     // A list that cannot be replaced keeps its old file and its temporary one.
-    QStringList notCopied;
     const std::pair<vask::WString, QString> copies[] = {{brushTmp, brushListPath}, {eraserTmp, eraserListPath}};
     for (const auto& copy : copies) {
         if (vask::CopyFileOverwrite(copy.first, vask::FromQString(copy.second)))
             vask::RemoveFile(copy.first);
         else
-            notCopied.append(copy.second);
+            unsaved.append(copy.second);
     }
-    if (!notCopied.isEmpty())
-        warnUnsavedFiles(this, notCopied);
     return true;
 }
 

@@ -115,9 +115,12 @@ bool SaveImageReplacing(const QImage& image, const QString& path, const char* fo
     return vask::CommitSaveFile(file);
 }
 
-void WarnNotWritten(QWidget* parent, const QString& path)
+void WarnNotWritten(QWidget* parent, const QString& path, uint32_t errorCode)
 {
-    warnText(parent, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
+    QString text = textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path;
+    if (errorCode > 0)
+        text += QStringLiteral("\n\nError Code = ") + QString::number(errorCode);
+    warnText(parent, text);
 }
 
 QString WidgetCanvas::saveFilter()
@@ -243,8 +246,10 @@ bool saveProjectFast(vask::CMangaDoc& doc, const QString& path)
     return ok;
 }
 
-bool saveProject(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path, bool fast)
+// errorCode: the full writer's code when it failed, else 0.
+bool saveProject(vask::CMangaDoc& doc, const QString& path, bool fast, uint32_t& errorCode)
 {
+    errorCode = 0;
     if (fast && saveProjectFast(doc, path))
         return vask::CheckProjectFile(vask::FromQString(path));
     const int64_t t0 = vask::GetTimeMs();
@@ -259,8 +264,7 @@ bool saveProject(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path
                  QStringLiteral(" [ms], "));
         profile.ResetGroup6();
     }
-    if (info.m_error > 0)
-        warnText(window, QStringLiteral("Error Code = ") + QString::number(info.m_error));
+    errorCode = info.m_error;
     return ok && vask::CheckProjectFile(vask::FromQString(path));
 }
 
@@ -328,6 +332,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
     }
     bool saved = false;
     bool savedAsProject = false;
+    uint32_t errorCode = 0;
     if (flat) {
         QImage picture;
         const bool alpha = ext != QLatin1String("png") || transparent;
@@ -345,7 +350,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         const bool fast = windowHost() != nullptr && windowHost()->isFastKzpSave() && !noFastSave;
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
         beginProcessing();
-        saved = saveProject(this, *doc, path, fast);
+        saved = saveProject(*doc, path, fast, errorCode);
         endProcessing();
         vask::EndWaitCursor(cursor);
         savedAsProject = true;
@@ -356,7 +361,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         saved = outcome == PsdSave::Saved;
     }
     if (!saved) {
-        WarnNotWritten(this, path);
+        WarnNotWritten(this, path, errorCode);
         return false;
     }
     if (adoptPath) {

@@ -8,8 +8,9 @@
 // The engine's text table: default names of layers, folders and shape
 // objects (0-12), the tool hints of the status line (13-36) and the reasons a
 // PSD file is refused: its depth or colour mode (37-41, "%1" the depth or the
-// mode's number), its layer count (42, "%1" the count, "%2" the most) and a
-// layer's memory (43, "%1" the layer's name, "%2" the megabytes). The shape names 6-10 and 12 are English in every language;
+// mode's number), its layer count (42, "%1" the count, "%2" the most), a
+// layer's memory (43, "%1" the layer's name, "%2" the megabytes) and a file
+// that could not be read (44, "%1" the system's reason). The shape names 6-10 and 12 are English in every language;
 // id 11 holds no text.
 vask::WString textCore(int id);
 

@@ -1,5 +1,5 @@
 // Texts of the engine: default layer and object names, the tool hints of the status line and why a PSD file is
-// refused (its depth, colour mode, layer count or a layer's memory), one row per message id.
+// refused (its depth, colour mode, layer count, a layer's memory or a failed read), one row per message id.
 // Every text stands exactly as shown, blanks, punctuation and spelling included.
 #include "text/core_text.h"
 
@@ -483,6 +483,17 @@ const TTextRow kRows[] = {
       "Die Ebene „%1“ dieser PSD-Datei bräuchte für ihre Pixel mehr als %2 MB Speicher, daher kann die Datei nicht geöffnet werden.",
       "Le calque « %1 » de ce fichier PSD demanderait plus de %2 Mo de mémoire pour ses pixels ; le fichier ne peut donc pas être ouvert.",
       "Слою «%1» этого файла PSD потребовалось бы больше %2 МБ памяти для пикселей, поэтому файл не может быть открыт."}},
+    {44,
+     {"This PSD file could not be read (%1), so it cannot be opened.",
+      "このPSDファイルを読み込めなかったため (%1)、開けません。",
+      "无法读取此 PSD 文件 (%1)，因此无法打开。",
+      "無法讀取此 PSD 檔案 (%1)，因此無法開啟。",
+      "이 PSD 파일을 읽을 수 없으므로(%1) 열 수 없습니다.",
+      "Não foi possível ler este arquivo PSD (%1), por isso ele não pode ser aberto.",
+      "No se pudo leer este archivo PSD (%1), por lo que no se puede abrir.",
+      "Diese PSD-Datei konnte nicht gelesen werden (%1) und kann daher nicht geöffnet werden.",
+      "Ce fichier PSD n'a pas pu être lu (%1) ; il ne peut donc pas être ouvert.",
+      "Не удалось прочитать этот файл PSD (%1), поэтому он не может быть открыт."}},
 };
 
 }  // namespace

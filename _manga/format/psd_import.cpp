@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -957,8 +958,12 @@ bool CPsdImport::OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int
     for (const TZipChannel& channel : m_zipChannels) {
         bands.emplace_back(new TZipBand);
         TZipBand& band = *bands.back();
-        if (!band.m_file.OpenRead(m_path) || !band.m_file.Skip(channel.m_position) ||
-            !band.m_rows[0].Resize(width, rows) || !band.m_rows[1].Resize(width, rows))
+        if (!band.m_file.OpenRead(m_path)) {
+            m_options.m_refusal = DescribePsdReadFailure(errno);
+            return false;
+        }
+        if (!band.m_file.Skip(channel.m_position) || !band.m_rows[0].Resize(width, rows) ||
+            !band.m_rows[1].Resize(width, rows))
             return false;
         band.m_inflater.reset(new CPsdRowInflater(band.m_file, channel.m_stored, channel.m_predicted));
     }

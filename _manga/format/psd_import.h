@@ -42,8 +42,8 @@ struct TPsdImportOptions {
     // out: reading ended exactly at the end of the file.
     bool m_valid;
     // out: why the file was refused, for the user: its colour mode or depth
-    // (DescribePsdRefusal), its layer count or a layer's memory; empty for
-    // any other outcome.
+    // (DescribePsdRefusal), its layer count, a layer's memory or a file that
+    // could not be opened again for its channels; empty for any other outcome.
     WString m_refusal;
 };
 

@@ -2,6 +2,7 @@
 
 #include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/raster/list_draw.h"
 #include "text/core_text.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vask {
@@ -17,7 +19,8 @@ namespace {
 
 // Engine texts of the refusals; the depth's and the unknown mode's take the
 // number in place of "%1", the layer count's the count and the most, the
-// layer budget's the name and the megabytes.
+// layer budget's the name and the megabytes, the unreadable file's the
+// system's reason.
 constexpr int kRefusedDepthText = 37;
 constexpr int kRefusedLabText = 38;
 constexpr int kRefusedMultichannelText = 39;
@@ -25,6 +28,7 @@ constexpr int kRefusedDuotoneText = 40;
 constexpr int kRefusedModeText = 41;
 constexpr int kRefusedLayerCountText = 42;
 constexpr int kRefusedLayerBudgetText = 43;
+constexpr int kUnreadableText = 44;
 
 // The text with "%1", "%2" ... replaced by the values in one pass, so that
 // a value holding such a mark stays as it is.
@@ -176,6 +180,11 @@ WString DescribePsdLayerCount(int32_t count, int32_t most)
 WString DescribePsdLayerBudget(const WString& name, int64_t budget)
 {
     return TextWith(kRefusedLayerBudgetText, {name, IntToWStr(static_cast<int32_t>(std::min<int64_t>(budget >> 20, INT32_MAX)))});
+}
+
+WString DescribePsdReadFailure(int error)
+{
+    return TextWith(kUnreadableText, {Utf8ToWString(std::strerror(error))});
 }
 
 } // namespace vask

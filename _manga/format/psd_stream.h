@@ -68,5 +68,9 @@ WString DescribePsdLayerCount(int32_t count, int32_t most);
 // Why the layered import refuses a layer whose pixels would need more than
 // budget bytes, in the user's language: the layer's name and the budget in MB.
 WString DescribePsdLayerBudget(const WString& name, int64_t budget);
+// Why the import stops at a file it cannot read (removed or made unreadable
+// while it is imported), in the user's language: the system's reason for
+// the errno value error.
+WString DescribePsdReadFailure(int error);
 
 } // namespace vask

@@ -104,7 +104,7 @@ int CAutoSaveState::WriteNextLayer(CMangaDoc& doc, bool zlib)
     const TProjectSaveInfo info(zlib, nullptr);
     if (!WriteLayerPixels(*m_writer, LayerEntryName(m_nextLayer, "img"), *layer, info) ||
         !WriteLayerMaskPixels(*m_writer, LayerEntryName(m_nextLayer, "mask"), *layer, info))
-        return Fail();
+        return DropPass();
     m_nextLayer += 1;
     m_writeTime += Now() - start;
     return AUTO_SAVE_LAYER;
@@ -117,23 +117,27 @@ int CAutoSaveState::FinishPass(CMangaDoc& doc, const WString& xmlPath, int stamp
     TProjectSaveInfo info;
     info.m_writePixels = false;
     info.m_binWriter = m_writer.get();
-    if (!WriteProjectParts(doc, xmlPath, info))
-        return Fail();
+    // Bytes the disk could not take may show only when the file is closed.
+    if (!WriteProjectParts(doc, xmlPath, info) || !m_writer->Close())
+        return DropPass();
+    m_writer.reset();
     m_passStamp = stamp;
     m_savedStamp = stamp;
     m_timerArmed = false;
-    const bool closed = m_writer->Close();
-    m_writer.reset();
     m_nextLayer = -1;
     m_armedTime = Now();
     m_lastActivityTime = m_armedTime;
-    return closed ? AUTO_SAVE_COMPLETE : Fail();
+    return AUTO_SAVE_COMPLETE;
 }
 
-int CAutoSaveState::Fail()
+int CAutoSaveState::DropPass()
 {
-    m_failed = true;
-    return AUTO_SAVE_FAILED;
+    m_writer->Close();
+    m_writer.reset();
+    ForgetPass();
+    m_nextLayer = -1;
+    m_timerArmed = false;
+    return AUTO_SAVE_NOT_WRITTEN;
 }
 
 bool CAutoSaveState::CheckMemory()

@@ -5,7 +5,9 @@
 // document's path beside it. A pass starts once the document has changes
 // no pass has saved, 60 s after they were first noticed and 5 s after the
 // last stroke; the undo history's serial tells the document's state, and a
-// change during a pass starts it again from the first layer.
+// change during a pass starts it again from the first layer. Short of
+// memory, auto-save stops for the window; a part file that cannot be
+// written (a full disk) drops the pass, and the next one comes when due.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -21,11 +23,12 @@ class CMangaUndo;
 
 // Results of CAutoSaveState::Step.
 enum TAutoSaveStep : int {
-    AUTO_SAVE_STARTED = 0,   // a new pass began, the binary part file opened anew
-    AUTO_SAVE_LAYER = 1,     // one layer's entries were written (or there was no layer)
-    AUTO_SAVE_COMPLETE = 2,  // the XML part was written and the binary part file closed
-    AUTO_SAVE_IDLE = 3,      // nothing to do now
-    AUTO_SAVE_FAILED = 4,    // a step failed; auto-save stays off for this window
+    AUTO_SAVE_STARTED = 0,     // a new pass began, the binary part file opened anew
+    AUTO_SAVE_LAYER = 1,       // one layer's entries were written (or there was no layer)
+    AUTO_SAVE_COMPLETE = 2,    // the XML part was written and the binary part file closed
+    AUTO_SAVE_IDLE = 3,        // nothing to do now
+    AUTO_SAVE_FAILED = 4,      // memory ran short; auto-save stays off for this window
+    AUTO_SAVE_NOT_WRITTEN = 5, // a part file could not be written; the pass was dropped
 };
 
 class CAutoSaveState {
@@ -43,7 +46,9 @@ public:
     void SetClock(TClock clock);
 
     // One step of the pass; a TAutoSaveStep. zlib: tiles compressed with
-    // zlib, else with snappy.
+    // zlib, else with snappy. After AUTO_SAVE_NOT_WRITTEN the binary part
+    // file is closed and the document waits for its next pass as after a
+    // change first noticed now.
     int Step(CMangaDoc& doc, const CMangaUndo& undo, const WString& xmlPath, const WString& binPath, bool zlib);
     // Whether a pass may run now: not failed, the undo serial differs from
     // the saved one, 60000 ms since the change was first noticed (which arms
@@ -73,7 +78,7 @@ private:
     uint32_t Now() const { return m_clock(); }
     int WriteNextLayer(CMangaDoc& doc, bool zlib);
     int FinishPass(CMangaDoc& doc, const WString& xmlPath, int stamp);
-    int Fail();
+    int DropPass();
 
     TClock m_clock;
     int m_passStamp = -1;

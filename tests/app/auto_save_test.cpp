@@ -368,6 +368,53 @@ TEST_F(AutoSaveTest, AFailedPackRecordOrBackupCopyIsToldAndTheLastGoodFilesSurvi
     }
 }
 
+// A pass whose part files the disk cannot take says that it could not be
+// written, not that memory ran short, once until a pass succeeds again; the
+// last pack and its backup stay whole and auto-save goes on.
+TEST_F(AutoSaveTest, APassTheDiskCannotHoldIsToldAsUnwrittenAndKeepsTheLastPack)
+{
+    WidgetCanvas* canvas = addCanvas();
+    waitForChange();
+    for (int i = 0; i < 3; ++i)
+        save().tick();
+    const QString pack = slotFolder(canvas) + QStringLiteral("auto_save.kzp");
+    const QString backup = save().backupFolder + canvas->documentId() + QStringLiteral(".kzp");
+    const QByteArray goodPack = bytesOf(pack);
+    ASSERT_FALSE(goodPack.isEmpty());
+    for (int pass = 0; pass < 2; ++pass) {
+        edit(canvas);
+        canvas->mangaCanvas()->GetDoc()->GetLayer(1)->m_image32.FillRect(0, 0, 4 + pass, 4, vask::TPixel32{kRed});
+        waitForChange();
+        MessageBoxesAnswered boxes;
+        {
+            const vask::CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            for (int i = 0; i < 3; ++i)
+                save().tick();
+        }
+        EXPECT_EQ(-1, canvas->autoSaveState.GetNextLayer()) << pass;
+        EXPECT_FALSE(canvas->autoSaveState.IsFailed()) << pass;
+        EXPECT_EQ(textFile(34), AppContext::instance()->m_statusText) << pass;
+        EXPECT_EQ(pass == 0 ? QStringList{textFile(35) + QStringLiteral("\n\n") + pack} : QStringList(), boxes.m_texts)
+            << pass;
+        EXPECT_EQ(goodPack, bytesOf(pack)) << pass;
+        EXPECT_EQ(goodPack, bytesOf(backup)) << pass;
+        EXPECT_EQ((QStringList{QStringLiteral("auto_save.kzp"), QStringLiteral("auto_save_path.xml")}),
+                  namesIn(slotFolder(canvas)))
+            << pass << ": the part files of the dropped pass are gone";
+    }
+    // With room again, the next pass is done.
+    edit(canvas);
+    waitForChange();
+    MessageBoxesAnswered boxes;
+    for (int i = 0; i < 3; ++i)
+        save().tick();
+    EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    EXPECT_NE(goodPack, bytesOf(pack));
+    EXPECT_EQ(bytesOf(pack), bytesOf(backup));
+}
+
 // A backup or history copy that runs out of room leaves the old backup whole,
 // and the history still gets the slot's pack, not the stale backup.
 TEST_F(AutoSaveTest, ACopyThatRunsOutOfRoomKeepsTheOldBackupAndNamesTheFile)

@@ -371,12 +371,17 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     vask::SetSaveFaultHook(refuseReplace);
     {
         MessageBoxesAnswered boxes;
+        EXPECT_FALSE(window->saveBrushLists());
+        EXPECT_EQ(QStringList{unsavedFilesText({dataPath("BrushNew.xml"), dataPath("EraserNew.xml")})}, boxes.m_texts);
+    }
+    {
+        MessageBoxesAnswered boxes;
         Close(*window);
-        ASSERT_EQ(boxes.m_texts.size(), 2);
-        EXPECT_EQ(boxes.m_texts[0], QStringLiteral("Failed to save brush list"));
-        EXPECT_TRUE(boxes.m_texts[1].startsWith(textFile(32))) << boxes.m_texts[1].toStdString();
-        for (const char* name : {"BrushSize.ini", "Palette.ini", "Palette5.ini"})
-            EXPECT_TRUE(boxes.m_texts[1].contains(dataPath(name))) << name;
+        // One warning, the lists named with the other files.
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32))) << boxes.m_texts[0].toStdString();
+        for (const char* name : {"BrushNew.xml", "EraserNew.xml", "BrushSize.ini", "Palette.ini", "Palette5.ini"})
+            EXPECT_TRUE(boxes.m_texts[0].contains(dataPath(name))) << name;
     }
     vask::SetSaveFaultHook(nullptr);
     for (const char* name : files)
@@ -384,14 +389,22 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
 }
 
 // A list whose temporary file cannot be copied over it is kept, as is its
-// temporary file, and the one warning names it; the other list is written.
+// temporary file, and one warning names it, whether the panels saved the
+// lists or the close, which names it with the other files it could not
+// write; the other list is written.
 TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
 {
     struct Case {
         std::vector<const char*> blocked;
-    } const cases[] = {{{"BrushNew.xml"}}, {{"EraserNew.xml"}}, {{"BrushNew.xml", "EraserNew.xml"}}};
+        bool atClose;
+    } const cases[] = {{{"BrushNew.xml"}, false},
+                       {{"EraserNew.xml"}, false},
+                       {{"BrushNew.xml", "EraserNew.xml"}, false},
+                       {{"EraserNew.xml", "BrushSize.ini"}, true},
+                       {{"BrushNew.xml", "EraserNew.xml", "BrushSize.ini"}, true}};
     for (const Case& c : cases) {
         std::unique_ptr<MainWindow> window = Start();
+        window->windowState->saveInitialState();
         QStringList blocked;
         for (const char* name : c.blocked) {
             blocked.append(dataPath(name));
@@ -400,8 +413,12 @@ TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
             ASSERT_TRUE(QDir().mkpath(blocked.last() + QStringLiteral("/x")));
         }
         MessageBoxesAnswered boxes;
-        EXPECT_TRUE(window->saveBrushLists());
-        EXPECT_EQ(QStringList{unsavedFilesText(blocked)}, boxes.m_texts);
+        if (c.atClose)
+            Close(*window);
+        else
+            EXPECT_TRUE(window->saveBrushLists());
+        EXPECT_EQ(QStringList{unsavedFilesText(blocked)}, boxes.m_texts)
+            << c.atClose << ": " << boxes.m_texts.join(QLatin1Char('|')).toStdString();
         for (const char* name : {"BrushNew.xml", "EraserNew.xml"}) {
             const bool isBlocked = blocked.contains(dataPath(name));
             const QString tmp = dataPath(name).replace(QStringLiteral("New.xml"), QStringLiteral("NewTmp.xml"));
@@ -456,10 +473,11 @@ TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
     for (const QString& name : names)
         if (name != QLatin1String("Initialize.ini"))
             EXPECT_EQ(bytesOf(dataPath(name.toUtf8().constData())), before[name]) << name.toStdString();
-    ASSERT_FALSE(boxes.m_texts.isEmpty());
+    ASSERT_EQ(1, boxes.m_texts.size()) << boxes.m_texts.join(QLatin1Char('|')).toStdString();
     const QString& warning = boxes.m_texts.last();
     EXPECT_TRUE(warning.startsWith(textFile(32) + QStringLiteral("\n\n"))) << warning.toStdString();
-    EXPECT_TRUE(warning.contains(dataPath("Config.ini"))) << warning.toStdString();
+    for (const char* name : {"Config.ini", "BrushNew.xml", "EraserNew.xml"})
+        EXPECT_TRUE(warning.contains(dataPath(name))) << name << ": " << warning.toStdString();
     EXPECT_TRUE(warning.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << warning.toStdString();
 }
 

@@ -197,21 +197,26 @@ TEST(CoreTextTest, EngineBlendModeNamesLeaveOutTheUnlistedModes)
     EXPECT_EQ(blendModeTextId(16), "Linear Dodge");
 }
 
-// The PSD refusals of a layer count and of a layer's memory are translated
-// in every language and keep both of their marks.
+// The PSD refusals of a layer count, of a layer's memory and of a file that
+// could not be read are translated in every language and keep their marks.
 TEST(CoreTextTest, PsdLayerRefusalsInEveryLanguage)
 {
-    for (const int id : {42, 43}) {
+    const struct {
+        int id;
+        bool twoMarks;
+    } rows[] = {{42, true}, {43, true}, {44, false}};
+    for (const auto& row : rows) {
         QString english;
         {
             LanguageScope scope(EN);
-            english = Wide(textCore(id));
+            english = Wide(textCore(row.id));
         }
         for (int column = 0; column < kColumns; ++column) {
             LanguageScope scope(column);
-            const QString text = Wide(textCore(id));
-            EXPECT_TRUE(text.contains("%1") && text.contains("%2")) << column << " " << id;
-            EXPECT_EQ(column == EN, text == english) << column << " " << id;
+            const QString text = Wide(textCore(row.id));
+            EXPECT_TRUE(text.contains("%1")) << column << " " << row.id;
+            EXPECT_EQ(row.twoMarks, text.contains("%2")) << column << " " << row.id;
+            EXPECT_EQ(column == EN, text == english) << column << " " << row.id;
         }
     }
 }
@@ -224,9 +229,9 @@ TEST(CoreTextTest, ShapeNamesAreEnglishAndIdElevenIsEmpty)
             EXPECT_EQ(Wide(textCore(6)), "Rect");
             EXPECT_EQ(Wide(textCore(10)), "Frame");
             EXPECT_EQ(Wide(textCore(12)), "Stroke");
-            for (int id : {11, -1, 44})
+            for (int id : {11, -1, 45})
                 EXPECT_TRUE(textCore(id).empty()) << column << " " << id;
-            for (int id = -2; id <= 45; ++id)
+            for (int id = -2; id <= 46; ++id)
                 EXPECT_EQ(GetMessageText(id), textCore(id)) << column << " " << id;
         }
     }

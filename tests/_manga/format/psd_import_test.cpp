@@ -2,6 +2,7 @@
 
 #include "_manga/core/file.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/zlib_block.h"
 #include "_manga/document/color_manager.h"
@@ -17,6 +18,7 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
 #include "tests/support/psd_layers.h"
+#include "text/core_text.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -31,6 +33,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -375,6 +379,54 @@ TEST_F(PsdImport, ZipChannelsInflateToExactlyTheirPlane)
         EXPECT_EQ(0xFF051010u, image.GetPixel(0, 1).m_v) << c.what;
         EXPECT_EQ(0xFF061010u, image.GetPixel(1, 1).m_v) << c.what;
     }
+}
+
+namespace {
+
+// The file under import, removed by the first progress report (which the
+// reading of the layer records gives, before any channel is read).
+WString g_removedOnProgress;
+uint32_t g_progressNow = 0;
+
+uint32_t EveryReportDue()
+{
+    return g_progressNow += 1000;
+}
+
+bool RemoveFileOnProgress(TProgressInfo)
+{
+    if (!g_removedOnProgress.empty())
+        RemoveFile(g_removedOnProgress);
+    g_removedOnProgress.clear();
+    return true;
+}
+
+} // namespace
+
+// A file that cannot be opened again for its zip channels (removed while it
+// is imported) is refused for that, with the system's reason, not as a
+// damaged file.
+TEST_F(PsdImport, AFileGoneBeforeItsZipChannelsAreReadSaysItCouldNotBeRead)
+{
+    std::string red(64, '\0');
+    int length = 0;
+    ASSERT_TRUE(CompressZlib("\x01\x02\x05\x06", 4, &red[0], length, 64));
+    red.resize(static_cast<size_t>(length));
+    const TLayerRecord layer{{0, 0, 2, 2}, {{0, red}, {1, red}, {2, red}}};
+    m_path = GetTempFolder() + u"psd_import_gone.psd";
+    ASSERT_TRUE(PutFileBytes(m_path, Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
+                                         LayerSection({layer}, 2) + RawMerged(2, 2, 3, 0)));
+    g_removedOnProgress = m_path;
+    SetProgressClock(EveryReportDue);
+    ImportPsd(m_path, m_doc, m_options, RemoveFileOnProgress);
+    SetProgressClock(nullptr);
+    EXPECT_TRUE(g_removedOnProgress.empty()) << "the file was removed during the import";
+    EXPECT_FALSE(m_options.m_valid);
+    WString expected = GetMessageText(44);
+    const size_t mark = expected.find(u"%1");
+    ASSERT_NE(WString::npos, mark);
+    expected.replace(mark, 2, Utf8ToWString(std::strerror(ENOENT)));
+    EXPECT_EQ(WStringToUtf8(expected), WStringToUtf8(m_options.m_refusal));
 }
 
 TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)

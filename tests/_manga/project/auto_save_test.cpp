@@ -4,6 +4,7 @@
 #include "_manga/project/project_file.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,61 @@ TEST_F(AutoSave, FailedMemoryTestTurnsAutoSaveOff)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StepUnderMemoryLimit(*m_state, m_project.m_doc, m_undo, m_xml, m_bin),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// A disk that cannot take a layer's entries or the XML part drops the pass
+// but leaves auto-save on: the next pass waits its minute again and, with
+// room on the disk, is written whole.
+TEST_F(AutoSave, APartTheDiskCannotTakeDropsOnlyThatPass)
+{
+    struct Case {
+        const char* what;
+        bool noisyLayer;
+        const char* codes;
+    } const cases[] = {
+        {"a layer larger than the room", true, "05"},
+        {"the XML part", false, "0115"},
+    };
+    for (const Case& c : cases) {
+        TProjectDoc project(200, 150);
+        CMangaUndo undo(&project.m_doc);
+        g_autoSaveNow = 0;
+        CAutoSaveState state(AutoSaveClock);
+        for (int i = 0; i < 2; ++i)
+            project.Add(4)->m_image32.FillRect(0, 0, 60 + i, 40, TPixel32{0xFF102030u});
+        if (c.noisyLayer) {
+            CImageTile32& image = project.m_doc.GetLayer(0)->m_image32;
+            uint32_t seed = 12345;
+            for (int32_t y = 0; y < 150; ++y)
+                for (int32_t x = 0; x < 200; ++x)
+                    image.SetPixel(x, y, TPixel32{0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8)});
+        }
+        undo.PushDpi(600, 300, "Resolution");
+        project.m_doc.SetModified();
+        const auto stepAt = [&](uint32_t now) {
+            g_autoSaveNow = now;
+            return state.Step(project.m_doc, undo, m_xml, m_bin, false);
+        };
+        stepAt(0);
+        std::string codes;
+        {
+            const CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            for (int i = 0; i < 10 && (codes.empty() || codes.back() < '2'); ++i)
+                codes += static_cast<char>('0' + stepAt(60000));
+        }
+        EXPECT_EQ(c.codes, codes) << c.what;
+        EXPECT_FALSE(state.IsFailed()) << c.what;
+        EXPECT_EQ(-1, state.GetNextLayer()) << c.what;
+        EXPECT_EQ(AUTO_SAVE_IDLE, stepAt(60000)) << c.what << ": the next pass waits its minute";
+        EXPECT_EQ(AUTO_SAVE_IDLE, stepAt(119999)) << c.what;
+        std::string next;
+        for (int i = 0; i < 10 && (next.empty() || next.back() < '2'); ++i)
+            next += static_cast<char>('0' + stepAt(120000));
+        EXPECT_EQ("0112", next) << c.what;
+        ASSERT_TRUE(PackAutoSave(m_xml, m_bin, m_target)) << c.what;
+        EXPECT_TRUE(VerifyProject(m_target)) << c.what;
+    }
 }
 
 TEST_F(AutoSave, KilledPackLeavesThePreviousAutoSave)
