@@ -422,6 +422,5 @@ void FlattenTilesOver(vask::CImageTile32& image, uint32_t colour);
 // existing file survives a failed write; false when any step failed.
 bool SaveImageReplacing(const QImage& image, const QString& path, const char* format, int quality);
 
-// Tells the user that the file at the path could not be written; a writer's
-// error code above 0 follows as "Error Code = " and the code.
-void WarnNotWritten(QWidget* parent, const QString& path, uint32_t errorCode = 0);
+// Tells the user that the file at the path could not be written.
+void WarnNotWritten(QWidget* parent, const QString& path);

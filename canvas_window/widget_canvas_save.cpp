@@ -115,12 +115,9 @@ bool SaveImageReplacing(const QImage& image, const QString& path, const char* fo
     return vask::CommitSaveFile(file);
 }
 
-void WarnNotWritten(QWidget* parent, const QString& path, uint32_t errorCode)
+void WarnNotWritten(QWidget* parent, const QString& path)
 {
-    QString text = textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path;
-    if (errorCode > 0)
-        text += QStringLiteral("\n\nError Code = ") + QString::number(errorCode);
-    warnText(parent, text);
+    warnText(parent, textFile(kFileSaveFailed) + QStringLiteral("\n\n") + path);
 }
 
 QString WidgetCanvas::saveFilter()
@@ -246,10 +243,8 @@ bool saveProjectFast(vask::CMangaDoc& doc, const QString& path)
     return ok;
 }
 
-// errorCode: the full writer's code when it failed, else 0.
-bool saveProject(vask::CMangaDoc& doc, const QString& path, bool fast, uint32_t& errorCode)
+bool saveProject(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path, bool fast)
 {
-    errorCode = 0;
     if (fast && saveProjectFast(doc, path))
         return vask::CheckProjectFile(vask::FromQString(path));
     const int64_t t0 = vask::GetTimeMs();
@@ -264,7 +259,8 @@ bool saveProject(vask::CMangaDoc& doc, const QString& path, bool fast, uint32_t&
                  QStringLiteral(" [ms], "));
         profile.ResetGroup6();
     }
-    errorCode = info.m_error;
+    if (info.m_error > 0)
+        warnText(window, QStringLiteral("Error Code = ") + QString::number(info.m_error));
     return ok && vask::CheckProjectFile(vask::FromQString(path));
 }
 
@@ -332,7 +328,6 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
     }
     bool saved = false;
     bool savedAsProject = false;
-    uint32_t errorCode = 0;
     if (flat) {
         QImage picture;
         const bool alpha = ext != QLatin1String("png") || transparent;
@@ -350,7 +345,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         const bool fast = windowHost() != nullptr && windowHost()->isFastKzpSave() && !noFastSave;
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
         beginProcessing();
-        saved = saveProject(*doc, path, fast, errorCode);
+        saved = saveProject(this, *doc, path, fast);
         endProcessing();
         vask::EndWaitCursor(cursor);
         savedAsProject = true;
@@ -361,7 +356,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         saved = outcome == PsdSave::Saved;
     }
     if (!saved) {
-        WarnNotWritten(this, path, errorCode);
+        WarnNotWritten(this, path);
         return false;
     }
     if (adoptPath) {

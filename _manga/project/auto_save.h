@@ -23,11 +23,11 @@ class CMangaUndo;
 
 // Results of CAutoSaveState::Step.
 enum TAutoSaveStep : int {
-    AUTO_SAVE_STARTED = 0,     // a new pass began, the binary part file opened anew
-    AUTO_SAVE_LAYER = 1,       // one layer's entries were written (or there was no layer)
-    AUTO_SAVE_COMPLETE = 2,    // the XML part was written and the binary part file closed
-    AUTO_SAVE_IDLE = 3,        // nothing to do now
-    AUTO_SAVE_FAILED = 4,      // memory ran short; auto-save stays off for this window
+    AUTO_SAVE_STARTED = 0,   // a new pass began, the binary part file opened anew
+    AUTO_SAVE_LAYER = 1,     // one layer's entries were written (or there was no layer)
+    AUTO_SAVE_COMPLETE = 2,  // the XML part was written and the binary part file closed
+    AUTO_SAVE_IDLE = 3,      // nothing to do now
+    AUTO_SAVE_FAILED = 4,    // memory ran short; auto-save stays off for this window
     AUTO_SAVE_NOT_WRITTEN = 5, // a part file could not be written; the pass was dropped
 };
 

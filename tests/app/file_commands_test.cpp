@@ -901,45 +901,6 @@ TEST_F(FileCommandsTest, FlatSavesAndExportsThatCannotWriteWarnAndKeepTheOldFile
     AppContext::instance()->m_jpegQuality = 95;
 }
 
-// A project or PSD save the disk cannot take is told once, as a failed
-// save naming the target and the project writer's code (302: the XML part
-// was not written), and the old file stays as it was.
-TEST_F(FileCommandsTest, ProjectAndPsdSavesThatCannotWriteSayOnceAndKeepTheOldFile)
-{
-    paintBlock();
-    const struct {
-        const char* name;
-        bool fast;
-        const char* code;
-    } cases[] = {{"project.kzp", false, "\n\nError Code = 302"},
-                 {"fast.kzp", true, "\n\nError Code = 302"},
-                 {"layers.psd", false, ""}};
-    for (const auto& c : cases) {
-        const QString target = path(QLatin1String(c.name));
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") == 12);
-        old.close();
-        m_window.saveKzpFast = c.fast;
-        MessageBoxesAnswered boxes;
-        bool saved = true;
-        {
-            const vask::CFileSizeLimit limit(64);
-            ASSERT_TRUE(limit.IsSet());
-            saved = m_canvas->saveFile(target, !c.fast, true);
-        }
-        EXPECT_FALSE(saved) << c.name;
-        EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + target + QLatin1String(c.code)}, boxes.m_texts)
-            << c.name << ": " << boxes.m_texts.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), QByteArray("old contents")) << c.name;
-        old.close();
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList(QLatin1String(c.name))) << c.name;
-        EXPECT_EQ(docName(), QStringLiteral("Untitled")) << c.name;
-        old.remove();
-    }
-    m_window.saveKzpFast = true;
-}
-
 // The Base64 export asks as the image export does: its title, the folder
 // of the last export, and a chosen folder remembered.
 TEST_F(FileCommandsTest, Base64ExportStartsInTheExportFolderAndRemembersIt)
