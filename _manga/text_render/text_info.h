@@ -84,6 +84,12 @@ public:
     // pixels wide).
     bool Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
     bool RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
+    // The whole coloured image into tiles, drawn square by square with the
+    // pixels of the flat render, so that the work follows one square and
+    // only the tiles that hold ink take memory. False, dst left empty, when
+    // a square needs work images of more than maxPixels pixels or the tiles
+    // would hold more than maxBytes bytes.
+    bool Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels, uint64_t maxBytes) const;
 
     WString m_fontName;
     int32_t m_charSet = 0;
