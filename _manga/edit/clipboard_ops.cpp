@@ -144,7 +144,10 @@ void DrawMarkedLayer(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& merged)
     TPaintContext32 ctx(layer->GetBlendOp());
     ctx.m_opacity = layer->GetAlpha();
     ctx.m_color = TPixel32{layer->GetColor()};
-    if (layer->IsText() || layer->IsKind32()) {
+    if (layer->IsText()) {
+        BltWhole(ctx, merged, layer->GetOfsX() + layer->GetText().GetOfsX(),
+                 layer->GetOfsY() + layer->GetText().GetOfsY(), layer->m_image32);
+    } else if (layer->IsKind32()) {
         BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image32);
     } else if (layer->IsKind8()) {
         BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image8);

@@ -162,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PastePlacementTest,
                                            TPasteCase{"OtherDocumentNegativeOffset", -128, false, false, 0, 0}),
                          [](const ::testing::TestParamInfo<TPasteCase>& info) { return info.param.name; });
 
+// A copy of several marked layers draws a text layer at its text offset,
+// where the canvas shows it.
+TEST_F(ClipboardOpsTest, AMergedCopyPutsATextWhereItStands)
+{
+    TClipDoc d(&m_env, 4);
+    CMangaLayer* text = d.m_doc.InsertLayer(-1);
+    text->Init(8, kDocW, kDocH, &d.m_doc);
+    text->SetId(2);
+    d.m_doc.UpdateParentIndices();
+    text->m_image32.Resize(10, 10);
+    text->m_image32.SetPixel(2, 3, TPixel32{kRed});
+    text->GetText().SetOfs(40, 25);
+    d.m_doc.SetCurrentLayer(1);
+    d.m_doc.SelectLayers({0, 1});
+    CopySelection(&d.m_edit);
+    const CImage32 image = Clipboard32();
+    ASSERT_EQ(image.GetWidth(), kDocW);
+    EXPECT_EQ(image.GetPixel(42, 28).m_v, kRed);
+    EXPECT_EQ(image.GetPixel(2, 3).m_v, 0u);
+}
+
 TEST_F(ClipboardOpsTest, EmptyClipboardPastesNothing)
 {
     TClipDoc d(&m_env, 4);
