@@ -684,7 +684,7 @@ public:
             std::unique_ptr<CImageTile32> whole(new CImageTile32(0, 0));
             if (!layer->RenderWholeText(*whole, budget))
                 return false;
-            budget -= GetTileMemory(*whole);
+            budget -= std::min(budget, GetTileMemory(*whole));
             if (layer->m_image32.SwapTiles(*whole))
                 m_held.emplace_back(layer, std::move(whole));
         }

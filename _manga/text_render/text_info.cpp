@@ -449,8 +449,10 @@ bool RenderTiles(CTextPainter& painter, TTile& dst, const TRect& page, int64_t m
     return true;
 }
 
-// The squares a whole image is drawn in: the flat work of one is 16 MB.
-const int32_t kWholeStep = 4 * kPartStep;
+// The squares a whole image is drawn in: the flat work of one is 4 MB, and
+// the upright pixels a turned one samples stay within the work limit of
+// the smallest page.
+const int32_t kWholeStep = 2 * kPartStep;
 
 } // namespace
 
