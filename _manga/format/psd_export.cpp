@@ -14,7 +14,7 @@
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
-#include "platform/memory_available.h"
+#include "_manga/text_render/text_info.h"
 
 #include <algorithm>
 #include <memory>
@@ -651,13 +651,6 @@ void CPsdExport::LoadFlatRow(const CMangaLayer& layer, const TFlatForm& form, co
     case FLAT_RGB64: LoadImageRow(*reduced, y, m_width, 0, colourByte, row); break;
     case FLAT_EMPTY: std::fill(row.begin(), row.end(), 0); break;
     }
-}
-
-// Half the memory the system has available now; none when that cannot be read.
-uint64_t GetWholeTextBudget()
-{
-    TMemoryStatus status;
-    return GetMemoryStatus(status) ? status.m_availPhys / 2 : 0;
 }
 
 // The texts far larger than the page, which hold only their part on the

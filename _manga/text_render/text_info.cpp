@@ -8,6 +8,7 @@
 #include "_manga/resample/transform_image.h"
 #include "_manga/text_render/font_win32.h"
 #include "_manga/text_render/text_image_ops.h"
+#include "platform/memory_available.h"
 
 #include <algorithm>
 #include <cmath>
@@ -513,6 +514,12 @@ bool CTextInfo::Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels,
         }
     }
     return true;
+}
+
+uint64_t GetWholeTextBudget()
+{
+    TMemoryStatus status;
+    return GetMemoryStatus(status) ? status.m_availPhys / 2 : 0;
 }
 
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight)

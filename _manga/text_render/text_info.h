@@ -31,6 +31,10 @@ int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 // only its part on the page (CTextInfo::Render32 into tiles).
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight);
 
+// What drawing texts far larger than the page whole may take: half the
+// memory the system has available now, 0 when that cannot be read.
+uint64_t GetWholeTextBudget();
+
 // The part of a text's width x height image that a page (a rectangle in the
 // image's coordinates) touches, widened outward to multiples of 512 pixels
 // within the image; the empty rectangle when the page shows none of it.
