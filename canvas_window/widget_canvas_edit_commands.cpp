@@ -146,7 +146,10 @@ void WidgetCanvas::copy()
 {
     const int64_t start = vask::GetTimeMs();
     vask::CMangaEngine* engine = vask::GetMangaEngine();
-    engine->Copy(canvas);
+    if (!engine->Copy(canvas)) {
+        QMessageBox::warning(this, QString(), textFile(5));
+        return;
+    }
     debugLog(QStringLiteral("Copy: ") + elapsedText(start) + QStringLiteral(" [ms]"));
     if (const vask::CMangaDocHolder* clip = engine->GetOwnClipboard()->GetHolder())
         debugLog(QStringLiteral("Copy Layers: ") + QString::number(clip->GetDoc()->GetLayerCount()));

@@ -264,7 +264,8 @@ bool saveProject(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path
     return ok && vask::CheckProjectFile(vask::FromQString(path));
 }
 
-enum class PsdSave { Cancelled, Failed, Saved };
+// Refused: nothing written and the user already told why.
+enum class PsdSave { Cancelled, Refused, Failed, Saved };
 
 PsdSave savePsd(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path)
 {
@@ -286,12 +287,19 @@ PsdSave savePsd(WidgetCanvas* window, vask::CMangaDoc& doc, const QString& path)
     }
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     beginProcessing();
-    const bool saved =
-        vask::ExportPsd(vask::FromQString(path), doc, options, &thumbnail, encodeJpegCallback, reportProgress);
+    bool shortOfMemory = false;
+    const bool saved = vask::ExportPsd(vask::FromQString(path), doc, options, &thumbnail, encodeJpegCallback,
+                                       reportProgress, &shortOfMemory);
     endProcessing();
     vask::EndWaitCursor(cursor);
     if (windowHost() != nullptr)
         windowHost()->mangaUpdate(UpdateFlags::LAYER);
+    // A text far larger than the page that cannot be drawn whole is not
+    // saved cut short: the file is left as it was and the user told why.
+    if (shortOfMemory) {
+        warnText(window, textFile(kFileMemoryError));
+        return PsdSave::Refused;
+    }
     return saved ? PsdSave::Saved : PsdSave::Failed;
 }
 
@@ -351,7 +359,7 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
         savedAsProject = true;
     } else if (ext == QLatin1String("psd")) {
         const PsdSave outcome = savePsd(this, *doc, path);
-        if (outcome == PsdSave::Cancelled)
+        if (outcome == PsdSave::Cancelled || outcome == PsdSave::Refused)
             return false;
         saved = outcome == PsdSave::Saved;
     }

@@ -14,6 +14,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/pixel/selected_ops.h"
+#include "_manga/text_render/text_info.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 
@@ -144,7 +145,10 @@ void DrawMarkedLayer(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& merged)
     TPaintContext32 ctx(layer->GetBlendOp());
     ctx.m_opacity = layer->GetAlpha();
     ctx.m_color = TPixel32{layer->GetColor()};
-    if (layer->IsText() || layer->IsKind32()) {
+    if (layer->IsText()) {
+        BltWhole(ctx, merged, layer->GetOfsX() + layer->GetText().GetOfsX(),
+                 layer->GetOfsY() + layer->GetText().GetOfsY(), layer->m_image32);
+    } else if (layer->IsKind32()) {
         BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image32);
     } else if (layer->IsKind8()) {
         BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image8);
@@ -165,7 +169,27 @@ void CopyMarkedLayers(CMangaDoc* doc)
     CopyComposite(doc, merged);
 }
 
-void CopyLayerPixels(CMangaDoc* doc, CMangaLayer* layer)
+// A text layer's whole image, origin (0, 0). A text drawn only in its part
+// on the page is drawn whole for the copy, within the memory the flat
+// clipboard image leaves; false, nothing copied, when it does not fit.
+bool CopyTextImage(CMangaDoc* doc, CMangaLayer& layer)
+{
+    const CImageTile32* image = &layer.m_image32;
+    CImageTile32 whole(0, 0);
+    if (layer.GetText().m_partial) {
+        const uint64_t flat = uint64_t(image->m_width) * uint64_t(image->m_height) * sizeof(TPixel32);
+        const uint64_t budget = GetWholeTextBudget();
+        if (flat >= budget || !layer.RenderWholeText(whole, budget - flat))
+            return false;
+        image = &whole;
+    }
+    PutOnClipboard(*image);
+    RecordOrigin(doc, 0, 0);
+    return true;
+}
+
+// False when a text could not be copied whole.
+bool CopyLayerPixels(CMangaDoc* doc, CMangaLayer* layer)
 {
     const int32_t x = layer->GetOfsX();
     const int32_t y = layer->GetOfsY();
@@ -181,12 +205,10 @@ void CopyLayerPixels(CMangaDoc* doc, CMangaLayer* layer)
         CopyComposite(doc, composite);
         break;
     }
-    case 8:
-        PutOnClipboard(layer->m_image32);
-        RecordOrigin(doc, 0, 0);
-        break;
+    case 8: return CopyTextImage(doc, *layer);
     default: break;
     }
+    return true;
 }
 
 // ---- cut ----
@@ -237,7 +259,7 @@ void CutLayerPixels(CMangaLayer* layer, const CImageTile8& selection, const TRec
 
 } // namespace
 
-void CopySelection(CMangaEdit* edit)
+bool CopySelection(CMangaEdit* edit)
 {
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
@@ -247,10 +269,11 @@ void CopySelection(CMangaEdit* edit)
     } else if (layer != nullptr && layer->IsEditingMask()) {
         const CLayerMask* mask = layer->GetMask();
         CopyBitmap(doc, mask->m_image, mask->GetOfsX(), mask->GetOfsY());
-    } else if (layer != nullptr) {
-        CopyLayerPixels(doc, layer);
+    } else if (layer != nullptr && !CopyLayerPixels(doc, layer)) {
+        return false;
     }
     RecordSource(doc);
+    return true;
 }
 
 void CopyMerged(CMangaEdit* edit)

@@ -12,8 +12,11 @@ namespace vask {
 
 class CMangaEdit;
 
-// Changes nothing in the document and pushes no undo record.
-void CopySelection(CMangaEdit* edit);
+// Changes nothing in the document and pushes no undo record. False, with
+// nothing copied, when a text far larger than the page (drawn only in its
+// part on the page) would need more memory to be drawn whole than the
+// system can give.
+bool CopySelection(CMangaEdit* edit);
 void CopyMerged(CMangaEdit* edit);
 // 289 (LAYER, NAVI_R, CHILD) when the selection has content and the current
 // layer is a bitmap layer, else 0; one undo step "Cut". With wholeLayer and

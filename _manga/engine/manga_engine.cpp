@@ -102,10 +102,12 @@ void CMangaEngine::ReleaseDocument(CMangaDocHolder* holder)
 
 // ---- clipboards ----
 
-void CMangaEngine::CopyLayers(CMangaCanvas* canvas)
+bool CMangaEngine::CopyLayers(CMangaCanvas* canvas)
 {
-    CopySelection(canvas->GetEdit());
+    if (!CopySelection(canvas->GetEdit()))
+        return false;
     m_ownClipboard.Store(this, canvas->GetDoc());
+    return true;
 }
 
 void CMangaEngine::CutLayers(CMangaCanvas* canvas)

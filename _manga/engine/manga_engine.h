@@ -71,8 +71,9 @@ public:
 
     // ---- clipboards ----
     // The system-clipboard copy of the canvas's selection, then the layers
-    // into the own clipboard.
-    void CopyLayers(CMangaCanvas* canvas);
+    // into the own clipboard; false, with neither clipboard changed, when
+    // the system copy was refused for want of memory (CopySelection).
+    bool CopyLayers(CMangaCanvas* canvas);
     // The layers into the own clipboard first, then the system-clipboard cut.
     void CutLayers(CMangaCanvas* canvas);
     // The system clipboard's image (own false) or the own clipboard's layers
@@ -85,7 +86,7 @@ public:
     int32_t GetOwnClipboardLayerCount() const;
     // The canvas window's names of the three clipboard commands.
     void Cut(CMangaCanvas* canvas) { CutLayers(canvas); }
-    void Copy(CMangaCanvas* canvas) { CopyLayers(canvas); }
+    bool Copy(CMangaCanvas* canvas) { return CopyLayers(canvas); }
     uint32_t Paste(CMangaCanvas* canvas, bool fromLayerClipboard) { return PasteLayers(canvas, fromLayerClipboard); }
     // The own clipboard can stand for a plain image (COwnClipboard::IsPlainImage).
     bool IsLayerClipboardPlain() const { return m_ownClipboard.IsPlainImage(); }

@@ -11,12 +11,15 @@
 #include "_manga/image/blt.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/text_render/text_info.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vask {
@@ -650,17 +653,60 @@ void CPsdExport::LoadFlatRow(const CMangaLayer& layer, const TFlatForm& form, co
     }
 }
 
+// The texts far larger than the page, which hold only their part on the
+// page, drawn whole into their layers for the export; each layer gets back
+// what it held when this ends.
+class CWholeTexts {
+public:
+    CWholeTexts() = default;
+    CWholeTexts(const CWholeTexts&) = delete;
+    CWholeTexts& operator=(const CWholeTexts&) = delete;
+    ~CWholeTexts()
+    {
+        for (auto& held : m_held)
+            held.first->m_image32.SwapTiles(*held.second);
+    }
+
+    // False when the whole drawings would take more than budget bytes.
+    bool Draw(CMangaDoc& doc, uint64_t budget)
+    {
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+            CMangaLayer* layer = doc.GetLayer(i);
+            if (!layer->IsText() || !layer->GetText().m_partial || layer->IsMasking())
+                continue;
+            std::unique_ptr<CImageTile32> whole(new CImageTile32(0, 0));
+            if (!layer->RenderWholeText(*whole, budget))
+                return false;
+            budget -= std::min(budget, GetTileMemory(*whole));
+            if (layer->m_image32.SwapTiles(*whole))
+                m_held.emplace_back(layer, std::move(whole));
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<CMangaLayer*, std::unique_ptr<CImageTile32>>> m_held;
+};
+
 } // namespace
 
-TPsdExportOptions::TPsdExportOptions() : m_compress(true), m_monoColor(false), m_noHalftone(false), m_noAlpha(false)
+TPsdExportOptions::TPsdExportOptions()
+    : m_compress(true), m_monoColor(false), m_noHalftone(false), m_noAlpha(false), m_wholeTextBytes(0)
 {
 }
 
 bool ExportPsd(const WString& path, CMangaDoc& document, const TPsdExportOptions& options, const CImage32* thumbnail,
-               TPsdJpegEncoder encoder, TProgressFunc progress)
+               TPsdJpegEncoder encoder, TProgressFunc progress, bool* shortOfMemory)
 {
     const CMangaLayer* current = document.GetLayer(document.GetCurrentIndex());
     const int32_t currentId = current != nullptr ? current->GetId() : kNoLayerId;
+    CWholeTexts texts;
+    const bool drawn =
+        texts.Draw(document, options.m_wholeTextBytes != 0 ? options.m_wholeTextBytes : GetWholeTextBudget());
+    if (shortOfMemory != nullptr)
+        *shortOfMemory = !drawn;
+    if (!drawn)
+        return false;
     const bool background = !document.IsCheckerBG();
     if (background) {
         if (document.AddBackgroundLayer(document.GetBackgroundColor()) == nullptr)

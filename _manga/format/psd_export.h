@@ -16,6 +16,8 @@
 #include "_manga/format/psd_layout.h"
 #include "_manga/image/image_fwd.h"
 
+#include <cstdint>
+
 namespace vask {
 
 class CMangaDoc;
@@ -32,13 +34,20 @@ struct TPsdExportOptions {
     bool m_noHalftone;
     // The one-layer form of a colour layer without its transparency channel.
     bool m_noAlpha;
+    // The bytes the whole drawings of the texts far larger than the page
+    // (drawn only in their part on the page) may take while they are
+    // written; 0: half the memory the system has available.
+    uint64_t m_wholeTextBytes;
 };
 
 // Written beside the path and renamed over it, so a failed export leaves an
 // existing file as it was. True when the file was written whole: every
 // write succeeded and every section length fits its 32-bit field. A
-// thumbnail is written as a JPEG resource when the encoder gives one.
+// thumbnail is written as a JPEG resource when the encoder gives one. A
+// text far larger than the page is written whole; when its whole drawing
+// would take more than m_wholeTextBytes nothing is written, the result is
+// false and shortOfMemory (when given) true.
 bool ExportPsd(const WString& path, CMangaDoc& document, const TPsdExportOptions& options, const CImage32* thumbnail,
-               TPsdJpegEncoder encoder, TProgressFunc progress);
+               TPsdJpegEncoder encoder, TProgressFunc progress, bool* shortOfMemory = nullptr);
 
 } // namespace vask

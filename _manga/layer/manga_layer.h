@@ -318,6 +318,11 @@ public:
     // Kind 8: RenderText when the page now shows a part of a text drawn in
     // part that was not drawn (the layer moved, the page changed).
     void RefreshTextPart();
+    // Kind 8: the whole text into dst at the document's resolution, also
+    // the parts a text drawn in part leaves out, square by square within
+    // the work limit of RenderText; false, dst empty, when its ink would
+    // take more than maxBytes bytes or a square more work than that limit.
+    bool RenderWholeText(CImageTile32& dst, uint64_t maxBytes) const;
     // Kind 8 whose pixels came from a file: an image of more pixels than the
     // page allows holds what was drawn of it, its part on the page when the
     // file's page is this document's (samePage); for another page the part
@@ -694,6 +699,10 @@ private:
     // The page in the coordinates of the text's image; without a document a
     // rectangle holding any image.
     TRect GetTextPageRect() const;
+    // The resolution a text renders at, and the most pixels its drawing may
+    // work on (GetTextPixelLimit of the page).
+    int32_t GetTextDpi() const;
+    int64_t GetTextWorkLimit() const;
     template <class TPyramid>
     TPyramid& FreshLevels(TPyramid& levels) const
     {

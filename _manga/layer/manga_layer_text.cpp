@@ -14,13 +14,21 @@ const int32_t kTextDefaultDpi = 600;
 
 } // namespace
 
+int32_t CMangaLayer::GetTextDpi() const
+{
+    return m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
+}
+
+int64_t CMangaLayer::GetTextWorkLimit() const
+{
+    return m_doc != nullptr ? GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc))
+                            : GetTextPixelLimit(1, 1);
+}
+
 bool CMangaLayer::RenderText()
 {
-    const int32_t dpi = m_doc != nullptr ? GetLayerDocDpi(*m_doc) : kTextDefaultDpi;
-    const int64_t limit = m_doc != nullptr ? GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc))
-                                           : GetTextPixelLimit(1, 1);
     TRect drawn;
-    if (!m_text.GetTextObject().Render32(m_image32, dpi, GetTextPageRect(), limit, drawn))
+    if (!m_text.GetTextObject().Render32(m_image32, GetTextDpi(), GetTextPageRect(), GetTextWorkLimit(), drawn))
         return false;
     m_text.m_partial = !drawn.EqualsSize(m_image32.m_width, m_image32.m_height);
     m_text.m_drawnPart = drawn;
@@ -31,6 +39,11 @@ bool CMangaLayer::RenderText()
     UpdateThumb();
     SetModifiedFlag(true);
     return true;
+}
+
+bool CMangaLayer::RenderWholeText(CImageTile32& dst, uint64_t maxBytes) const
+{
+    return m_text.GetTextObject().Render32Whole(dst, GetTextDpi(), GetTextWorkLimit(), maxBytes);
 }
 
 TRect CMangaLayer::GetTextPageRect() const

@@ -4,9 +4,11 @@
 #include "_manga/image/blt.h"
 #include "_manga/image/dib1.h"
 #include "_manga/image/image_view.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/resample/transform_image.h"
 #include "_manga/text_render/font_win32.h"
 #include "_manga/text_render/text_image_ops.h"
+#include "platform/memory_available.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,6 +450,11 @@ bool RenderTiles(CTextPainter& painter, TTile& dst, const TRect& page, int64_t m
     return true;
 }
 
+// The squares a whole image is drawn in: the flat work of one is 4 MB, and
+// the upright pixels a turned one samples stay within the work limit of
+// the smallest page.
+const int32_t kWholeStep = 2 * kPartStep;
+
 } // namespace
 
 void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
@@ -476,6 +483,43 @@ bool CTextInfo::RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int
     CTextPainter painter(*this, dpi, true);
     return RenderTiles<CImageTile1, CImage1>(painter, dst, page, maxPixels, drawn,
                                              [&](CImage1& flat, const TRect& part) { painter.RenderMask(flat, part); });
+}
+
+bool CTextInfo::Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels, uint64_t maxBytes) const
+{
+    CTextPainter painter(*this, dpi, false);
+    const TTextFrame& f = painter.GetFrame();
+    if (!dst.Resize(f.m_finalW, f.m_finalH))
+        return false;
+    // Over the empty image the OR is a copy that makes no tile for no ink.
+    const TPaintContext32 copy(PAINT_OR);
+    uint64_t held = 0;
+    for (int32_t y = 0; y < dst.m_height; y += kWholeStep) {
+        for (int32_t x = 0; x < dst.m_width; x += kWholeStep) {
+            const TRect part(x, y, std::min(kWholeStep, dst.m_width - x), std::min(kWholeStep, dst.m_height - y));
+            if (painter.GetWorkPixels(part) > maxPixels) {
+                dst.Clear();
+                return false;
+            }
+            CImage32 flat;
+            painter.Render32(flat, part);
+            // Only the tiles that hold ink are made.
+            const CImageTile32 square(flat);
+            held += GetTileMemory(square);
+            const bool made = flat.m_pixels != nullptr && square.m_width == part.w && square.m_height == part.h;
+            if (!made || held > maxBytes || !dst.BltAll(copy, x, y, square)) {
+                dst.Clear();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+uint64_t GetWholeTextBudget()
+{
+    TMemoryStatus status;
+    return GetMemoryStatus(status) ? status.m_availPhys / 2 : 0;
 }
 
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight)

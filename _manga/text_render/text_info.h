@@ -31,6 +31,10 @@ int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 // only its part on the page (CTextInfo::Render32 into tiles).
 int64_t GetTextPixelLimit(int32_t pageWidth, int32_t pageHeight);
 
+// What drawing texts far larger than the page whole may take: half the
+// memory the system has available now, 0 when that cannot be read.
+uint64_t GetWholeTextBudget();
+
 // The part of a text's width x height image that a page (a rectangle in the
 // image's coordinates) touches, widened outward to multiples of 512 pixels
 // within the image; the empty rectangle when the page shows none of it.
@@ -84,6 +88,12 @@ public:
     // pixels wide).
     bool Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
     bool RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
+    // The whole coloured image into tiles, drawn square by square with the
+    // pixels of the flat render, so that the work follows one square and
+    // only the tiles that hold ink take memory. False, dst left empty, when
+    // a square needs work images of more than maxPixels pixels or the tiles
+    // would hold more than maxBytes bytes.
+    bool Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels, uint64_t maxBytes) const;
 
     WString m_fontName;
     int32_t m_charSet = 0;

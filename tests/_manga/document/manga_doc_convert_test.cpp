@@ -6,6 +6,8 @@
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/vector_object.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,41 @@ TEST(MangaDocConvert, TextLandsAtItsOffset)
     EXPECT_EQ(text.m_image32.m_height, 80);
     EXPECT_EQ(text.m_image32.GetPixel(42, 28).m_v, kConvBlue);
     EXPECT_EQ(text.m_image32.GetPixel(2, 3).m_v, 0u);
+}
+
+// A text far larger than the page holds only its part on the page; moved so
+// that a far part shows, then rasterised or merged down, the page holds
+// that part as an ordinary render draws it.
+TEST(MangaDocConvert, AHugeTextRasterisesThePartThePageShows)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merged down" : "rasterised");
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(doc, 200, 200, {{1, -1, 4}, {2, -1, 8}});
+        CMangaLayer& text = *doc.GetLayer(1);
+        AddLongLines(text.GetText().GetTextObject(), 300);
+        ASSERT_TRUE(text.RenderText());
+        ASSERT_TRUE(text.GetText().m_partial);
+        CImage32 flat;
+        text.GetText().GetTextObject().Render32(flat, doc.GetDpi());
+        text.Move(-1400, 0);
+        if (merge)
+            doc.MergeDown(1);
+        else
+            doc.ConvertLayerTo32Bit(&text, nullptr);
+        const CMangaLayer& result = *doc.GetLayer(merge ? 0 : 1);
+        int32_t drawn = 0;
+        int32_t differ = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 200; ++x) {
+                const uint32_t expected = flat.GetPixel(x + 1400, y).m_v;
+                drawn += expected != 0;
+                differ += result.m_image32.GetPixel(x - result.GetOfsX(), y - result.GetOfsY()).m_v != expected;
+            }
+        EXPECT_GT(drawn, 1000);
+        EXPECT_EQ(0, differ);
+    }
 }
 
 TEST(MangaDocConvert, TargetKindAlreadyChangesNothing)

@@ -5,12 +5,15 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/clipboard.h"
 #include "_manga/image/image.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,6 +164,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, PastePlacementTest,
                                            TPasteCase{"OtherDocument", 0, true, false, 0, 0},
                                            TPasteCase{"OtherDocumentNegativeOffset", -128, false, false, 0, 0}),
                          [](const ::testing::TestParamInfo<TPasteCase>& info) { return info.param.name; });
+
+// A copy of several marked layers draws a text layer at its text offset,
+// where the canvas shows it.
+TEST_F(ClipboardOpsTest, AMergedCopyPutsATextWhereItStands)
+{
+    TClipDoc d(&m_env, 4);
+    CMangaLayer* text = d.m_doc.InsertLayer(-1);
+    text->Init(8, kDocW, kDocH, &d.m_doc);
+    text->SetId(2);
+    d.m_doc.UpdateParentIndices();
+    text->m_image32.Resize(10, 10);
+    text->m_image32.SetPixel(2, 3, TPixel32{kRed});
+    text->GetText().SetOfs(40, 25);
+    d.m_doc.SetCurrentLayer(1);
+    d.m_doc.SelectLayers({0, 1});
+    CopySelection(&d.m_edit);
+    const CImage32 image = Clipboard32();
+    ASSERT_EQ(image.GetWidth(), kDocW);
+    EXPECT_EQ(image.GetPixel(42, 28).m_v, kRed);
+    EXPECT_EQ(image.GetPixel(2, 3).m_v, 0u);
+}
+
+// A text layer far larger than the page holds only its part on the page;
+// its copy is the whole text, as an ordinary render draws it.
+TEST_F(ClipboardOpsTest, AHugeTextLayerIsCopiedWhole)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TClipDoc d(&m_env, 8);
+    CMangaLayer& text = d.Layer();
+    AddLongLines(text.GetText().GetTextObject(), 300);
+    ASSERT_TRUE(text.RenderText());
+    ASSERT_TRUE(text.GetText().m_partial);
+    CImage32 flat;
+    text.GetText().GetTextObject().Render32(flat, d.m_doc.GetDpi());
+    const CImageTile32 held(text.m_image32);
+    EXPECT_TRUE(CopySelection(&d.m_edit));
+    const CImage32 image = Clipboard32();
+    ASSERT_EQ(image.GetWidth(), flat.GetWidth());
+    ASSERT_EQ(image.GetHeight(), flat.GetHeight());
+    int64_t differ = 0;
+    for (int32_t y = 0; y < flat.GetHeight(); ++y)
+        for (int32_t x = 0; x < flat.GetWidth(); ++x)
+            differ += image.GetPixel(x, y).m_v != flat.GetPixel(x, y).m_v;
+    EXPECT_EQ(differ, 0);
+    // The layer keeps what it held.
+    EXPECT_TRUE(text.GetText().m_partial);
+    EXPECT_EQ(GetPresentTileCount(held), GetPresentTileCount(text.m_image32));
+}
 
 TEST_F(ClipboardOpsTest, EmptyClipboardPastesNothing)
 {

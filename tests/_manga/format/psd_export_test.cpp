@@ -12,7 +12,10 @@
 #include "_manga/layer/manga_layer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/psd_read_back.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -574,5 +577,49 @@ TEST_F(PsdExport, TransparentDocumentReadsBackTransparent)
         EXPECT_EQ(composite[4 * 12 + 6] >> 24, image.GetPixel(6, 4).m_v >> 24) << layers;
         EXPECT_NEAR(0xFF, image.GetPixel(6, 4).m_v >> 16 & 0xFF, 1) << layers;
         EXPECT_EQ(layers == 2 ? 0xFF00FF00u : 0u, image.GetPixel(7, 8).m_v) << layers;
+    }
+}
+
+// A text layer far larger than the page holds only its part on the page;
+// the file gets the whole text, as an ordinary render draws it, and the
+// layer keeps what it held. Short of the memory the whole text needs, the
+// export refuses and writes nothing.
+TEST_F(PsdExport, AHugeTextLayerIsWrittenWholeOrNotAtAll)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.Clear(200, 200);
+    CMangaLayer* text = Add(8, u"text");
+    AddLongLines(text->GetText().GetTextObject(), 300);
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_TRUE(text->GetText().m_partial);
+    const TRect box(0, 0, text->m_image32.m_width, text->m_image32.m_height);
+    CImage32 flat;
+    text->GetText().GetTextObject().Render32(flat, m_doc.GetDpi());
+    const CImageTile32 whole(flat);
+    const CImageTile32 held(text->m_image32);
+
+    for (const bool enough : {true, false}) {
+        SCOPED_TRACE(enough ? "enough memory" : "short of memory");
+        ASSERT_TRUE(PutFileBytes(m_path, "old contents"));
+        TPsdExportOptions options;
+        options.m_wholeTextBytes = enough ? 0 : 1 << 20;
+        bool shortOfMemory = !enough;
+        EXPECT_EQ(enough, ExportPsd(m_path, m_doc, options, nullptr, nullptr, nullptr, &shortOfMemory));
+        EXPECT_EQ(!enough, shortOfMemory);
+        EXPECT_TRUE(text->GetText().m_partial);
+        EXPECT_EQ(0, CountDifferingPixels(held, text->m_image32, box, 1000));
+        if (!enough) {
+            EXPECT_TRUE(GetFileBytes(m_path) == "old contents");
+            continue;
+        }
+        CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions importOptions;
+        importOptions.m_reduceDepth = false;
+        ASSERT_TRUE(ImportPsd(m_path, back, importOptions, nullptr));
+        ASSERT_EQ(1, back.GetLayerCount());
+        const CMangaLayer& read = *back.GetLayer(0);
+        CImageTile32 placed(box.w, box.h);
+        placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
+        EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
     }
 }

@@ -1,5 +1,8 @@
 #include "_manga/text_render/text_info.h"
 
+#include "_manga/image/image_tile.h"
+#include "_manga/image/tile_memory.h"
+#include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
 
 #include <QByteArray>
@@ -397,6 +400,66 @@ TEST_F(TextRenderTest, GoldenImages)
     vertical.Render32(image, 96);
     EXPECT_GT(image.m_height, image.m_width);
     ExpectGolden(image, "vertical_ipagothic");
+}
+
+// A whole text drawn square by square holds the pixels of the flat render
+// at the seams too, edged or set in a column (turned, within a quarter of
+// the flat render's values); where its ink would take more memory, or a
+// square more work, than allowed, it is refused and holds nothing.
+TEST(TextInfo, AWholeTextDrawnBySquaresIsTheFlatRender)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    const struct {
+        const char* name;
+        int32_t inner;
+        int32_t outer;
+        double turn;
+        bool column;
+    } cases[] = {
+        {"plain", 0, 0, 0.0, false},
+        {"edged", 2, 3, 0.0, false},
+        {"turned", 1, 2, 0.3, false},
+        {"column", 0, 2, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextInfo text;
+        AddLongLines(text, 40);
+        text.m_edgePixel[0] = c.inner;
+        text.m_edgePixel[1] = c.outer;
+        text.m_rotRad = c.turn;
+        text.m_column = c.column;
+        CImage32 flat;
+        text.Render32(flat, 600);
+        // More than one square along the lines, and turned across them too.
+        ASSERT_GT(std::max(flat.m_width, flat.m_height), 2048);
+        if (c.turn != 0.0)
+            ASSERT_GT(flat.m_height, 2048);
+        const CImageTile32 expected(flat);
+
+        CImageTile32 whole(1, 1);
+        const int64_t work = int64_t(flat.m_width) * flat.m_height;
+        ASSERT_TRUE(text.Render32Whole(whole, 600, work, GetTileMemory(expected)));
+        ASSERT_EQ(flat.m_width, whole.m_width);
+        ASSERT_EQ(flat.m_height, whole.m_height);
+        EXPECT_EQ(GetPresentTileCount(expected), GetPresentTileCount(whole));
+        // A turned text samples its rotation from each square's own corner,
+        // which the flat render's fixed-point steps drift from by a fraction
+        // of a pixel across the image: no pixel is more than a quarter off.
+        const int32_t tolerance = c.turn != 0.0 ? 64 : 0;
+        int64_t differ = 0;
+        for (int32_t y = 0; y < flat.m_height; ++y)
+            for (int32_t x = 0; x < flat.m_width; ++x)
+                for (int32_t shift = 0; shift < 32; shift += 8)
+                    differ += std::abs(int32_t(flat.GetPixel(x, y).m_v >> shift & 0xFF) -
+                                       int32_t(whole.GetPixel(x, y).m_v >> shift & 0xFF)) > tolerance;
+        EXPECT_EQ(0, differ);
+
+        EXPECT_FALSE(text.Render32Whole(whole, 600, work, GetTileMemory(expected) / 2));
+        EXPECT_EQ(0, GetPresentTileCount(whole));
+        EXPECT_FALSE(text.Render32Whole(whole, 600, 1000, GetTileMemory(expected)));
+        EXPECT_EQ(0, GetPresentTileCount(whole));
+    }
 }
 
 } // namespace
