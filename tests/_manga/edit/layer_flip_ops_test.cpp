@@ -238,14 +238,16 @@ std::string LevelsPrint(const CMangaLayer& layer)
 }
 
 // Pixels that differ from their mirror images across both axes and across
-// the tile edge at 128.
+// the tile edge at 128; a fifth of the 32-bit pixels are clear but keep
+// their colour.
 void PaintPattern(CMangaLayer& layer)
 {
     for (int32_t y = 0; y < layer.GetHeight(); ++y) {
         for (int32_t x = 0; x < layer.GetWidth(); ++x) {
             const uint32_t v = static_cast<uint32_t>(x * 7 + y * 5);
+            const uint32_t colour = v * 0x10203u & 0x00FFFFFFu;
             if (layer.IsKind32())
-                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? 0u : 0x80000000u | v * 0x10203u});
+                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? colour : 0x80000000u | colour});
             else if (layer.IsKind8())
                 layer.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v)});
             else
@@ -257,9 +259,9 @@ void PaintPattern(CMangaLayer& layer)
 
 // Flip, undo, redo, undo on a layer with a painted mask under a clipped
 // layer, with no selection (the whole layer), a rectangle or a free shape:
-// each step gives back exactly the document it should, a whole-layer flip
-// its reduced levels too. A whole-layer flip records no pixels: it is undone
-// and redone by flipping again.
+// each step gives back exactly the document it should, clear pixels with
+// their colour, and the layer's reduced levels. A whole-layer flip records
+// no pixels: it is undone and redone by flipping again.
 TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
 {
     for (const int32_t kind : {4, 2, 1}) {
@@ -295,8 +297,7 @@ TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
                     ASSERT_NE(0, redo ? RedoStep(&m_doc, &m_view, &m_undo, nullptr)
                                       : UndoStep(&m_doc, &m_view, &m_undo, nullptr));
                     EXPECT_EQ(redo ? after : before, Fingerprint(m_doc));
-                    if (shape == 0)
-                        EXPECT_EQ(redo ? levelsAfter : levelsBefore, LevelsPrint(Layer(0)));
+                    EXPECT_EQ(redo ? levelsAfter : levelsBefore, LevelsPrint(Layer(0)));
                 }
             }
         }
