@@ -123,7 +123,7 @@ int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal)
     edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
     for (const int32_t i : contents) {
         CMangaLayer* layer = doc->GetLayer(i);
-        if (layer->IsLockedOrHidden() || !(layer->IsVector() || layer->IsRaster()))
+        if (layer->IsLocked() || !(layer->IsVector() || layer->IsRaster()))
             continue;
         FlipLayerWhole(*layer, horizontal);
         UpdateLayerAll(edit->GetView(), layer, true);
@@ -210,9 +210,10 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
     CSelectMask* selection = doc->GetCurrentSelectMask();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (selection == nullptr || layer == nullptr || layer->IsLockedOrHidden()) {
-        if (layer != nullptr && layer->IsLocked())
-            refusal = FLIP_REFUSAL_LOCKED;
+    if (selection == nullptr || layer == nullptr)
+        return 0;
+    if (layer->IsLocked()) {
+        refusal = FLIP_REFUSAL_LOCKED;
         return 0;
     }
     if (layer->IsFolder())

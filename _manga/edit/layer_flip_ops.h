@@ -1,8 +1,8 @@
 // The edit operations that flip the current layer (whole, inside a
 // rectangle, or only the pixels of a free-shape selection together with the
 // selection) or every layer of the current folder, and that put the marked
-// layers into a new folder. A locked or hidden current layer is refused, and
-// locked or hidden folder members are skipped.
+// layers into a new folder. Hidden layers are flipped like any other; a
+// locked current layer is refused, and locked folder members are skipped.
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -16,8 +16,8 @@ class CMangaEdit;
 
 // What a refused flip has to tell the user: a locked current layer or the
 // memory a whole-layer flip could not have. A flip done, or refused with
-// nothing to tell (a hidden or missing layer, a layer that cannot flip),
-// leaves FLIP_REFUSAL_NONE.
+// nothing to tell (no current layer or selection, a layer that cannot
+// flip), leaves FLIP_REFUSAL_NONE.
 enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_LOCKED, FLIP_REFUSAL_MEMORY };
 
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"

@@ -159,6 +159,31 @@ TEST_F(LayerCommandsTest, ARefusedFlipSaysWhy)
     }
 }
 
+// A hidden layer is flipped like a shown one, without a message: one step,
+// the document marked modified; Undo gives the layer back exactly and Redo
+// the flip.
+TEST_F(LayerCommandsTest, AHiddenLayerIsFlipped)
+{
+    paintSquare(0, 0);
+    layer()->SetVisible(false);
+    doc()->ClearModified();
+    const int count = undo()->GetCount();
+    const std::string before = vask::Fingerprint(*doc());
+    MessageBoxesAnswered boxes;
+    window->onLayerRotateH();
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    EXPECT_EQ(undo()->GetCount(), count + 1);
+    EXPECT_EQ(lastCaption(), "Layer Mirror");
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(layer()->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
+    EXPECT_EQ(layer()->m_image32.GetPixel(0, 0).m_v, 0u);
+    const std::string after = vask::Fingerprint(*doc());
+    window->onEditUndo();
+    EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    window->onEditRedo();
+    EXPECT_EQ(vask::Fingerprint(*doc()), after);
+}
+
 // With the warning on the question ends with the layer's name; Cancel keeps
 // the layer, Ok deletes it.
 TEST_F(LayerCommandsTest, RemoveAsksFirstWhenTheWarningIsOn)

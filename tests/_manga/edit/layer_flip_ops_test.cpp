@@ -374,22 +374,52 @@ TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
     }
 }
 
-// Only the lock is told: a hidden layer is refused with nothing to say.
-TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)
+// A locked current layer is refused and says why.
+TEST_F(LayerFlipOpsTest, ALockedLayerIsRefused)
 {
-    for (const bool locked : {true, false}) {
-        Build({{1, -1, 4}}, 0);
-        if (locked)
-            Layer(0).SetLocked(true);
+    Build({{1, -1, 4}}, 0);
+    Layer(0).SetLocked(true);
+    for (const bool horizontal : {false, true}) {
+        TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
+        EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
+        EXPECT_EQ(FLIP_REFUSAL_LOCKED, refusal);
+    }
+    EXPECT_EQ(0, m_undo.m_index);
+}
+
+// A hidden layer is flipped like any other, as the current layer or as a
+// folder member (a locked member beside it stays as it is); undo and redo
+// are exact.
+TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "in a folder" : "alone");
+        if (folder)
+            Build({{1, 3, 4}, {2, 3, 4}, {3, -1, 6}}, 2);
         else
-            Layer(0).SetVisible(false);
-        const TFlipRefusal told = locked ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE;
-        for (const bool horizontal : {false, true}) {
-            TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
-            EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
-            EXPECT_EQ(told, refusal);
+            Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 0, 10, 10));
+        Layer(0).SetVisible(false);
+        if (folder) {
+            PaintBlock(Layer(1), TRect(0, 0, 10, 10));
+            Layer(1).SetLocked(true);
         }
-        EXPECT_EQ(0, m_undo.m_index);
+        const std::string before = Fingerprint(m_doc);
+        TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
+        EXPECT_EQ(folder ? 2592 : 289, Mirror(&m_edit, &refusal));
+        EXPECT_EQ(FLIP_REFUSAL_NONE, refusal);
+        EXPECT_EQ(1, m_undo.m_index);
+        EXPECT_TRUE(InkAt(Layer(0), 199, 0));
+        EXPECT_FALSE(InkAt(Layer(0), 0, 0));
+        if (folder) {
+            EXPECT_TRUE(InkAt(Layer(1), 0, 0));
+            EXPECT_FALSE(InkAt(Layer(1), 199, 0));
+        }
+        const std::string after = Fingerprint(m_doc);
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(after, Fingerprint(m_doc));
     }
 }
 
