@@ -116,15 +116,20 @@ void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
     layer.SetTileRevision(revision + 1);
 }
 
-int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal)
+// Every member but the locked ones, which the refusal tells of.
+int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlipRefusal& refusal)
 {
     CMangaDoc* doc = edit->GetDoc();
     const std::vector<int32_t> contents = doc->GetDescendants(folderIndex);
     edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
     for (const int32_t i : contents) {
         CMangaLayer* layer = doc->GetLayer(i);
-        if (layer->IsLocked() || !(layer->IsVector() || layer->IsRaster()))
+        if (!(layer->IsVector() || layer->IsRaster()))
             continue;
+        if (layer->IsLocked()) {
+            refusal = FLIP_REFUSAL_LOCKED;
+            continue;
+        }
         FlipLayerWhole(*layer, horizontal);
         UpdateLayerAll(edit->GetView(), layer, true);
     }
@@ -217,7 +222,7 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
         return 0;
     }
     if (layer->IsFolder())
-        return FlipFolder(edit, index, horizontal);
+        return FlipFolder(edit, index, horizontal, refusal);
     const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";
     if (layer->IsVector()) {
         edit->GetUndo()->PushLayer(*layer, index, caption);

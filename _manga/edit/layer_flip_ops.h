@@ -2,7 +2,8 @@
 // rectangle, or only the pixels of a free-shape selection together with the
 // selection) or every layer of the current folder, and that put the marked
 // layers into a new folder. Hidden layers are flipped like any other; a
-// locked current layer is refused, and locked folder members are skipped.
+// locked current layer is refused, and locked folder members are skipped
+// while the others flip.
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -14,15 +15,16 @@ namespace vask {
 
 class CMangaEdit;
 
-// What a refused flip has to tell the user: a locked current layer or the
-// memory a whole-layer flip could not have. A flip done, or refused with
+// What a refused flip has to tell the user: a locked current layer (or
+// folder member, left as it is while the others flip) or the memory a
+// whole-layer flip could not have. A flip done whole, or refused with
 // nothing to tell (no current layer or selection, a layer that cannot
 // flip), leaves FLIP_REFUSAL_NONE.
 enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_LOCKED, FLIP_REFUSAL_MEMORY };
 
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
-// (2849); 0 when refused, with the reason in refusal when it is not null.
-// Layer masks are never flipped.
+// (2849); 0 when refused. refusal, when not null, receives what the user is
+// to be told. Layer masks are never flipped.
 int32_t UpsideDown(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Layer Mirror" (289) or "Folder Mirror" (2592); 0 when refused.
 int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);

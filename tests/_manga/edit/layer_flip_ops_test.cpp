@@ -388,8 +388,8 @@ TEST_F(LayerFlipOpsTest, ALockedLayerIsRefused)
 }
 
 // A hidden layer is flipped like any other, as the current layer or as a
-// folder member (a locked member beside it stays as it is); undo and redo
-// are exact.
+// folder member; a locked member beside it stays as it is, which the flip
+// tells. Undo and redo are exact.
 TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
 {
     for (const bool folder : {false, true}) {
@@ -407,7 +407,7 @@ TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
         const std::string before = Fingerprint(m_doc);
         TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
         EXPECT_EQ(folder ? 2592 : 289, Mirror(&m_edit, &refusal));
-        EXPECT_EQ(FLIP_REFUSAL_NONE, refusal);
+        EXPECT_EQ(folder ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE, refusal);
         EXPECT_EQ(1, m_undo.m_index);
         EXPECT_TRUE(InkAt(Layer(0), 199, 0));
         EXPECT_FALSE(InkAt(Layer(0), 0, 0));
