@@ -1360,15 +1360,18 @@ TEST_F(HeldStrokeTest, LayerFlipsInAnotherViewWaitWhileAStrokeIsHeldOrQueued)
     m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
     ASSERT_EQ(m_window.currentCanvas(), other);
     const vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
-    const auto flipsRefused = [&] {
+    // The layer's tiles are read only while the stroke is held on this
+    // thread: a queued stroke's worker may be writing them.
+    const auto flipsRefused = [&](bool onThisThread) {
         const int records = undo->GetCount();
-        const uint32_t revision = layer()->GetTileRevision();
+        const uint32_t revision = onThisThread ? layer()->GetTileRevision() : 0;
         ModalsClosed modals;
         m_window.onLayerRotateV();
         m_window.onLayerRotateH();
         EXPECT_EQ(modals.m_count, 0);
         EXPECT_EQ(undo->GetCount(), records);
-        EXPECT_EQ(layer()->GetTileRevision(), revision);
+        if (onThisThread)
+            EXPECT_EQ(layer()->GetTileRevision(), revision);
     };
     for (const int threaded : {0, 1}) {
         SCOPED_TRACE(threaded != 0 ? "queued" : "held");
@@ -1377,11 +1380,11 @@ TEST_F(HeldStrokeTest, LayerFlipsInAnotherViewWaitWhileAStrokeIsHeldOrQueued)
             std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
             pressAndMove();
             ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
-            flipsRefused();
+            flipsRefused(false);
         } else {
             pressAndMove();
             ASSERT_TRUE(m_canvas->mangaCanvas()->IsStroking());
-            flipsRefused();
+            flipsRefused(true);
         }
         release();
         const int records = undo->GetCount();
