@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vask {
@@ -56,17 +57,81 @@ void FlipWhole(CImageTile16& image, bool horizontal)
     FlipRect(image, TRect(0, 0, image.m_width, image.m_height), horizontal);
 }
 
-template <class TTile>
-void FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
-                     bool horizontal, const TFlipOps& ops)
+const TFlipOps& FlipOpsOf(const CImageTile64&)
 {
-    TTile moved(bitmap);
-    PaintCoverageWhole(bitmap, dx, dy, selection, ops.erase);
-    PaintCoverageWhole(moved, dx, dy, selection, ops.keep);
+    return kColourFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile32&)
+{
+    return kColourFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile8&)
+{
+    return kInkFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile1&)
+{
+    return kInkFlipOps;
+}
+
+// Every tile of the image that rect touches made present; false when one
+// cannot be had.
+template <class TTile>
+bool MakeTilesIn(TTile& image, const TRect& rect)
+{
+    TRect cells;
+    cells.SetIntersect(rect, TRect(image.m_width, image.m_height));
+    if (cells.w <= 0 || cells.h <= 0)
+        return true;
+    cells.ToCells(TTile::kTileSize);
+    for (int32_t row = cells.y; row < cells.GetBottom(); ++row)
+        for (int32_t col = cells.x; col < cells.GetRight(); ++col)
+            if (image.GetTileForWrite(col, row) == nullptr)
+                return false;
+    return true;
+}
+
+// to made a copy of from, tile for tile; false when a tile cannot be had.
+template <class TTile>
+bool CopyEveryTile(TTile& to, const TTile& from)
+{
+    to.Copy(from);
+    if (to.m_width != from.m_width || to.m_height != from.m_height)
+        return false;
+    for (int32_t n = 0; n < from.m_tileCount; ++n)
+        if (from.m_tiles[n] != nullptr && to.m_tiles[n] == nullptr)
+            return false;
+    return true;
+}
+
+// The bitmap with its selected pixels flipped, made in result; false, with
+// the bitmap untouched, when the memory for it cannot be had.
+// Every tile the flip writes is made before any pixel changes, so that no
+// write is dropped for want of a tile.
+template <class TTile>
+bool FlipSelectedInto(const TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
+                      bool horizontal, TTile& result)
+{
     TRect inLayer = rect;
     inLayer.Offset(dx, dy);
+    TTile moved(bitmap.m_width, bitmap.m_height);
+    if (moved.m_width != bitmap.m_width || moved.m_height != bitmap.m_height || !CopyEveryTile(result, bitmap) ||
+        !moved.CopyTilesInRect(bitmap, &inLayer) || !MakeTilesIn(result, inLayer) || !MakeTilesIn(moved, inLayer))
+        return false;
+    const TFlipOps& ops = FlipOpsOf(bitmap);
+    PaintCoverageWhole(result, dx, dy, selection, ops.erase);
+    PaintCoverageWhole(moved, dx, dy, selection, ops.keep);
     FlipRect(moved, inLayer, horizontal);
-    bitmap.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
+    result.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
+    return true;
+}
+
+template <class TTile>
+bool FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
+                     bool horizontal)
+{
+    TTile result(0, 0);
+    return FlipSelectedInto(bitmap, selection, rect, dx, dy, horizontal, result) && bitmap.SwapTiles(result);
 }
 
 // A text or 3D card drawn only in its part on the page draws the part the
@@ -136,23 +201,6 @@ int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlip
     return horizontal ? kFolderMirrorFlags : kFolderUpsideDownFlags;
 }
 
-void FlipSelectedPixels(CImageTile64& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile64InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile32& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile32InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile8& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile8InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile1& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile1InSelection(b, s, r, dx, dy, h);
-}
-
 enum TRasterFlip { RASTER_FLIP_REFUSED, RASTER_FLIP_DONE, RASTER_FLIP_WITH_SELECTION };
 
 // The whole bitmap of the current raster layer flipped. A flip that is its
@@ -176,8 +224,8 @@ TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index,
 
 // The current raster layer flipped inside the selection's content
 // rectangle (rectangle shapes), by its selected pixels (free shapes) or
-// whole; refused, with nothing changed, when the memory for a whole flip
-// cannot be had.
+// whole; refused, with nothing changed and nothing recorded, when the
+// memory for a whole or free-shape flip cannot be had.
 TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
                             const std::string& caption)
 {
@@ -197,10 +245,21 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
             FlipRect(image, inLayer, horizontal);
         });
     } else {
-        undo.PushLayerSelect(layer, index, selection, caption);
+        // Everything that may want memory comes before the record: the
+        // selection's tiles its own flip writes, and the flipped bitmap.
+        if (!MakeTilesIn(selection.GetMask(), content))
+            return RASTER_FLIP_REFUSED;
+        bool flipped = false;
         VisitRasterBitmap(layer, [&](auto& image) {
-            FlipSelectedPixels(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(), horizontal);
+            std::remove_reference_t<decltype(image)> made(0, 0);
+            if (!FlipSelectedInto(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(),
+                                  horizontal, made))
+                return;
+            undo.PushLayerSelect(layer, index, selection, caption);
+            flipped = image.SwapTiles(made);
         });
+        if (!flipped)
+            return RASTER_FLIP_REFUSED;
         result = RASTER_FLIP_WITH_SELECTION;
     }
     layer.SetTileRevision(revision + 1);
@@ -293,28 +352,28 @@ int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal)
     return FlipCurrent(edit, true, refusal != nullptr ? *refusal : unasked);
 }
 
-void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
 void CombineInFolder(CMangaEdit* edit)

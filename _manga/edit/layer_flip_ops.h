@@ -17,9 +17,9 @@ class CMangaEdit;
 
 // What a refused flip has to tell the user: a locked current layer (or
 // folder member, left as it is while the others flip) or the memory a
-// whole-layer flip could not have. A flip done whole, or refused with
-// nothing to tell (no current layer or selection, a layer that cannot
-// flip), leaves FLIP_REFUSAL_NONE.
+// whole-layer or free-shape flip could not have. A flip done whole, or
+// refused with nothing to tell (no current layer or selection, a layer
+// that cannot flip), leaves FLIP_REFUSAL_NONE.
 enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_LOCKED, FLIP_REFUSAL_MEMORY };
 
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
@@ -35,14 +35,15 @@ void CombineInFolder(CMangaEdit* edit);
 // The selected pixels of the bitmap flipped inside rect (document
 // coordinates) and put back over what stays: (dx, dy) is minus the layer
 // offset; horizontal flips columns, else rows. 8 and 1 bits put the moved
-// pixels back by OR.
-void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+// pixels back by OR. False, with the bitmap as it was, when the memory for
+// the flip cannot be had.
+bool FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal);
-void FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal);
-void FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal);
-void FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal);
 
 } // namespace vask

@@ -1,6 +1,8 @@
 #include "_manga/edit/layer_flip_ops.h"
 
 #include "_manga/edit/layer_move_ops.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
@@ -16,6 +18,7 @@
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
+#include "tests/support/thread_setting.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +374,40 @@ TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
         EXPECT_EQ(TRect(std::min(c.x0, c.x1), std::min(c.y0, c.y1), std::abs(c.x1 - c.x0) + 1,
                         std::abs(c.y1 - c.y0) + 1),
                   Layer(0).GetDetailRectInDoc());
+    }
+}
+
+// Refuses the blocks of tiles (a one-bit tile takes 2048 bytes), not the
+// small ones.
+void* RefuseTileBlocks(size_t bytes)
+{
+    return bytes >= 2048 ? nullptr : std::malloc(bytes);
+}
+
+// A free-shape flip that cannot have the tiles it writes is refused and
+// says so: the layer, the selection and the history as they were (no
+// selected pixel erased and lost). One thread: no allocation fails inside
+// the thread pool.
+TEST_F(LayerFlipOpsTest, AFreeShapeFlipShortOfMemoryChangesNothingAndSaysSo)
+{
+    CThreadSetting oneThread(1);
+    for (const int32_t kind : {4, 2, 1}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        Build({{1, -1, kind}}, 0);
+        PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+        Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
+        Selection().SetKind(3);
+        const std::string before = Fingerprint(m_doc);
+        while (void* block = TakePooledImageBlock(65536, false))
+            std::free(block);
+        SetImageAllocator(RefuseTileBlocks);
+        TFlipRefusal refusal = FLIP_REFUSAL_NONE;
+        const int32_t flags = Mirror(&m_edit, &refusal);
+        SetImageAllocator(nullptr);
+        EXPECT_EQ(0, flags);
+        EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        EXPECT_EQ(0, m_undo.m_index);
     }
 }
 
