@@ -165,8 +165,10 @@ void MirrorOffsetAboutPage(CMangaLayer& layer, bool horizontal)
 }
 
 // A vector layer's objects or a raster layer's whole bitmap, about the
-// page, with every tile's revision advanced past the layer's largest.
-void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
+// page, with every tile's revision advanced past the layer's largest. False,
+// with the layer as it was (its place too), when a tile-wise mirror could
+// not have its memory.
+bool FlipLayerWhole(CMangaLayer& layer, bool horizontal)
 {
     const uint32_t revision = layer.GetTileRevision();
     if (layer.IsVector()) {
@@ -174,14 +176,16 @@ void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
     } else {
         if (layer.IsKind16())
             FlipWhole(layer.m_image16, horizontal);
-        else
-            FlipRasterBitmap(layer, horizontal);
+        else if (!FlipRasterBitmap(layer, horizontal))
+            return false;
         MirrorOffsetAboutPage(layer, horizontal);
     }
     layer.SetTileRevision(revision + 1);
+    return true;
 }
 
-// Every member but the locked ones, which the refusal tells of.
+// Every member but the locked ones and those short of memory, which the
+// refusal tells of.
 int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlipRefusal& refusal)
 {
     CMangaDoc* doc = edit->GetDoc();
@@ -195,7 +199,10 @@ int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlip
             refusal = FLIP_REFUSAL_LOCKED;
             continue;
         }
-        FlipLayerWhole(*layer, horizontal);
+        if (!FlipLayerWhole(*layer, horizontal)) {
+            refusal = FLIP_REFUSAL_MEMORY;
+            continue;
+        }
         UpdateLayerAll(edit->GetView(), layer, true);
     }
     return horizontal ? kFolderMirrorFlags : kFolderUpsideDownFlags;
@@ -205,14 +212,14 @@ enum TRasterFlip { RASTER_FLIP_REFUSED, RASTER_FLIP_DONE, RASTER_FLIP_WITH_SELEC
 
 // The whole bitmap of the current raster layer flipped. A flip that is its
 // own inverse records only itself (undo flips again); any other records a
-// copy of the layer.
+// copy of the layer, whose step stays, changing nothing, when the mirror
+// then could not have its memory.
 TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index, bool horizontal,
                             const std::string& caption)
 {
     if (!IsSelfInverseFlip(layer, horizontal)) {
         undo.PushLayer(layer, index, caption);
-        FlipLayerWhole(layer, horizontal);
-        return RASTER_FLIP_DONE;
+        return FlipLayerWhole(layer, horizontal) ? RASTER_FLIP_DONE : RASTER_FLIP_REFUSED;
     }
     const uint32_t revision = layer.GetTileRevision();
     if (!FlipRasterBitmap(layer, horizontal))
@@ -224,8 +231,8 @@ TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index,
 
 // The current raster layer flipped inside the selection's content
 // rectangle (rectangle shapes), by its selected pixels (free shapes) or
-// whole; refused, with nothing changed and nothing recorded, when the
-// memory for a whole or free-shape flip cannot be had.
+// whole; refused, with nothing changed, when the memory for the flip
+// cannot be had.
 TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
                             const std::string& caption)
 {
@@ -240,10 +247,18 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
     TRect inLayer = content;
     inLayer.Offset(-layer.GetOfsX(), -layer.GetOfsY());
     if (selection.GetKind() != 3) {
+        // The tiles the flip writes are made before the record, so that no
+        // write is dropped for want of one.
+        bool made = false;
         VisitRasterBitmap(layer, [&](auto& image) {
+            made = MakeTilesIn(image, inLayer);
+            if (!made)
+                return;
             PushRectOf(undo, image, inLayer, index, caption);
             FlipRect(image, inLayer, horizontal);
         });
+        if (!made)
+            return RASTER_FLIP_REFUSED;
     } else {
         // Everything that may want memory comes before the record: the
         // selection's tiles its own flip writes, and the flipped bitmap.

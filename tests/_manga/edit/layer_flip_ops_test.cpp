@@ -384,30 +384,38 @@ void* RefuseTileBlocks(size_t bytes)
     return bytes >= 2048 ? nullptr : std::malloc(bytes);
 }
 
-// A free-shape flip that cannot have the tiles it writes is refused and
-// says so: the layer, the selection and the history as they were (no
-// selected pixel erased and lost). One thread: no allocation fails inside
-// the thread pool.
-TEST_F(LayerFlipOpsTest, AFreeShapeFlipShortOfMemoryChangesNothingAndSaysSo)
+// A flip that cannot have the tiles it writes is refused and says so, the
+// layer and the selection as they were, in a rectangle (the ink's mirror
+// lands on a tile not there yet), in a free shape (no selected pixel erased
+// and lost) or whole past the page edge (the layer not moved unflipped).
+// One thread: no allocation fails inside the thread pool.
+TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
 {
     CThreadSetting oneThread(1);
     for (const int32_t kind : {4, 2, 1}) {
-        SCOPED_TRACE(testing::Message() << "kind " << kind);
-        Build({{1, -1, kind}}, 0);
-        PaintBlock(Layer(0), TRect(10, 10, 20, 20));
-        Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
-        Selection().SetKind(3);
-        const std::string before = Fingerprint(m_doc);
-        while (void* block = TakePooledImageBlock(65536, false))
-            std::free(block);
-        SetImageAllocator(RefuseTileBlocks);
-        TFlipRefusal refusal = FLIP_REFUSAL_NONE;
-        const int32_t flags = Mirror(&m_edit, &refusal);
-        SetImageAllocator(nullptr);
-        EXPECT_EQ(0, flags);
-        EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
-        EXPECT_EQ(before, Fingerprint(m_doc));
-        EXPECT_EQ(0, m_undo.m_index);
+        for (const int32_t shape : {1, 3, 0}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape);
+            Build({{1, -1, kind}}, 0);
+            PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+            if (shape == 0) {
+                Layer(0).Move(-30, 0);
+            } else {
+                Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
+                Selection().SetKind(shape);
+            }
+            const std::string before = Fingerprint(m_doc);
+            while (void* block = TakePooledImageBlock(65536, false))
+                std::free(block);
+            SetImageAllocator(RefuseTileBlocks);
+            TFlipRefusal refusal = FLIP_REFUSAL_NONE;
+            const int32_t flags = Mirror(&m_edit, &refusal);
+            SetImageAllocator(nullptr);
+            EXPECT_EQ(0, flags);
+            EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
+            EXPECT_EQ(before, Fingerprint(m_doc));
+            if (shape != 0)
+                EXPECT_EQ(0, m_undo.m_index);
+        }
     }
 }
 
