@@ -107,7 +107,7 @@ void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*)
 }
 
 // A flip of the current layer or folder; one refused for a locked layer or
-// for want of memory says so.
+// for want of memory, or a folder flip that left a locked member, says so.
 void runFlipCommand(MainWindow* window, int32_t (*flip)(vask::CMangaEdit*, vask::TFlipRefusal*))
 {
     WidgetCanvas* canvas = window->prepareEditCommand();

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vask {
@@ -56,17 +57,81 @@ void FlipWhole(CImageTile16& image, bool horizontal)
     FlipRect(image, TRect(0, 0, image.m_width, image.m_height), horizontal);
 }
 
-template <class TTile>
-void FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
-                     bool horizontal, const TFlipOps& ops)
+const TFlipOps& FlipOpsOf(const CImageTile64&)
 {
-    TTile moved(bitmap);
-    PaintCoverageWhole(bitmap, dx, dy, selection, ops.erase);
-    PaintCoverageWhole(moved, dx, dy, selection, ops.keep);
+    return kColourFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile32&)
+{
+    return kColourFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile8&)
+{
+    return kInkFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile1&)
+{
+    return kInkFlipOps;
+}
+
+// Every tile of the image that rect touches made present; false when one
+// cannot be had.
+template <class TTile>
+bool MakeTilesIn(TTile& image, const TRect& rect)
+{
+    TRect cells;
+    cells.SetIntersect(rect, TRect(image.m_width, image.m_height));
+    if (cells.w <= 0 || cells.h <= 0)
+        return true;
+    cells.ToCells(TTile::kTileSize);
+    for (int32_t row = cells.y; row < cells.GetBottom(); ++row)
+        for (int32_t col = cells.x; col < cells.GetRight(); ++col)
+            if (image.GetTileForWrite(col, row) == nullptr)
+                return false;
+    return true;
+}
+
+// to made a copy of from, tile for tile; false when a tile cannot be had.
+template <class TTile>
+bool CopyEveryTile(TTile& to, const TTile& from)
+{
+    to.Copy(from);
+    if (to.m_width != from.m_width || to.m_height != from.m_height)
+        return false;
+    for (int32_t n = 0; n < from.m_tileCount; ++n)
+        if (from.m_tiles[n] != nullptr && to.m_tiles[n] == nullptr)
+            return false;
+    return true;
+}
+
+// The bitmap with its selected pixels flipped, made in result; false, with
+// the bitmap untouched, when the memory for it cannot be had.
+// Every tile the flip writes is made before any pixel changes, so that no
+// write is dropped for want of a tile.
+template <class TTile>
+bool FlipSelectedInto(const TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
+                      bool horizontal, TTile& result)
+{
     TRect inLayer = rect;
     inLayer.Offset(dx, dy);
+    TTile moved(bitmap.m_width, bitmap.m_height);
+    if (moved.m_width != bitmap.m_width || moved.m_height != bitmap.m_height || !CopyEveryTile(result, bitmap) ||
+        !moved.CopyTilesInRect(bitmap, &inLayer) || !MakeTilesIn(result, inLayer) || !MakeTilesIn(moved, inLayer))
+        return false;
+    const TFlipOps& ops = FlipOpsOf(bitmap);
+    PaintCoverageWhole(result, dx, dy, selection, ops.erase);
+    PaintCoverageWhole(moved, dx, dy, selection, ops.keep);
     FlipRect(moved, inLayer, horizontal);
-    bitmap.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
+    result.BltAll(TBltContext<TTile>(ops.putBack), 0, 0, moved);
+    return true;
+}
+
+template <class TTile>
+bool FlipInSelection(TTile& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx, int32_t dy,
+                     bool horizontal)
+{
+    TTile result(0, 0);
+    return FlipSelectedInto(bitmap, selection, rect, dx, dy, horizontal, result) && bitmap.SwapTiles(result);
 }
 
 // A text or 3D card drawn only in its part on the page draws the part the
@@ -100,8 +165,10 @@ void MirrorOffsetAboutPage(CMangaLayer& layer, bool horizontal)
 }
 
 // A vector layer's objects or a raster layer's whole bitmap, about the
-// page, with every tile's revision advanced past the layer's largest.
-void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
+// page, with every tile's revision advanced past the layer's largest. False,
+// with the layer as it was (its place too), when a tile-wise mirror could
+// not have its memory.
+bool FlipLayerWhole(CMangaLayer& layer, bool horizontal)
 {
     const uint32_t revision = layer.GetTileRevision();
     if (layer.IsVector()) {
@@ -109,57 +176,50 @@ void FlipLayerWhole(CMangaLayer& layer, bool horizontal)
     } else {
         if (layer.IsKind16())
             FlipWhole(layer.m_image16, horizontal);
-        else
-            FlipRasterBitmap(layer, horizontal);
+        else if (!FlipRasterBitmap(layer, horizontal))
+            return false;
         MirrorOffsetAboutPage(layer, horizontal);
     }
     layer.SetTileRevision(revision + 1);
+    return true;
 }
 
-int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal)
+// Every member but the locked ones and those short of memory, which the
+// refusal tells of.
+int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlipRefusal& refusal)
 {
     CMangaDoc* doc = edit->GetDoc();
     const std::vector<int32_t> contents = doc->GetDescendants(folderIndex);
     edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
     for (const int32_t i : contents) {
         CMangaLayer* layer = doc->GetLayer(i);
-        if (layer->IsLockedOrHidden() || !(layer->IsVector() || layer->IsRaster()))
+        if (!(layer->IsVector() || layer->IsRaster()))
             continue;
-        FlipLayerWhole(*layer, horizontal);
+        if (layer->IsLocked()) {
+            refusal = FLIP_REFUSAL_LOCKED;
+            continue;
+        }
+        if (!FlipLayerWhole(*layer, horizontal)) {
+            refusal = FLIP_REFUSAL_MEMORY;
+            continue;
+        }
         UpdateLayerAll(edit->GetView(), layer, true);
     }
     return horizontal ? kFolderMirrorFlags : kFolderUpsideDownFlags;
-}
-
-void FlipSelectedPixels(CImageTile64& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile64InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile32& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile32InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile8& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile8InSelection(b, s, r, dx, dy, h);
-}
-void FlipSelectedPixels(CImageTile1& b, const CImageTile8& s, const TRect& r, int32_t dx, int32_t dy, bool h)
-{
-    FlipTile1InSelection(b, s, r, dx, dy, h);
 }
 
 enum TRasterFlip { RASTER_FLIP_REFUSED, RASTER_FLIP_DONE, RASTER_FLIP_WITH_SELECTION };
 
 // The whole bitmap of the current raster layer flipped. A flip that is its
 // own inverse records only itself (undo flips again); any other records a
-// copy of the layer.
+// copy of the layer, whose step stays, changing nothing, when the mirror
+// then could not have its memory.
 TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index, bool horizontal,
                             const std::string& caption)
 {
     if (!IsSelfInverseFlip(layer, horizontal)) {
         undo.PushLayer(layer, index, caption);
-        FlipLayerWhole(layer, horizontal);
-        return RASTER_FLIP_DONE;
+        return FlipLayerWhole(layer, horizontal) ? RASTER_FLIP_DONE : RASTER_FLIP_REFUSED;
     }
     const uint32_t revision = layer.GetTileRevision();
     if (!FlipRasterBitmap(layer, horizontal))
@@ -171,7 +231,7 @@ TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index,
 
 // The current raster layer flipped inside the selection's content
 // rectangle (rectangle shapes), by its selected pixels (free shapes) or
-// whole; refused, with nothing changed, when the memory for a whole flip
+// whole; refused, with nothing changed, when the memory for the flip
 // cannot be had.
 TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& selection, bool horizontal,
                             const std::string& caption)
@@ -187,15 +247,34 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
     TRect inLayer = content;
     inLayer.Offset(-layer.GetOfsX(), -layer.GetOfsY());
     if (selection.GetKind() != 3) {
+        // The tiles the flip writes are made before the record, so that no
+        // write is dropped for want of one.
+        bool made = false;
         VisitRasterBitmap(layer, [&](auto& image) {
+            made = MakeTilesIn(image, inLayer);
+            if (!made)
+                return;
             PushRectOf(undo, image, inLayer, index, caption);
             FlipRect(image, inLayer, horizontal);
         });
+        if (!made)
+            return RASTER_FLIP_REFUSED;
     } else {
-        undo.PushLayerSelect(layer, index, selection, caption);
+        // Everything that may want memory comes before the record: the
+        // selection's tiles its own flip writes, and the flipped bitmap.
+        if (!MakeTilesIn(selection.GetMask(), content))
+            return RASTER_FLIP_REFUSED;
+        bool flipped = false;
         VisitRasterBitmap(layer, [&](auto& image) {
-            FlipSelectedPixels(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(), horizontal);
+            std::remove_reference_t<decltype(image)> made(0, 0);
+            if (!FlipSelectedInto(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(),
+                                  horizontal, made))
+                return;
+            undo.PushLayerSelect(layer, index, selection, caption);
+            flipped = image.SwapTiles(made);
         });
+        if (!flipped)
+            return RASTER_FLIP_REFUSED;
         result = RASTER_FLIP_WITH_SELECTION;
     }
     layer.SetTileRevision(revision + 1);
@@ -210,13 +289,14 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
     CSelectMask* selection = doc->GetCurrentSelectMask();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (selection == nullptr || layer == nullptr || layer->IsLockedOrHidden()) {
-        if (layer != nullptr && layer->IsLocked())
-            refusal = FLIP_REFUSAL_LOCKED;
+    if (selection == nullptr || layer == nullptr)
+        return 0;
+    if (layer->IsLocked()) {
+        refusal = FLIP_REFUSAL_LOCKED;
         return 0;
     }
     if (layer->IsFolder())
-        return FlipFolder(edit, index, horizontal);
+        return FlipFolder(edit, index, horizontal, refusal);
     const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";
     if (layer->IsVector()) {
         edit->GetUndo()->PushLayer(*layer, index, caption);
@@ -287,28 +367,28 @@ int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal)
     return FlipCurrent(edit, true, refusal != nullptr ? *refusal : unasked);
 }
 
-void FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile64InSelection(CImageTile64& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile32InSelection(CImageTile32& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                            int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kColourFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile8InSelection(CImageTile8& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
-void FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
+bool FlipTile1InSelection(CImageTile1& bitmap, const CImageTile8& selection, const TRect& rect, int32_t dx,
                           int32_t dy, bool horizontal)
 {
-    FlipInSelection(bitmap, selection, rect, dx, dy, horizontal, kInkFlipOps);
+    return FlipInSelection(bitmap, selection, rect, dx, dy, horizontal);
 }
 
 void CombineInFolder(CMangaEdit* edit)

@@ -135,6 +135,36 @@ const TPixel* PixelsOf(const TImage* tile)
     return tile != nullptr ? reinterpret_cast<const TPixel*>(tile->m_pixels) : nullptr;
 }
 
+// ---- level edges ----
+
+// The pixels of dst's tiles in the tile range that lie past its right or
+// bottom edge made clear, as the whole reduction (Reduce2x) leaves them: the
+// next level reduces them into its own last column and row, which must hold
+// what a reduction of the same image gives however the level was built.
+template <class TTile>
+void ClearPastEdge(TTile& dst, const TRect& tiles)
+{
+    typedef TLevelFormat<TTile> F;
+    const int32_t lastCol = dst.m_tilesX - 1;
+    const int32_t lastRow = dst.m_tilesY - 1;
+    const int32_t lastW = dst.m_width - lastCol * kTileSize;
+    const int32_t lastH = dst.m_height - lastRow * kTileSize;
+    const int32_t c1 = std::min(tiles.x + tiles.w - 1, lastCol);
+    const int32_t r1 = std::min(tiles.y + tiles.h - 1, lastRow);
+    for (int32_t row = std::max(tiles.y, 0); row <= r1; ++row) {
+        const int32_t h = row == lastRow ? lastH : kTileSize;
+        for (int32_t col = std::max(tiles.x, 0); col <= c1; ++col) {
+            const int32_t w = col == lastCol ? lastW : kTileSize;
+            typename TTile::TImageType* tile = dst.m_tiles[col + row * dst.m_tilesX];
+            if (tile == nullptr || (w == kTileSize && h == kTileSize))
+                continue;
+            typename F::TPixel* pixels = reinterpret_cast<typename F::TPixel*>(tile->m_pixels);
+            for (int32_t j = 0; j < kTileSize; ++j)
+                std::fill(pixels + j * kTileSize + (j < h ? w : 0), pixels + (j + 1) * kTileSize, F::Zero());
+        }
+    }
+}
+
 // ---- tile-range reduction ----
 
 // What source tile (col, row) writes into its destination quadrant.
@@ -336,7 +366,11 @@ void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, 
             continue;
         }
         const TRect changed = GetLevelPixels(x, y, w, h, k);
-        ReduceTilesIn(*dst, *src, GetLevelCells(x, y, w, h, k), mode, &changed);
+        const TRect cells = ClipCells(*dst, *src, GetLevelCells(x, y, w, h, k));
+        ReduceTilesIn(*dst, *src, cells, mode, &changed);
+        if (cells.w > 0 && cells.h > 0)
+            ClearPastEdge(*dst, TRect(cells.x / 2, cells.y / 2, (cells.x + cells.w - 1) / 2 - cells.x / 2 + 1,
+                                      (cells.y + cells.h - 1) / 2 - cells.y / 2 + 1));
     }
 }
 
@@ -400,6 +434,7 @@ void RebuildLevelByTiles(CImageTile8& dst, TSrcTile& src, TAbsentTiles absent)
                 ReduceSourceTile(tiles[q], QuadrantOf<TPixel8>(*tile, q & 1, q >> 1), FillValueOf(values[q]));
         }
     }
+    ClearPastEdge(dst, TRect(dst.m_tilesX, dst.m_tilesY));
 }
 
 // Levels k + 1 = from .. 10 from the 8-bit level above, tile by tile while

@@ -8,7 +8,10 @@
 // Level k (1..10) of a w x h level 0 is GetPyramidLevelSize(w, k) x
 // GetPyramidLevelSize(h, k); every level follows from level 0, not from the
 // level above. The full rebuilds size the levels themselves; the rectangle
-// updates expect the owner to have sized them by the same rule.
+// updates expect the owner to have sized them by the same rule. The pixels
+// of a level's tiles past its right and bottom edge are kept clear, as the
+// whole reduction of reduce_tile8.h leaves them, so that a level's last row
+// and column are the same however the levels were built.
 //
 // Level types (level 0 / levels 1..10): 8/8 (rebuild and rectangle update),
 // 1/8 (rebuild from a 1-bit image), 16/16, 32/32 and 64/64 (rectangle

@@ -59,17 +59,17 @@ void ApplyRotation(const TUndoApply& a)
     EndWait(nullptr);
 }
 
-// The store's tiles back into the image, uniform tiles collapsed over the
-// aligned rectangle. False, with the apply failed, when the store could not
-// put them back (a restore short of memory changes nothing).
+// The store's tiles back into the image as they were taken: uniform tiles
+// as their value, clear pixels with their colour, neighbouring tiles left
+// alone. False, with the apply failed, when the store could not put them
+// back (a restore short of memory changes nothing).
 template <class TStore, class TTiled>
-bool RestorePixels(const TUndoApply& a, const std::unique_ptr<TStore>& store, TTiled& image, const TRect& aligned)
+bool RestorePixels(const TUndoApply& a, const std::unique_ptr<TStore>& store, TTiled& image)
 {
     if (store && !store->Restore(image)) {
         a.failed = true;
         return false;
     }
-    image.OptimizeRect(aligned);
     return true;
 }
 
@@ -102,13 +102,13 @@ void ApplyLayerPixels(const TUndoApply& a)
     const int kind = a.record.kind;
     bool restored = false;
     if (kind == UNDO_RECT_64 || kind == UNDO_PEN_64)
-        restored = RestorePixels(a, a.record.tiles64, layer->m_image64, aligned);
+        restored = RestorePixels(a, a.record.tiles64, layer->m_image64);
     else if (kind == UNDO_RECT_32 || kind == UNDO_PEN_32)
-        restored = RestorePixels(a, a.record.tiles32, layer->m_image32, aligned);
+        restored = RestorePixels(a, a.record.tiles32, layer->m_image32);
     else if (kind == UNDO_RECT_8)
-        restored = RestorePixels(a, a.record.tiles8, layer->m_image8, aligned);
+        restored = RestorePixels(a, a.record.tiles8, layer->m_image8);
     else
-        restored = RestorePixels(a, a.record.tiles1, layer->m_image1, aligned);
+        restored = RestorePixels(a, a.record.tiles1, layer->m_image1);
     if (!restored)
         return;
     if (kind == UNDO_PEN_32 || kind == UNDO_PEN_64)
@@ -125,7 +125,7 @@ void ApplyMaskPixels(const TUndoApply& a)
         return;
     TRect aligned = a.record.rect;
     aligned.AlignOutSquare(kCell);
-    if (!RestorePixels(a, a.record.tiles16, mask->m_image, aligned))
+    if (!RestorePixels(a, a.record.tiles16, mask->m_image))
         return;
     UpdateMaskRect(a.view, layer, aligned);
     RedrawRect(a.view, aligned, mask->GetOfsX(), mask->GetOfsY());

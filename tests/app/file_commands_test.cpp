@@ -1349,6 +1349,50 @@ TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
     ruler->m_referencePoints.clear();
 }
 
+// Flip Vertically and Flip Horizontally chosen in another view of the
+// document while a stroke is held on this thread or queued on the canvas
+// thread: no step, no message, the layer as it is; after the release they
+// flip.
+TEST_F(HeldStrokeTest, LayerFlipsInAnotherViewWaitWhileAStrokeIsHeldOrQueued)
+{
+    auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
+    AppContext::instance()->addCanvasWindow(other, u"Untitled");
+    m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    ASSERT_EQ(m_window.currentCanvas(), other);
+    const vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    // The layer's tiles are read only while the stroke is held on this
+    // thread: a queued stroke's worker may be writing them.
+    const auto flipsRefused = [&](bool onThisThread) {
+        const int records = undo->GetCount();
+        const uint32_t revision = onThisThread ? layer()->GetTileRevision() : 0;
+        ModalsClosed modals;
+        m_window.onLayerRotateV();
+        m_window.onLayerRotateH();
+        EXPECT_EQ(modals.m_count, 0);
+        EXPECT_EQ(undo->GetCount(), records);
+        if (onThisThread)
+            EXPECT_EQ(layer()->GetTileRevision(), revision);
+    };
+    for (const int threaded : {0, 1}) {
+        SCOPED_TRACE(threaded != 0 ? "queued" : "held");
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = static_cast<uint8_t>(threaded);
+        if (threaded != 0) {
+            std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
+            pressAndMove();
+            ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+            flipsRefused(false);
+        } else {
+            pressAndMove();
+            ASSERT_TRUE(m_canvas->mangaCanvas()->IsStroking());
+            flipsRefused(true);
+        }
+        release();
+        const int records = undo->GetCount();
+        m_window.onLayerRotateH();
+        EXPECT_EQ(undo->GetCount(), records + 1);
+    }
+}
+
 // Files dropped onto the layer list while a stroke is held become no layers
 // under it; dropped after the release they do.
 TEST_F(HeldStrokeTest, LayerListDropWaitsWhileAStrokeIsHeld)

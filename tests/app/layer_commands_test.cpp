@@ -159,6 +159,54 @@ TEST_F(LayerCommandsTest, ARefusedFlipSaysWhy)
     }
 }
 
+// A hidden layer is flipped like a shown one, without a message: one step,
+// the document marked modified; Undo gives the layer back exactly and Redo
+// the flip.
+TEST_F(LayerCommandsTest, AHiddenLayerIsFlipped)
+{
+    paintSquare(0, 0);
+    layer()->SetVisible(false);
+    doc()->ClearModified();
+    const int count = undo()->GetCount();
+    const std::string before = vask::Fingerprint(*doc());
+    MessageBoxesAnswered boxes;
+    window->onLayerRotateH();
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    EXPECT_EQ(undo()->GetCount(), count + 1);
+    EXPECT_EQ(lastCaption(), "Layer Mirror");
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(layer()->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
+    EXPECT_EQ(layer()->m_image32.GetPixel(0, 0).m_v, 0u);
+    const std::string after = vask::Fingerprint(*doc());
+    window->onEditUndo();
+    EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    window->onEditRedo();
+    EXPECT_EQ(vask::Fingerprint(*doc()), after);
+}
+
+// A folder flip that leaves a locked member as it is says so; the other
+// member flips, in one step.
+TEST_F(LayerCommandsTest, AFolderFlipThatLeavesALockedMemberSaysSo)
+{
+    vask::BuildSizedDoc(*doc(), 300, 200, {{1, 3, 4}, {2, 3, 4}, {3, -1, 6}});
+    manga()->GetView()->InvalidateAll();
+    doc()->SetCurrentLayer(2);
+    for (const int32_t i : {0, 1}) {
+        doc()->GetLayer(i)->m_image32.SetPixel(0, 0, vask::TPixel32{0xFF204080u});
+        doc()->GetLayer(i)->UpdateAll();
+    }
+    doc()->GetLayer(1)->SetLocked(true);
+    const int count = undo()->GetCount();
+    MessageBoxesAnswered boxes;
+    window->onLayerRotateH();
+    EXPECT_EQ(boxes.m_texts, QStringList{vask::ToQString(textCore(21))});
+    EXPECT_EQ(undo()->GetCount(), count + 1);
+    EXPECT_EQ(lastCaption(), "Folder Mirror");
+    EXPECT_EQ(doc()->GetLayer(0)->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
+    EXPECT_EQ(doc()->GetLayer(1)->m_image32.GetPixel(0, 0).m_v, 0xFF204080u);
+    EXPECT_EQ(doc()->GetLayer(1)->m_image32.GetPixel(299, 0).m_v, 0u);
+}
+
 // With the warning on the question ends with the layer's name; Cancel keeps
 // the layer, Ok deletes it.
 TEST_F(LayerCommandsTest, RemoveAsksFirstWhenTheWarningIsOn)

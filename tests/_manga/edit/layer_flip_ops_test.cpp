@@ -1,6 +1,8 @@
 #include "_manga/edit/layer_flip_ops.h"
 
 #include "_manga/edit/layer_move_ops.h"
+#include "_manga/image/image.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/canvas/manga_view.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
@@ -16,6 +18,7 @@
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
+#include "tests/support/thread_setting.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -238,14 +241,16 @@ std::string LevelsPrint(const CMangaLayer& layer)
 }
 
 // Pixels that differ from their mirror images across both axes and across
-// the tile edge at 128.
+// the tile edge at 128; a fifth of the 32-bit pixels are clear but keep
+// their colour.
 void PaintPattern(CMangaLayer& layer)
 {
     for (int32_t y = 0; y < layer.GetHeight(); ++y) {
         for (int32_t x = 0; x < layer.GetWidth(); ++x) {
             const uint32_t v = static_cast<uint32_t>(x * 7 + y * 5);
+            const uint32_t colour = v * 0x10203u & 0x00FFFFFFu;
             if (layer.IsKind32())
-                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? 0u : 0x80000000u | v * 0x10203u});
+                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? colour : 0x80000000u | colour});
             else if (layer.IsKind8())
                 layer.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v)});
             else
@@ -257,9 +262,9 @@ void PaintPattern(CMangaLayer& layer)
 
 // Flip, undo, redo, undo on a layer with a painted mask under a clipped
 // layer, with no selection (the whole layer), a rectangle or a free shape:
-// each step gives back exactly the document it should, a whole-layer flip
-// its reduced levels too. A whole-layer flip records no pixels: it is undone
-// and redone by flipping again.
+// each step gives back exactly the document it should, clear pixels with
+// their colour, and the layer's reduced levels. A whole-layer flip records
+// no pixels: it is undone and redone by flipping again.
 TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
 {
     for (const int32_t kind : {4, 2, 1}) {
@@ -295,8 +300,7 @@ TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
                     ASSERT_NE(0, redo ? RedoStep(&m_doc, &m_view, &m_undo, nullptr)
                                       : UndoStep(&m_doc, &m_view, &m_undo, nullptr));
                     EXPECT_EQ(redo ? after : before, Fingerprint(m_doc));
-                    if (shape == 0)
-                        EXPECT_EQ(redo ? levelsAfter : levelsBefore, LevelsPrint(Layer(0)));
+                    EXPECT_EQ(redo ? levelsAfter : levelsBefore, LevelsPrint(Layer(0)));
                 }
             }
         }
@@ -373,22 +377,94 @@ TEST_F(LayerFlipOpsTest, RightAngleTurnsMoveEveryPixelExactly)
     }
 }
 
-// Only the lock is told: a hidden layer is refused with nothing to say.
-TEST_F(LayerFlipOpsTest, ALockedOrHiddenLayerIsRefused)
+// Refuses the blocks of tiles (a one-bit tile takes 2048 bytes), not the
+// small ones.
+void* RefuseTileBlocks(size_t bytes)
 {
-    for (const bool locked : {true, false}) {
-        Build({{1, -1, 4}}, 0);
-        if (locked)
-            Layer(0).SetLocked(true);
-        else
-            Layer(0).SetVisible(false);
-        const TFlipRefusal told = locked ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE;
-        for (const bool horizontal : {false, true}) {
-            TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
-            EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
-            EXPECT_EQ(told, refusal);
+    return bytes >= 2048 ? nullptr : std::malloc(bytes);
+}
+
+// A flip that cannot have the tiles it writes is refused and says so, the
+// layer and the selection as they were, in a rectangle (the ink's mirror
+// lands on a tile not there yet), in a free shape (no selected pixel erased
+// and lost) or whole past the page edge (the layer not moved unflipped).
+// One thread: no allocation fails inside the thread pool.
+TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
+{
+    CThreadSetting oneThread(1);
+    for (const int32_t kind : {4, 2, 1}) {
+        for (const int32_t shape : {1, 3, 0}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape);
+            Build({{1, -1, kind}}, 0);
+            PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+            if (shape == 0) {
+                Layer(0).Move(-30, 0);
+            } else {
+                Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
+                Selection().SetKind(shape);
+            }
+            const std::string before = Fingerprint(m_doc);
+            while (void* block = TakePooledImageBlock(65536, false))
+                std::free(block);
+            SetImageAllocator(RefuseTileBlocks);
+            TFlipRefusal refusal = FLIP_REFUSAL_NONE;
+            const int32_t flags = Mirror(&m_edit, &refusal);
+            SetImageAllocator(nullptr);
+            EXPECT_EQ(0, flags);
+            EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
+            EXPECT_EQ(before, Fingerprint(m_doc));
+            if (shape != 0)
+                EXPECT_EQ(0, m_undo.m_index);
         }
-        EXPECT_EQ(0, m_undo.m_index);
+    }
+}
+
+// A locked current layer is refused and says why.
+TEST_F(LayerFlipOpsTest, ALockedLayerIsRefused)
+{
+    Build({{1, -1, 4}}, 0);
+    Layer(0).SetLocked(true);
+    for (const bool horizontal : {false, true}) {
+        TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
+        EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
+        EXPECT_EQ(FLIP_REFUSAL_LOCKED, refusal);
+    }
+    EXPECT_EQ(0, m_undo.m_index);
+}
+
+// A hidden layer is flipped like any other, as the current layer or as a
+// folder member; a locked member beside it stays as it is, which the flip
+// tells. Undo and redo are exact.
+TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "in a folder" : "alone");
+        if (folder)
+            Build({{1, 3, 4}, {2, 3, 4}, {3, -1, 6}}, 2);
+        else
+            Build({{1, -1, 4}}, 0);
+        PaintBlock(Layer(0), TRect(0, 0, 10, 10));
+        Layer(0).SetVisible(false);
+        if (folder) {
+            PaintBlock(Layer(1), TRect(0, 0, 10, 10));
+            Layer(1).SetLocked(true);
+        }
+        const std::string before = Fingerprint(m_doc);
+        TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
+        EXPECT_EQ(folder ? 2592 : 289, Mirror(&m_edit, &refusal));
+        EXPECT_EQ(folder ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE, refusal);
+        EXPECT_EQ(1, m_undo.m_index);
+        EXPECT_TRUE(InkAt(Layer(0), 199, 0));
+        EXPECT_FALSE(InkAt(Layer(0), 0, 0));
+        if (folder) {
+            EXPECT_TRUE(InkAt(Layer(1), 0, 0));
+            EXPECT_FALSE(InkAt(Layer(1), 199, 0));
+        }
+        const std::string after = Fingerprint(m_doc);
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(after, Fingerprint(m_doc));
     }
 }
 

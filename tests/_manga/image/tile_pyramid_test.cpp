@@ -2,6 +2,7 @@
 #include "_manga/image/tile_pyramid.h"
 
 #include "_manga/core/parallel.h"
+#include "_manga/image/reduce_tile8.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,42 @@ TEST(TilePyramidUpdate, SmallRectUpdatesMatchAWholeUpdate)
     ExpectRectUpdatesMatchAWholeUpdate<CImageTile8>(Make8, &TTilePyramid::UpdateRect8, &TTilePyramid::UpdateAll8);
     ExpectRectUpdatesMatchAWholeUpdate<CImageTile32>(Make32, &TTilePyramid::UpdateRect32, &TTilePyramid::UpdateAll32);
     ExpectRectUpdatesMatchAWholeUpdate<CImageTile64>(Make64, &TTilePyramid::UpdateRect64, &TTilePyramid::UpdateAll64);
+}
+
+// A rectangle update over levels a whole reduction built leaves them as
+// they were, also where a level's side was rounded up to even and its last
+// row or column reduces pixels past the edge of the level above (200 x 100:
+// level 4 is 12 x 6, level 5 6 x 4).
+template <class TTile, class TMakePixel>
+void ExpectRectUpdateKeepsAWholeReduction(TMakePixel make,
+                                          void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t))
+{
+    TOwnedPyramid<TTile> whole(200, 100);
+    TOwnedPyramid<TTile> updated(200, 100);
+    uint32_t state = 3;
+    for (int32_t y = 0; y < 100; ++y) {
+        for (int32_t x = 0; x < 200; ++x) {
+            const auto pixel = make(NextRandom(state));
+            whole.m_base.SetPixel(x, y, pixel);
+            updated.m_base.SetPixel(x, y, pixel);
+        }
+    }
+    for (TOwnedPyramid<TTile>* p : {&whole, &updated}) {
+        Reduce2x<TTile>(&p->Level(1), &p->m_base);
+        for (int32_t k = 1; k < 10; ++k)
+            Reduce2x<TTile>(&p->Level(k + 1), &p->Level(k));
+    }
+    (updated.m_pyramid.*updateRect)(0, 0, 200, 100);
+    for (int32_t k = 1; k <= 10; ++k)
+        EXPECT_TRUE(SameTilePixels(whole.Level(k), updated.Level(k))) << "level " << k;
+}
+
+TEST(TilePyramidUpdate, ARectUpdateKeepsTheLevelsAWholeReductionBuilt)
+{
+    ExpectRectUpdateKeepsAWholeReduction<CImageTile8>(Make8, &TTilePyramid::UpdateRect8);
+    ExpectRectUpdateKeepsAWholeReduction<CImageTile16>(Make16, &TTilePyramid::UpdateRect16);
+    ExpectRectUpdateKeepsAWholeReduction<CImageTile32>(Make32, &TTilePyramid::UpdateRect32);
+    ExpectRectUpdateKeepsAWholeReduction<CImageTile64>(Make64, &TTilePyramid::UpdateRect64);
 }
 
 // Beyond pixel 2^30 of a level 0 as wide as an int allows, a second edit of

@@ -655,6 +655,26 @@ TEST_F(UndoApplyValues, PixelRectangleRedrawsItsAlignedCellOnly)
     EXPECT_EQ(TRect(0, 0, kW, kH), f.m_doc.GetMipmap()->GetDirtyRect());
 }
 
+// Clear pixels keep their colour through the undo and redo of a pixel
+// rectangle, inside the record and in the tile beside it, which the record
+// does not hold.
+TEST_F(UndoApplyValues, PixelRectangleUndoAndRedoKeepTheColourOfClearPixels)
+{
+    CImageTile32& image = f.Layer(L32).m_image32;
+    image.SetPixel(7, 7, TPixel32{0x00ABCDEFu});
+    image.SetPixel(130, 5, TPixel32{0x00123456u});
+    const CImageTile32 before(image);
+    ASSERT_TRUE(f.m_undo.PushRect32(image, TRect(5, 5, 10, 10), L32, "Fill"));
+    Paint(image, TRect(5, 5, 10, 10), TPixel32{0x0055AA55u});
+    image.SetPixel(6, 6, TPixel32{0xFF0000FFu});
+    const CImageTile32 after(image);
+    EXPECT_EQ(0x11, Undo());
+    EXPECT_TRUE(SameTilePixels(before, image));
+    EXPECT_EQ(0x00123456u, image.GetPixel(130, 5).m_v);
+    EXPECT_EQ(0x11, Redo());
+    EXPECT_TRUE(SameTilePixels(after, image));
+}
+
 TEST_F(UndoApplyValues, EmptySelectionStateLeavesNoTile)
 {
     CImageTile8& mask = f.Selection().GetMask();
