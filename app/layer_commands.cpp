@@ -35,7 +35,6 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 #include "canvas_window/widget_transform.h"
-#include "text/core_text.h"
 #include "text/text_tables.h"
 
 #include <QComboBox>
@@ -46,7 +45,6 @@ namespace {
 const uint32_t kStructureFlags = UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R;
 const uint32_t kPixelFlags = UpdateFlags::LAYER | UpdateFlags::NAVI | UpdateFlags::CHILD;
 const int kFileMemoryError = 5;
-const int kLayerLockedText = 21;
 
 vask::CMangaEdit* editOf(WidgetCanvas* canvas)
 {
@@ -106,8 +104,8 @@ void runPixelCommand(MainWindow* window, int32_t (*operation)(vask::CMangaEdit*)
     window->mangaUpdate(fixedFlags != 0 ? fixedFlags : static_cast<uint32_t>(flags));
 }
 
-// A flip of the current layer or folder; one refused for a locked layer or
-// for want of memory, or a folder flip that left a locked member, says so.
+// A flip of the current layer or folder; one refused for want of memory, or
+// a folder flip that left a member for want of it, says so.
 void runFlipCommand(MainWindow* window, int32_t (*flip)(vask::CMangaEdit*, vask::TFlipRefusal*))
 {
     WidgetCanvas* canvas = window->prepareEditCommand();
@@ -120,9 +118,7 @@ void runFlipCommand(MainWindow* window, int32_t (*flip)(vask::CMangaEdit*, vask:
         flags = flip(editOf(canvas), &refusal);
     }
     window->mangaUpdate(static_cast<uint32_t>(flags));
-    if (refusal == vask::FLIP_REFUSAL_LOCKED)
-        QMessageBox::warning(window, QString(), vask::ToQString(textCore(kLayerLockedText)));
-    else if (refusal == vask::FLIP_REFUSAL_MEMORY)
+    if (refusal == vask::FLIP_REFUSAL_MEMORY)
         QMessageBox::warning(window, QString(), textFile(kFileMemoryError));
 }
 

@@ -184,8 +184,7 @@ bool FlipLayerWhole(CMangaLayer& layer, bool horizontal)
     return true;
 }
 
-// Every member but the locked ones and those short of memory, which the
-// refusal tells of.
+// Every member but those short of memory, which the refusal tells of.
 int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlipRefusal& refusal)
 {
     CMangaDoc* doc = edit->GetDoc();
@@ -195,10 +194,6 @@ int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlip
         CMangaLayer* layer = doc->GetLayer(i);
         if (!(layer->IsVector() || layer->IsRaster()))
             continue;
-        if (layer->IsLocked()) {
-            refusal = FLIP_REFUSAL_LOCKED;
-            continue;
-        }
         if (!FlipLayerWhole(*layer, horizontal)) {
             refusal = FLIP_REFUSAL_MEMORY;
             continue;
@@ -291,10 +286,6 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
     CMangaLayer* layer = doc->GetLayer(index);
     if (selection == nullptr || layer == nullptr)
         return 0;
-    if (layer->IsLocked()) {
-        refusal = FLIP_REFUSAL_LOCKED;
-        return 0;
-    }
     if (layer->IsFolder())
         return FlipFolder(edit, index, horizontal, refusal);
     const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";

@@ -1,9 +1,8 @@
 // The edit operations that flip the current layer (whole, inside a
 // rectangle, or only the pixels of a free-shape selection together with the
 // selection) or every layer of the current folder, and that put the marked
-// layers into a new folder. Hidden layers are flipped like any other; a
-// locked current layer is refused, and locked folder members are skipped
-// while the others flip.
+// layers into a new folder. Hidden and locked layers are flipped like any
+// other.
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -15,12 +14,12 @@ namespace vask {
 
 class CMangaEdit;
 
-// What a refused flip has to tell the user: a locked current layer (or
-// folder member, left as it is while the others flip) or the memory a
-// whole-layer or free-shape flip could not have. A flip done whole, or
+// What a refused flip has to tell the user: the memory a whole-layer or
+// free-shape flip (or a folder member's, left as it is while the others
+// flip) could not have. A flip done whole, or
 // refused with nothing to tell (no current layer or selection, a layer
 // that cannot flip), leaves FLIP_REFUSAL_NONE.
-enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_LOCKED, FLIP_REFUSAL_MEMORY };
+enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_MEMORY };
 
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
 // (2849); 0 when refused. refusal, when not null, receives what the user is

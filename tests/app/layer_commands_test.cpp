@@ -133,29 +133,23 @@ void* refuseImage(size_t)
     return nullptr;
 }
 
-// A flip refused for a locked layer or for want of memory says why: the
-// pixels, the modified mark and the history stay as they were.
-TEST_F(LayerCommandsTest, ARefusedFlipSaysWhy)
+// A flip refused for want of memory says why: the pixels, the modified mark
+// and the history stay as they were.
+TEST_F(LayerCommandsTest, AFlipShortOfMemorySaysWhy)
 {
     paintSquare(20, 20);
     doc()->ClearModified();
     const int count = undo()->GetCount();
     const std::string before = vask::Fingerprint(*doc());
     for (void (MainWindow::*flip)() : {&MainWindow::onLayerRotateH, &MainWindow::onLayerRotateV}) {
-        for (const bool locked : {true, false}) {
-            SCOPED_TRACE(locked ? "locked" : "short of memory");
-            MessageBoxesAnswered boxes;
-            layer()->SetLocked(locked);
-            if (!locked)
-                vask::SetImageAllocator(refuseImage);
-            (window->*flip)();
-            vask::SetImageAllocator(nullptr);
-            layer()->SetLocked(false);
-            EXPECT_EQ(vask::Fingerprint(*doc()), before);
-            EXPECT_FALSE(doc()->IsModified());
-            EXPECT_EQ(undo()->GetCount(), count);
-            EXPECT_EQ(boxes.m_texts, QStringList{locked ? vask::ToQString(textCore(21)) : textFile(5)});
-        }
+        MessageBoxesAnswered boxes;
+        vask::SetImageAllocator(refuseImage);
+        (window->*flip)();
+        vask::SetImageAllocator(nullptr);
+        EXPECT_EQ(vask::Fingerprint(*doc()), before);
+        EXPECT_FALSE(doc()->IsModified());
+        EXPECT_EQ(undo()->GetCount(), count);
+        EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
     }
 }
 
@@ -184,10 +178,19 @@ TEST_F(LayerCommandsTest, AHiddenLayerIsFlipped)
     EXPECT_EQ(vask::Fingerprint(*doc()), after);
 }
 
-// A folder flip that leaves a locked member as it is says so; the other
-// member flips, in one step.
-TEST_F(LayerCommandsTest, AFolderFlipThatLeavesALockedMemberSaysSo)
+// Locked layers are flipped like any other, without a message: the current
+// one, and the locked member of a folder with the other member, in one step.
+TEST_F(LayerCommandsTest, LockedLayersAreFlippedAloneOrInAFolder)
 {
+    paintSquare(0, 0);
+    layer()->SetLocked(true);
+    {
+        MessageBoxesAnswered boxes;
+        window->onLayerRotateH();
+        EXPECT_TRUE(boxes.m_texts.isEmpty());
+        EXPECT_EQ(lastCaption(), "Layer Mirror");
+        EXPECT_EQ(layer()->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
+    }
     vask::BuildSizedDoc(*doc(), 300, 200, {{1, 3, 4}, {2, 3, 4}, {3, -1, 6}});
     manga()->GetView()->InvalidateAll();
     doc()->SetCurrentLayer(2);
@@ -199,12 +202,13 @@ TEST_F(LayerCommandsTest, AFolderFlipThatLeavesALockedMemberSaysSo)
     const int count = undo()->GetCount();
     MessageBoxesAnswered boxes;
     window->onLayerRotateH();
-    EXPECT_EQ(boxes.m_texts, QStringList{vask::ToQString(textCore(21))});
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
     EXPECT_EQ(undo()->GetCount(), count + 1);
     EXPECT_EQ(lastCaption(), "Folder Mirror");
-    EXPECT_EQ(doc()->GetLayer(0)->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
-    EXPECT_EQ(doc()->GetLayer(1)->m_image32.GetPixel(0, 0).m_v, 0xFF204080u);
-    EXPECT_EQ(doc()->GetLayer(1)->m_image32.GetPixel(299, 0).m_v, 0u);
+    for (const int32_t i : {0, 1}) {
+        EXPECT_EQ(doc()->GetLayer(i)->m_image32.GetPixel(299, 0).m_v, 0xFF204080u);
+        EXPECT_EQ(doc()->GetLayer(i)->m_image32.GetPixel(0, 0).m_v, 0u);
+    }
 }
 
 // With the warning on the question ends with the layer's name; Cancel keeps

@@ -419,22 +419,33 @@ TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
     }
 }
 
-// A locked current layer is refused and says why.
-TEST_F(LayerFlipOpsTest, ALockedLayerIsRefused)
+// A locked current layer is flipped like any other, in one step that Undo
+// and Redo take back and give again exactly.
+TEST_F(LayerFlipOpsTest, ALockedLayerIsFlippedLikeAnyOther)
 {
     Build({{1, -1, 4}}, 0);
+    PaintBlock(Layer(0), TRect(0, 0, 10, 10));
     Layer(0).SetLocked(true);
+    const std::string before = Fingerprint(m_doc);
     for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "mirror" : "upside down");
         TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
-        EXPECT_EQ(0, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
-        EXPECT_EQ(FLIP_REFUSAL_LOCKED, refusal);
+        EXPECT_EQ(289, horizontal ? Mirror(&m_edit, &refusal) : UpsideDown(&m_edit, &refusal));
+        EXPECT_EQ(FLIP_REFUSAL_NONE, refusal);
+        EXPECT_EQ(1, m_undo.m_index);
+        EXPECT_FALSE(InkAt(Layer(0), 0, 0));
+        const std::string after = Fingerprint(m_doc);
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(after, Fingerprint(m_doc));
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
     }
-    EXPECT_EQ(0, m_undo.m_index);
 }
 
 // A hidden layer is flipped like any other, as the current layer or as a
-// folder member; a locked member beside it stays as it is, which the flip
-// tells. Undo and redo are exact.
+// folder member, and so is a locked member beside it. Undo and redo are
+// exact.
 TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
 {
     for (const bool folder : {false, true}) {
@@ -452,13 +463,13 @@ TEST_F(LayerFlipOpsTest, AHiddenLayerIsFlippedAloneOrInAFolder)
         const std::string before = Fingerprint(m_doc);
         TFlipRefusal refusal = FLIP_REFUSAL_MEMORY;
         EXPECT_EQ(folder ? 2592 : 289, Mirror(&m_edit, &refusal));
-        EXPECT_EQ(folder ? FLIP_REFUSAL_LOCKED : FLIP_REFUSAL_NONE, refusal);
+        EXPECT_EQ(FLIP_REFUSAL_NONE, refusal);
         EXPECT_EQ(1, m_undo.m_index);
         EXPECT_TRUE(InkAt(Layer(0), 199, 0));
         EXPECT_FALSE(InkAt(Layer(0), 0, 0));
         if (folder) {
-            EXPECT_TRUE(InkAt(Layer(1), 0, 0));
-            EXPECT_FALSE(InkAt(Layer(1), 199, 0));
+            EXPECT_TRUE(InkAt(Layer(1), 199, 0));
+            EXPECT_FALSE(InkAt(Layer(1), 0, 0));
         }
         const std::string after = Fingerprint(m_doc);
         UndoStep(&m_doc, &m_view, &m_undo, nullptr);
