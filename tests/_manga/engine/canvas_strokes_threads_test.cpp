@@ -596,6 +596,7 @@ TEST_F(CanvasStrokesThreadsTest, ASymmetryCentrePlacedOnTheCanvasThreadStaysWith
         other.m_thread.Move(100.0 + i % 40, 80.0, TPenState(), -1, kContactMouse);
     ASSERT_TRUE(WaitDrained(a.m_thread));
     other.m_thread.Move(120.0, 90.0, TPenState(), -1, kContactMouse);
+    ASSERT_FALSE(other.m_thread.IsBusy());
 
     EXPECT_EQ(a.m_canvas->GetView()->GetSymmetryPlacement(placement).m_center, TPointD(259.0, 89.0));
     EXPECT_EQ(other.m_canvas->GetView()->GetSymmetryPlacement(placement).m_center, TPointD(120.0, 90.0));
