@@ -167,9 +167,13 @@ bool CBrushEnv::IsForeDark() const
 
 void CBrushEnv::ToggleSymmetryCenterMode()
 {
-    m_symmetryCenterMode = !m_symmetryCenterMode;
-    m_symmetryPoints.clear();
-    m_symmetryCenter = TPointD();
+    m_symmetryPlacement.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CBrushEnv::EndSymmetryPlacement(uint32_t placement)
+{
+    if (IsSymmetryPlacing(placement))
+        m_symmetryPlacement.compare_exchange_strong(placement, placement + 1, std::memory_order_relaxed);
 }
 
 bool ApplyDisplayProfile(CColorManager& manager, CImage32& image)

@@ -14,7 +14,8 @@
 //
 // No lock of its own: the GUI thread and, with threaded drawing, canvas
 // threads use it. The colours are written on the GUI thread and read on the
-// canvas threads, so they are relaxed atomics.
+// canvas threads, and the symmetry-centre switch is written on both, so
+// they are relaxed atomics.
 #pragma once
 
 #include "_manga/brush/brush_engine.h"
@@ -62,6 +63,10 @@ struct TPatternImages {
     CImage8* m_image8 = nullptr;
     CImage1* m_image1 = nullptr;
 };
+
+// Whether the placement a count of CBrushEnv::GetSymmetryPlacement names
+// is under way (odd) or over (even).
+inline bool IsSymmetryPlacing(uint32_t placement) { return (placement & 1) != 0; }
 
 class CBrushEnv {
 public:
@@ -113,8 +118,17 @@ public:
     bool IsForeDark() const;
 
     // ---- tool helpers ----
-    // Flips the symmetry-centre placing mode and forgets the placed points.
+    // The symmetry-centre placing switch and the placement it runs. The
+    // points a placement collects belong to the view they are placed on
+    // (CMangaView::GetSymmetryPlacement), and every toggle starts a new
+    // placement, so the points placed before it count for nothing.
+    // The option bars toggle it on the GUI thread; the press that finishes
+    // a placement ends it on the thread running that view's input, unless
+    // the switch was toggled since that placement began.
     void ToggleSymmetryCenterMode();
+    bool IsSymmetryCenterMode() const { return IsSymmetryPlacing(GetSymmetryPlacement()); }
+    uint32_t GetSymmetryPlacement() const { return m_symmetryPlacement.load(std::memory_order_relaxed); }
+    void EndSymmetryPlacement(uint32_t placement);
     // The superellipse exponent of roundness A, B or C (30 square .. 2 ellipse).
     double GetShapeExponentA() const { return m_roundnessMap.Map(m_roundnessA, 1); }
     double GetShapeExponentB() const { return m_roundnessMap.Map(m_roundnessB, 1); }
@@ -144,6 +158,10 @@ private:
     std::atomic<uint32_t> m_foreColor;
     std::atomic<uint32_t> m_backColor;
     std::atomic<bool> m_transparentColor;
+    // Odd while a symmetry centre is placed; each toggle and each finished
+    // placement adds one. One word, so that a toggle and a finished
+    // placement on another thread never leave the switch half changed.
+    std::atomic<uint32_t> m_symmetryPlacement{0};
 
 public:
     // ---- tool options: written by the tool-option panel, read by the
@@ -166,9 +184,6 @@ public:
     bool m_tabletOption = false;
     double m_pressureGamma = 1.0;
     double m_roundnessC = 1.0;
-    bool m_symmetryCenterMode = false;
-    TPointD m_symmetryCenter;
-    std::vector<TPointD> m_symmetryPoints;
     // The first sample of a stroke gets 0.35 times its pressure.
     bool m_firstPressureSoft = false;
     // 1 curves, 0 straight segments; a brush's own override wins.

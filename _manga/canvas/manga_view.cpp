@@ -121,6 +121,15 @@ void CMangaView::HandOnPlacedSymmetry()
     m_placedSymmetry.reset();
 }
 
+TSymmetryPlacement& CMangaView::GetSymmetryPlacement(uint32_t placement)
+{
+    if (m_symmetryPlacement.m_placement != placement) {
+        m_symmetryPlacement = TSymmetryPlacement();
+        m_symmetryPlacement.m_placement = placement;
+    }
+    return m_symmetryPlacement;
+}
+
 void CMangaView::Resize(int32_t w, int32_t h)
 {
     // At the same size the images keep their pixels, and the layer image

@@ -60,6 +60,15 @@ struct TTilePlacement {
     TRect m_out;
 };
 
+// What one view's input collects while a symmetry centre is placed on it:
+// the point the centre follows and the two points of a free mirror axis,
+// for the placement of the brush environment they were collected in.
+struct TSymmetryPlacement {
+    uint32_t m_placement = 0;
+    TPointD m_center;
+    std::vector<TPointD> m_points;
+};
+
 // The rectangle the placements (disjoint grid cells) cover whole inside the
 // image, when they tile their bounding rectangle there; else empty.
 TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& placements);
@@ -311,6 +320,12 @@ public:
     // current rulers, which the option bars may have changed meanwhile,
     // stays).
     void HandOnPlacedSymmetry();
+    // The points of the symmetry centre being placed on this view, emptied
+    // when they were collected in another placement than the given one
+    // (CBrushEnv::GetSymmetryPlacement). Each view keeps its own, set and
+    // read by the thread running its input and drawing its guides, so that
+    // no canvas thread writes what other windows read.
+    TSymmetryPlacement& GetSymmetryPlacement(uint32_t placement);
 
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
@@ -444,6 +459,7 @@ private:
     std::shared_ptr<TSymmetryRulers> m_placedSymmetry;
     bool m_placedBrush = false;
     bool m_placedShape = false;
+    TSymmetryPlacement m_symmetryPlacement;
     // A standard mutex, so that the thread sanitizer sees the hand-over.
     std::mutex m_mutex;
     CBrushInfo* m_brush; // not owned

@@ -29,6 +29,7 @@ class CMangaView;
 class CPenStroke;
 class CSymmetryRuler;
 struct TDab;
+struct TSymmetryPlacement;
 
 // An image button on the canvas.
 struct TViewMark {
@@ -227,7 +228,8 @@ private:
     const CSymmetryRuler* GetSymmetryForTool() const;
     void DrawSymmetryLine(double x0, double y0, double x1, double y1, int32_t opacity);
     void DrawSymmetryCross(double x, double y);
-    void DrawMirrorMarks(const CSymmetryRuler& ruler, bool edit);
+    // The points placed on the view, while a symmetry centre is placed (else null).
+    void DrawMirrorMarks(const CSymmetryRuler& ruler, const TSymmetryPlacement* placing);
     void DrawRotationMarks(const CSymmetryRuler& ruler, bool edit);
     void DrawTilingMarks(const CSymmetryRuler& ruler);
 

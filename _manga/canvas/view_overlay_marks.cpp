@@ -464,8 +464,9 @@ void CViewOverlay::DrawSymmetryCross(double x, double y)
     DrawSymmetryLine(x, y - half, x, y + half, kSymmetryOpacity);
 }
 
-void CViewOverlay::DrawMirrorMarks(const CSymmetryRuler& ruler, bool edit)
+void CViewOverlay::DrawMirrorMarks(const CSymmetryRuler& ruler, const TSymmetryPlacement* placing)
 {
+    const bool edit = placing != nullptr;
     const CMangaDoc* doc = m_view->GetDocConst();
     const double w = doc->GetWidth();
     const double h = doc->GetHeight();
@@ -504,13 +505,11 @@ void CViewOverlay::DrawMirrorMarks(const CSymmetryRuler& ruler, bool edit)
         if (low <= high)
             DrawSymmetryLine(ruler.m_lineX0 + low * dx, ruler.m_lineY0 + low * dy, ruler.m_lineX0 + high * dx,
                              ruler.m_lineY0 + high * dy, kSymmetryOpacity);
-        const CBrushEnv* env = doc->GetBrushEnv();
-        if (edit && env != nullptr && env->m_symmetryPoints.size() == 2)
-            DrawSymmetryCross(env->m_symmetryPoints[0].x, env->m_symmetryPoints[0].y);
+        if (edit && placing->m_points.size() == 2)
+            DrawSymmetryCross(placing->m_points[0].x, placing->m_points[0].y);
     }
-    const CBrushEnv* env = doc->GetBrushEnv();
-    if (edit && env != nullptr && (env->m_symmetryCenter.x != 0 || env->m_symmetryCenter.y != 0))
-        DrawSymmetryCross(env->m_symmetryCenter.x, env->m_symmetryCenter.y);
+    if (edit && (placing->m_center.x != 0 || placing->m_center.y != 0))
+        DrawSymmetryCross(placing->m_center.x, placing->m_center.y);
 }
 
 void CViewOverlay::DrawRotationMarks(const CSymmetryRuler& ruler, bool edit)
@@ -557,9 +556,10 @@ void CViewOverlay::DrawSymmetry()
     if (ruler == nullptr || ruler->IsOff())
         return;
     const CBrushEnv* env = m_view->GetDocConst()->GetBrushEnv();
-    const bool edit = env != nullptr && env->m_symmetryCenterMode;
+    const uint32_t placement = env != nullptr ? env->GetSymmetryPlacement() : 0;
+    const bool edit = IsSymmetryPlacing(placement);
     if (ruler->IsMirror())
-        DrawMirrorMarks(*ruler, edit);
+        DrawMirrorMarks(*ruler, edit ? &m_view->GetSymmetryPlacement(placement) : nullptr);
     else if (ruler->IsRotation())
         DrawRotationMarks(*ruler, edit);
     else if (ruler->IsTiling())

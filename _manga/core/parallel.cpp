@@ -401,24 +401,3 @@ int GetThreadCountForMinShare(int total, int minShare)
 }
 
 } // namespace vask
-
-#if defined(__SANITIZE_THREAD__)
-#define VASK_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VASK_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef VASK_THREAD_SANITIZER
-// Qt's thread pool keeps its task queue and thread lists under futex-based locks inside an
-// uninstrumented library, which the race checker cannot see. These entries silence reports
-// about that bookkeeping only; the work items are ordered by the hand-over above.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:QThreadPoolPrivate::enqueueTask\n"
-           "race:QListData::realloc_grow\n"
-           "race:QListData::detach_grow\n"
-           "race:QListData::append\n";
-}
-#endif

@@ -63,7 +63,7 @@ uint32_t CMangaToolInput::Press(int32_t button, double x, double y, const TPenSt
     if (handled)
         return flags;
     const CMangaDoc* doc = m_owner->GetDoc();
-    if (m_owner->GetEnv()->m_symmetryCenterMode && doc->GetLayer(doc->GetCurrentIndex()) != nullptr) {
+    if (m_owner->GetEnv()->IsSymmetryCenterMode() && doc->GetLayer(doc->GetCurrentIndex()) != nullptr) {
         PressSymmetryPlacement();
         return flags;
     }

@@ -295,14 +295,15 @@ void CMangaToolInput::Pick3DPartUnderPointer()
 void CMangaToolInput::PlaceSymmetryAxis()
 {
     CMangaDoc* doc = m_owner->GetDoc();
-    CBrushEnv* env = m_owner->GetEnv();
-    if (!env->m_symmetryCenterMode || doc->GetLayer(doc->GetCurrentIndex()) == nullptr)
+    const uint32_t placement = m_owner->GetEnv()->GetSymmetryPlacement();
+    if (!IsSymmetryPlacing(placement) || doc->GetLayer(doc->GetCurrentIndex()) == nullptr)
         return;
     CSymmetryRuler* symmetry = m_owner->GetView()->PlaceSymmetry(*m_owner->GetToolState());
     if (symmetry == nullptr)
         return;
     const TPointD& p = GetDocPoint();
-    env->m_symmetryCenter = p;
+    TSymmetryPlacement& placing = m_owner->GetView()->GetSymmetryPlacement(placement);
+    placing.m_center = p;
     double ox = std::round(p.x - doc->GetWidth() / 2);
     double oy = std::round(p.y - doc->GetHeight() / 2);
     const double zoom = m_owner->GetView()->GetViewTransform()->GetZoom();
@@ -329,7 +330,7 @@ void CMangaToolInput::PlaceSymmetryAxis()
         } else if (horizontal) {
             symmetry->m_offsetY = oy;
             symmetry->m_centerFlag = oy == 0.0 ? 1 : 0;
-        } else if (symmetry->IsMirror() && symmetry->IsAxisLine() && env->m_symmetryPoints.size() == 2) {
+        } else if (symmetry->IsMirror() && symmetry->IsAxisLine() && placing.m_points.size() == 2) {
             symmetry->m_lineX1 = p.x;
             symmetry->m_lineY1 = p.y;
         } else if (symmetry->IsRotation()) {
@@ -344,11 +345,13 @@ void CMangaToolInput::PlaceSymmetryAxis()
 bool CMangaToolInput::PressSymmetryPlacement()
 {
     CBrushEnv* env = m_owner->GetEnv();
-    if (!env->m_symmetryCenterMode || m_owner->GetToolState()->GetSymmetryRuler(false, GetSymmetryRulers()) == nullptr)
+    const uint32_t placement = env->GetSymmetryPlacement();
+    if (!IsSymmetryPlacing(placement) ||
+        m_owner->GetToolState()->GetSymmetryRuler(false, GetSymmetryRulers()) == nullptr)
         return false;
     CSymmetryRuler* symmetry = m_owner->GetView()->PlaceSymmetry(*m_owner->GetToolState());
     const TPointD& p = GetPressDocPoint();
-    std::vector<TPointD>& points = env->m_symmetryPoints;
+    std::vector<TPointD>& points = m_owner->GetView()->GetSymmetryPlacement(placement).m_points;
     if (symmetry->IsMirror() && symmetry->IsAxisLine() && points.empty()) {
         points = {p, TPointD(p.x, p.y + kPlacementStep)};
         symmetry->m_lineX0 = p.x;
@@ -356,7 +359,7 @@ bool CMangaToolInput::PressSymmetryPlacement()
         symmetry->m_lineX1 = p.x;
         symmetry->m_lineY1 = p.y + kPlacementStep;
     } else {
-        env->m_symmetryCenterMode = false;
+        env->EndSymmetryPlacement(placement);
         points.clear();
         if (symmetry->m_lineX0 == symmetry->m_lineX1 && symmetry->m_lineY0 == symmetry->m_lineY1)
             symmetry->m_lineY1 += kPlacementStep;

@@ -249,9 +249,9 @@ TEST_F(ToolCommandsTest, SymmetryControlsStayInStep)
     EXPECT_FALSE(window->barFillSymmetryCenter->isEnabled());
     window->onShapeSymmetry(false);
 
-    const bool placing = env()->m_symmetryCenterMode;
+    const bool placing = env()->IsSymmetryCenterMode();
     window->onDotSymmetryCenter(false);
-    EXPECT_NE(env()->m_symmetryCenterMode, placing);
+    EXPECT_NE(env()->IsSymmetryCenterMode(), placing);
     window->onDotSymmetryCenter(false);
 }
 

@@ -20,13 +20,17 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_block_pool.h"
 #include "canvas_window/widget_canvas.h"
+#include "canvas_window/widget_central.h"
 
 #include "host/window_host.h"
 #include "tests/support/main_window_host.h"
 #include "tests/support/painted_pixels.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabletEvent>
 #include <QTest>
 #include <QTouchDevice>
@@ -55,6 +59,8 @@ protected:
         vask::GetMangaEngine()->GetSettings()->SetTabletApi(0);
         m_canvas = std::make_unique<WidgetCanvas>(nullptr, nullptr);
         controller()->ResetDocument(400, 300, 4, 350);
+        if (threaded())
+            placeInMainWindow();
         m_canvas->resize(420, 320);
         m_canvas->placed = true;
         m_canvas->updateLayout();
@@ -64,11 +70,28 @@ protected:
 
     void TearDown() override
     {
+        if (m_sub != nullptr && m_canvas != nullptr)
+            theWindowHost()->widgetCentral()->mdiArea()->removeSubWindow(m_canvas.get());
+        delete m_sub;
         m_canvas.reset();
         vask::GetMangaEngine()->GetSettings()->m_eventThread = 0;
     }
 
     virtual bool threaded() const { return false; }
+
+    // The canvas window made the current subwindow of the shown main window,
+    // its content 420 x 320, as the program places every canvas window: the
+    // main window's own writes of what a canvas thread reads (tool choices,
+    // the option read-back, the start-up restore's tool choice) wait while
+    // one of its canvas windows draws, and a window outside it would not count.
+    void placeInMainWindow()
+    {
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        m_sub = area->addSubWindow(m_canvas.get());
+        m_sub->show();
+        m_sub->resize(m_sub->size() - m_canvas->size() + QSize(420, 320));
+        area->setActiveSubWindow(m_sub);
+    }
 
     vask::CMangaCanvas* controller() const { return m_canvas->mangaCanvas(); }
     vask::CMangaLayer* layer() const
@@ -113,6 +136,7 @@ protected:
     }
 
     std::unique_ptr<WidgetCanvas> m_canvas;
+    QPointer<QMdiSubWindow> m_sub;
 };
 
 // Touch on and the window shown: a quick two-finger tap undoes.
@@ -162,10 +186,25 @@ protected:
             std::free(block);
     }
 
+    // Two fingers at (100, 100) and (200, 100), pressed or lifted, sent to
+    // the canvas window itself: a window inside the hidden main window gets
+    // no touch from the platform.
+    void twoFingers(QEvent::Type type, Qt::TouchPointState state)
+    {
+        QList<QTouchEvent::TouchPoint> points;
+        for (int id : {1, 2}) {
+            QTouchEvent::TouchPoint point(id);
+            point.setState(state);
+            point.setPos(QPointF(100 * id, 100));
+            points.append(point);
+        }
+        QTouchEvent e(type, device(), Qt::NoModifier, state, points);
+        QApplication::sendEvent(m_canvas.get(), &e);
+    }
+
     void twoFingerTap()
     {
-        QWidget* w = m_canvas.get();
-        QTest::touchEvent(w, device()).press(1, QPoint(100, 100), w).press(2, QPoint(200, 100), w);
-        QTest::touchEvent(w, device()).release(1, QPoint(100, 100), w).release(2, QPoint(200, 100), w);
+        twoFingers(QEvent::TouchBegin, Qt::TouchPointPressed);
+        twoFingers(QEvent::TouchEnd, Qt::TouchPointReleased);
     }
 };

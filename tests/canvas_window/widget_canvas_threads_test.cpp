@@ -4,7 +4,6 @@
 
 #include "canvas_dialogs/dialog_debug.h"
 #include "canvas_window/tablet_application.h"
-#include "canvas_window/widget_central.h"
 #include "host/tool_windows.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
@@ -17,8 +16,6 @@
 #include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStringList>
 
 #include <mutex>
@@ -146,10 +143,6 @@ TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
 TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThreadIsBusy)
 {
     CWindowHost* window = windowHost();
-    QMdiArea* area = window->widgetCentral()->mdiArea();
-    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
-    sub->show();
-    area->setActiveSubWindow(sub);
     ASSERT_EQ(window->currentCanvas(), m_canvas.get());
     const std::vector<double> saved = window->brushSizeList();
     window->setBrushSizeList({3, 9});
@@ -177,8 +170,6 @@ TEST_F(WidgetCanvasThreadedTest, TheSizeListIgnoresThePointerWhileTheCanvasThrea
     EXPECT_DOUBLE_EQ(brush->m_curR, 9.0);
     brush->m_curR = 12.0;
     window->setBrushSizeList(saved);
-    area->removeSubWindow(m_canvas.get());
-    delete sub;
 }
 
 // The window goes away while pen events are still queued: they run first,
@@ -259,10 +250,6 @@ TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrai
     showDebugLog();
     DialogDebug* debug = debugLogWindow();
     ASSERT_NE(debug, nullptr);
-    QMdiArea* area = windowHost()->widgetCentral()->mdiArea();
-    QMdiSubWindow* sub = area->addSubWindow(m_canvas.get());
-    sub->show();
-    area->setActiveSubWindow(sub);
     ASSERT_EQ(windowHost()->currentCanvas(), m_canvas.get());
     const int kUpdateLabel = 8;
     debug->setLabelText(kUpdateLabel, QString());
@@ -280,8 +267,6 @@ TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrai
     }
     EXPECT_NE(debug->labelText(kUpdateLabel), QString());
     EXPECT_EQ(undoCount(), 1);
-    area->removeSubWindow(m_canvas.get());
-    delete sub;
 }
 
 class WidgetCanvasThreadedTouchTest : public WidgetCanvasTouchTest

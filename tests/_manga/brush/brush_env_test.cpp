@@ -115,17 +115,29 @@ TEST(BrushEnvTest, ShapeExponentsFollowTheRoundnessMap)
     }
 }
 
-TEST(BrushEnvTest, SymmetryCentreModeToggleForgetsThePoints)
+// Each toggle starts a new placement; a finished placement turns the switch
+// off only while it is still the one the switch runs.
+TEST(BrushEnvTest, SymmetryCentrePlacementEndsOnlyTheRunningPlacement)
 {
     CBrushEnv env;
-    env.m_symmetryCenter = TPointD(5, 6);
-    env.m_symmetryPoints.emplace_back(1, 2);
+    EXPECT_FALSE(env.IsSymmetryCenterMode());
     env.ToggleSymmetryCenterMode();
-    EXPECT_TRUE(env.m_symmetryCenterMode);
-    EXPECT_TRUE(env.m_symmetryPoints.empty());
-    EXPECT_EQ(env.m_symmetryCenter, TPointD(0, 0));
+    const uint32_t first = env.GetSymmetryPlacement();
+    EXPECT_TRUE(env.IsSymmetryCenterMode());
     env.ToggleSymmetryCenterMode();
-    EXPECT_FALSE(env.m_symmetryCenterMode);
+    env.ToggleSymmetryCenterMode();
+    const uint32_t second = env.GetSymmetryPlacement();
+    EXPECT_NE(second, first);
+    env.EndSymmetryPlacement(first);
+    EXPECT_TRUE(env.IsSymmetryCenterMode());
+    EXPECT_EQ(env.GetSymmetryPlacement(), second);
+    env.EndSymmetryPlacement(second);
+    EXPECT_FALSE(env.IsSymmetryCenterMode());
+    const uint32_t ended = env.GetSymmetryPlacement();
+    env.EndSymmetryPlacement(ended);
+    EXPECT_EQ(env.GetSymmetryPlacement(), ended);
+    env.ToggleSymmetryCenterMode();
+    EXPECT_TRUE(env.IsSymmetryCenterMode());
 }
 
 bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes)

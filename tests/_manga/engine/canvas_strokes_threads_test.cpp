@@ -557,7 +557,7 @@ TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentR
     GetBrushSymmetry() = Symmetry(kSymmetryMirror, 2);
     b.Hold();
     ASSERT_TRUE(b.m_canvas->IsMouseDown());
-    m_base.Env()->m_symmetryCenterMode = true;
+    m_base.Env()->ToggleSymmetryCenterMode();
     a.m_thread.Move(260.0, 50.0, TPenState(), -1, kContactMouse);
     ASSERT_TRUE(a.m_thread.IsBusy());
     b.LetGo();
@@ -571,7 +571,42 @@ TEST_F(CanvasStrokesThreadsTest, AnAxisPlacedOnTheCanvasThreadReachesTheCurrentR
     EXPECT_EQ(GetBrushSymmetry().m_offsetX, 60.0);
     EXPECT_EQ(GetBrushSymmetry().m_axis, 1);
     EXPECT_EQ(a.m_canvas->GetView()->GetSymmetry().m_brush.m_axis, 1);
-    m_base.Env()->m_symmetryCenterMode = false;
+    m_base.Env()->ToggleSymmetryCenterMode();
+}
+
+// The symmetry centre placed by hover moves on window A's canvas thread
+// while the GUI thread places it on a window of another document: each view
+// keeps the point it placed; A's closing press, queued, ends the placement.
+TEST_F(CanvasStrokesThreadsTest, ASymmetryCentrePlacedOnTheCanvasThreadStaysWithItsView)
+{
+    TSymmetryScope restore;
+    CBrushEnv* env = m_base.Env();
+    TWindow a(m_base.m_engine.get(), nullptr);
+    TWindow b(m_base.m_engine.get(), a.m_canvas->GetHolder());
+    TWindow other(m_base.m_engine.get(), nullptr);
+    GetBrushSymmetry() = Symmetry(kSymmetryMirror, 2);
+    b.Hold();
+    env->ToggleSymmetryCenterMode();
+    const uint32_t placement = env->GetSymmetryPlacement();
+    for (int i = 0; i < 40; ++i)
+        a.m_thread.Move(220.0 + i, 50.0 + i, TPenState(), -1, kContactMouse);
+    ASSERT_TRUE(a.m_thread.IsBusy());
+    b.LetGo();
+    for (int i = 0; i < 200 && !a.m_thread.IsDrained(); ++i)
+        other.m_thread.Move(100.0 + i % 40, 80.0, TPenState(), -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    other.m_thread.Move(120.0, 90.0, TPenState(), -1, kContactMouse);
+    ASSERT_FALSE(other.m_thread.IsBusy());
+
+    EXPECT_EQ(a.m_canvas->GetView()->GetSymmetryPlacement(placement).m_center, TPointD(259.0, 89.0));
+    EXPECT_EQ(other.m_canvas->GetView()->GetSymmetryPlacement(placement).m_center, TPointD(120.0, 90.0));
+    EXPECT_TRUE(env->IsSymmetryCenterMode());
+    const int32_t records = a.Undo()->m_index;
+    a.m_thread.Press(259.0, 89.0, TPenState(), -1, kContactMouse);
+    a.m_thread.Release(259.0, 89.0, TPenState(), -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained(a.m_thread));
+    EXPECT_FALSE(env->IsSymmetryCenterMode());
+    EXPECT_EQ(a.Undo()->m_index, records);
 }
 
 

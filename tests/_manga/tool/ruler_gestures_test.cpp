@@ -99,7 +99,7 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         symmetry->SetMode(kSymmetryMirror);
         symmetry->m_axis = 0;
         symmetry->m_centerFlag = 0;
-        c.Env()->m_symmetryCenterMode = true;
+        c.Env()->ToggleSymmetryCenterMode();
         c.At(c.Doc()->GetWidth() / 2 + 3, 50);
         c.Input()->MoveRuler(0, 0);
         const double expected = zoom < 1.0 ? 0.0 : 3.0;
@@ -108,6 +108,44 @@ TEST(RulerGesturesTest, SymmetryAxisSnapsToTheCentre)
         EXPECT_EQ(symmetry->m_offsetX, expected) << zoom;
         *symmetry = saved;
     }
+}
+
+// A free mirror axis takes two presses: the first sets its first point (and
+// a second 2 pixels below it), the second ends the placement. Toggling the
+// switch off and on between them starts a new placement, whose first press
+// sets the first point again.
+TEST(RulerGesturesTest, AFreeAxisPlacementStartsAfreshAtEveryToggle)
+{
+    TRulerCanvas c(kSnapOff);
+    c.ToolState()->SetBrushTool();
+    CSymmetryRuler* symmetry = c.ToolState()->GetSymmetryRuler(false, GetSymmetryRulers());
+    ASSERT_NE(symmetry, nullptr);
+    const CSymmetryRuler saved = *symmetry;
+    symmetry->SetMode(kSymmetryMirror);
+    symmetry->m_axis = 2;
+    const auto press = [&](double x, double y) {
+        c.Input()->SetPressPoints(TPointD(x, y), TPointD(x, y), TPointD(x, y), TPointD(x, y));
+        return c.Input()->PressSymmetryPlacement();
+    };
+    const auto placed = [&] { return c.View()->GetSymmetryPlacement(c.Env()->GetSymmetryPlacement()).m_points; };
+    const auto onView = [&] { return c.View()->GetSymmetry().m_brush; };
+
+    EXPECT_FALSE(press(10, 10));
+    c.Env()->ToggleSymmetryCenterMode();
+    EXPECT_TRUE(press(100, 50));
+    EXPECT_EQ(placed(), (std::vector<TPointD>{TPointD(100, 50), TPointD(100, 52)}));
+    c.Env()->ToggleSymmetryCenterMode();
+    c.Env()->ToggleSymmetryCenterMode();
+    EXPECT_TRUE(placed().empty());
+    EXPECT_TRUE(press(150, 80));
+    EXPECT_TRUE(c.Env()->IsSymmetryCenterMode());
+    EXPECT_EQ(onView().m_lineX0, 150.0);
+    EXPECT_EQ(onView().m_lineY1, 82.0);
+    EXPECT_TRUE(press(160, 90));
+    EXPECT_FALSE(c.Env()->IsSymmetryCenterMode());
+    EXPECT_TRUE(placed().empty());
+    EXPECT_EQ(onView().m_lineX0, 150.0);
+    *symmetry = saved;
 }
 
 // A Ctrl press of the brush tool puts a pointer-tracking script brush's base
