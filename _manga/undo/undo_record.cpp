@@ -93,6 +93,8 @@ int64_t TUndoRecord::GetMemoryUsage() const
         bytes += ObjectBytes(*vectorObj);
     for (const std::unique_ptr<CVectorObject>& object : vectorList)
         bytes += ObjectBytes(*object);
+    if (stroke)
+        bytes += static_cast<int64_t>(sizeof(TStrokeRecord) + stroke->GetMemoryUsage());
     return bytes;
 }
 

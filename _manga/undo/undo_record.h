@@ -101,7 +101,8 @@ struct TUndoRecord {
     // ids; the plain values stay for the next push to overwrite.
     void Clear();
     // Bytes held: present tiles of the image copies, stream capacities of
-    // every tile store, the snapshots' sizes and the kept vector objects'.
+    // every tile store, the snapshots' sizes, the kept vector objects' and
+    // the kept pen stroke's.
     int64_t GetMemoryUsage() const;
 
     int kind = 0;
