@@ -410,8 +410,8 @@ TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
 }
 
 // One vector layer whose one object keeps about 12,000,000 bytes: its stroke
-// points, or its bitmap with the reduction levels. Five copies of it fit the
-// history's 64 MiB, six do not.
+// points, its bitmap with the reduction levels, or its 3D scene. Five copies
+// of it fit the history's 64 MiB, six do not.
 class VectorUndoBudget : public ::testing::Test {
 protected:
     VectorUndoBudget() : m_doc(&m_env), m_undo(&m_doc)
@@ -453,6 +453,16 @@ protected:
         Object().TakeBitmap(picture, 8);
     }
 
+    // A 3D object whose scene is three planes of 180 x 180 divisions, each
+    // of 181 x 181 vertices of 72 bytes and 180 x 180 faces of 48 in lists
+    // grown to 32,768 entries.
+    void MakeScene()
+    {
+        Object().Set3D(u"3D");
+        for (int i = 0; i < 3; ++i)
+            Object().m_scene->AddPlane(Default3DObjectColor())->SetPlane(200.0, 200.0, 180, 180);
+    }
+
     int32_t ObjectX() { return Object().GetBoundingRect().x; }
 
     TDocEnv m_env;
@@ -473,6 +483,7 @@ TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
         {"stroke path", [this] { MakeStrokePath(); }},
         {"image", [this] { MakeImage(); }},
         {"text", [this] { MakeText(); }},
+        {"3D scene", [this] { MakeScene(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
