@@ -73,7 +73,6 @@ void TUndoRecord::Clear()
     layerSnap2.reset();
     vectorObj.reset();
     vectorList.clear();
-    vectorBuffers.clear();
     prop.reset();
     vectorProp.reset();
     effect.reset();

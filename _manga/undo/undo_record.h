@@ -122,7 +122,6 @@ struct TUndoRecord {
     std::unique_ptr<TUndoLayer> layerSnap2;
     std::unique_ptr<CVectorObject> vectorObj;
     std::vector<std::unique_ptr<CVectorObject>> vectorList;
-    std::vector<std::vector<uint8_t>> vectorBuffers;
     std::unique_ptr<TLayerProp> prop;
     std::unique_ptr<TVectorProp> vectorProp;
     std::unique_ptr<TUndoEffect> effect;
