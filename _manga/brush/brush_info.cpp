@@ -1,6 +1,7 @@
 #include "_manga/brush/brush_info.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "_manga/core/vector_bytes.h"
@@ -19,7 +20,7 @@ constexpr int kBlendListCount = static_cast<int>(sizeof(kBlendListIds) / sizeof(
 
 // The nine input controls of a block (const for a const block).
 template <class TBlock>
-auto GetControls(TBlock& block) -> std::vector<decltype(&block.m_sizeControl)>
+auto GetControls(TBlock& block) -> std::array<decltype(&block.m_sizeControl), 9>
 {
     return {&block.m_sizeControl,  &block.m_opacityControl, &block.m_gradControl,
             &block.m_ofsControl,   &block.m_wcMixControl,   &block.m_wcWaterControl,

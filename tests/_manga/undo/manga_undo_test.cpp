@@ -409,12 +409,67 @@ TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
     EXPECT_EQ(kInk.m_v, layer.m_image32.GetPixel(10, 10).m_v);
 }
 
-// One vector layer whose one object keeps about 12,000,000 bytes: its stroke
-// points, its bitmap with the reduction levels, or its 3D scene. Five copies
-// of it fit the history's 64 MiB, six do not.
-class VectorUndoBudget : public ::testing::Test {
+// A history of a document of its own, and the checks of its budget over a
+// content of about 12,000,000 bytes, five copies of which fit the history's
+// 64 MiB and six do not.
+class UndoBudgetTest : public ::testing::Test {
 protected:
-    VectorUndoBudget() : m_doc(&m_env), m_undo(&m_doc)
+    UndoBudgetTest() : m_doc(&m_env), m_undo(&m_doc) {}
+
+    // Eight edits, each pushed and then made, that each keep a copy of the
+    // content: the five newest stay, as for pixel edits of that size. Undo
+    // and redo then step through what is left, each step putting back the
+    // exact place that place reads, and the history stays within its budget
+    // throughout.
+    void ExpectEditsKeepTheBudget(const std::function<bool()>& push, const std::function<void()>& edit,
+                                  const std::function<double()>& place)
+    {
+        m_undo.Clear();
+        const double start = place();
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(push());
+            edit();
+        }
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+
+        // Each undo keeps a copy of the content for its redo: the oldest
+        // records give way, then the newest undone one.
+        int kind = -1;
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 8 - step, place()) << step;
+            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
+        }
+        EXPECT_FALSE(m_undo.CanUndo());
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 5 + step, place()) << step;
+        }
+        EXPECT_FALSE(m_undo.CanRedo());
+    }
+
+    // Eight pushes of a record that keeps a copy of the content: the five
+    // newest stay.
+    void ExpectPushesKeepTheBudget(const std::function<bool()>& push)
+    {
+        m_undo.Clear();
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(push());
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+    }
+
+    TDocEnv m_env;
+    CMangaDoc m_doc;
+    CMangaUndo m_undo;
+};
+
+// One vector layer whose one object keeps about 12,000,000 bytes: its stroke
+// points, its bitmap with the reduction levels, or its 3D scene.
+class VectorUndoBudget : public UndoBudgetTest {
+protected:
+    VectorUndoBudget()
     {
         BuildSizedDoc(m_doc, 300, 200, {{1, -1, 7}});
         m_doc.SetCurrentLayer(0);
@@ -462,18 +517,9 @@ protected:
         for (int i = 0; i < 3; ++i)
             Object().m_scene->AddPlane(Default3DObjectColor())->SetPlane(200.0, 200.0, 180, 180);
     }
-
-    int32_t ObjectX() { return Object().GetBoundingRect().x; }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc;
-    CMangaUndo m_undo;
 };
 
-// Eight edits that each keep a copy of the object: the five newest stay, as
-// for pixel edits of that size. Undo and redo then step through what is
-// left, each step putting back the object's exact place, and the history
-// stays within its budget throughout.
+// Object edits, each record keeping a copy of the object.
 TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
 {
     const struct {
@@ -487,32 +533,12 @@ TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
         Layer().GetVectorList().Remove(0);
         m_doc.InsertVectorObject(&Layer(), -1);
         c.make();
-        const int32_t start = ObjectX();
-        for (int i = 0; i < 8; ++i) {
-            ASSERT_TRUE(m_undo.PushVector(Object(), 0, 0, "Edit"));
-            Object().Offset(1, 0);
-        }
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
-
-        // Each undo keeps a copy of the object for its redo: the oldest
-        // records give way, then the newest undone one.
-        int kind = -1;
-        for (int step = 1; step <= 3; ++step) {
-            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 8 - step, ObjectX()) << step;
-            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
-        }
-        EXPECT_FALSE(m_undo.CanUndo());
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 5 + step, ObjectX()) << step;
-        }
-        EXPECT_FALSE(m_undo.CanRedo());
+        ExpectEditsKeepTheBudget([this] { return m_undo.PushVector(Object(), 0, 0, "Edit"); },
+                                 [this] { Object().Offset(1, 0); },
+                                 [this] { return Object().GetBoundingRect().x; });
     }
 }
 
@@ -532,21 +558,16 @@ TEST_F(VectorUndoBudget, EveryRecordCountsTheObjectsItKeeps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(c.push());
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+        ExpectPushesKeepTheBudget(c.push);
     }
 }
 
 // One pen layer whose strokes keep about 12,000,000 bytes: the samples of
 // one stroke, the dabs of one, the records of many short strokes (each
-// carries its brush) or the areas of strokes on a large page. Five copies
-// of them fit the history's 64 MiB, six do not.
-class PenUndoBudget : public ::testing::Test {
+// carries its brush) or the areas of strokes on a large page.
+class PenUndoBudget : public UndoBudgetTest {
 protected:
-    PenUndoBudget() : m_doc(&m_env), m_undo(&m_doc)
+    PenUndoBudget()
     {
         BuildSizedDoc(m_doc, 300, 200, {{1, -1, 9}});
         m_doc.SetCurrentLayer(0);
@@ -597,18 +618,10 @@ protected:
         for (TPenSample& sample : Strokes().front().m_samples.GetSamples())
             sample.m_x += 1.0;
     }
-
-    double FirstX() { return Strokes().front().m_samples.GetSample(0).m_x; }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc;
-    CMangaUndo m_undo;
 };
 
-// Eight layer edits that each keep a copy of the strokes: the five newest
-// stay, as for pixel edits of that size. Undo and redo then step through
-// what is left, each step putting back the strokes' exact places, and the
-// history stays within its budget throughout.
+// Layer edits, each record keeping a copy of the strokes; every step gives
+// back all of them.
 TEST_F(PenUndoBudget, LayerEditsKeepTheBudget)
 {
     const struct {
@@ -622,33 +635,13 @@ TEST_F(PenUndoBudget, LayerEditsKeepTheBudget)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
         Strokes() = std::vector<TStrokeRecord>();
         c.make();
         const size_t count = Strokes().size();
-        const double start = FirstX();
-        for (int i = 0; i < 8; ++i) {
-            ASSERT_TRUE(m_undo.PushLayer(Layer(), 0, "Edit"));
-            ShiftFirstStroke();
-        }
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
-
-        // Each undo keeps a copy of the strokes for its redo: the oldest
-        // records give way, then the newest undone one.
-        int kind = -1;
-        for (int step = 1; step <= 3; ++step) {
-            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 8 - step, FirstX()) << step;
-            EXPECT_EQ(count, Strokes().size()) << step;
-            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
-        }
-        EXPECT_FALSE(m_undo.CanUndo());
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 5 + step, FirstX()) << step;
-        }
-        EXPECT_FALSE(m_undo.CanRedo());
+        ExpectEditsKeepTheBudget([this] { return m_undo.PushLayer(Layer(), 0, "Edit"); },
+                                 [this] { ShiftFirstStroke(); },
+                                 [this] { return Strokes().front().m_samples.GetSample(0).m_x; });
+        EXPECT_EQ(count, Strokes().size());
     }
 }
 
@@ -666,11 +659,7 @@ TEST_F(PenUndoBudget, EveryRecordCountsTheStrokesItKeeps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(c.push());
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+        ExpectPushesKeepTheBudget(c.push);
     }
 }
 
