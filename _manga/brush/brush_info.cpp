@@ -226,8 +226,8 @@ uint64_t CBrushInfo::GetMemoryUsage() const
 {
     uint64_t bytes = 0;
     for (const TUnifiedTip& block : m_unified.m_blocks) {
-        bytes += GetVectorBytes(block.m_tips) + GetVectorBytes(block.m_tipOrderList) + GetVectorBytes(block.m_gradTable32) +
-                 GetVectorBytes(block.m_gradTable64);
+        bytes += GetVectorBytes(block.m_tips) + GetVectorBytes(block.m_tipOrderList) +
+                 GetVectorBytes(block.m_gradTable32) + GetVectorBytes(block.m_gradTable64);
         for (const TInputControl* control : GetControls(block))
             for (const std::vector<double>& table : control->m_table)
                 bytes += GetVectorBytes(table);
