@@ -180,9 +180,12 @@ void DialogDebug::onInfo(bool)
 
 void DialogDebug::onMemory(bool)
 {
-    vask::CMangaCanvas* canvas = currentEngineCanvas();
-    if (canvas == nullptr)
+    // The figures read every layer and undo record, which a stroke of any
+    // view of the document writes as it draws.
+    WidgetCanvas* window = currentMainCanvas();
+    if (window == nullptr || window->isDocumentDrawing())
         return;
+    vask::CMangaCanvas* canvas = window->mangaCanvas();
     appendLog(vask::ToQString(vask::GetCanvasMemoryText(*canvas)));
     appendLog(QString());
     for (const vask::WString& line : vask::GetCanvasMemoryLines(*canvas))

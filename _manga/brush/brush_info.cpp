@@ -1,8 +1,10 @@
 #include "_manga/brush/brush_info.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
+#include "_manga/core/vector_bytes.h"
 #include "_manga/pixel/pixel.h"
 
 namespace vask {
@@ -16,8 +18,9 @@ std::atomic<int32_t> g_nextBrushId{0};
 const int kBlendListIds[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24};
 constexpr int kBlendListCount = static_cast<int>(sizeof(kBlendListIds) / sizeof(kBlendListIds[0]));
 
-// The nine input controls of a block.
-std::vector<TInputControl*> GetControls(TUnifiedTip& block)
+// The nine input controls of a block (const for a const block).
+template <class TBlock>
+auto GetControls(TBlock& block) -> std::array<decltype(&block.m_sizeControl), 9>
 {
     return {&block.m_sizeControl,  &block.m_opacityControl, &block.m_gradControl,
             &block.m_ofsControl,   &block.m_wcMixControl,   &block.m_wcWaterControl,
@@ -217,6 +220,19 @@ void CBrushInfo::ReleaseTables()
         }
     }
     m_tablesPrepared = 0;
+}
+
+uint64_t CBrushInfo::GetMemoryUsage() const
+{
+    uint64_t bytes = 0;
+    for (const TUnifiedTip& block : m_unified.m_blocks) {
+        bytes += GetVectorBytes(block.m_tips) + GetVectorBytes(block.m_tipOrderList) +
+                 GetVectorBytes(block.m_gradTable32) + GetVectorBytes(block.m_gradTable64);
+        for (const TInputControl* control : GetControls(block))
+            for (const std::vector<double>& table : control->m_table)
+                bytes += GetVectorBytes(table);
+    }
+    return bytes;
 }
 
 uint8_t GetInk8(uint32_t color)

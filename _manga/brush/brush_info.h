@@ -200,6 +200,10 @@ public:
     void PrepareTables(uint32_t fore, uint32_t back);
     // Empties those tables (their storage stays) when they are prepared.
     void ReleaseTables();
+    // Bytes the brush holds beyond itself, from the element counts: per block
+    // the tips, the tip order, the gradient tables and the tables of the
+    // input controls (names and curve points, a few bytes, left out).
+    uint64_t GetMemoryUsage() const;
 
     int32_t m_type = kBrushPen;
     TUnifiedBrush m_unified;

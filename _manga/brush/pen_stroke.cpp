@@ -6,6 +6,7 @@
 #include "_manga/brush/pressure_shaping.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/spline.h"
+#include "_manga/core/vector_bytes.h"
 
 namespace vask {
 
@@ -121,6 +122,11 @@ void CPenStroke::CopySamples(const CPenStroke& other)
     m_samples = other.m_samples;
     m_curve = other.m_curve;
     m_windowSize = other.m_windowSize;
+}
+
+uint64_t CPenStroke::GetMemoryUsage() const
+{
+    return GetVectorBytes(m_samples) + GetVectorBytes(m_window);
 }
 
 double CPenStroke::GetLength() const

@@ -64,6 +64,8 @@ public:
     int FindNearest(double x, double y) const;
     // Samples, curve flag and window size of the other stroke.
     void CopySamples(const CPenStroke& other);
+    // Bytes of the samples' and the smoothing window's storage.
+    uint64_t GetMemoryUsage() const;
 
     // Polyline length of the samples.
     double GetLength() const;

@@ -1,5 +1,7 @@
 #include "_manga/core/dirty_region.h"
 
+#include "_manga/core/vector_bytes.h"
+
 #include <algorithm>
 
 namespace vask {
@@ -295,6 +297,11 @@ int32_t CDirtyRegion::GetCoveragePercent() const
     for (const TRect& r : GetDirtyRectList())
         covered += int64_t(r.w) * r.h;
     return static_cast<int32_t>(covered * 100 / boundsArea);
+}
+
+uint64_t CDirtyRegion::GetMemoryUsage() const
+{
+    return GetVectorBytes(m_cells);
 }
 
 void CRectList::Add(const TRect& r)

@@ -74,6 +74,8 @@ public:
     std::vector<TRect> GetRectList(bool rows) const;
     // Percentage of the bounding rectangle covered by the cells' rectangles.
     int32_t GetCoveragePercent() const;
+    // Bytes of the cells' storage.
+    uint64_t GetMemoryUsage() const;
 
 private:
     // Inline, as AddRect asks them for every dab.

@@ -601,10 +601,11 @@ public:
     bool CopyToImage32(CImage32& target, bool crop) const;
     // Bytes the layer holds: the present tiles of the main and backup
     // bitmaps and of their reduction levels, the vector objects (their own
-    // count: bitmaps, levels, points and thumbnails), the 32-bit band slots the compositor has sized (a 1 x 1 slot
-    // counts 0), the materials when there are any and the effect's images.
-    // The mask, the thumbnails, the 64-bit band slots and text and pen
-    // objects are not counted.
+    // count: bitmaps, levels, points, thumbnails and 3D scenes), the pen
+    // strokes' records, the 32-bit band slots the compositor has sized (a
+    // 1 x 1 slot counts 0), the materials when there are any and the
+    // effect's images. The mask, the thumbnails, the 64-bit band slots, text
+    // objects and the images of a pen render are not counted.
     uint64_t GetMemoryUsage() const;
 
     // ---- tile revisions and stroke backup ----

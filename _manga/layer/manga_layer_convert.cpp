@@ -235,6 +235,8 @@ uint64_t CMangaLayer::GetMemoryUsage() const
         for (int32_t i = 0; i < m_vectors.GetCount(); ++i)
             bytes += m_vectors.GetItem(i)->GetMemoryUsage();
     }
+    if (IsPen())
+        bytes += m_strokes.GetMemoryUsage();
     for (int32_t i = 0; i < kBandSlots; ++i)
         bytes += BandBytes(m_bandImage32[i]) + BandBytes(m_clipImage32[i]);
     if (m_materials.HasItems())

@@ -6,6 +6,7 @@
 #include "_manga/brush/dab_renderer.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
+#include "_manga/core/vector_bytes.h"
 #include "_manga/layer/manga_layer.h"
 
 #include <algorithm>
@@ -277,6 +278,12 @@ bool TStrokeRecord::HasDabRuns() const
     return m_dabRuns.size() == (m_dabs.size() + kDabRunLength - 1) / kDabRunLength;
 }
 
+uint64_t TStrokeRecord::GetMemoryUsage() const
+{
+    return m_samples.GetMemoryUsage() + GetVectorBytes(m_dabs) + GetVectorBytes(m_dabRuns) +
+           m_area.GetMemoryUsage() + m_brush.GetMemoryUsage();
+}
+
 // ---- list ----
 
 CStrokeList::CStrokeList()
@@ -314,6 +321,14 @@ void CStrokeList::CopyStrokes(const CStrokeList& other)
 {
     if (&other != this)
         m_items = other.m_items;
+}
+
+uint64_t CStrokeList::GetMemoryUsage() const
+{
+    uint64_t bytes = GetVectorBytes(m_items);
+    for (const TStrokeRecord& record : m_items)
+        bytes += record.GetMemoryUsage();
+    return bytes;
 }
 
 void CStrokeList::RequestFullPrepare(bool on)

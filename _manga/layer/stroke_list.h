@@ -62,6 +62,9 @@ struct TStrokeRecord {
     void CollectDabRuns();
     // Whether m_dabRuns holds one rectangle per run of the dabs.
     bool HasDabRuns() const;
+    // Bytes the record holds beyond itself, from the element counts: the
+    // samples, the dabs and their runs, the area's cells and the brush's own.
+    uint64_t GetMemoryUsage() const;
 
     // m_dabs, m_bounds and m_area no longer match the samples.
     uint8_t m_dirty = 0;
@@ -122,6 +125,9 @@ public:
     void RequestFullPrepare(bool on);
     // Marks every stroke dirty.
     void MarkAllDirty();
+    // Bytes of the records: the list's storage of them and what each holds.
+    // The images and buffers of a render are not counted.
+    uint64_t GetMemoryUsage() const;
 
     // ---- selection and hit tests ----
     // Mode 0 replaces the selection, 1 adds, 2 removes; when no sample lies

@@ -1,6 +1,7 @@
 #include "_manga/layer/vector_object.h"
 
 #include "_manga/core/maths.h"
+#include "_manga/core/vector_bytes.h"
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/reduction_levels.h"
 
@@ -105,9 +106,10 @@ uint64_t CVectorObject::GetMemoryUsage() const
 {
     const int64_t levels = GetLevelsMemory<CImageTile32>(m_levels32) + GetLevelsMemory<CImageTile8>(m_levels8) +
                            GetLevelsMemory<CImageTile8>(m_levels1);
+    const uint64_t scene = m_scene != nullptr ? sizeof(C3DScene) + m_scene->GetMemoryUsage() : 0;
     return GetTileMemory(m_image32) + GetTileMemory(m_image8) + GetTileMemory(m_image1) +
-           static_cast<uint64_t>(levels) + m_points.capacity() * sizeof(TPointD) +
-           m_strokePoints.capacity() * sizeof(TStrokePoint) + m_thumb.GetPixelBytes() + m_thumb8.GetPixelBytes();
+           static_cast<uint64_t>(levels) + GetVectorBytes(m_points) + GetVectorBytes(m_strokePoints) +
+           m_thumb.GetPixelBytes() + m_thumb8.GetPixelBytes() + scene;
 }
 
 void CVectorObject::CopyBitmapFrom(const CVectorObject& src)

@@ -128,7 +128,7 @@ public:
     void RenderThumbInto(CImage32& image, CImage8& coverage) const;
 
     // Bytes held: the present tiles of the bitmaps and of their reduction
-    // levels, the points, the stroke points and the thumbnails.
+    // levels, the points, the stroke points, the thumbnails and the 3D scene.
     uint64_t GetMemoryUsage() const;
 
     // ---- accessors ----

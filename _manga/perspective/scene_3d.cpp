@@ -1,5 +1,7 @@
 #include "_manga/perspective/scene_3d.h"
 
+#include "_manga/core/vector_bytes.h"
+
 #include <utility>
 
 namespace vask {
@@ -246,6 +248,21 @@ void C3DScene::ReleaseObjects()
 {
     m_objects.reset();
     m_count = 0;
+}
+
+uint64_t C3DScene::GetMemoryUsage() const
+{
+    uint64_t bytes = static_cast<uint64_t>(m_flagCount) * sizeof(bool);
+    if (m_objects)
+        bytes += kMaxObjects * sizeof(m_objects[0]);
+    if (m_flags)
+        bytes += kMaxObjects * sizeof(m_flags[0]);
+    for (int32_t i = 0; i < m_count; ++i) {
+        if (const C3DObject* object = GetObject(i))
+            bytes += sizeof(C3DObject) + GetVectorBytes(object->m_vertices.m_vertices) +
+                     GetVectorBytes(object->m_faces.m_faces);
+    }
+    return bytes;
 }
 
 } // namespace vask

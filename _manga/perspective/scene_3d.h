@@ -58,6 +58,9 @@ public:
     void LeaveCamera();
     // Frees the objects and their table (teardown of a failed construction).
     void ReleaseObjects();
+    // Bytes the scene holds beyond itself, from the element counts: the
+    // object and flag tables, the objects and their vertex and face lists.
+    uint64_t GetMemoryUsage() const;
 
     int32_t GetCount() const { return m_count; }
     // Null out of range.

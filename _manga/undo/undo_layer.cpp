@@ -5,7 +5,6 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
-#include "_manga/layer/stroke_list.h"
 #include "_manga/undo/undo_tiles.h"
 
 namespace vask {
@@ -81,7 +80,6 @@ void TUndoLayer::Clear()
     m_pre1.reset();
     m_maskTiles.reset();
     m_materials.reset();
-    m_strokes.reset();
     m_changed.reset();
 }
 
@@ -146,10 +144,6 @@ bool TUndoLayer::Capture(const CMangaLayer& layer, CMangaDoc* doc)
         kept = CaptureInto(m_tiles64, m_mode, layer.m_image64, nullptr, true);
     }
     kept = CaptureMask(layer, nullptr) && kept;
-    if (layer.IsPen()) {
-        m_strokes.reset(new CStrokeList());
-        m_strokes->CopyStrokes(layer.m_strokes);
-    }
     if (layer.GetMaterials().HasItems()) {
         m_materials.reset(new CMaterialList());
         m_materials->CopyFrom(layer.GetMaterials());
@@ -247,8 +241,6 @@ void TUndoLayer::Restore(CMangaLayer& layer, CMangaDoc* doc) const
         layer.Render3DObjects();
         layer.UpdateAll();
     }
-    if (layer.IsPen() && m_strokes)
-        layer.m_strokes.CopyStrokes(*m_strokes);
     if (m_materials)
         layer.m_materials.CopyFrom(*m_materials);
     else

@@ -1,8 +1,8 @@
 // Layer snapshot of the undo history: one layer's properties and non-pixel
-// content (a layer copy made by CopyProps), its bitmap in a snappy tile
-// store, its mask, materials, pen strokes and changed-cell region; or, for
-// the rectangle form, only the pixels under a rectangle (with the pre-stroke
-// tiles when asked).
+// content (a layer copy made by CopyProps, pen strokes included), its bitmap
+// in a snappy tile store, its mask, materials and changed-cell region; or,
+// for the rectangle form, only the pixels under a rectangle (with the
+// pre-stroke tiles when asked).
 #pragma once
 
 #include "_manga/core/rect.h"
@@ -16,7 +16,6 @@ class CDirtyRegion;
 class CMangaDoc;
 class CMangaLayer;
 class CMaterialList;
-class CStrokeList;
 class TUndoTiles;
 class TUndoTiles64;
 
@@ -57,7 +56,6 @@ public:
     int32_t m_maskOfsY = 0;
     bool m_maskEnabled = false;
     std::unique_ptr<CMaterialList> m_materials;
-    std::unique_ptr<CStrokeList> m_strokes;
     std::unique_ptr<CDirtyRegion> m_changed;
 
 private:

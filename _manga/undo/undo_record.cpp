@@ -73,7 +73,6 @@ void TUndoRecord::Clear()
     layerSnap2.reset();
     vectorObj.reset();
     vectorList.clear();
-    vectorBuffers.clear();
     prop.reset();
     vectorProp.reset();
     effect.reset();
@@ -93,6 +92,8 @@ int64_t TUndoRecord::GetMemoryUsage() const
         bytes += ObjectBytes(*vectorObj);
     for (const std::unique_ptr<CVectorObject>& object : vectorList)
         bytes += ObjectBytes(*object);
+    if (stroke)
+        bytes += static_cast<int64_t>(sizeof(TStrokeRecord) + stroke->GetMemoryUsage());
     return bytes;
 }
 

@@ -101,7 +101,8 @@ struct TUndoRecord {
     // ids; the plain values stay for the next push to overwrite.
     void Clear();
     // Bytes held: present tiles of the image copies, stream capacities of
-    // every tile store, the snapshots' sizes and the kept vector objects'.
+    // every tile store, the snapshots' sizes, the kept vector objects' and
+    // the kept pen stroke's.
     int64_t GetMemoryUsage() const;
 
     int kind = 0;
@@ -121,7 +122,6 @@ struct TUndoRecord {
     std::unique_ptr<TUndoLayer> layerSnap2;
     std::unique_ptr<CVectorObject> vectorObj;
     std::vector<std::unique_ptr<CVectorObject>> vectorList;
-    std::vector<std::vector<uint8_t>> vectorBuffers;
     std::unique_ptr<TLayerProp> prop;
     std::unique_ptr<TVectorProp> vectorProp;
     std::unique_ptr<TUndoEffect> effect;

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 // Records the addresses the program asks the desktop to open.
@@ -177,6 +178,30 @@ TEST(DeveloperWindowsTest, MemoryAndMipTilesNeedACanvasAndOpenTheDebugFolder)
     debug->onExportMipTiles(false);
     ASSERT_EQ(catcher.m_urls.size(), 1u);
     EXPECT_EQ(catcher.m_urls[0], QUrl::fromLocalFile(AppContext::instance()->m_debugFolder));
+    closeMainCanvases();
+}
+
+// The memory report reads the layers and the undo history that a stroke
+// writes: while another view of the document has a press under way it
+// writes nothing; after the release it reports.
+TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
+{
+    WidgetCanvas* canvas = openMainCanvas(64, 48);
+    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    DialogDebug* debug = debugLogWindow();
+    debug->onClear(false);
+    other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+    ASSERT_TRUE(canvas->isDocumentDrawing());
+    debug->onMemory(false);
+    EXPECT_EQ(debug->logText(), QString());
+    other->mangaCanvas()->PenUp(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+    ASSERT_FALSE(canvas->isDocumentDrawing());
+    debug->onMemory(false);
+    EXPECT_TRUE(debug->logText().startsWith(QStringLiteral("[L] ")));
+    other.reset();
     closeMainCanvases();
 }
 

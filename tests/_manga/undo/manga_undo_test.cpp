@@ -7,6 +7,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/stroke_list.h"
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/undo/undo_apply.h"
@@ -15,6 +16,7 @@
 #include "_manga/undo/undo_tiles.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/mapped_bytes.h"
+#include "tests/support/pen_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -407,12 +409,67 @@ TEST_F(MangaUndoTest, BrushRecordGivesThePreStrokeTilesBack)
     EXPECT_EQ(kInk.m_v, layer.m_image32.GetPixel(10, 10).m_v);
 }
 
-// One vector layer whose one object keeps about 12,000,000 bytes: its stroke
-// points, or its bitmap with the reduction levels. Five copies of it fit the
-// history's 64 MiB, six do not.
-class VectorUndoBudget : public ::testing::Test {
+// A history of a document of its own, and the checks of its budget over a
+// content of about 12,000,000 bytes, five copies of which fit the history's
+// 64 MiB and six do not.
+class UndoBudgetTest : public ::testing::Test {
 protected:
-    VectorUndoBudget() : m_doc(&m_env), m_undo(&m_doc)
+    UndoBudgetTest() : m_doc(&m_env), m_undo(&m_doc) {}
+
+    // Eight edits, each pushed and then made, that each keep a copy of the
+    // content: the five newest stay, as for pixel edits of that size. Undo
+    // and redo then step through what is left, each step putting back the
+    // exact place that place reads, and the history stays within its budget
+    // throughout.
+    void ExpectEditsKeepTheBudget(const std::function<bool()>& push, const std::function<void()>& edit,
+                                  const std::function<double()>& place)
+    {
+        m_undo.Clear();
+        const double start = place();
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(push());
+            edit();
+        }
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+
+        // Each undo keeps a copy of the content for its redo: the oldest
+        // records give way, then the newest undone one.
+        int kind = -1;
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 8 - step, place()) << step;
+            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
+        }
+        EXPECT_FALSE(m_undo.CanUndo());
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+            EXPECT_EQ(start + 5 + step, place()) << step;
+        }
+        EXPECT_FALSE(m_undo.CanRedo());
+    }
+
+    // Eight pushes of a record that keeps a copy of the content: the five
+    // newest stay.
+    void ExpectPushesKeepTheBudget(const std::function<bool()>& push)
+    {
+        m_undo.Clear();
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(push());
+        EXPECT_EQ(5, m_undo.GetCount());
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+    }
+
+    TDocEnv m_env;
+    CMangaDoc m_doc;
+    CMangaUndo m_undo;
+};
+
+// One vector layer whose one object keeps about 12,000,000 bytes: its stroke
+// points, its bitmap with the reduction levels, or its 3D scene.
+class VectorUndoBudget : public UndoBudgetTest {
+protected:
+    VectorUndoBudget()
     {
         BuildSizedDoc(m_doc, 300, 200, {{1, -1, 7}});
         m_doc.SetCurrentLayer(0);
@@ -451,17 +508,18 @@ protected:
         Object().TakeBitmap(picture, 8);
     }
 
-    int32_t ObjectX() { return Object().GetBoundingRect().x; }
-
-    TDocEnv m_env;
-    CMangaDoc m_doc;
-    CMangaUndo m_undo;
+    // A 3D object whose scene is three planes of 180 x 180 divisions, each
+    // of 181 x 181 vertices of 72 bytes and 180 x 180 faces of 48 in lists
+    // grown to 32,768 entries.
+    void MakeScene()
+    {
+        Object().Set3D(u"3D");
+        for (int i = 0; i < 3; ++i)
+            Object().m_scene->AddPlane(Default3DObjectColor())->SetPlane(200.0, 200.0, 180, 180);
+    }
 };
 
-// Eight edits that each keep a copy of the object: the five newest stay, as
-// for pixel edits of that size. Undo and redo then step through what is
-// left, each step putting back the object's exact place, and the history
-// stays within its budget throughout.
+// Object edits, each record keeping a copy of the object.
 TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
 {
     const struct {
@@ -471,35 +529,16 @@ TEST_F(VectorUndoBudget, ObjectEditsKeepTheBudget)
         {"stroke path", [this] { MakeStrokePath(); }},
         {"image", [this] { MakeImage(); }},
         {"text", [this] { MakeText(); }},
+        {"3D scene", [this] { MakeScene(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
         Layer().GetVectorList().Remove(0);
         m_doc.InsertVectorObject(&Layer(), -1);
         c.make();
-        const int32_t start = ObjectX();
-        for (int i = 0; i < 8; ++i) {
-            ASSERT_TRUE(m_undo.PushVector(Object(), 0, 0, "Edit"));
-            Object().Offset(1, 0);
-        }
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
-
-        // Each undo keeps a copy of the object for its redo: the oldest
-        // records give way, then the newest undone one.
-        int kind = -1;
-        for (int step = 1; step <= 3; ++step) {
-            ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 8 - step, ObjectX()) << step;
-            EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
-        }
-        EXPECT_FALSE(m_undo.CanUndo());
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
-            EXPECT_EQ(start + 5 + step, ObjectX()) << step;
-        }
-        EXPECT_FALSE(m_undo.CanRedo());
+        ExpectEditsKeepTheBudget([this] { return m_undo.PushVector(Object(), 0, 0, "Edit"); },
+                                 [this] { Object().Offset(1, 0); },
+                                 [this] { return Object().GetBoundingRect().x; });
     }
 }
 
@@ -519,12 +558,137 @@ TEST_F(VectorUndoBudget, EveryRecordCountsTheObjectsItKeeps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_undo.Clear();
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(c.push());
-        EXPECT_EQ(5, m_undo.GetCount());
-        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+        ExpectPushesKeepTheBudget(c.push);
     }
+}
+
+// One pen layer whose strokes keep about 12,000,000 bytes: the samples of
+// one stroke, the dabs of one, the records of many short strokes (each
+// carries its brush) or the areas of strokes on a large page.
+class PenUndoBudget : public UndoBudgetTest {
+protected:
+    PenUndoBudget()
+    {
+        BuildSizedDoc(m_doc, 300, 200, {{1, -1, 9}});
+        m_doc.SetCurrentLayer(0);
+    }
+
+    CMangaLayer& Layer() { return *m_doc.GetLayer(0); }
+    std::vector<TStrokeRecord>& Strokes() { return Layer().GetStrokes().m_items; }
+
+    // A stroke starting at x of 187,500 samples of 64 bytes.
+    void AddLongStroke(double x = 10.0)
+    {
+        std::vector<TPointD> points(187500);
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] = TPointD(x + static_cast<double>(i % 100), 10.0 + static_cast<double>(i / 100 % 100));
+        AddPenStroke(Layer().GetStrokes(), points);
+    }
+
+    // One stroke of two samples and 45,500 dabs of 264 bytes.
+    void AddDabs()
+    {
+        AddPenStroke(Layer().GetStrokes(), {{10, 10}, {20, 10}});
+        Strokes().back().m_dabs.resize(45500);
+        Strokes().back().m_dirty = 0;
+    }
+
+    // 1,000 strokes of one sample, their records about 12 KB each.
+    void AddShortStrokes()
+    {
+        Strokes().reserve(1000);
+        for (int i = 0; i < 1000; ++i)
+            AddPenStroke(Layer().GetStrokes(), {{10, 10}});
+    }
+
+    // 110 strokes whose areas cover a 10,000 x 8,000 page: 79 x 63 cells
+    // of 20 bytes each.
+    void AddWideAreas()
+    {
+        for (int i = 0; i < 110; ++i) {
+            AddPenStroke(Layer().GetStrokes(), {{10, 10}});
+            Strokes().back().m_area = CDirtyRegion(10000, 8000, 128);
+        }
+    }
+
+    // The edit between pushes: the first stroke shifted one pixel right,
+    // as a move shifts its samples.
+    void ShiftFirstStroke()
+    {
+        for (TPenSample& sample : Strokes().front().m_samples.GetSamples())
+            sample.m_x += 1.0;
+    }
+};
+
+// Layer edits, each record keeping a copy of the strokes; every step gives
+// back all of them.
+TEST_F(PenUndoBudget, LayerEditsKeepTheBudget)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"samples", [this] { AddLongStroke(); }},
+        {"dabs", [this] { AddDabs(); }},
+        {"records", [this] { AddShortStrokes(); }},
+        {"areas", [this] { AddWideAreas(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strokes() = std::vector<TStrokeRecord>();
+        c.make();
+        const size_t count = Strokes().size();
+        ExpectEditsKeepTheBudget([this] { return m_undo.PushLayer(Layer(), 0, "Edit"); },
+                                 [this] { ShiftFirstStroke(); },
+                                 [this] { return Strokes().front().m_samples.GetSample(0).m_x; });
+        EXPECT_EQ(count, Strokes().size());
+    }
+}
+
+// The other records that keep a pen layer's strokes: a delete and a whole
+// document.
+TEST_F(PenUndoBudget, EveryRecordCountsTheStrokesItKeeps)
+{
+    AddLongStroke();
+    const struct {
+        const char* name;
+        std::function<bool()> push;
+    } cases[] = {
+        {"delete", [&] { return m_undo.PushLayerDelete(Layer(), 0, "Delete"); }},
+        {"document", [&] { return m_undo.PushAll(m_doc, nullptr, "Document"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPushesKeepTheBudget(c.push);
+    }
+}
+
+// Eight strokes painted: their records keep only the pixels under them, and
+// each undo keeps the stroke it takes away for the redo. After five undos
+// the sixth gives way the two oldest records and the first undone one, so
+// that nothing is left to undo; the five redos left put back the strokes
+// exactly.
+TEST_F(PenUndoBudget, UndoneStrokesKeepTheBudget)
+{
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(m_undo.PushPenRect32(Layer().m_image32, TRect(0, 0, 10, 10), 0, "Pen"));
+        AddLongStroke(10.0 + i);
+    }
+    EXPECT_EQ(8, m_undo.GetCount());
+    int kind = -1;
+    for (int step = 1; step <= 6; ++step) {
+        ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+        EXPECT_EQ(static_cast<size_t>(8 - step), Strokes().size()) << step;
+        EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget) << step;
+    }
+    EXPECT_FALSE(m_undo.CanUndo());
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_NE(0, RedoStep(&m_doc, nullptr, &m_undo, &kind)) << step;
+        ASSERT_EQ(static_cast<size_t>(2 + step), Strokes().size()) << step;
+        EXPECT_EQ(187500, Strokes().back().m_samples.GetCount()) << step;
+        EXPECT_EQ(10.0 + 1 + step, Strokes().back().m_samples.GetSample(0).m_x) << step;
+    }
+    EXPECT_FALSE(m_undo.CanRedo());
 }
 
 } // namespace
