@@ -218,10 +218,14 @@ TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
 
 std::vector<int32_t> CMangaView::GetListedSlots(double levelScale)
 {
+    const std::vector<TRect>& rects = m_tileCache->GetTileRects();
+    const std::vector<int32_t>& held = m_tileCache->GetTileSlots();
     std::vector<int32_t> slots;
-    slots.reserve(m_tileCache->GetTileRects().size());
-    for (const TRect& r : m_tileCache->GetTileRects())
-        slots.push_back(m_tileCache->FindSlot(r.x, r.y, levelScale));
+    slots.reserve(rects.size());
+    // The slots the tile pass found, where they still hold the tiles, spare
+    // a search of the cache's index per tile.
+    for (size_t k = 0; k < rects.size(); ++k)
+        slots.push_back(m_tileCache->FindSlot(rects[k].x, rects[k].y, levelScale, k < held.size() ? held[k] : -1));
     return slots;
 }
 

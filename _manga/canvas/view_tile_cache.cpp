@@ -193,13 +193,16 @@ void CViewTileCache::Occupy(int32_t index, const TRect& key, double scale)
 }
 
 CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale,
-                                  bool& current, bool existingOnly)
+                                  bool& current, bool existingOnly, int32_t* held)
 {
     const TRect key(x, y, TileSpan(scale), TileSpan(scale));
     MakeRoom();
     bool match = false;
     const int32_t index = Lookup(key, scale, match);
-    if (index == -1 || (!match && existingOnly))
+    const bool none = index == -1 || (!match && existingOnly);
+    if (held != nullptr)
+        *held = none ? -1 : index;
+    if (none)
         return nullptr;
     TViewTileSlot& slot = m_slots[index];
     if (match && slot.m_dirty.IsEmpty()) {
@@ -218,21 +221,28 @@ CImage32* CViewTileCache::FindTile(int32_t x, int32_t y, double scale)
     return index == -1 ? nullptr : m_slots[index].m_image;
 }
 
-int32_t CViewTileCache::FindSlot(int32_t x, int32_t y, double scale)
+int32_t CViewTileCache::FindSlot(int32_t x, int32_t y, double scale, int32_t hint)
 {
-    const auto found = m_index.find(MakeKey(x, y, scale));
-    if (found == m_index.end())
-        return -1;
-    m_slots[found->second].m_stamp = ++m_useCounter;
-    return found->second;
+    int32_t index = hint;
+    if (!HoldsTile(hint) || !(MakeKey(m_slots[hint].m_rect.x, m_slots[hint].m_rect.y, m_slots[hint].m_scale) ==
+                              MakeKey(x, y, scale))) {
+        const auto found = m_index.find(MakeKey(x, y, scale));
+        if (found == m_index.end())
+            return -1;
+        index = found->second;
+    }
+    m_slots[index].m_stamp = ++m_useCounter;
+    return index;
 }
 
-int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale)
+int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale, int32_t* held)
 {
     const TRect key(x, y, TileSpan(scale), TileSpan(scale));
     MakeRoom();
     bool match = false;
     const int32_t index = Lookup(key, scale, match);
+    if (held != nullptr)
+        *held = index;
     if (index == -1)
         return -1;
     if (match)

@@ -1002,6 +1002,7 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
     std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
     sources.clear();
     squares.clear();
+    m_tileCache->GetTileSlots().clear();
     const double zoomFactor = m_transform->GetZoom() > 1.0 ? factor : 1.0;
     const int32_t cell = static_cast<int32_t>(kTile / levelScale);
     const int32_t workW = m_workImage.GetWidth();
@@ -1041,13 +1042,16 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
         return 0;
     int32_t hits = 0;
     const CTilePassScope pass(*m_compositor, level);
+    std::vector<int32_t>& held = m_tileCache->GetTileSlots();
+    held.assign(rects.size(), -1);
     if (IsParallelTilePass(n)) {
         std::vector<int32_t> slots;
         std::vector<TRect> slotRects;
         {
             CProfileScope scope(PROFILE_ACQUIRE);
-            for (const TRect& r : rects) {
-                const int32_t slot = m_tileCache->AcquireTile(r.x, r.y, levelScale);
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const TRect& r = rects[k];
+                const int32_t slot = m_tileCache->AcquireTile(r.x, r.y, levelScale, &held[k]);
                 if (slot == -1) {
                     ++hits;
                     continue;
@@ -1083,12 +1087,13 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
             GetProfileTimer().Count(PROFILE_RENDERED);
     } else {
         const uint32_t start = static_cast<uint32_t>(GetTimeMs());
-        for (const TRect& r : rects) {
+        for (size_t k = 0; k < rects.size(); ++k) {
             if (options.m_timeBudget != 0 &&
                 ElapsedMs(start, static_cast<uint32_t>(GetTimeMs())) >= options.m_timeBudget)
                 break;
+            const TRect& r = rects[k];
             bool current = false;
-            m_tileCache->GetTile(m_compositor, r.x, r.y, level, levelScale, current, false);
+            m_tileCache->GetTile(m_compositor, r.x, r.y, level, levelScale, current, false, &held[k]);
             hits += current ? 1 : 0;
         }
     }
