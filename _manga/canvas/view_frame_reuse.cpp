@@ -274,21 +274,22 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     PlaceListedSlots(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, slots, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
     frame.lock();
-    if (!same)
-        ScrollFrame(dx, dy);
+    const std::vector<TRect> uncovered = same ? std::vector<TRect>() : ScrollFrame(dx, dy);
     for (size_t k : changed) {
         const TRect& square = m_tileCache->GetTileDestRects()[k];
         m_layerStale.Mark(square);
         m_displayStale.Mark(square);
     }
+    const TRect covered = GetPlacedBounds(m_layerImage, placements);
+    RecomposeUncovered(placements, up, uncovered, covered);
     // Every display cell to present again whose layer pixels are not at hand.
-    RecomposeCells(placements, up, m_displayStale);
+    RecomposeCells(placements, up, m_displayStale, covered);
     m_frameTiles = tiles;
     m_frameVersions.swap(versions);
     return true;
 }
 
-void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
 {
     ScrollImage(m_viewImage, dx, dy);
     // The layer image stays: where the display shows its moved pixels
@@ -303,17 +304,39 @@ void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     m_displayStale.Shift(dx, dy);
     // The overlay stays where it was: its marks go over the moved pixels again.
     m_displayStale.Include(m_overlayInk);
-    if (dx > 0)
-        m_displayStale.Mark(TRect(0, 0, dx, m_height));
-    else if (dx < 0)
-        m_displayStale.Mark(TRect(m_width + dx, 0, -dx, m_height));
-    if (dy > 0)
-        m_displayStale.Mark(TRect(0, 0, m_width, dy));
-    else if (dy < 0)
-        m_displayStale.Mark(TRect(0, m_height + dy, m_width, -dy));
+    // The columns the move uncovered, then the rows beside them.
+    std::vector<TRect> uncovered;
+    const int32_t left = dx > 0 ? dx : 0;
+    const int32_t kept = m_width - std::abs(dx);
+    if (dx != 0)
+        uncovered.push_back(dx > 0 ? TRect(0, 0, dx, m_height) : TRect(kept, 0, -dx, m_height));
+    if (dy != 0)
+        uncovered.push_back(dy > 0 ? TRect(left, 0, kept, dy) : TRect(left, m_height + dy, kept, -dy));
+    return uncovered;
 }
 
-void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells)
+void CMangaView::RecomposeUncovered(const std::vector<TTilePlacement>& placements, int32_t up,
+                                    const std::vector<TRect>& uncovered, const TRect& covered)
+{
+    // A cell to present again for another reason (overlay marks, a changed
+    // tile, stale moved pixels) is composed whole with the others; in every
+    // other cell the strip's pixels alone go straight to the display, the
+    // rest of the cell showing the moved pixels.
+    std::vector<TRect> runs;
+    for (const TRect& strip : uncovered) {
+        CViewCells cells;
+        cells.Resize(m_width, m_height);
+        cells.ClearAll();
+        cells.Mark(strip);
+        cells.Subtract(m_displayStale);
+        const std::vector<TRect> part = cells.GetRuns(strip);
+        runs.insert(runs.end(), part.begin(), part.end());
+    }
+    RecomposeRuns(m_viewImage, placements, up, runs, covered);
+}
+
+void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells,
+                                const TRect& covered)
 {
     CViewCells layered = cells;
     layered.Intersect(m_layerStale);
@@ -324,20 +347,20 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
     CViewCells direct = layered;
     direct.Subtract(m_overlayInk);
     layered.Subtract(direct);
-    const TRect covered = GetPlacedBounds(m_layerImage, placements);
-    RecomposeRuns(m_viewImage, placements, up, direct, covered);
+    const TRect all(m_width, m_height);
+    RecomposeRuns(m_viewImage, placements, up, direct.GetRuns(all), covered);
     m_displayStale.Subtract(direct);
-    RecomposeRuns(m_layerImage, placements, up, layered, covered);
+    RecomposeRuns(m_layerImage, placements, up, layered.GetRuns(all), covered);
     m_layerStale.Subtract(layered);
     m_displayStale.Include(layered);
 }
 
 void CMangaView::RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                               const CViewCells& cells, const TRect& covered)
+                               const std::vector<TRect>& cellRuns, const TRect& covered)
 {
-    if (cells.IsEmpty())
+    if (cellRuns.empty())
         return;
-    const std::vector<TRect> runs = JoinIntoColumnBands(cells.GetRuns(TRect(m_width, m_height)));
+    const std::vector<TRect> runs = JoinIntoColumnBands(cellRuns);
     int64_t pixels = 0;
     for (const TRect& run : runs)
         pixels += static_cast<int64_t>(run.w) * run.h;
