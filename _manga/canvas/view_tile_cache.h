@@ -89,15 +89,16 @@ public:
     // rendered by the compositor when missing, its stale part re-rendered
     // when stale (RenderTile, worker -1);
     // current reports a tile that was already current. With existingOnly a
-    // missing tile gives null. held (when given) takes the slot that holds
-    // the tile after the call, -1 when none does.
+    // missing tile gives null. held (when given) comes in as a hint (a slot
+    // that held the tile lately, or -1), checked first: it spares the
+    // search of the index while it still holds the tile; it goes out as the
+    // slot that holds the tile after the call, -1 when none does.
     CImage32* GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale, bool& current,
                       bool existingOnly, int32_t* held = nullptr);
     // The cached tile of the key, marked used; null when there is none.
     CImage32* FindTile(int32_t x, int32_t y, double scale);
-    // The slot of that tile, marked used; -1 when there is none. A hint (a
-    // slot that held the tile lately) is checked first and spares the
-    // search of the index when it still holds it.
+    // The slot of that tile, marked used; -1 when there is none. hint as
+    // held comes in to GetTile.
     int32_t FindSlot(int32_t x, int32_t y, double scale, int32_t hint = -1);
     // The slot of the key to render (a stale or a new empty tile), or -1
     // when the tile is current; held as for GetTile.
@@ -138,9 +139,9 @@ public:
     uint64_t GetUseCounter() const { return m_useCounter; }
     void SetUseCounter(uint64_t counter) { m_useCounter = counter; }
     // The tiles the current redraw needs (document rectangles), their
-    // squares in the view's work image and the slots that held them when
-    // the view's tile pass went over them (-1: none, or not gone over;
-    // hints for FindSlot); filled by the view.
+    // squares in the view's work image and hints of the slots that hold
+    // them (-1: none known; the slots of the last tile pass); filled by the
+    // view.
     std::vector<TRect>& GetTileRects() { return m_tileRects; }
     std::vector<TRect>& GetTileDestRects() { return m_tileDestRects; }
     std::vector<int32_t>& GetTileSlots() { return m_tileSlots; }
@@ -172,8 +173,12 @@ private:
     void FreeAll();
     // Evicts the least recently used tile when no slot is free.
     void MakeRoom();
-    // The matching slot, or the lowest free one (match false), or -1.
-    int32_t Lookup(const TRect& key, double scale, bool& match);
+    // The slot holding the tile of the corner and scale: the hint when it
+    // does, else the one the index gives; -1 when none does.
+    int32_t FindHeld(int32_t x, int32_t y, double scale, int32_t hint) const;
+    // The matching slot, marked used, or the lowest free one (match false),
+    // or -1; hint as for FindHeld.
+    int32_t Lookup(const TRect& key, double scale, bool& match, int32_t hint);
     // A fresh empty tile in the free slot.
     void Occupy(int32_t index, const TRect& key, double scale);
     // Invalidate for one tile over the grid squares (side t) of the area.

@@ -92,10 +92,20 @@ TEST_F(ViewTileCacheTest, AHintIsTakenOnlyWhileItsSlotHoldsTheTile)
     EXPECT_EQ(0, held);
     bool current = false;
     Get(128, 0, 1.0);
-    EXPECT_NE(nullptr, m_cache.GetTile(m_view.GetCompositor(), 128, 0, 0, 1.0, current, false, &held));
+    held = 0;
+    EXPECT_EQ(m_cache.GetSlot(1).m_image,
+              m_cache.GetTile(m_view.GetCompositor(), 128, 0, 0, 1.0, current, false, &held));
     EXPECT_EQ(1, held);
+    EXPECT_EQ(-1, m_cache.AcquireTile(128, 0, 1.0, &held));
+    EXPECT_EQ(1, held);
+    held = 1;
     EXPECT_EQ(nullptr, m_cache.GetTile(m_view.GetCompositor(), 512, 0, 0, 1.0, current, true, &held));
     EXPECT_EQ(-1, held);
+    // A new tile never takes the hint's slot.
+    held = 1;
+    EXPECT_EQ(2, m_cache.AcquireTile(0, 128, 1.0, &held));
+    EXPECT_EQ(2, held);
+    EXPECT_EQ(TRect(128, 0, 128, 128), m_cache.GetSlot(1).m_rect);
     const uint64_t before = m_cache.GetUseCounter();
     EXPECT_EQ(1, m_cache.FindSlot(128, 0, 1.0, 1));
     EXPECT_EQ(m_cache.GetUseCounter(), m_cache.GetSlot(1).m_stamp);
