@@ -383,16 +383,18 @@ private:
     // the caller's present (PresentChangedLocked).
     bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor,
                     std::unique_lock<std::mutex>& frame);
-    // The display image moved by (dx, dy); every layer cell left behind, the
-    // display cells to present again marked (overlay marks at their old and
-    // new places). The strips the move uncovered (disjoint), for
-    // RecomposeUncovered. Under the view mutex.
-    std::vector<TRect> ScrollFrame(int32_t dx, int32_t dy);
-    // The uncovered strips' pixels composed straight into the display, in
+    // The cells of a scroll of the display image by (dx, dy), before its
+    // pixels move: every layer cell left behind, the display cells to
+    // present again marked (overlay marks at their old and new places). The
+    // strips the move uncovers (disjoint), for ScrollDisplay. Under the view
+    // mutex.
+    std::vector<TRect> ScrollCells(int32_t dx, int32_t dy);
+    // The display image moved by (dx, dy), the uncovered strips' pixels
+    // composed straight into it part by part right after the part moved, in
     // the cells not marked to present again (those RecomposeCells composes
     // whole). covered: the union of the placed squares. Under the view mutex.
-    void RecomposeUncovered(const std::vector<TTilePlacement>& placements, int32_t up,
-                            const std::vector<TRect>& uncovered, const TRect& covered);
+    void ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
+                       const std::vector<TRect>& uncovered, const TRect& covered);
     // The layer cells among cells left behind composed afresh: those under
     // overlay marks into the layer image (to present), the others straight
     // into the display (their layer cells stay left behind). Under the view

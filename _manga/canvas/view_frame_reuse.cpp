@@ -28,15 +28,32 @@ namespace {
 
 const size_t kWholeComposeShare = 4;
 
+// What a scroll composes where it uncovered the image: the runs, with the
+// placements that meet them.
+struct TScrollFill {
+    CMangaView* m_view;
+    const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_runs;
+    int32_t m_up;
+    TRect m_covered;
+};
+
 // One part of an image moved by (dx, dy) in place: its rows when dy is 0,
-// else its columns (of every row).
+// else its columns (of every row); then the uncovered runs inside the part
+// composed.
 struct TScrollJob {
     CImage32* m_image;
     int32_t m_dx;
     int32_t m_dy;
     int32_t m_first;
     int32_t m_count;
+    const TScrollFill* m_fill;
 };
+
+// Rows of a band of recomposed cells: a display tile's. A scroll job moves
+// as many rows between the composes of their uncovered pixels, so that the
+// pixels the move read last are still in cache.
+const int32_t kColumnBandRows = 128;
 
 // Rows first .. first + count - 1 moved sideways by dx (dy 0); the uncovered
 // pixels keep what they held.
@@ -71,18 +88,38 @@ void ScrollColumns(CImage32& image, int32_t dx, int32_t dy, int32_t first, int32
     }
 }
 
+// The fill's runs composed where they meet part.
+void FillUncovered(const TScrollFill& fill, CImage32& image, const TRect& part)
+{
+    for (const TRect& run : *fill.m_runs) {
+        const TRect r = GetIntersectRect(run, part);
+        if (!r.IsEmpty())
+            fill.m_view->RecomposeRect(image, *fill.m_placements, fill.m_up, r, fill.m_covered);
+    }
+}
+
 void ScrollJob(void* param)
 {
     const TScrollJob& job = *static_cast<const TScrollJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    if (job.m_dy == 0)
-        ScrollRows(*job.m_image, job.m_dx, job.m_first, job.m_count);
-    else
-        ScrollColumns(*job.m_image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+    CImage32& image = *job.m_image;
+    if (job.m_dy != 0) {
+        // The uncovered rows are the ones the move read last.
+        ScrollColumns(image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+        FillUncovered(*job.m_fill, image, TRect(job.m_first, 0, job.m_count, image.GetHeight()));
+        return;
+    }
+    const int32_t end = job.m_first + job.m_count;
+    for (int32_t y = job.m_first; y < end; y += kColumnBandRows) {
+        const int32_t rows = std::min(kColumnBandRows, end - y);
+        ScrollRows(image, job.m_dx, y, rows);
+        FillUncovered(*job.m_fill, image, TRect(0, y, image.GetWidth(), rows));
+    }
 }
 
-// The image moved by (dx, dy), on the worker threads when the move keeps
-// rows or columns apart (a sideways or an upright move).
-void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
+// The image moved by (dx, dy), the fill composed into what the move
+// uncovered, on the worker threads when the move keeps rows or columns
+// apart (a sideways or an upright move).
+void ScrollImage(CImage32& image, int32_t dx, int32_t dy, const TScrollFill& fill)
 {
     const bool rows = dy == 0;
     const int32_t extent = rows ? image.GetHeight() : image.GetWidth();
@@ -90,7 +127,7 @@ void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
     const int32_t step = (extent + parts - 1) / parts;
     std::vector<TScrollJob> jobs;
     for (int32_t first = 0; first < extent; first += step)
-        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first)});
+        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first), &fill});
     TParallelFunc job(ScrollJob);
     ParallelForEach(job, jobs);
 }
@@ -149,9 +186,6 @@ std::vector<size_t> FindChangedTiles(const std::vector<TRect>& beforeTiles, cons
     }
     return changed;
 }
-
-// Rows of a band of recomposed cells: a display tile's.
-const int32_t kColumnBandRows = 128;
 
 // The runs with every run that continues one above it (same columns, the
 // next row) joined to it, cut again into bands of kColumnBandRows rows: a
@@ -274,14 +308,15 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     PlaceListedSlots(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, slots, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
     frame.lock();
-    const std::vector<TRect> uncovered = same ? std::vector<TRect>() : ScrollFrame(dx, dy);
+    const std::vector<TRect> uncovered = same ? std::vector<TRect>() : ScrollCells(dx, dy);
     for (size_t k : changed) {
         const TRect& square = m_tileCache->GetTileDestRects()[k];
         m_layerStale.Mark(square);
         m_displayStale.Mark(square);
     }
     const TRect covered = GetPlacedBounds(m_layerImage, placements);
-    RecomposeUncovered(placements, up, uncovered, covered);
+    if (!same)
+        ScrollDisplay(dx, dy, placements, up, uncovered, covered);
     // Every display cell to present again whose layer pixels are not at hand.
     RecomposeCells(placements, up, m_displayStale, covered);
     m_frameTiles = tiles;
@@ -289,9 +324,8 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     return true;
 }
 
-std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+std::vector<TRect> CMangaView::ScrollCells(int32_t dx, int32_t dy)
 {
-    ScrollImage(m_viewImage, dx, dy);
     // The layer image stays: where the display shows its moved pixels
     // untouched by overlay marks, they are taken from there when needed.
     m_layerStale.MarkAll();
@@ -315,24 +349,33 @@ std::vector<TRect> CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     return uncovered;
 }
 
-void CMangaView::RecomposeUncovered(const std::vector<TTilePlacement>& placements, int32_t up,
-                                    const std::vector<TRect>& uncovered, const TRect& covered)
+void CMangaView::ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
+                               const std::vector<TRect>& uncovered, const TRect& covered)
 {
     // A cell to present again for another reason (overlay marks, a changed
     // tile, stale moved pixels) is composed whole with the others; in every
     // other cell the strip's pixels alone go straight to the display, the
     // rest of the cell showing the moved pixels.
     std::vector<TRect> runs;
+    TRect bounds;
     for (const TRect& strip : uncovered) {
         CViewCells cells;
         cells.Resize(m_width, m_height);
         cells.ClearAll();
         cells.Mark(strip);
         cells.Subtract(m_displayStale);
-        const std::vector<TRect> part = cells.GetRuns(strip);
-        runs.insert(runs.end(), part.begin(), part.end());
+        for (const TRect& run : cells.GetRuns(strip)) {
+            runs.push_back(run);
+            bounds.Include(run);
+        }
     }
-    RecomposeRuns(m_viewImage, placements, up, runs, covered);
+    runs = JoinIntoColumnBands(runs);
+    std::vector<TTilePlacement> meeting;
+    for (const TTilePlacement& placement : placements)
+        if (!GetIntersectRect(placement.m_out, bounds).IsEmpty())
+            meeting.push_back(placement);
+    const TScrollFill fill{this, &meeting, &runs, up, covered};
+    ScrollImage(m_viewImage, dx, dy, fill);
 }
 
 void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells,
