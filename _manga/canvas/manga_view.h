@@ -398,18 +398,28 @@ private:
     // the caller's present (PresentChangedLocked).
     bool ReuseFrame(const TViewUpdate& options, double levelScale, double factor,
                     std::unique_lock<std::mutex>& frame);
-    // The display image moved by (dx, dy); every layer cell left behind, the
-    // display cells to present again marked (the uncovered strips, overlay
-    // marks at their old and new places). Under the view mutex.
-    void ScrollFrame(int32_t dx, int32_t dy);
+    // The cells of a scroll of the display image by (dx, dy), before its
+    // pixels move: every layer cell left behind, the display cells to
+    // present again marked (overlay marks at their old and new places). The
+    // strips the move uncovers (disjoint), for ScrollDisplay. Under the view
+    // mutex.
+    std::vector<TRect> ScrollCells(int32_t dx, int32_t dy);
+    // The display image moved by (dx, dy), the uncovered strips' pixels
+    // composed straight into it part by part right after the part moved, in
+    // the cells not marked to present again (those RecomposeCells composes
+    // whole). covered: the union of the placed squares. Under the view mutex.
+    void ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
+                       const std::vector<TRect>& uncovered, const TRect& covered);
     // The layer cells among cells left behind composed afresh: those under
     // overlay marks into the layer image (to present), the others straight
     // into the display (their layer cells stay left behind). Under the view
     // mutex.
-    void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells);
-    // The cells of target composed afresh, on the workers when they are many.
+    void RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells,
+                        const TRect& covered);
+    // The runs (of cells, or parts of cells) of target composed afresh, on
+    // the workers when they are many.
     void RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                       const CViewCells& cells, const TRect& covered);
+                       const std::vector<TRect>& cellRuns, const TRect& covered);
     // Layer cells left behind among cells / meeting rect taken from the
     // display image (which shows them, no overlay mark over them, outside
     // the update that scrolled).

@@ -28,15 +28,32 @@ namespace {
 
 const size_t kWholeComposeShare = 4;
 
+// What a scroll composes where it uncovered the image: the runs, with the
+// placements that meet them.
+struct TScrollFill {
+    CMangaView* m_view;
+    const std::vector<TTilePlacement>* m_placements;
+    const std::vector<TRect>* m_runs;
+    int32_t m_up;
+    TRect m_covered;
+};
+
 // One part of an image moved by (dx, dy) in place: its rows when dy is 0,
-// else its columns (of every row).
+// else its columns (of every row); then the uncovered runs inside the part
+// composed.
 struct TScrollJob {
     CImage32* m_image;
     int32_t m_dx;
     int32_t m_dy;
     int32_t m_first;
     int32_t m_count;
+    const TScrollFill* m_fill;
 };
+
+// Rows of a band of recomposed cells: a display tile's. A scroll job moves
+// as many rows between the composes of their uncovered pixels, so that the
+// pixels the move read last are still in cache.
+const int32_t kColumnBandRows = 128;
 
 // Rows first .. first + count - 1 moved sideways by dx (dy 0); the uncovered
 // pixels keep what they held.
@@ -71,18 +88,38 @@ void ScrollColumns(CImage32& image, int32_t dx, int32_t dy, int32_t first, int32
     }
 }
 
+// The fill's runs composed where they meet part.
+void FillUncovered(const TScrollFill& fill, CImage32& image, const TRect& part)
+{
+    for (const TRect& run : *fill.m_runs) {
+        const TRect r = GetIntersectRect(run, part);
+        if (!r.IsEmpty())
+            fill.m_view->RecomposeRect(image, *fill.m_placements, fill.m_up, r, fill.m_covered);
+    }
+}
+
 void ScrollJob(void* param)
 {
     const TScrollJob& job = *static_cast<const TScrollJob*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    if (job.m_dy == 0)
-        ScrollRows(*job.m_image, job.m_dx, job.m_first, job.m_count);
-    else
-        ScrollColumns(*job.m_image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+    CImage32& image = *job.m_image;
+    if (job.m_dy != 0) {
+        // The uncovered rows are the ones the move read last.
+        ScrollColumns(image, job.m_dx, job.m_dy, job.m_first, job.m_count);
+        FillUncovered(*job.m_fill, image, TRect(job.m_first, 0, job.m_count, image.GetHeight()));
+        return;
+    }
+    const int32_t end = job.m_first + job.m_count;
+    for (int32_t y = job.m_first; y < end; y += kColumnBandRows) {
+        const int32_t rows = std::min(kColumnBandRows, end - y);
+        ScrollRows(image, job.m_dx, y, rows);
+        FillUncovered(*job.m_fill, image, TRect(0, y, image.GetWidth(), rows));
+    }
 }
 
-// The image moved by (dx, dy), on the worker threads when the move keeps
-// rows or columns apart (a sideways or an upright move).
-void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
+// The image moved by (dx, dy), the fill composed into what the move
+// uncovered, on the worker threads when the move keeps rows or columns
+// apart (a sideways or an upright move).
+void ScrollImage(CImage32& image, int32_t dx, int32_t dy, const TScrollFill& fill)
 {
     const bool rows = dy == 0;
     const int32_t extent = rows ? image.GetHeight() : image.GetWidth();
@@ -90,7 +127,7 @@ void ScrollImage(CImage32& image, int32_t dx, int32_t dy)
     const int32_t step = (extent + parts - 1) / parts;
     std::vector<TScrollJob> jobs;
     for (int32_t first = 0; first < extent; first += step)
-        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first)});
+        jobs.push_back(TScrollJob{&image, dx, dy, first, std::min(step, extent - first), &fill});
     TParallelFunc job(ScrollJob);
     ParallelForEach(job, jobs);
 }
@@ -149,9 +186,6 @@ std::vector<size_t> FindChangedTiles(const std::vector<TRect>& beforeTiles, cons
     }
     return changed;
 }
-
-// Rows of a band of recomposed cells: a display tile's.
-const int32_t kColumnBandRows = 128;
 
 // The runs with every run that continues one above it (same columns, the
 // next row) joined to it, cut again into bands of kColumnBandRows rows: a
@@ -218,10 +252,14 @@ TViewFrameKey CMangaView::MakeFrameKey(const TViewUpdate& options) const
 
 std::vector<int32_t> CMangaView::GetListedSlots(double levelScale)
 {
+    const std::vector<TRect>& rects = m_tileCache->GetTileRects();
+    const std::vector<int32_t>& held = m_tileCache->GetTileSlots();
     std::vector<int32_t> slots;
-    slots.reserve(m_tileCache->GetTileRects().size());
-    for (const TRect& r : m_tileCache->GetTileRects())
-        slots.push_back(m_tileCache->FindSlot(r.x, r.y, levelScale));
+    slots.reserve(rects.size());
+    // The slots the tile pass found, where they still hold the tiles, spare
+    // a search of the cache's index per tile.
+    for (size_t k = 0; k < rects.size(); ++k)
+        slots.push_back(m_tileCache->FindSlot(rects[k].x, rects[k].y, levelScale, k < held.size() ? held[k] : -1));
     return slots;
 }
 
@@ -270,23 +308,24 @@ bool CMangaView::ReuseFrame(const TViewUpdate& options, double levelScale, doubl
     PlaceListedSlots(TRect(m_doc->GetWidth(), m_doc->GetHeight()), levelScale, factor, slots, placements);
     const int32_t up = key.m_zoom > 1.0 ? static_cast<int32_t>(factor) : 1;
     frame.lock();
-    if (!same)
-        ScrollFrame(dx, dy);
+    const std::vector<TRect> uncovered = same ? std::vector<TRect>() : ScrollCells(dx, dy);
     for (size_t k : changed) {
         const TRect& square = m_tileCache->GetTileDestRects()[k];
         m_layerStale.Mark(square);
         m_displayStale.Mark(square);
     }
+    const TRect covered = GetPlacedBounds(m_layerImage, placements);
+    if (!same)
+        ScrollDisplay(dx, dy, placements, up, uncovered, covered);
     // Every display cell to present again whose layer pixels are not at hand.
-    RecomposeCells(placements, up, m_displayStale);
+    RecomposeCells(placements, up, m_displayStale, covered);
     m_frameTiles = tiles;
     m_frameVersions.swap(versions);
     return true;
 }
 
-void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
+std::vector<TRect> CMangaView::ScrollCells(int32_t dx, int32_t dy)
 {
-    ScrollImage(m_viewImage, dx, dy);
     // The layer image stays: where the display shows its moved pixels
     // untouched by overlay marks, they are taken from there when needed.
     m_layerStale.MarkAll();
@@ -299,17 +338,48 @@ void CMangaView::ScrollFrame(int32_t dx, int32_t dy)
     m_displayStale.Shift(dx, dy);
     // The overlay stays where it was: its marks go over the moved pixels again.
     m_displayStale.Include(m_overlayInk);
-    if (dx > 0)
-        m_displayStale.Mark(TRect(0, 0, dx, m_height));
-    else if (dx < 0)
-        m_displayStale.Mark(TRect(m_width + dx, 0, -dx, m_height));
-    if (dy > 0)
-        m_displayStale.Mark(TRect(0, 0, m_width, dy));
-    else if (dy < 0)
-        m_displayStale.Mark(TRect(0, m_height + dy, m_width, -dy));
+    // The columns the move uncovered, then the rows beside them.
+    std::vector<TRect> uncovered;
+    const int32_t left = dx > 0 ? dx : 0;
+    const int32_t kept = m_width - std::abs(dx);
+    if (dx != 0)
+        uncovered.push_back(dx > 0 ? TRect(0, 0, dx, m_height) : TRect(kept, 0, -dx, m_height));
+    if (dy != 0)
+        uncovered.push_back(dy > 0 ? TRect(left, 0, kept, dy) : TRect(left, m_height + dy, kept, -dy));
+    return uncovered;
 }
 
-void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells)
+void CMangaView::ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
+                               const std::vector<TRect>& uncovered, const TRect& covered)
+{
+    // A cell to present again for another reason (overlay marks, a changed
+    // tile, stale moved pixels) is composed whole with the others; in every
+    // other cell the strip's pixels alone go straight to the display, the
+    // rest of the cell showing the moved pixels.
+    std::vector<TRect> runs;
+    TRect bounds;
+    for (const TRect& strip : uncovered) {
+        CViewCells cells;
+        cells.Resize(m_width, m_height);
+        cells.ClearAll();
+        cells.Mark(strip);
+        cells.Subtract(m_displayStale);
+        for (const TRect& run : cells.GetRuns(strip)) {
+            runs.push_back(run);
+            bounds.Include(run);
+        }
+    }
+    runs = JoinIntoColumnBands(runs);
+    std::vector<TTilePlacement> meeting;
+    for (const TTilePlacement& placement : placements)
+        if (!GetIntersectRect(placement.m_out, bounds).IsEmpty())
+            meeting.push_back(placement);
+    const TScrollFill fill{this, &meeting, &runs, up, covered};
+    ScrollImage(m_viewImage, dx, dy, fill);
+}
+
+void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, int32_t up, const CViewCells& cells,
+                                const TRect& covered)
 {
     CViewCells layered = cells;
     layered.Intersect(m_layerStale);
@@ -320,20 +390,20 @@ void CMangaView::RecomposeCells(const std::vector<TTilePlacement>& placements, i
     CViewCells direct = layered;
     direct.Subtract(m_overlayInk);
     layered.Subtract(direct);
-    const TRect covered = GetPlacedBounds(m_layerImage, placements);
-    RecomposeRuns(m_viewImage, placements, up, direct, covered);
+    const TRect all(m_width, m_height);
+    RecomposeRuns(m_viewImage, placements, up, direct.GetRuns(all), covered);
     m_displayStale.Subtract(direct);
-    RecomposeRuns(m_layerImage, placements, up, layered, covered);
+    RecomposeRuns(m_layerImage, placements, up, layered.GetRuns(all), covered);
     m_layerStale.Subtract(layered);
     m_displayStale.Include(layered);
 }
 
 void CMangaView::RecomposeRuns(CImage32& target, const std::vector<TTilePlacement>& placements, int32_t up,
-                               const CViewCells& cells, const TRect& covered)
+                               const std::vector<TRect>& cellRuns, const TRect& covered)
 {
-    if (cells.IsEmpty())
+    if (cellRuns.empty())
         return;
-    const std::vector<TRect> runs = JoinIntoColumnBands(cells.GetRuns(TRect(m_width, m_height)));
+    const std::vector<TRect> runs = JoinIntoColumnBands(cellRuns);
     int64_t pixels = 0;
     for (const TRect& run : runs)
         pixels += static_cast<int64_t>(run.w) * run.h;

@@ -161,14 +161,22 @@ void CViewTileCache::MakeRoom()
         FreeSlot(m_slots[oldest]);
 }
 
-int32_t CViewTileCache::Lookup(const TRect& key, double scale, bool& match)
+int32_t CViewTileCache::FindHeld(int32_t x, int32_t y, double scale, int32_t hint) const
 {
-    match = false;
-    const auto found = m_index.find(MakeKey(key.x, key.y, scale));
-    if (found != m_index.end()) {
-        m_slots[found->second].m_stamp = ++m_useCounter;
-        match = true;
-        return found->second;
+    const TKey key = MakeKey(x, y, scale);
+    if (HoldsTile(hint) && MakeKey(m_slots[hint].m_rect.x, m_slots[hint].m_rect.y, m_slots[hint].m_scale) == key)
+        return hint;
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? -1 : found->second;
+}
+
+int32_t CViewTileCache::Lookup(const TRect& key, double scale, bool& match, int32_t hint)
+{
+    const int32_t index = FindHeld(key.x, key.y, scale, hint);
+    match = index != -1;
+    if (match) {
+        m_slots[index].m_stamp = ++m_useCounter;
+        return index;
     }
     return m_free.empty() ? -1 : m_free.top();
 }
@@ -193,13 +201,16 @@ void CViewTileCache::Occupy(int32_t index, const TRect& key, double scale)
 }
 
 CImage32* CViewTileCache::GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale,
-                                  bool& current, bool existingOnly)
+                                  bool& current, bool existingOnly, int32_t* held)
 {
     const TRect key(x, y, TileSpan(scale), TileSpan(scale));
     MakeRoom();
     bool match = false;
-    const int32_t index = Lookup(key, scale, match);
-    if (index == -1 || (!match && existingOnly))
+    const int32_t index = Lookup(key, scale, match, held != nullptr ? *held : -1);
+    const bool none = index == -1 || (!match && existingOnly);
+    if (held != nullptr)
+        *held = none ? -1 : index;
+    if (none)
         return nullptr;
     TViewTileSlot& slot = m_slots[index];
     if (match && slot.m_dirty.IsEmpty()) {
@@ -218,21 +229,22 @@ CImage32* CViewTileCache::FindTile(int32_t x, int32_t y, double scale)
     return index == -1 ? nullptr : m_slots[index].m_image;
 }
 
-int32_t CViewTileCache::FindSlot(int32_t x, int32_t y, double scale)
+int32_t CViewTileCache::FindSlot(int32_t x, int32_t y, double scale, int32_t hint)
 {
-    const auto found = m_index.find(MakeKey(x, y, scale));
-    if (found == m_index.end())
-        return -1;
-    m_slots[found->second].m_stamp = ++m_useCounter;
-    return found->second;
+    const int32_t index = FindHeld(x, y, scale, hint);
+    if (index != -1)
+        m_slots[index].m_stamp = ++m_useCounter;
+    return index;
 }
 
-int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale)
+int32_t CViewTileCache::AcquireTile(int32_t x, int32_t y, double scale, int32_t* held)
 {
     const TRect key(x, y, TileSpan(scale), TileSpan(scale));
     MakeRoom();
     bool match = false;
-    const int32_t index = Lookup(key, scale, match);
+    const int32_t index = Lookup(key, scale, match, held != nullptr ? *held : -1);
+    if (held != nullptr)
+        *held = index;
     if (index == -1)
         return -1;
     if (match)

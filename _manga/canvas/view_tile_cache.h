@@ -89,16 +89,20 @@ public:
     // rendered by the compositor when missing, its stale part re-rendered
     // when stale (RenderTile, worker -1);
     // current reports a tile that was already current. With existingOnly a
-    // missing tile gives null.
+    // missing tile gives null. held (when given) comes in as a hint (a slot
+    // that held the tile lately, or -1), checked first: it spares the
+    // search of the index while it still holds the tile; it goes out as the
+    // slot that holds the tile after the call, -1 when none does.
     CImage32* GetTile(CViewCompositor* compositor, int32_t x, int32_t y, int32_t level, double scale, bool& current,
-                      bool existingOnly);
+                      bool existingOnly, int32_t* held = nullptr);
     // The cached tile of the key, marked used; null when there is none.
     CImage32* FindTile(int32_t x, int32_t y, double scale);
-    // The slot of that tile, marked used; -1 when there is none.
-    int32_t FindSlot(int32_t x, int32_t y, double scale);
+    // The slot of that tile, marked used; -1 when there is none. hint as
+    // held comes in to GetTile.
+    int32_t FindSlot(int32_t x, int32_t y, double scale, int32_t hint = -1);
     // The slot of the key to render (a stale or a new empty tile), or -1
-    // when the tile is current.
-    int32_t AcquireTile(int32_t x, int32_t y, double scale);
+    // when the tile is current; held as for GetTile.
+    int32_t AcquireTile(int32_t x, int32_t y, double scale, int32_t* held = nullptr);
     // Renders the slot's stale part (the whole tile when all or nothing of it
     // is stale) with the worker's buffers; nothing for -1 or a free slot.
     void RenderTile(CViewCompositor* compositor, int32_t index, int32_t x, int32_t y, int32_t level, double scale,
@@ -134,10 +138,13 @@ public:
     const TViewTileSlot& GetSlot(int32_t index) const { return m_slots[index]; }
     uint64_t GetUseCounter() const { return m_useCounter; }
     void SetUseCounter(uint64_t counter) { m_useCounter = counter; }
-    // The tiles the current redraw needs (document rectangles) and their
-    // squares in the view's work image; filled by the view.
+    // The tiles the current redraw needs (document rectangles), their
+    // squares in the view's work image and hints of the slots that hold
+    // them (-1: none known; the slots of the last tile pass); filled by the
+    // view.
     std::vector<TRect>& GetTileRects() { return m_tileRects; }
     std::vector<TRect>& GetTileDestRects() { return m_tileDestRects; }
+    std::vector<int32_t>& GetTileSlots() { return m_tileSlots; }
     int32_t GetHitPercent() const { return m_hitPercent; }
     void SetHitPercent(int32_t percent) { m_hitPercent = percent; }
     CMangaView* GetView() const { return m_view; }
@@ -166,8 +173,12 @@ private:
     void FreeAll();
     // Evicts the least recently used tile when no slot is free.
     void MakeRoom();
-    // The matching slot, or the lowest free one (match false), or -1.
-    int32_t Lookup(const TRect& key, double scale, bool& match);
+    // The slot holding the tile of the corner and scale: the hint when it
+    // does, else the one the index gives; -1 when none does.
+    int32_t FindHeld(int32_t x, int32_t y, double scale, int32_t hint) const;
+    // The matching slot, marked used, or the lowest free one (match false),
+    // or -1; hint as for FindHeld.
+    int32_t Lookup(const TRect& key, double scale, bool& match, int32_t hint);
     // A fresh empty tile in the free slot.
     void Occupy(int32_t index, const TRect& key, double scale);
     // Invalidate for one tile over the grid squares (side t) of the area.
@@ -190,6 +201,7 @@ private:
     std::unique_ptr<CImage32> m_workerTiles[MAX_PARALLEL_TASKS];
     std::vector<TRect> m_tileRects;
     std::vector<TRect> m_tileDestRects;
+    std::vector<int32_t> m_tileSlots;
     int32_t m_hitPercent;
     uint32_t m_surroundColour = 0;
 };

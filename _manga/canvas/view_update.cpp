@@ -692,6 +692,25 @@ int32_t RoundUpEven(int32_t v)
     return v + (v & 1);
 }
 
+// For every tile of rects, the slot the tile at the same corner of before
+// sat in, -1 for a corner new to the list: both lists go row by row, each
+// row left to right.
+std::vector<int32_t> CarrySlotHints(const std::vector<TRect>& before, const std::vector<int32_t>& slots,
+                                    const std::vector<TRect>& rects)
+{
+    std::vector<int32_t> hints(rects.size(), -1);
+    const size_t known = std::min(before.size(), slots.size());
+    size_t b = 0;
+    for (size_t k = 0; k < rects.size(); ++k) {
+        const TRect& r = rects[k];
+        while (b < known && (before[b].y < r.y || (before[b].y == r.y && before[b].x < r.x)))
+            ++b;
+        if (b < known && before[b].x == r.x && before[b].y == r.y)
+            hints[k] = slots[b];
+    }
+    return hints;
+}
+
 } // namespace
 
 // The part of the image no placement lands in: the placements are disjoint
@@ -1000,6 +1019,8 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
 {
     std::vector<TRect>& sources = m_tileCache->GetTileRects();
     std::vector<TRect>& squares = m_tileCache->GetTileDestRects();
+    // The tiles listed before, whose slots serve as hints for the same corners.
+    const std::vector<TRect> before = sources;
     sources.clear();
     squares.clear();
     const double zoomFactor = m_transform->GetZoom() > 1.0 ? factor : 1.0;
@@ -1025,6 +1046,8 @@ void CMangaView::BuildTileList(const TRect& rect, double levelScale, double fact
             squares.push_back(TRect(dx, dy, side, side));
         }
     }
+    std::vector<int32_t>& slots = m_tileCache->GetTileSlots();
+    slots = CarrySlotHints(before, slots, sources);
 }
 
 int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelScale, int32_t level,
@@ -1041,13 +1064,17 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
         return 0;
     int32_t hits = 0;
     const CTilePassScope pass(*m_compositor, level);
+    // Each tile's slot hint in, the slot that holds it out.
+    std::vector<int32_t>& held = m_tileCache->GetTileSlots();
+    held.resize(rects.size(), -1);
     if (IsParallelTilePass(n)) {
         std::vector<int32_t> slots;
         std::vector<TRect> slotRects;
         {
             CProfileScope scope(PROFILE_ACQUIRE);
-            for (const TRect& r : rects) {
-                const int32_t slot = m_tileCache->AcquireTile(r.x, r.y, levelScale);
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const TRect& r = rects[k];
+                const int32_t slot = m_tileCache->AcquireTile(r.x, r.y, levelScale, &held[k]);
                 if (slot == -1) {
                     ++hits;
                     continue;
@@ -1083,12 +1110,13 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
             GetProfileTimer().Count(PROFILE_RENDERED);
     } else {
         const uint32_t start = static_cast<uint32_t>(GetTimeMs());
-        for (const TRect& r : rects) {
+        for (size_t k = 0; k < rects.size(); ++k) {
             if (options.m_timeBudget != 0 &&
                 ElapsedMs(start, static_cast<uint32_t>(GetTimeMs())) >= options.m_timeBudget)
                 break;
+            const TRect& r = rects[k];
             bool current = false;
-            m_tileCache->GetTile(m_compositor, r.x, r.y, level, levelScale, current, false);
+            m_tileCache->GetTile(m_compositor, r.x, r.y, level, levelScale, current, false, &held[k]);
             hits += current ? 1 : 0;
         }
     }

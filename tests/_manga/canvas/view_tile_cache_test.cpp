@@ -82,6 +82,42 @@ TEST_F(ViewTileCacheTest, AFullCacheEvictsTheLeastRecentlyUsedTile)
     EXPECT_NE(nullptr, m_cache.FindTile(0, 1024, 1.0));
 }
 
+// The slot a lookup reports holding the tile serves as a hint for the next
+// one; a hint whose slot went to another tile, or another scale, or was
+// freed, gives way to the index.
+TEST_F(ViewTileCacheTest, AHintIsTakenOnlyWhileItsSlotHoldsTheTile)
+{
+    int32_t held = -2;
+    EXPECT_EQ(0, m_cache.AcquireTile(0, 0, 1.0, &held));
+    EXPECT_EQ(0, held);
+    bool current = false;
+    Get(128, 0, 1.0);
+    held = 0;
+    EXPECT_EQ(m_cache.GetSlot(1).m_image,
+              m_cache.GetTile(m_view.GetCompositor(), 128, 0, 0, 1.0, current, false, &held));
+    EXPECT_EQ(1, held);
+    EXPECT_EQ(-1, m_cache.AcquireTile(128, 0, 1.0, &held));
+    EXPECT_EQ(1, held);
+    held = 1;
+    EXPECT_EQ(nullptr, m_cache.GetTile(m_view.GetCompositor(), 512, 0, 0, 1.0, current, true, &held));
+    EXPECT_EQ(-1, held);
+    // A new tile never takes the hint's slot.
+    held = 1;
+    EXPECT_EQ(2, m_cache.AcquireTile(0, 128, 1.0, &held));
+    EXPECT_EQ(2, held);
+    EXPECT_EQ(TRect(128, 0, 128, 128), m_cache.GetSlot(1).m_rect);
+    const uint64_t before = m_cache.GetUseCounter();
+    EXPECT_EQ(1, m_cache.FindSlot(128, 0, 1.0, 1));
+    EXPECT_EQ(m_cache.GetUseCounter(), m_cache.GetSlot(1).m_stamp);
+    EXPECT_GT(m_cache.GetUseCounter(), before);
+    EXPECT_EQ(1, m_cache.FindSlot(128, 0, 1.0, 0));
+    EXPECT_EQ(-1, m_cache.FindSlot(128, 0, 0.5, 1));
+    EXPECT_EQ(-1, m_cache.FindSlot(256, 0, 1.0, 1));
+    m_cache.Invalidate(TRect(128, 0, 128, 128), 1.0);
+    EXPECT_EQ(-1, m_cache.FindSlot(128, 0, 1.0, 1));
+    EXPECT_EQ(-1, m_cache.FindSlot(128, 0, 1.0, 99999));
+}
+
 TEST_F(ViewTileCacheTest, APartlyCoveredTileRendersOnlyItsStalePixels)
 {
     CImage32* tile = Get(0, 0, 0.25);
