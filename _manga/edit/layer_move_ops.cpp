@@ -98,6 +98,7 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
     for (size_t i = 0; i + 2 < triples.size(); i += 3)
         moves.push_back(TLayerMove{triples[i], triples[i + 1], triples[i + 2]});
     edit->GetDoc()->MoveLayersAndSnapshot(moves, false);
+    UpdateMovedLayers(edit->GetView(), *edit->GetDoc(), moves);
 }
 
 // ---- pending moves ----
@@ -149,17 +150,6 @@ bool CommitVectorMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32
     return true;
 }
 
-void RefreshMovedLayer(CMangaEdit* edit, CMangaLayer& layer, bool snapshot)
-{
-    bool pixels = false;
-    bool mask = false;
-    layer.GetEditTargets(pixels, mask);
-    if (pixels)
-        UpdateLayerAll(edit->GetView(), &layer, snapshot);
-    if (mask)
-        UpdateMaskAll(edit->GetView(), &layer);
-}
-
 uint32_t CommitSingleMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, bool snap)
 {
     ClearPendingMoves(edit);
@@ -168,14 +158,10 @@ uint32_t CommitSingleMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, i
     if (layer.IsVector() && layer.GetVectorList().GetItem(layer.GetVectorList().m_current) != nullptr) {
         if (!CommitVectorMove(edit, layer, index, dx, dy, snap))
             return 0;
-    } else if (layer.IsRasterOrPen() && layer.HasMovableContent()) {
-        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Layer");
+    } else if ((layer.IsRasterOrPen() && layer.HasMovableContent()) || layer.IsText()) {
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, layer.IsText() ? "Move Text" : "Move Layer");
         layer.Move(dx, dy);
-        RefreshMovedLayer(edit, layer, true);
-    } else if (layer.IsText()) {
-        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Text");
-        layer.Move(dx, dy);
-        UpdateLayerAll(edit->GetView(), &layer, true);
+        UpdateMovedLayer(edit->GetView(), &layer, true);
     }
     return kLayerMoveFlags;
 }
@@ -185,14 +171,13 @@ void MoveOneOfMany(CMangaEdit* edit, CMangaLayer& layer, bool current, int32_t d
     if (layer.IsVector()) {
         layer.GetVectorList().MoveAll(dx, dy);
         RenderThumbs(layer.GetVectorList(), false);
-        layer.UpdateVector();
+        UpdateVectorLayer(edit, &layer, nullptr);
     } else if (layer.IsFolder()) {
         layer.MoveMask(dx, dy);
         UpdateMaskAll(edit->GetView(), &layer);
     } else {
         layer.Move(dx, dy);
-        if (!layer.IsText())
-            RefreshMovedLayer(edit, layer, current);
+        UpdateMovedLayer(edit->GetView(), &layer, current);
     }
 }
 

@@ -76,6 +76,25 @@ void UpdateLayerAll(CMangaView* view, CMangaLayer* layer, bool snapshot)
     NoteChange(layer);
 }
 
+void UpdateMovedLayer(CMangaView* view, CMangaLayer* layer, bool snapshot)
+{
+    bool pixels = false;
+    bool mask = false;
+    layer->GetEditTargets(pixels, mask);
+    if (pixels)
+        UpdateLayerAll(view, layer, snapshot);
+    if (mask)
+        UpdateMaskAll(view, layer);
+}
+
+void UpdateMovedLayers(CMangaView* view, CMangaDoc& doc, const std::vector<std::array<int32_t, 3>>& moves)
+{
+    for (const auto& move : moves) {
+        if (CMangaLayer* layer = doc.GetLayer(move[0]))
+            UpdateMovedLayer(view, layer, false);
+    }
+}
+
 void UpdateLayerCaches(CMangaView* view, CMangaLayer* layer)
 {
     layer->ClearLevels();

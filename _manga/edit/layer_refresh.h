@@ -7,10 +7,13 @@
 
 #include "_manga/core/rect.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vask {
 
+class CMangaDoc;
 class CMangaEdit;
 class CMangaLayer;
 class CMangaView;
@@ -33,6 +36,13 @@ inline void UpdateLayerAll(CMangaView* view, CMangaLayer* layer)
 {
     UpdateLayerAll(view, layer, true);
 }
+// After CMangaLayer::Move: UpdateLayerAll (snapshot as given) when the
+// layer's own content moved, UpdateMaskAll when its mask did.
+void UpdateMovedLayer(CMangaView* view, CMangaLayer* layer, bool snapshot);
+// After CMangaDoc::MoveLayersAndSnapshot: UpdateMovedLayer for the layer of
+// every move (a TLayerMove), the current one's working copy left as the
+// moves took it.
+void UpdateMovedLayers(CMangaView* view, CMangaDoc& doc, const std::vector<std::array<int32_t, 3>>& moves);
 // The levels of the layer's edit target emptied, the working copy of the
 // current layer taken again, the whole view invalidated, NoteLayerChanged.
 void UpdateLayerCaches(CMangaView* view, CMangaLayer* layer);

@@ -308,8 +308,9 @@ public:
     // and rebuilds m_levels32, under the wait cursor. Other kinds: nothing.
     void UpdateVector();
     // Kind 8: renders the text record at the document's resolution into
-    // m_image32, sized to the rendered text, rebuilds m_levels32, the draft
-    // rectangle and the own thumbnails, and marks the layer modified. A text
+    // m_image32, sized to the rendered text, rebuilds m_levels32, the edge
+    // effect, the draft rectangle and the own thumbnails, and marks the
+    // layer modified. A text
     // of more pixels than the page allows (GetTextPixelLimit) is drawn only
     // in its part on the page, which the text record keeps (m_partial,
     // m_drawnPart). One whose edges would need work images beyond the limit

@@ -35,6 +35,7 @@ bool CMangaLayer::RenderText()
     GetLevels32().m_levels[0] = &m_image32;
     ResizeMipmapLevels<CImageTile32>(GetLevels32());
     RebuildReductionLevels<CImageTile32>(GetLevels32());
+    RenderEffect(nullptr);
     UpdateDraftRect();
     UpdateThumb();
     SetModifiedFlag(true);

@@ -269,8 +269,9 @@ private:
     // Draws the picture of image or text objects at (x0, y0), nx x ny times.
     void DrawBitmapCopies(CImageTile32& target, double x0, double y0, int32_t nx, int32_t ny, double k,
                           int32_t contextValue) const;
-    // The thumbnail of a text drawn in part, from a reduction level.
-    void RenderPartialTextThumb(CImage32& image, CImage8& coverage) const;
+    // The thumbnail of an image object or a text drawn in part, from a
+    // reduction level of its bitmap.
+    void RenderReducedBitmapThumb(CImage32& image, CImage8& coverage) const;
     // Kinds other than 7, 8, 11 and 12 rendered into the thumbnail.
     void RenderShapeThumb(CImage32& image) const;
     void CopyBitmapFrom(const CVectorObject& src);

@@ -19,6 +19,8 @@ const double kPageAspect = 0.7;
 const TPixel32 kThumbBackground{0xFFFFFFFFu};
 const TPixel32 kPageLineColour{0xFF000000u};
 const uint8_t kPageLineOpacity = 64;
+// How many times the thumbnail's sides the reduction level it is made from holds.
+const int32_t kLevelMargin = 8;
 
 // The page outlines of a comic guide's thumbnail on white.
 void DrawComicThumb(CImage32& image, bool spread)
@@ -43,6 +45,30 @@ template <class TDst, class TSrc>
 void ResampleInto(TDst& dst, const TSrc& src)
 {
     Resize<TDst, TSrc>(dst, src, 0, 0, dst.m_width, dst.m_height, RESIZE_AREA, nullptr);
+}
+
+// Level k of the bitmap's pyramid into dst, the bitmap itself for level 0
+// or a level the pyramid lacks. Each level halves the one above into sides
+// rounded to even counts, so only its pixels that lie wholly on the bitmap
+// are taken.
+template <class TLevel, class TDst, class TBitmap>
+void ResampleLevelInto(TDst& dst, const TTilePyramid& levels, int32_t k, const TBitmap& bitmap)
+{
+    const TLevel* reduced = k > 0 ? levels.GetLevel<TLevel>(k) : nullptr;
+    if (reduced == nullptr) {
+        ResampleInto(dst, bitmap);
+        return;
+    }
+    int32_t w = bitmap.m_width;
+    int32_t h = bitmap.m_height;
+    for (int32_t n = 1; n <= k; ++n) {
+        const TLevel* level = levels.GetLevel<TLevel>(n);
+        w = std::min(level != nullptr ? level->m_width : w, w / 2);
+        h = std::min(level != nullptr ? level->m_height : h, h / 2);
+    }
+    typename TLevel::TImageType share(std::max(1, w), std::max(1, h));
+    CopyAt(share, 0, 0, *reduced);
+    ResampleInto(dst, share);
 }
 
 } // namespace
@@ -80,8 +106,8 @@ void CVectorObject::RenderThumbInto(CImage32& image, CImage8& coverage) const
     switch (m_prop.m_kind) {
     case 7:
     case 8:
-        if (IsTextPartial())
-            RenderPartialTextThumb(image, coverage);
+        if (m_prop.m_kind == 7 || IsTextPartial())
+            RenderReducedBitmapThumb(image, coverage);
         else if (m_bpp == 32)
             ResampleInto(image, m_image32);
         else if (m_bpp == 8)
@@ -101,24 +127,25 @@ void CVectorObject::RenderThumbInto(CImage32& image, CImage8& coverage) const
     }
 }
 
-// The reduction level that still fills the thumbnail: a text drawn in part
-// is far larger than the page, and its absent tiles cost nothing there.
-void CVectorObject::RenderPartialTextThumb(CImage32& image, CImage8& coverage) const
+// From the reduction level whose sides still hold eight times the
+// thumbnail's: a picture may be many thousand pixels across, and a text
+// drawn in part is far larger than the page, whose absent tiles cost nothing
+// there. The margin keeps the pixels the levels lose at odd sides far below
+// one pixel of the thumbnail; each side decides alone, so that a thin
+// bitmap keeps its short side.
+void CVectorObject::RenderReducedBitmapThumb(CImage32& image, CImage8& coverage) const
 {
     int32_t w = 0;
     int32_t h = 0;
     GetBitmapSize(w, h);
-    const int32_t level = GetFittingLevel(w, h, std::max(1, image.m_width), std::max(1, image.m_height));
-    if (m_bpp == 32) {
-        const CImageTile32* reduced = m_levels32.GetLevel<CImageTile32>(level);
-        ResampleInto(image, reduced != nullptr ? *reduced : m_image32);
-    } else if (m_bpp == 1) {
-        const CImageTile8* reduced = level > 0 ? m_levels1.GetLevel<CImageTile8>(level) : nullptr;
-        if (reduced != nullptr)
-            ResampleInto(coverage, *reduced);
-        else
-            ResampleInto(coverage, m_image1);
-    }
+    const int32_t level = std::min(GetFittingLevel(w, 1, std::max(1, image.m_width) * kLevelMargin, 1),
+                                   GetFittingLevel(1, h, 1, std::max(1, image.m_height) * kLevelMargin));
+    if (m_bpp == 32)
+        ResampleLevelInto<CImageTile32>(image, m_levels32, level, m_image32);
+    else if (m_bpp == 8)
+        ResampleLevelInto<CImageTile8>(coverage, m_levels8, level, m_image8);
+    else if (m_bpp == 1)
+        ResampleLevelInto<CImageTile8>(coverage, m_levels1, level, m_image1);
 }
 
 void CVectorObject::RenderShapeThumb(CImage32& image) const

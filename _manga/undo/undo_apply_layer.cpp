@@ -327,6 +327,7 @@ void ApplyMoveEach(const TUndoApply& a)
     for (size_t i = 0; i + 2 < triples.size(); i += 3)
         moves.push_back(TLayerMove{triples[i], triples[i + 1], triples[i + 2]});
     a.doc.MoveLayersAndSnapshot(moves, !a.IsRedo());
+    UpdateMovedLayers(a.view, a.doc, moves);
 }
 
 } // namespace

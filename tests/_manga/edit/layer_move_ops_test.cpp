@@ -1,7 +1,9 @@
 #include "_manga/edit/layer_move_ops.h"
 
+#include "_manga/document/doc_mipmap.h"
 #include "_manga/edit/vector_object_ops.h"
 #include "_manga/image/image.h"
+#include "_manga/layer/layer_effect.h"
 
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
@@ -9,10 +11,13 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace vask {
@@ -268,6 +273,102 @@ TEST_F(LayerMoveOpsTest, AnImageObjectGoesAboveTheCurrentObjectOfAVectorLayerOnl
     EXPECT_EQ(7, added->GetKind());
     EXPECT_EQ(u"pic", added->m_prop.m_name);
     EXPECT_EQ(m_doc.GetDpi(), added->m_prop.m_dpi);
+}
+
+// Texts far wider than the page, drawn only in their part on it, in two
+// text layers (the first with an edge effect) and a vector layer, all
+// selected. The screen's composite is drawn once.
+class TextLayerMoveTest : public LayerMoveOpsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadPinnedFonts());
+        Build(kMoveW, kMoveH, {{1, -1, 8}, {2, -1, 8}, {3, -1, 7}}, 0, {1, 2});
+        Layer(0).GetEffect().SetEffect(1);
+        for (int32_t i = 0; i < 2; ++i) {
+            AddLongLines(Layer(i).GetText().GetTextObject(), 300);
+            ASSERT_TRUE(Layer(i).RenderText());
+            Layer(i).UpdateAll();
+            ASSERT_TRUE(Layer(i).GetText().m_partial);
+        }
+        CVectorObject* object = m_doc.InsertVectorObject(&Layer(2), -1);
+        object->SetText(u"M");
+        AddLongLines(object->GetTextInfo(), 300);
+        object->m_prop.m_aa = true;
+        ASSERT_TRUE(object->RenderText());
+        ASSERT_TRUE(object->IsTextPartial());
+        Layer(2).UpdateAll();
+        m_doc.GetMipmap()->SetEnabled(true);
+        m_doc.GetMipmap()->RenderAll();
+    }
+    CVectorObject& Object() { return *Layer(2).GetVectorList().GetItem(0); }
+    // The page in the pixels of text layer index.
+    TRect PageInLayer(int32_t index)
+    {
+        CMangaLayer& layer = Layer(index);
+        return TRect(-(layer.GetOfsX() + layer.GetText().GetOfsX()), -(layer.GetOfsY() + layer.GetText().GetOfsY()),
+                     kMoveW, kMoveH);
+    }
+    static int32_t DrawnIn(const CImageTile32& image, const TRect& rect)
+    {
+        const CImageTile32 empty(image.m_width, image.m_height);
+        return CountDifferingPixels(image, empty, rect, 0);
+    }
+    // Whether the edge effect's render on the page is what rendering it again gives.
+    bool EffectIsCurrent(int32_t index)
+    {
+        CLayerEffect& effect = Layer(index).GetEffect();
+        const CImageTile32 shown(effect.m_render32);
+        Layer(index).RenderEffect(nullptr);
+        return CountDifferingPixels(shown, effect.m_render32, PageInLayer(index), 100) == 0;
+    }
+    // Whether the screen's composite is what compositing the page afresh gives.
+    bool ScreenIsCurrent()
+    {
+        CDocMipmap& mipmap = *m_doc.GetMipmap();
+        mipmap.RenderAll();
+        const CImageTile32 shown(mipmap.GetImage());
+        mipmap.InvalidateAll();
+        mipmap.RenderAll();
+        return SameTilePixels(shown, mipmap.GetImage());
+    }
+};
+
+// Every path that moves the selected layers together brings the part of
+// each text that comes onto the page to the screen, with its edges, and
+// marks the layers changed, as a move of one layer does; undo and redo too.
+TEST_F(TextLayerMoveTest, TextsMovedTogetherShowThePartThatComesOntoThePage)
+{
+    const int32_t textWidth = Layer(0).m_image32.m_width;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        int32_t x;
+    } steps[] = {
+        {"move", [&] { MoveLayersBy(&m_edit, -1400, 0); }, -1400},
+        {"undo move", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }, 0},
+        {"redo move", [&] { RedoStep(&m_doc, &m_view, &m_undo, nullptr); }, -1400},
+        {"align right edges", [&] { MoveEachLayer(&m_edit, 2, 0, 1); }, kMoveW - textWidth},
+        {"undo align", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }, -1400},
+        {"redo align", [&] { RedoStep(&m_doc, &m_view, &m_undo, nullptr); }, kMoveW - textWidth},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        uint32_t edits[3];
+        for (int32_t i = 0; i < 3; ++i)
+            edits[i] = Layer(i).GetEditCount();
+        s.run();
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(s.x, -PageInLayer(i).x) << i;
+            EXPECT_GT(DrawnIn(Layer(i).m_image32, PageInLayer(i)), 1000) << i;
+        }
+        const TRect pageInObject(-Object().GetX(), -Object().GetY(), kMoveW, kMoveH);
+        EXPECT_GT(DrawnIn(Object().m_image32, pageInObject), 1000);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_GT(Layer(i).GetEditCount(), edits[i]) << i << " marked changed";
+        EXPECT_TRUE(EffectIsCurrent(0));
+        EXPECT_TRUE(ScreenIsCurrent());
+    }
 }
 
 } // namespace

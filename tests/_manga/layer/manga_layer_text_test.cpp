@@ -1,8 +1,12 @@
 #include "_manga/layer/manga_layer.h"
 
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_effect.h"
 #include "_manga/layer/manga_settings.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/rect_print.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,28 @@ TEST(LayerText, RenderTextSizesTheBitmapToTheRenderedText)
     EXPECT_EQ(first, layer.m_image32.GetPixel(0, 0).m_v);
     EXPECT_TRUE(thumb.Equals(layer.m_thumb32));
     EXPECT_EQ(first, layer.GetLevels32().GetLevel<CImageTile32>(1)->GetPixel(0, 0).m_v);
+}
+
+// A layer with an edge effect is drawn from the effect's render: a text
+// drawn anew (edited, or a part brought onto the page) gets its edges anew.
+TEST(LayerText, RenderTextRendersTheEdgeEffectOfTheNewText)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    CMangaSettings settings;
+    CMangaDoc doc(nullptr, nullptr, nullptr, &settings);
+    doc.SetSizeValues(1000, 800);
+    CMangaLayer layer;
+    layer.Init(8, 1000, 800, &doc);
+    layer.GetEffect().SetEffect(1);
+    AddLongLines(layer.GetText().GetTextObject(), 5);
+    ASSERT_TRUE(layer.RenderText());
+    const CImageTile32 first(layer.GetEffect().m_render32);
+    layer.GetText().GetTextObject().m_charSize = 96.0;
+    ASSERT_TRUE(layer.RenderText());
+    const CImageTile32 drawn(layer.GetEffect().m_render32);
+    EXPECT_FALSE(SameTilePixels(first, drawn));
+    layer.RenderEffect(nullptr);
+    EXPECT_TRUE(SameTilePixels(layer.GetEffect().m_render32, drawn));
 }
 
 } // namespace

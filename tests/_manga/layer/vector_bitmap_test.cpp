@@ -5,6 +5,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/vector_list.h"
+#include "_manga/resample/resize.h"
 #include "_manga/ruler/grid_settings.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "tests/support/long_text_lines.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 namespace vask {
 namespace {
@@ -698,5 +701,92 @@ TEST_F(VectorBitmap, CropOfTheListRendersThumbnailsAfresh)
     EXPECT_EQ(0xFF000000u, object->m_thumb.GetPixel(20, 10).m_v);
 }
 
+// A w x h picture of colour and alpha ramps; its 1-bit form dithers the
+// horizontal ramp.
+template <class TImage>
+TImage Ramps(int32_t w, int32_t h)
+{
+    TImage image(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t r = x * 255u / w;
+            const uint32_t g = y * 255u / h;
+            const uint32_t b = (x + y) * 255u / (w + h);
+            const uint32_t a = 255u - b * 3 / 4;
+            if constexpr (std::is_same<TImage, CImage32>::value)
+                image.SetPixel(x, y, TPixel32{a << 24 | r << 16 | g << 8 | b});
+            else if constexpr (std::is_same<TImage, CImage8>::value)
+                image.SetPixel(x, y, TPixel8{static_cast<uint8_t>((r + g) / 2)});
+            else
+                image.SetPixel(x, y, TPixel1{static_cast<uint8_t>(r > ((x % 4) * 4u + y % 4) * 16u + 8u ? 1 : 0)});
+        }
+    return image;
+}
+
+// The largest difference of one channel between two images of one size.
+template <class TImage>
+int32_t LargestChannelDifference(const TImage& a, const TImage& b)
+{
+    int32_t largest = 0;
+    for (int32_t y = 0; y < a.m_height; ++y)
+        for (int32_t x = 0; x < a.m_width; ++x) {
+            const uint32_t va = a.GetPixel(x, y).m_v;
+            const uint32_t vb = b.GetPixel(x, y).m_v;
+            for (int32_t shift = 0; shift < 32; shift += 8) {
+                const int32_t d = std::abs(int32_t(va >> shift & 0xFFu) - int32_t(vb >> shift & 0xFFu));
+                largest = std::max(largest, d);
+            }
+        }
+    return largest;
+}
+
+// Image objects many times larger than their thumbnail, thin ones too, and
+// a text far larger than the page make it from a reduction level: it stays
+// within a few steps of every channel of the thumbnail the whole bitmap
+// gives, at odd sides too, whose last pixels the levels lose or pad.
+TEST_F(VectorBitmap, ThumbnailsOfLargeBitmapsMatchTheWholeBitmapsOnes)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    const int32_t kTolerance = 3;
+    const struct {
+        int32_t bpp, w, h;
+    } cases[] = {{32, 3001, 1499}, {8, 3001, 1499}, {1, 3001, 1499}, {32, 6000, 5}, {8, 3, 4000}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " " << c.w << " x " << c.h);
+        CVectorObject object;
+        object.m_doc = &m_doc;
+        if (c.bpp == 32) {
+            object.SetImage32(Ramps<CImage32>(c.w, c.h), 7);
+        } else if (c.bpp == 8) {
+            object.SetImage8(Ramps<CImage8>(c.w, c.h), 7);
+        } else if (c.bpp == 1) {
+            object.SetImage1(Ramps<CImage1>(c.w, c.h), 7);
+        } else {
+            m_doc.SetSizeValues(200, 200);
+            object.SetText(u"M");
+            AddLongLines(object.GetTextInfo(), 300);
+            object.m_prop.m_aa = true;
+            ASSERT_TRUE(object.RenderText());
+            ASSERT_TRUE(object.IsTextPartial());
+        }
+        CImage32 whole(object.m_thumb.m_width, object.m_thumb.m_height);
+        CImage8 wholeCoverage(whole.m_width, whole.m_height);
+        whole.Fill(TPixel32{kPictureWhite});
+        wholeCoverage.Fill(TPixel8{0});
+        const auto resample = [](auto& dst, const auto& src) {
+            Resize(dst, src, 0, 0, dst.m_width, dst.m_height, RESIZE_AREA, nullptr);
+        };
+        if (object.m_bpp == 32)
+            resample(whole, object.m_image32);
+        else if (object.m_bpp == 8)
+            resample(wholeCoverage, object.m_image8);
+        else
+            resample(wholeCoverage, object.m_image1);
+        EXPECT_LE(LargestChannelDifference(whole, object.m_thumb), kTolerance);
+        EXPECT_LE(LargestChannelDifference(wholeCoverage, object.m_thumb8), kTolerance);
+    }
+}
+
 } // namespace
 } // namespace vask
+
