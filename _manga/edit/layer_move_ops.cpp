@@ -101,6 +101,18 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
     UpdateMovedLayers(edit->GetView(), *edit->GetDoc(), moves);
 }
 
+bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption)
+{
+    const bool moved = layer.MoveDrawable(dx, dy);
+    if (moved)
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, caption);
+    else
+        edit->NoteRefusedText(layer.GetName());
+    // A drag showed the text at its new place either way.
+    UpdateMovedLayer(edit->GetView(), &layer, true);
+    return moved;
+}
+
 // ---- pending moves ----
 
 namespace {
@@ -158,8 +170,11 @@ uint32_t CommitSingleMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, i
     if (layer.IsVector() && layer.GetVectorList().GetItem(layer.GetVectorList().m_current) != nullptr) {
         if (!CommitVectorMove(edit, layer, index, dx, dy, snap))
             return 0;
-    } else if ((layer.IsRasterOrPen() && layer.HasMovableContent()) || layer.IsText()) {
-        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, layer.IsText() ? "Move Text" : "Move Layer");
+    } else if (layer.IsText()) {
+        if (!MoveTextLayer(edit, layer, index, dx, dy, "Move Text"))
+            return 0;
+    } else if (layer.IsRasterOrPen() && layer.HasMovableContent()) {
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Layer");
         layer.Move(dx, dy);
         UpdateMovedLayer(edit->GetView(), &layer, true);
     }

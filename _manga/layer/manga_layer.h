@@ -520,6 +520,9 @@ public:
     void MovePixels(int32_t dx, int32_t dy);
     // MovePixels and / or MoveMask as GetEditTargets says.
     void Move(int32_t dx, int32_t dy);
+    // Move, but a moved text whose part on the page cannot be drawn at the
+    // new place (RefreshTextPart) stays as it was, its mask too: false.
+    bool MoveDrawable(int32_t dx, int32_t dy);
     // Grows the raster bitmap and its backup by the margins, content at
     // (left, top); offsets unchanged (the caller moves them). False for four
     // zero margins or a size that cannot be made.
