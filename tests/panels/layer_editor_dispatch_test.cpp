@@ -193,23 +193,21 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextLayerIsRenamedToItsFirstLineAndUnd
     EXPECT_EQ(1, layer(index).GetText().GetLineCount());
 }
 
-// On a page one pixel wide a column text far taller than the page is drawn
-// in a part that just fits the work limit; with edges the part cannot be
-// drawn. Accepting such an edit tells the user and leaves the layer's text,
+// On a page one pixel tall a text far wider than the page is drawn in a
+// part that just fits the work limit; with edges the part cannot be drawn. Accepting such an edit tells the user and leaves the layer's text,
 // pixels and name, the history and the modified mark as they were.
 TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesNothing)
 {
     ASSERT_TRUE(vask::LoadPinnedFonts());
     closeMainCanvases();
-    m_canvas = openMainCanvas(1, 16000);
+    m_canvas = openMainCanvas(16000, 1);
     const int index = addLayer(8);
     vask::CMangaLayer& text = layer(index);
     vask::CTextInfo& info = text.GetText().GetTextObject();
     vask::AddLongLines(info, 300);
-    info.m_column = true;
     ASSERT_TRUE(text.RenderText());
     ASSERT_TRUE(text.GetText().m_partial);
-    text.SetName(u"tall");
+    text.SetName(u"wide");
     doc()->ClearModified();
     const std::string unchanged = vask::Fingerprint(*doc());
     const vask::CLayerText record = text.GetText();
@@ -229,7 +227,7 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesN
     });
     m_list->openLayerDialog(index);
     ASSERT_TRUE(refused) << "the dialog's text must be one the layer cannot draw";
-    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\ntall, ")}, boxes.m_texts);
+    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
     EXPECT_EQ(before, records());
     EXPECT_EQ(unchanged, vask::Fingerprint(*doc()));
     EXPECT_FALSE(doc()->IsModified());
