@@ -232,8 +232,9 @@ TEST_F(LayerCommandsTest, AlignmentEntriesPassTheirPosition)
 }
 
 // A text far wider than the page whose edges are too wide to draw any part
-// of it: the move bar and an alignment that would need a part it cannot
-// draw leave it where it was, record nothing and name the layer.
+// of it: the move bar, an alignment and a nudge that the next command
+// commits, needing a part it cannot draw, leave it where it was, record
+// nothing and name the layer.
 TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNothing)
 {
     ASSERT_TRUE(vask::LoadPinnedFonts());
@@ -241,6 +242,12 @@ TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNoth
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"move bar", [this] { window->moveLayerBy(-1400, 0); }},
         {"align top right", [this] { window->onLayerAlign2(); }},
+        {"nudge, then a command", [this] {
+             vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach = false;
+             window->moveLayerBy(-1400, 0);
+             vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach = true;
+             window->endFloating();
+         }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.first);
