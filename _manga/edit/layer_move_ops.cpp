@@ -103,14 +103,16 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
 
 bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption)
 {
-    const bool moved = layer.MoveDrawable(dx, dy);
-    if (moved)
-        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, caption);
-    else
+    if (!layer.MoveDrawable(dx, dy)) {
         edit->NoteRefusedText(layer.GetName());
-    // A drag showed the text at its new place either way.
+        // A drag showed the text at its new place.
+        if (edit->GetView() != nullptr)
+            edit->GetView()->InvalidateAll();
+        return false;
+    }
+    edit->GetUndo()->PushLayerMove(layer, index, dx, dy, caption);
     UpdateMovedLayer(edit->GetView(), &layer, true);
-    return moved;
+    return true;
 }
 
 // ---- pending moves ----

@@ -308,7 +308,7 @@ TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
         layer.GetText().GetTextObject().m_edgePixel[1] = 5000;
         const CImageTile32 pixels(layer.m_image32);
         const TRect drawn = layer.GetText().m_drawnPart;
-        const bool modified = m_doc.IsModified();
+        m_doc.ClearModified();
         c.run();
         EXPECT_FALSE(layer.HasPendingMove());
         if (c.caption != nullptr) {
@@ -322,7 +322,7 @@ TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
         EXPECT_EQ(0, layer.GetText().GetOfsX());
         EXPECT_EQ(drawn, layer.GetText().m_drawnPart);
         EXPECT_TRUE(SameTilePixels(pixels, layer.m_image32));
-        EXPECT_EQ(modified, m_doc.IsModified());
+        EXPECT_FALSE(m_doc.IsModified());
         EXPECT_EQ(std::vector<WString>{u"wide"}, m_edit.TakeRefusedTexts());
         EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
     }
