@@ -260,10 +260,12 @@ TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNoth
         text.m_edgePixel[1] = 5000;
         const int records = undo()->m_index;
         const int32_t ofsX = layer()->GetText().GetOfsX();
+        doc()->ClearModified();
         MessageBoxesAnswered boxes;
         command.second();
         EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
         EXPECT_EQ(records, undo()->m_index);
+        EXPECT_FALSE(doc()->IsModified());
         EXPECT_EQ(ofsX, layer()->GetText().GetOfsX());
     }
 }
