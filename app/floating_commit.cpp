@@ -61,6 +61,8 @@ void MainWindow::endFloating(bool commitLiquify)
     if (canvas == nullptr)
         return;
     const uint32_t flags = canvas->mangaCanvas()->CommitFloating(commitLiquify);
+    // A pending move its text refused is named before the command goes on.
+    canvas->warnRefusedTextMoves();
     if (flags == 0)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();

@@ -323,6 +323,7 @@ void MainWindow::onLayerAlign(int align)
         return;
     vask::AlignLayer(editOf(canvas), align);
     mangaUpdate(kStructureFlags);
+    canvas->warnRefusedTextMoves();
 }
 
 void MainWindow::onLayerAlign0()
@@ -381,6 +382,7 @@ void MainWindow::moveLayerBy(int dx, int dy)
     if (vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach) {
         vask::MoveLayersBy(editOf(canvas), dx, dy);
         mangaUpdate(kStructureFlags);
+        canvas->warnRefusedTextMoves();
     } else {
         // The moves gather into one pending move, recorded once when the
         // floating state is next ended.

@@ -170,7 +170,25 @@ void runPropertyDialog(vask::CMangaEdit& edit, int index)
     }
 }
 
-void runTextLayerDialog(vask::CMangaEdit& edit, int index)
+// The dialog's text drawn into the layer as one "Text" step holding the
+// layer before the edit (saved). A text the layer cannot draw (its edges
+// need more work than RenderText allows) leaves it as it was, nothing
+// recorded: false.
+bool applyEditedText(vask::CMangaEdit& edit, DialogText& dialog, vask::CMangaLayer& saved, vask::CMangaLayer& layer,
+                     int index)
+{
+    dialog.getTextInfo(layer.GetText());
+    if (!layer.RenderText()) {
+        layer.GetText() = saved.GetText();
+        return false;
+    }
+    edit.GetUndo()->PushLayer(saved, index, "Text");
+    layer.SetName(layer.GetText().GetFirstLine());
+    edit.GetDoc()->MarkLayerChanged(&layer);
+    return true;
+}
+
+void runTextLayerDialog(QWidget* parent, vask::CMangaEdit& edit, int index)
 {
     vask::CMangaDoc& doc = *edit.GetDoc();
     vask::CMangaLayer& layer = *doc.GetLayer(index);
@@ -185,14 +203,12 @@ void runTextLayerDialog(vask::CMangaEdit& edit, int index)
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     // The preview changed the live layer: the record must hold the old state.
     layer.CopyFrom(saved, &doc);
-    if (accepted) {
-        edit.GetUndo()->PushLayer(layer, index, "Text");
-        dialog->getTextInfo(layer.GetText());
-        layer.RenderText();
-        layer.SetName(layer.GetText().GetFirstLine());
-        doc.MarkLayerChanged(&layer);
-    }
+    const bool refused = accepted && !applyEditedText(edit, *dialog, saved, layer, index);
+    // Its preview must not run on while the warning waits.
+    dialog.reset();
     doc.RefreshCurrentLayer();
+    if (refused)
+        WidgetCanvas::warnUndrawableTexts(parent, {layer.GetName()});
 }
 
 void run3DDialog(vask::CMangaEdit& edit, vask::CMangaLayer& layer)
@@ -243,7 +259,7 @@ void WidgetLayerList::openLayerDialog(int index)
     if (layer->IsVector()) {
         run3DDialog(*edit, *layer);
     } else if (layer->IsText()) {
-        runTextLayerDialog(*edit, index);
+        runTextLayerDialog(this, *edit, index);
         // As after a new text.
         flags |= UpdateFlags::CHILD_R | UpdateFlags::LAYER_R;
     } else {

@@ -144,6 +144,9 @@ public:
     static void warnInvalidProject(QWidget* parent, const vask::WString& path);
     static void warnMissingLayers(QWidget* parent, const std::vector<vask::WString>& names);
     static void warnOversizedTexts(QWidget* parent, const std::vector<vask::WString>& names);
+    // The warning that the named layers hold a text that cannot be drawn with
+    // its edges and was left as it was (nothing for no names).
+    static void warnUndrawableTexts(QWidget* parent, const std::vector<vask::WString>& names);
     // The warning that layers more layers do not fit in a document with room
     // for room more under the layer limit.
     static void warnNoLayerRoom(QWidget* parent, int layers, int room);
@@ -165,6 +168,9 @@ public:
     // An undo or redo (a command's, a tap's), or a change whose undo record
     // could not be made, short of memory changed nothing; the user is told.
     void warnIfShortOfMemory();
+    // The text layers a move of this view left where they were, as their part
+    // on the page cannot be drawn there, are named to the user.
+    void warnRefusedTextMoves();
     // The selection into both clipboards; cut also removes it.
     void cut();
     void copy();

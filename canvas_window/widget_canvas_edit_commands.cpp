@@ -103,6 +103,11 @@ void WidgetCanvas::warnIfShortOfMemory()
         QMessageBox::warning(this, QString(), textFile(5));
 }
 
+void WidgetCanvas::warnRefusedTextMoves()
+{
+    warnUndrawableTexts(this, canvas->GetEdit()->TakeRefusedTexts());
+}
+
 void WidgetCanvas::undo()
 {
     const bool transforming = sessionOf(canvas)->IsActive();

@@ -101,6 +101,7 @@ void WidgetCanvas::afterInput(uint32_t flags, bool snapButton)
     if (!canvasThread->IsBusy()) {
         updateMainWindow(flags);
         warnIfShortOfMemory();
+        warnRefusedTextMoves();
     }
     if (snapButton && windowHost() != nullptr)
         windowHost()->updateSnapButton();

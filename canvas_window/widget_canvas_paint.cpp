@@ -212,6 +212,7 @@ void WidgetCanvas::timerBrush()
         if (windowHost() != nullptr)
             windowHost()->mangaUpdate(canvasThread->GetUpdateFlags());
         warnIfShortOfMemory();
+        warnRefusedTextMoves();
     } else if (canvas->RepaintDirty(this)) {
         debugLog(QStringLiteral("[") + QString::number(brushTimerCounter++) + QStringLiteral("] ACT Timer -> ") +
                  QString::number(canvasThread->GetReadIndex()) + QStringLiteral("/") +

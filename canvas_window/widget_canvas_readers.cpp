@@ -26,6 +26,7 @@ const int kFileLayerDataMissing = 11;
 const int kFileRepairLayerTree = 27;
 const int kFileNoLayerRoom = 28;
 const int kFileTextTooLarge = 33;
+const int kFileTextNotDrawn = 36;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -94,6 +95,11 @@ void WidgetCanvas::warnMissingLayers(QWidget* parent, const std::vector<vask::WS
 void WidgetCanvas::warnOversizedTexts(QWidget* parent, const std::vector<vask::WString>& names)
 {
     warnLayers(parent, kFileTextTooLarge, names);
+}
+
+void WidgetCanvas::warnUndrawableTexts(QWidget* parent, const std::vector<vask::WString>& names)
+{
+    warnLayers(parent, kFileTextNotDrawn, names);
 }
 
 void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)

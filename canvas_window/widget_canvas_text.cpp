@@ -1,6 +1,6 @@
 // The text tool's release: a new text layer at the released point, written
-// in the text dialog; Cancel, or a text with nothing to show, takes the
-// layer away again. A full stack refuses before the dialog opens.
+// in the text dialog; Cancel, a text with nothing to show or one that cannot
+// be drawn takes the layer away again. A full stack refuses before the dialog opens.
 #include "canvas_window/widget_canvas.h"
 
 #include "_manga/brush/brush_env.h"
@@ -57,16 +57,24 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
         layer->GetText().SetOfs(releaseX, releaseY);
         layer->GetText().m_color = vask::GetMangaEngine()->GetBrushEnv()->GetForeColor();
     }
-    // A text with nothing to show counts as cancelled: the layer must not
-    // stay without its undo record.
+    // A text with nothing to show counts as cancelled, and so does one that
+    // cannot be drawn (the user is told): the layer must not stay without
+    // its undo record or its pixels.
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
-    if (layer != nullptr && !accepted) {
+    bool drawn = false;
+    if (layer != nullptr && accepted) {
+        dialog->getTextInfo(layer->GetText());
+        drawn = layer->RenderText();
+    }
+    const bool refused = layer != nullptr && accepted && !drawn;
+    const vask::WString name = refused ? layer->GetText().GetFirstLine() : vask::WString();
+    // Its preview must not run on while the warning waits.
+    dialog.reset();
+    if (layer != nullptr && !drawn) {
         doc->RemoveLayer(added);
         doc->SetCurrentLayer(previous);
     } else if (layer != nullptr) {
         canvas->GetHolder()->GetUndo()->PushLayerAdd(added, previous, "Layer (Add Text)");
-        dialog->getTextInfo(layer->GetText());
-        layer->RenderText();
         doc->RefreshCurrentLayer();
         layer->SetName(layer->GetText().GetFirstLine());
         doc->MarkLayerChanged(layer);
@@ -75,4 +83,6 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
     }
     if (windowHost() != nullptr)
         windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
+    if (refused)
+        warnUndrawableTexts(this, {name});
 }

@@ -396,6 +396,18 @@ const TTextRow kRows[] = {
       "Die automatische Speicherung konnte nicht geschrieben werden. Die zuletzt automatisch gespeicherten Dateien wurden behalten:",
       "Impossible d'écrire l'enregistrement automatique. Les derniers fichiers enregistrés automatiquement ont été conservés :",
       "Не удалось записать автосохранение. Последние файлы автосохранения сохранены:"}},
+    // The layers named after it hold a text a move or an edit left as it was.
+    {36,
+     {"A text in these layers is far larger than the page and cannot be drawn with its edges, so it was left as it was:",
+      "次のレイヤーのテキストはページよりはるかに大きく、縁取りを付けて描けないため、そのままにしました:",
+      "以下图层中的文字远大于页面，无法连同边缘绘制，已保持原样:",
+      "以下圖層中的文字遠大於頁面，無法連同邊緣繪製，已保持原樣:",
+      "다음 레이어의 텍스트가 페이지보다 훨씬 커서 테두리와 함께 그릴 수 없으므로 그대로 두었습니다:",
+      "Um texto destas camadas é muito maior que a página e não pode ser desenhado com suas bordas, por isso foi mantido como estava:",
+      "Un texto de estas capas es mucho mayor que la página y no se puede dibujar con sus bordes, por lo que se dejó como estaba:",
+      "Ein Text in diesen Ebenen ist weit größer als die Seite und kann mit seinen Rändern nicht gezeichnet werden; er wurde belassen, wie er war:",
+      "Un texte de ces calques est bien plus grand que la page et ne peut pas être dessiné avec ses bords ; il a été laissé tel quel :",
+      "Текст в этих слоях намного больше страницы и не может быть нарисован с контуром, поэтому он оставлен как был:"}},
 };
 
 }  // namespace

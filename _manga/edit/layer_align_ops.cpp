@@ -82,7 +82,11 @@ void AlignLayer(CMangaEdit* edit, int32_t position)
     const int32_t dy = layer->IsText() ? ty - bounds.y : ty - bounds.y - layer->GetOfsY();
     if (dx == 0 && dy == 0)
         return;
-    edit->GetUndo()->PushLayerMove(*layer, index, dx, dy, layer->IsText() ? "Align Text" : "Align Layer");
+    if (layer->IsText()) {
+        MoveTextLayer(edit, *layer, index, dx, dy, "Align Text");
+        return;
+    }
+    edit->GetUndo()->PushLayerMove(*layer, index, dx, dy, "Align Layer");
     layer->Move(dx, dy);
     UpdateLayerAll(edit->GetView(), layer, true);
 }

@@ -101,6 +101,20 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
     UpdateMovedLayers(edit->GetView(), *edit->GetDoc(), moves);
 }
 
+bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption)
+{
+    if (!layer.MoveDrawable(dx, dy)) {
+        edit->NoteRefusedText(layer.GetName());
+        // A drag showed the text at its new place.
+        if (edit->GetView() != nullptr)
+            edit->GetView()->InvalidateAll();
+        return false;
+    }
+    edit->GetUndo()->PushLayerMove(layer, index, dx, dy, caption);
+    UpdateMovedLayer(edit->GetView(), &layer, true);
+    return true;
+}
+
 // ---- pending moves ----
 
 namespace {
@@ -158,8 +172,11 @@ uint32_t CommitSingleMove(CMangaEdit* edit, CMangaLayer& layer, int32_t index, i
     if (layer.IsVector() && layer.GetVectorList().GetItem(layer.GetVectorList().m_current) != nullptr) {
         if (!CommitVectorMove(edit, layer, index, dx, dy, snap))
             return 0;
-    } else if ((layer.IsRasterOrPen() && layer.HasMovableContent()) || layer.IsText()) {
-        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, layer.IsText() ? "Move Text" : "Move Layer");
+    } else if (layer.IsText()) {
+        if (!MoveTextLayer(edit, layer, index, dx, dy, "Move Text"))
+            return 0;
+    } else if (layer.IsRasterOrPen() && layer.HasMovableContent()) {
+        edit->GetUndo()->PushLayerMove(layer, index, dx, dy, "Move Layer");
         layer.Move(dx, dy);
         UpdateMovedLayer(edit->GetView(), &layer, true);
     }

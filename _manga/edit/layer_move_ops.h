@@ -29,6 +29,12 @@ std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_
 // no record when no layer is listed.
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference);
 
+// The text layer by (dx, dy) as one step of the caption. A text whose part
+// on the page cannot be drawn at the new place (edges too wide for the work
+// limit) stays as it was, nothing recorded, and is named for the window's
+// warning (CMangaEdit::TakeRefusedTexts): false.
+bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption);
+
 // ---- pending moves and their commit ----
 // Update flags of a committed move, and of a move that rounds to nothing.
 const uint32_t kLayerMoveFlags = 0x123;
@@ -45,7 +51,7 @@ void ClearPendingMoves(CMangaEdit* edit);
 // "Move Layer" / "Move Text" for one layer, "Move Layers" for a folder or
 // several marked layers. 0x123; 0x100 when the current layer's move rounds
 // to (0, 0); 0 for a hidden, locked or immovable current layer (its pending
-// moves dropped).
+// moves dropped), and for a text MoveTextLayer leaves where it was.
 uint32_t CommitPendingMove(CMangaEdit* edit, bool snap);
 // CommitPendingMove, then every pending offset cleared.
 uint32_t FinishMove(CMangaEdit* edit, bool snap);

@@ -316,9 +316,12 @@ public:
     // m_drawnPart). One whose edges would need work images beyond the limit
     // even for that part is refused, the layer left as it was: false.
     bool RenderText();
-    // Kind 8: RenderText when the page now shows a part of a text drawn in
-    // part that was not drawn (the layer moved, the page changed).
-    void RefreshTextPart();
+    // Kind 8 drawn in part whose page now shows a part that was not drawn
+    // (the layer moved, the page changed).
+    bool IsTextPartMissing() const;
+    // RenderText when IsTextPartMissing; false when that render is refused,
+    // the part the page shows left blank.
+    bool RefreshTextPart();
     // Kind 8: the whole text into dst at the document's resolution, also
     // the parts a text drawn in part leaves out, square by square within
     // the work limit of RenderText; false, dst empty, when its ink would
@@ -327,8 +330,9 @@ public:
     // Kind 8 whose pixels came from a file: an image of more pixels than the
     // page allows holds what was drawn of it, its part on the page when the
     // file's page is this document's (samePage); for another page the part
-    // this page shows is drawn again.
-    void MarkStoredTextPart(bool samePage);
+    // this page shows is drawn again. False when that drawing is refused
+    // (RefreshTextPart).
+    bool MarkStoredTextPart(bool samePage);
     // Pen layers: with a document, starts a render of the strokes into
     // m_image32, the document's 32-bit working copy kept in step, at the
     // document's resolution; without one nothing.
@@ -516,6 +520,9 @@ public:
     void MovePixels(int32_t dx, int32_t dy);
     // MovePixels and / or MoveMask as GetEditTargets says.
     void Move(int32_t dx, int32_t dy);
+    // Move, but a moved text whose part on the page cannot be drawn at the
+    // new place (RefreshTextPart) stays as it was, its mask too: false.
+    bool MoveDrawable(int32_t dx, int32_t dy);
     // Grows the raster bitmap and its backup by the margins, content at
     // (left, top); offsets unchanged (the caller moves them). False for four
     // zero margins or a size that cannot be made.

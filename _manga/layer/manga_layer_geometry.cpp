@@ -109,6 +109,23 @@ void CMangaLayer::Move(int32_t dx, int32_t dy)
         MoveMask(dx, dy);
 }
 
+bool CMangaLayer::MoveDrawable(int32_t dx, int32_t dy)
+{
+    bool layer = false;
+    bool mask = false;
+    GetEditTargets(layer, mask);
+    if (layer && IsText()) {
+        // The part the new place shows is drawn first; the move then finds it.
+        m_text.MoveOfs(dx, dy);
+        const bool drawn = RefreshTextPart();
+        m_text.MoveOfs(-dx, -dy);
+        if (!drawn)
+            return false;
+    }
+    Move(dx, dy);
+    return true;
+}
+
 bool CMangaLayer::ExpandCanvas(int32_t top, int32_t bottom, int32_t left, int32_t right)
 {
     if (top == 0 && bottom == 0 && left == 0 && right == 0)

@@ -57,14 +57,18 @@ TRect CMangaLayer::GetTextPageRect() const
     return TRect(clamp(-x), clamp(-y), GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc));
 }
 
-void CMangaLayer::RefreshTextPart()
+bool CMangaLayer::IsTextPartMissing() const
 {
-    if (IsText() && m_text.m_partial &&
-        !IsTextPartEnough(m_text.m_drawnPart, GetTextPageRect(), m_image32.m_width, m_image32.m_height))
-        RenderText();
+    return IsText() && m_text.m_partial &&
+           !IsTextPartEnough(m_text.m_drawnPart, GetTextPageRect(), m_image32.m_width, m_image32.m_height);
 }
 
-void CMangaLayer::MarkStoredTextPart(bool samePage)
+bool CMangaLayer::RefreshTextPart()
+{
+    return !IsTextPartMissing() || RenderText();
+}
+
+bool CMangaLayer::MarkStoredTextPart(bool samePage)
 {
     const int32_t w = m_image32.m_width;
     const int32_t h = m_image32.m_height;
@@ -72,11 +76,11 @@ void CMangaLayer::MarkStoredTextPart(bool samePage)
                        int64_t(w) * h > GetTextPixelLimit(GetLayerDocWidth(*m_doc), GetLayerDocHeight(*m_doc));
     if (!m_text.m_partial) {
         m_text.m_drawnPart = TRect(0, 0, w, h);
-        return;
+        return true;
     }
     // What another page showed says nothing of what this one shows.
     m_text.m_drawnPart = samePage ? GetTextPagePart(GetTextPageRect(), w, h) : TRect();
-    RefreshTextPart();
+    return RefreshTextPart();
 }
 
 } // namespace vask

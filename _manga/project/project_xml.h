@@ -44,9 +44,10 @@ struct TProjectLoadInfo {
     // out: raster and text layers without pixel entry, and layers whose pixel
     // or mask entry did not decode whole (what could be read is loaded)
     std::vector<WString> m_missingLayers;
-    // out: vector layers with a text object drawn blank because even its
-    // part on the page needs work images beyond GetTextPixelLimit (edges
-    // thousands of pixels wide; CVectorObject::RenderText)
+    // out: vector layers with a text object drawn blank, and text layers
+    // whose part on the page was left blank, because even that part needs
+    // work images beyond GetTextPixelLimit (edges thousands of pixels wide;
+    // CVectorObject::RenderText, CMangaLayer::RenderText)
     std::vector<WString> m_oversizedTexts;
     // add the file's layers above the current one, with fresh ids (the file's
     // ids only link them to the file's own folders)

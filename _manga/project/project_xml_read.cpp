@@ -413,8 +413,8 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
             return false;
         ReadKindParts(r, el, *layer);
         ReadCommonAttributes(e, *layer, !info.m_append && !info.m_reload);
-        if (layer->IsText())
-            layer->MarkStoredTextPart(!info.m_append && !info.m_reload);
+        if (layer->IsText() && !layer->MarkStoredTextPart(!info.m_append && !info.m_reload))
+            info.m_oversizedTexts.push_back(layer->GetName());
         ApplyIds(r, *layer, id, parentId);
     } catch (const boost::bad_lexical_cast&) {
     }

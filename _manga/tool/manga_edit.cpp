@@ -63,6 +63,20 @@ void CMangaEdit::TakeStrokeBrush()
     m_strokeSymmetry = m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry();
 }
 
+void CMangaEdit::NoteRefusedText(const WString& layerName)
+{
+    const std::lock_guard<std::mutex> lock(m_refusedTextsMutex);
+    m_refusedTexts.push_back(layerName);
+}
+
+std::vector<WString> CMangaEdit::TakeRefusedTexts()
+{
+    const std::lock_guard<std::mutex> lock(m_refusedTextsMutex);
+    std::vector<WString> names;
+    names.swap(m_refusedTexts);
+    return names;
+}
+
 std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
 {
     CBrushInfo* brush = m_env != nullptr ? m_env->GetStrokeBrush() : nullptr;

@@ -10,7 +10,8 @@
 // canvas event thread while tablet samples, keys and ticks arrive on the GUI
 // thread. A stroke is fed by the path that gave its first point (pointer
 // events or tablet samples) until it ends, so one stroke is never fed from
-// both threads; the edit context takes no lock of its own.
+// both threads; the edit context takes no lock of its own but for the list
+// of refused text moves, which the window takes.
 #pragma once
 
 #include "_manga/brush/brush_images.h"
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vask {
@@ -95,6 +97,11 @@ public:
     std::shared_ptr<TPressBrush> TakePressBrush() const;
     // The shape symmetry of the view (the press's, else the current one).
     const CSymmetryRuler& GetPressShapeSymmetry() const;
+    // The names of the text layers a move left where they were, because the
+    // part the page would show of them cannot be drawn (the move's thread),
+    // and the window's take of them for its warning (the GUI thread).
+    void NoteRefusedText(const WString& layerName);
+    std::vector<WString> TakeRefusedTexts();
     // The brush of the press being run (canvas thread), or none.
     void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
     CBrushInfo* GetPressBrush() const { return m_pressBrush ? &m_pressBrush->m_brush : nullptr; }
@@ -420,6 +427,8 @@ private:
     std::atomic<bool> m_subpixel{false};
     std::atomic<bool> m_rulerPress{false};
     std::atomic<bool> m_busy{false};
+    std::mutex m_refusedTextsMutex;
+    std::vector<WString> m_refusedTexts;
     CMangaTools m_tools;
     CToolPreview m_preview;
     CMangaToolInput m_input;

@@ -33,6 +33,8 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -44,7 +46,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -276,6 +281,45 @@ TEST_F(LayerCommandsTest, AlignmentEntriesPassTheirPosition)
     window->onLayerAlign6();
     EXPECT_EQ(content().x, 0);
     EXPECT_EQ(content().y, 190);
+}
+
+// A text far wider than the page whose edges are too wide to draw any part
+// of it: the move bar, an alignment and a nudge that the next command
+// commits, needing a part it cannot draw, leave it where it was, record
+// nothing and name the layer.
+TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNothing)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"move bar", [this] { window->moveLayerBy(-1400, 0); }},
+        {"align top right", [this] { window->onLayerAlign2(); }},
+        {"nudge, then a command", [this] {
+             vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach = false;
+             window->moveLayerBy(-1400, 0);
+             vask::GetMangaEngine()->GetBrushEnv()->m_moveUndoEach = true;
+             window->endFloating();
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.first);
+        vask::AddCurrentLayer(*doc(), 8);
+        layer()->SetName(u"wide");
+        vask::CTextInfo& text = layer()->GetText().GetTextObject();
+        vask::AddLongLines(text, 300);
+        ASSERT_TRUE(layer()->RenderText());
+        text.m_edgePixel[0] = 5000;
+        text.m_edgePixel[1] = 5000;
+        const int records = undo()->m_index;
+        const int32_t ofsX = layer()->GetText().GetOfsX();
+        doc()->ClearModified();
+        MessageBoxesAnswered boxes;
+        command.second();
+        EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
+        EXPECT_EQ(records, undo()->m_index);
+        EXPECT_FALSE(doc()->IsModified());
+        EXPECT_EQ(ofsX, layer()->GetText().GetOfsX());
+    }
 }
 
 // Answers the next add-frame dialog: the width (0 keeps it) and position

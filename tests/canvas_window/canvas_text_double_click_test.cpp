@@ -23,6 +23,8 @@
 #include "canvas_window/dialog_text.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
+#include "tests/support/long_text_lines.h"
+#include "text/text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,46 @@ TEST_F(CanvasTextDoubleClickTest, AClickAwayFromTextPlacesANewTextLayer)
         ASSERT_EQ(before + 1, records());
         EXPECT_EQ("Layer (Add Text)", edit()->GetUndo()->GetRecord(records() - 1)->caption);
     }
+}
+
+// A new text that cannot be drawn goes as on Cancel, and the user is told:
+// on a page one pixel tall a text far wider than the page, placed over it,
+// needs for its part with edges more work than the page allows. The text
+// keeps the dialog's font and size, which the next texts start from.
+TEST_F(CanvasTextDoubleClickTest, ANewTextThatCannotBeDrawnIsToldAndLeavesNoLayer)
+{
+    EXPECT_TRUE(runWindowCommand("setBrushTool"));
+    closeMainCanvases();
+    m_canvas = openPlacedMainCanvas(16000, 1);
+    EXPECT_TRUE(runWindowCommand("setTextTool"));
+    vask::CTextInfo longText;
+    vask::AddLongLines(longText, 300);
+    const int layers = doc()->GetLayerCount();
+    const int current = doc()->GetCurrentIndex();
+    const int before = records();
+    bool refused = false;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogText>([&](DialogText* dialog) {
+        vask::CTextInfo text;
+        dialog->getTextInfo(text);
+        text.m_lines = longText.m_lines;
+        text.m_edgePixel[0] = 32;
+        text.m_edgePixel[1] = 32;
+        dialog->setTextInfo(text);
+        vask::CMangaLayer trial;
+        trial.CopyFrom(*doc()->GetLayer(doc()->GetCurrentIndex()), doc());
+        dialog->getTextInfo(trial.GetText());
+        refused = !trial.RenderText();
+        dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    clickAt(QPoint(-300, -300));
+    ASSERT_TRUE(refused) << "the dialog's text must be one the layer cannot draw";
+    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\n") +
+                          QString::fromStdU16String(longText.GetFirstLine()) + QStringLiteral(", ")},
+              boxes.m_texts);
+    EXPECT_EQ(layers, doc()->GetLayerCount());
+    EXPECT_EQ(current, doc()->GetCurrentIndex());
+    EXPECT_EQ(before, records());
 }
 
 // A text of nothing but line breaks and white space cannot be accepted;

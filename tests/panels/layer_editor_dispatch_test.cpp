@@ -20,6 +20,8 @@
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
+#include "text/text_tables.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -189,6 +191,49 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextLayerIsRenamedToItsFirstLineAndUnd
     m_list->openLayerDialog(index);
     EXPECT_EQ(after, records());
     EXPECT_EQ(1, layer(index).GetText().GetLineCount());
+}
+
+// On a page one pixel tall a text far wider than the page is drawn in a
+// part that just fits the work limit; with edges the part cannot be drawn. Accepting such an edit tells the user and leaves the layer's text,
+// pixels and name, the history and the modified mark as they were.
+TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    closeMainCanvases();
+    m_canvas = openMainCanvas(16000, 1);
+    const int index = addLayer(8);
+    vask::CMangaLayer& text = layer(index);
+    vask::CTextInfo& info = text.GetText().GetTextObject();
+    vask::AddLongLines(info, 300);
+    ASSERT_TRUE(text.RenderText());
+    ASSERT_TRUE(text.GetText().m_partial);
+    text.SetName(u"wide");
+    doc()->ClearModified();
+    const std::string unchanged = vask::Fingerprint(*doc());
+    const vask::CLayerText record = text.GetText();
+    const int before = records();
+    vask::CTextInfo edged = info;
+    edged.m_edgePixel[0] = 32;
+    edged.m_edgePixel[1] = 32;
+    bool refused = false;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogText>([&](DialogText* dialog) {
+        dialog->setTextInfo(edged);
+        vask::CMangaLayer trial;
+        trial.CopyFrom(text, doc());
+        dialog->getTextInfo(trial.GetText());
+        refused = !trial.RenderText();
+        dialog->accept();
+    });
+    m_list->openLayerDialog(index);
+    ASSERT_TRUE(refused) << "the dialog's text must be one the layer cannot draw";
+    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
+    EXPECT_EQ(before, records());
+    EXPECT_EQ(unchanged, vask::Fingerprint(*doc()));
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ(0, layer(index).GetText().m_edgePixel[0]);
+    EXPECT_EQ(record.GetLineCount(), layer(index).GetText().GetLineCount());
+    EXPECT_EQ(record.m_drawnPart, layer(index).GetText().m_drawnPart);
 }
 
 // A text layer or text object edited down to line breaks and white space

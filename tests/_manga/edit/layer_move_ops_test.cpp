@@ -275,6 +275,59 @@ TEST_F(LayerMoveOpsTest, AnImageObjectGoesAboveTheCurrentObjectOfAVectorLayerOnl
     EXPECT_EQ(m_doc.GetDpi(), added->m_prop.m_dpi);
 }
 
+// A text far wider than the page whose edges are too wide to draw any part
+// of it (as a file from a larger page may hold) moves only while its drawn
+// part covers the page; a move or an alignment that needs a part it cannot
+// draw leaves the layer as it was, records nothing and names the layer for
+// the window.
+TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    const auto drag = [this](int32_t dx) {
+        SetPendingMove(&m_edit, dx, 0, false);
+        FinishMove(&m_edit, false);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char* caption;
+    } cases[] = {
+        {"short drag", [&] { drag(-10); }, "Move Text"},
+        {"long drag", [&] { drag(-1400); }, nullptr},
+        {"align right", [&] { AlignLayer(&m_edit, 2); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Build(kMoveW, kMoveH, {{1, -1, 8}}, 0);
+        CMangaLayer& layer = Layer(0);
+        layer.SetName(u"wide");
+        AddLongLines(layer.GetText().GetTextObject(), 300);
+        ASSERT_TRUE(layer.RenderText());
+        ASSERT_TRUE(layer.GetText().m_partial);
+        layer.GetText().GetTextObject().m_edgePixel[0] = 5000;
+        layer.GetText().GetTextObject().m_edgePixel[1] = 5000;
+        const CImageTile32 pixels(layer.m_image32);
+        const TRect drawn = layer.GetText().m_drawnPart;
+        m_doc.ClearModified();
+        c.run();
+        EXPECT_FALSE(layer.HasPendingMove());
+        if (c.caption != nullptr) {
+            ASSERT_EQ(1, Records());
+            EXPECT_EQ(c.caption, Last().caption);
+            EXPECT_NE(0, layer.GetText().GetOfsX());
+            EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
+            continue;
+        }
+        EXPECT_EQ(0, Records());
+        EXPECT_EQ(0, layer.GetText().GetOfsX());
+        EXPECT_EQ(drawn, layer.GetText().m_drawnPart);
+        EXPECT_TRUE(SameTilePixels(pixels, layer.m_image32));
+        EXPECT_FALSE(m_doc.IsModified());
+        EXPECT_EQ(std::vector<WString>{u"wide"}, m_edit.TakeRefusedTexts());
+        EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
+    }
+}
+
 // Texts far wider than the page, drawn only in their part on it, in two
 // text layers (the first with an edge effect) and a vector layer, all
 // selected. The screen's composite is drawn once.

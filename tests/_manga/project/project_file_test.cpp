@@ -323,6 +323,34 @@ TEST_F(ProjectFile, TextsOfHugeEdgesAreRefusedAndNamed)
     EXPECT_EQ(u"A", loaded.m_doc.GetLayer(0)->GetVectorList().GetItem(0)->GetTextInfo().GetFirstLine());
 }
 
+// A text layer far larger than the page keeps its drawn part; taken into a
+// wider page with edges too wide for any part of it, that page's part is
+// refused and the layer is named like a vector layer's text. The plain open
+// keeps what its page showed.
+TEST_F(ProjectFile, TextLayerOfHugeEdgesRefusedAtImportIsNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(200, 200);
+    CMangaLayer* layer = project.Add(8);
+    layer->SetName(u"huge layer");
+    AddLongLines(layer->GetText().GetTextObject(), 300);
+    ASSERT_TRUE(layer->RenderText());
+    ASSERT_TRUE(layer->GetText().m_partial);
+    layer->GetText().GetTextObject().m_edgePixel[0] = 5000;
+    layer->GetText().GetTextObject().m_edgePixel[1] = 5000;
+    const WString path = SaveInFolder(m_folder, project.m_doc, "edges_layer.kzp");
+    ASSERT_FALSE(path.empty());
+
+    TLoadedProject loaded(path);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_TRUE(loaded.m_load.m_oversizedTexts.empty());
+
+    TProjectDoc wide(3000, 200);
+    TProjectLoadInfo load;
+    ASSERT_EQ(PROJECT_IMPORT_DONE, ImportProject(wide.m_doc, path, load));
+    EXPECT_EQ(std::vector<WString>{u"huge layer"}, load.m_oversizedTexts);
+}
+
 // Save and open again: a text object drawn in part is stored without its
 // bitmap and drawn again, its page pixels those of an ordinary render; a
 // text layer keeps its drawn part and draws the part a move brings on; a
