@@ -654,8 +654,9 @@ void CPsdExport::LoadFlatRow(const CMangaLayer& layer, const TFlatForm& form, co
 }
 
 // The texts far larger than the page, which hold only their part on the
-// page, drawn whole into their layers for the export; each layer gets back
-// what it held when this ends.
+// page, drawn whole into their layers for the export, also when pixels read
+// from a file are of another size than the text renders to here; each
+// layer gets back what it held when this ends.
 class CWholeTexts {
 public:
     CWholeTexts() = default;
@@ -664,7 +665,7 @@ public:
     ~CWholeTexts()
     {
         for (auto& held : m_held)
-            held.first->m_image32.SwapTiles(*held.second);
+            held.first->m_image32.Swap(*held.second);
     }
 
     // False when the whole drawings would take more than budget bytes.
@@ -678,8 +679,8 @@ public:
             if (!layer->RenderWholeText(*whole, budget))
                 return false;
             budget -= std::min(budget, GetTileMemory(*whole));
-            if (layer->m_image32.SwapTiles(*whole))
-                m_held.emplace_back(layer, std::move(whole));
+            layer->m_image32.Swap(*whole);
+            m_held.emplace_back(layer, std::move(whole));
         }
         return true;
     }

@@ -623,3 +623,38 @@ TEST_F(PsdExport, AHugeTextLayerIsWrittenWholeOrNotAtAll)
         EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
     }
 }
+
+// A text layer read from a file holds the pixels another machine drew, whose
+// size its text may no longer render to here (another font, another
+// version); saved to PSD, it is still written whole, as it renders here.
+TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.Clear(200, 200);
+    CMangaLayer* text = Add(8, u"text");
+    CTextInfo& info = text->GetText().GetTextObject();
+    AddLongLines(info, 300);
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_TRUE(text->GetText().m_partial);
+    const int32_t storedW = text->m_image32.m_width;
+    const int32_t storedH = text->m_image32.m_height;
+    info.m_charSize = 40.0;
+    CImage32 flat;
+    info.Render32(flat, m_doc.GetDpi());
+    ASSERT_NE(storedH, flat.GetHeight());
+    const CImageTile32 whole(flat);
+
+    ASSERT_TRUE(ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(storedW, text->m_image32.m_width);
+    EXPECT_EQ(storedH, text->m_image32.m_height);
+    CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
+    TPsdImportOptions importOptions;
+    importOptions.m_reduceDepth = false;
+    ASSERT_TRUE(ImportPsd(m_path, back, importOptions, nullptr));
+    ASSERT_EQ(1, back.GetLayerCount());
+    const CMangaLayer& read = *back.GetLayer(0);
+    const TRect box(0, 0, whole.m_width, whole.m_height);
+    CImageTile32 placed(box.w, box.h);
+    placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
+    EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
+}
