@@ -689,6 +689,21 @@ private:
     std::vector<std::pair<CMangaLayer*, std::unique_ptr<CImageTile32>>> m_held;
 };
 
+// The document marked busy while the export has it changed (a background
+// layer, whole texts): the progress reports let the window's timers run,
+// and those leave a busy document alone. It is as busy as before afterwards.
+class CBusyDocument {
+public:
+    explicit CBusyDocument(CMangaDoc& doc) : m_doc(doc), m_wasBusy(doc.IsBusy()) { doc.SetBusy(true); }
+    CBusyDocument(const CBusyDocument&) = delete;
+    CBusyDocument& operator=(const CBusyDocument&) = delete;
+    ~CBusyDocument() { m_doc.SetBusy(m_wasBusy); }
+
+private:
+    CMangaDoc& m_doc;
+    const bool m_wasBusy;
+};
+
 } // namespace
 
 TPsdExportOptions::TPsdExportOptions()
@@ -701,6 +716,7 @@ bool ExportPsd(const WString& path, CMangaDoc& document, const TPsdExportOptions
 {
     const CMangaLayer* current = document.GetLayer(document.GetCurrentIndex());
     const int32_t currentId = current != nullptr ? current->GetId() : kNoLayerId;
+    const CBusyDocument busy(document);
     CWholeTexts texts;
     const bool drawn =
         texts.Draw(document, options.m_wholeTextBytes != 0 ? options.m_wholeTextBytes : GetWholeTextBudget());

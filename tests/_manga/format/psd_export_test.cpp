@@ -1,6 +1,7 @@
 #include "_manga/format/psd_export.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
@@ -25,10 +26,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vask;
@@ -657,4 +660,47 @@ TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
     CImageTile32 placed(box.w, box.h);
     placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
     EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
+}
+
+// What each progress report saw of the document being exported.
+CMangaDoc* g_exported = nullptr;
+std::vector<std::pair<bool, int32_t>> g_seen;
+uint32_t g_progressNow = 0;
+
+uint32_t EveryReportDue()
+{
+    return g_progressNow += 1000;
+}
+
+bool NoteExportedDoc(TProgressInfo)
+{
+    g_seen.emplace_back(g_exported->IsBusy(), g_exported->GetLayerCount());
+    return true;
+}
+
+// The export adds a background layer for a white page and puts whole texts
+// into their layers for a while; the progress reports let the window's
+// timers run, so the document says it is busy until it is whole again, and
+// then is as busy as it was before.
+TEST_F(PsdExport, TheDocumentIsBusyWhileTheExportHasItChanged)
+{
+    m_doc.SetCheckerBG(false);
+    Add(4, u"paint")->m_image32.FillRect(0, 0, 5, 5, TPixel32{0xFF00FF00u});
+    for (const bool busyBefore : {false, true}) {
+        SCOPED_TRACE(busyBefore ? "busy before" : "idle before");
+        m_doc.SetBusy(busyBefore);
+        g_exported = &m_doc;
+        g_seen.clear();
+        SetProgressClock(EveryReportDue);
+        const bool exported = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, NoteExportedDoc);
+        SetProgressClock(nullptr);
+        ASSERT_TRUE(exported);
+        ASSERT_FALSE(g_seen.empty());
+        EXPECT_TRUE(std::any_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.second == 2; }))
+            << "the background layer is in the document while it is written";
+        EXPECT_TRUE(std::all_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.first; }));
+        EXPECT_EQ(busyBefore, m_doc.IsBusy());
+        EXPECT_EQ(1, m_doc.GetLayerCount());
+    }
+    m_doc.SetBusy(false);
 }
