@@ -137,6 +137,23 @@ protected:
         return words;
     }
 
+    // The pixels of whole that differ from the exported file's one layer
+    // placed where it stands (at least 100000 of them drawn); -1 for a file
+    // that does not read back as one layer.
+    int32_t PixelsReadBackUnlike(const CImageTile32& whole)
+    {
+        CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        options.m_reduceDepth = false;
+        if (!ImportPsd(m_path, back, options, nullptr) || back.GetLayerCount() != 1)
+            return -1;
+        const CMangaLayer& read = *back.GetLayer(0);
+        const TRect box(0, 0, whole.m_width, whole.m_height);
+        CImageTile32 placed(box.w, box.h);
+        placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
+        return CountDifferingPixels(whole, placed, box, 100000);
+    }
+
     CMangaDoc m_doc;
     int32_t m_lastId = 0;
     WString m_path = GetTempFolder() + u"psd_export_test.psd";
@@ -615,15 +632,7 @@ TEST_F(PsdExport, AHugeTextLayerIsWrittenWholeOrNotAtAll)
             EXPECT_TRUE(GetFileBytes(m_path) == "old contents");
             continue;
         }
-        CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions importOptions;
-        importOptions.m_reduceDepth = false;
-        ASSERT_TRUE(ImportPsd(m_path, back, importOptions, nullptr));
-        ASSERT_EQ(1, back.GetLayerCount());
-        const CMangaLayer& read = *back.GetLayer(0);
-        CImageTile32 placed(box.w, box.h);
-        placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
-        EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
+        EXPECT_EQ(0, PixelsReadBackUnlike(whole));
     }
 }
 
@@ -650,16 +659,7 @@ TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
     ASSERT_TRUE(ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, nullptr));
     EXPECT_EQ(storedW, text->m_image32.m_width);
     EXPECT_EQ(storedH, text->m_image32.m_height);
-    CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
-    TPsdImportOptions importOptions;
-    importOptions.m_reduceDepth = false;
-    ASSERT_TRUE(ImportPsd(m_path, back, importOptions, nullptr));
-    ASSERT_EQ(1, back.GetLayerCount());
-    const CMangaLayer& read = *back.GetLayer(0);
-    const TRect box(0, 0, whole.m_width, whole.m_height);
-    CImageTile32 placed(box.w, box.h);
-    placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
-    EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
+    EXPECT_EQ(0, PixelsReadBackUnlike(whole));
 }
 
 // What each progress report saw of the document being exported.
