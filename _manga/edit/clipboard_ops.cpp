@@ -171,7 +171,8 @@ void CopyMarkedLayers(CMangaDoc* doc)
 
 // A text layer's whole image, origin (0, 0). A text drawn only in its part
 // on the page is drawn whole for the copy, within the memory the flat
-// clipboard image leaves; false, nothing copied, when it does not fit.
+// clipboard image leaves; false, nothing copied, when it does not fit or
+// the system clipboard cannot take the image (too large for it).
 bool CopyTextImage(CMangaDoc* doc, CMangaLayer& layer)
 {
     const CImageTile32* image = &layer.m_image32;
@@ -183,7 +184,8 @@ bool CopyTextImage(CMangaDoc* doc, CMangaLayer& layer)
             return false;
         image = &whole;
     }
-    PutOnClipboard(*image);
+    if (!PutOnClipboard(*image))
+        return false;
     RecordOrigin(doc, 0, 0);
     return true;
 }

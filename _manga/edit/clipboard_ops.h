@@ -15,7 +15,7 @@ class CMangaEdit;
 // Changes nothing in the document and pushes no undo record. False, with
 // nothing copied, when a text far larger than the page (drawn only in its
 // part on the page) would need more memory to be drawn whole than the
-// system can give.
+// system can give, or the system clipboard cannot take a text's image.
 bool CopySelection(CMangaEdit* edit);
 void CopyMerged(CMangaEdit* edit);
 // 289 (LAYER, NAVI_R, CHILD) when the selection has content and the current

@@ -72,7 +72,7 @@ public:
     // ---- clipboards ----
     // The system-clipboard copy of the canvas's selection, then the layers
     // into the own clipboard; false, with neither clipboard changed, when
-    // the system copy was refused for want of memory (CopySelection).
+    // the system copy was refused (CopySelection).
     bool CopyLayers(CMangaCanvas* canvas);
     // The layers into the own clipboard first, then the system-clipboard cut.
     void CutLayers(CMangaCanvas* canvas);

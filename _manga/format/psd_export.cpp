@@ -654,8 +654,9 @@ void CPsdExport::LoadFlatRow(const CMangaLayer& layer, const TFlatForm& form, co
 }
 
 // The texts far larger than the page, which hold only their part on the
-// page, drawn whole into their layers for the export; each layer gets back
-// what it held when this ends.
+// page, drawn whole into their layers for the export, also when pixels read
+// from a file are of another size than the text renders to here; each
+// layer gets back what it held when this ends.
 class CWholeTexts {
 public:
     CWholeTexts() = default;
@@ -664,7 +665,7 @@ public:
     ~CWholeTexts()
     {
         for (auto& held : m_held)
-            held.first->m_image32.SwapTiles(*held.second);
+            held.first->m_image32.Swap(*held.second);
     }
 
     // False when the whole drawings would take more than budget bytes.
@@ -678,14 +679,29 @@ public:
             if (!layer->RenderWholeText(*whole, budget))
                 return false;
             budget -= std::min(budget, GetTileMemory(*whole));
-            if (layer->m_image32.SwapTiles(*whole))
-                m_held.emplace_back(layer, std::move(whole));
+            layer->m_image32.Swap(*whole);
+            m_held.emplace_back(layer, std::move(whole));
         }
         return true;
     }
 
 private:
     std::vector<std::pair<CMangaLayer*, std::unique_ptr<CImageTile32>>> m_held;
+};
+
+// The document marked busy while the export has it changed (a background
+// layer, whole texts): the progress reports let the window's timers run,
+// and those leave a busy document alone. It is as busy as before afterwards.
+class CBusyDocument {
+public:
+    explicit CBusyDocument(CMangaDoc& doc) : m_doc(doc), m_wasBusy(doc.IsBusy()) { doc.SetBusy(true); }
+    CBusyDocument(const CBusyDocument&) = delete;
+    CBusyDocument& operator=(const CBusyDocument&) = delete;
+    ~CBusyDocument() { m_doc.SetBusy(m_wasBusy); }
+
+private:
+    CMangaDoc& m_doc;
+    const bool m_wasBusy;
 };
 
 } // namespace
@@ -700,6 +716,7 @@ bool ExportPsd(const WString& path, CMangaDoc& document, const TPsdExportOptions
 {
     const CMangaLayer* current = document.GetLayer(document.GetCurrentIndex());
     const int32_t currentId = current != nullptr ? current->GetId() : kNoLayerId;
+    const CBusyDocument busy(document);
     CWholeTexts texts;
     const bool drawn =
         texts.Draw(document, options.m_wholeTextBytes != 0 ? options.m_wholeTextBytes : GetWholeTextBudget());

@@ -291,6 +291,21 @@ bool VASK_TILE::SwapTiles(CImageTile& other)
 }
 
 VASK_TILE_TEMPLATE
+void VASK_TILE::Swap(CImageTile& other)
+{
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap_ranges(m_rowBuffers, m_rowBuffers + kRowBufferSlots, other.m_rowBuffers);
+    std::swap(m_rowBufferCount, other.m_rowBufferCount);
+    std::swap(m_tiles, other.m_tiles);
+    std::swap(m_tilesX, other.m_tilesX);
+    std::swap(m_tilesY, other.m_tilesY);
+    std::swap(m_tileCount, other.m_tileCount);
+    std::swap(m_uniform, other.m_uniform);
+    std::swap(m_revisions, other.m_revisions);
+}
+
+VASK_TILE_TEMPLATE
 void VASK_TILE::SetNoCount(bool on)
 {
     m_noCount = on;

@@ -114,6 +114,9 @@ public:
     // Exchanges the tiles, uniform values and edit counts with an image of
     // the same size; false, changing nothing, for another size.
     bool SwapTiles(CImageTile& other);
+    // Exchanges the whole images with other, of any size: sizes, tables,
+    // tiles, uniform values, edit counts and row buffers.
+    void Swap(CImageTile& other);
 
     // Switches revision counting off (true) or back on; the optimiser also
     // switches it off while it runs and back on when it is done.

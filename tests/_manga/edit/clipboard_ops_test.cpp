@@ -213,6 +213,21 @@ TEST_F(ClipboardOpsTest, AHugeTextLayerIsCopiedWhole)
     EXPECT_EQ(GetPresentTileCount(held), GetPresentTileCount(text.m_image32));
 }
 
+// A text the system clipboard does not take (an image too large for it;
+// here a copy off the GUI thread, which finds no clipboard) is a failed
+// copy, which the window tells, not a copy that did nothing.
+TEST_F(ClipboardOpsTest, ATextTheClipboardDoesNotTakeIsAFailedCopy)
+{
+    TClipDoc d(&m_env, 8);
+    d.Layer().m_image32.Resize(10, 10);
+    d.Layer().m_image32.SetPixel(2, 3, TPixel32{kRed});
+    bool copied = true;
+    std::thread worker([&copied, &d] { copied = CopySelection(&d.m_edit); });
+    worker.join();
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(CopySelection(&d.m_edit));
+}
+
 TEST_F(ClipboardOpsTest, EmptyClipboardPastesNothing)
 {
     TClipDoc d(&m_env, 4);

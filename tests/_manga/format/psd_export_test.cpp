@@ -1,6 +1,7 @@
 #include "_manga/format/psd_export.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/progress.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/layer_compositor.h"
 #include "_manga/document/manga_doc.h"
@@ -25,10 +26,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vask;
@@ -132,6 +135,23 @@ protected:
             for (int32_t x = 0; x < image.m_width; ++x)
                 words.push_back(image.GetPixel(x, y).m_v);
         return words;
+    }
+
+    // The pixels of whole that differ from the exported file's one layer
+    // placed where it stands (at least 100000 of them drawn); -1 for a file
+    // that does not read back as one layer.
+    int32_t PixelsReadBackUnlike(const CImageTile32& whole)
+    {
+        CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
+        TPsdImportOptions options;
+        options.m_reduceDepth = false;
+        if (!ImportPsd(m_path, back, options, nullptr) || back.GetLayerCount() != 1)
+            return -1;
+        const CMangaLayer& read = *back.GetLayer(0);
+        const TRect box(0, 0, whole.m_width, whole.m_height);
+        CImageTile32 placed(box.w, box.h);
+        placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
+        return CountDifferingPixels(whole, placed, box, 100000);
     }
 
     CMangaDoc m_doc;
@@ -612,14 +632,75 @@ TEST_F(PsdExport, AHugeTextLayerIsWrittenWholeOrNotAtAll)
             EXPECT_TRUE(GetFileBytes(m_path) == "old contents");
             continue;
         }
-        CMangaDoc back(nullptr, nullptr, nullptr, nullptr);
-        TPsdImportOptions importOptions;
-        importOptions.m_reduceDepth = false;
-        ASSERT_TRUE(ImportPsd(m_path, back, importOptions, nullptr));
-        ASSERT_EQ(1, back.GetLayerCount());
-        const CMangaLayer& read = *back.GetLayer(0);
-        CImageTile32 placed(box.w, box.h);
-        placed.CopyAt(read.GetOfsX(), read.GetOfsY(), read.m_image32);
-        EXPECT_EQ(0, CountDifferingPixels(whole, placed, box, 100000));
+        EXPECT_EQ(0, PixelsReadBackUnlike(whole));
     }
+}
+
+// A text layer read from a file holds the pixels another machine drew, whose
+// size its text may no longer render to here (another font, another
+// version); saved to PSD, it is still written whole, as it renders here.
+TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    m_doc.Clear(200, 200);
+    CMangaLayer* text = Add(8, u"text");
+    CTextInfo& info = text->GetText().GetTextObject();
+    AddLongLines(info, 300);
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_TRUE(text->GetText().m_partial);
+    const int32_t storedW = text->m_image32.m_width;
+    const int32_t storedH = text->m_image32.m_height;
+    info.m_charSize = 40.0;
+    CImage32 flat;
+    info.Render32(flat, m_doc.GetDpi());
+    ASSERT_NE(storedH, flat.GetHeight());
+    const CImageTile32 whole(flat);
+
+    ASSERT_TRUE(ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(storedW, text->m_image32.m_width);
+    EXPECT_EQ(storedH, text->m_image32.m_height);
+    EXPECT_EQ(0, PixelsReadBackUnlike(whole));
+}
+
+// What each progress report saw of the document being exported.
+CMangaDoc* g_exported = nullptr;
+std::vector<std::pair<bool, int32_t>> g_seen;
+uint32_t g_progressNow = 0;
+
+uint32_t EveryReportDue()
+{
+    return g_progressNow += 1000;
+}
+
+bool NoteExportedDoc(TProgressInfo)
+{
+    g_seen.emplace_back(g_exported->IsBusy(), g_exported->GetLayerCount());
+    return true;
+}
+
+// The export adds a background layer for a white page and puts whole texts
+// into their layers for a while; the progress reports let the window's
+// timers run, so the document says it is busy until it is whole again, and
+// then is as busy as it was before.
+TEST_F(PsdExport, TheDocumentIsBusyWhileTheExportHasItChanged)
+{
+    m_doc.SetCheckerBG(false);
+    Add(4, u"paint")->m_image32.FillRect(0, 0, 5, 5, TPixel32{0xFF00FF00u});
+    for (const bool busyBefore : {false, true}) {
+        SCOPED_TRACE(busyBefore ? "busy before" : "idle before");
+        m_doc.SetBusy(busyBefore);
+        g_exported = &m_doc;
+        g_seen.clear();
+        SetProgressClock(EveryReportDue);
+        const bool exported = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, NoteExportedDoc);
+        SetProgressClock(nullptr);
+        ASSERT_TRUE(exported);
+        ASSERT_FALSE(g_seen.empty());
+        EXPECT_TRUE(std::any_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.second == 2; }))
+            << "the background layer is in the document while it is written";
+        EXPECT_TRUE(std::all_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.first; }));
+        EXPECT_EQ(busyBefore, m_doc.IsBusy());
+        EXPECT_EQ(1, m_doc.GetLayerCount());
+    }
+    m_doc.SetBusy(false);
 }
