@@ -1,9 +1,10 @@
 // The edit operations that exchange images with the system clipboard: copy
 // the current layer's selected pixels (or the merge of the marked layers, or
 // the layer mask), copy the visible canvas, cut the selected pixels out of
-// the current layer, paste a clipboard image as a new layer. Every copy
-// records in the engine settings where its image lay in the document, so
-// that a paste into the same document puts it back there. GUI thread only.
+// the current layer, paste a clipboard image as a new layer. Every copy and
+// cut the clipboard takes records in the engine settings where its image lay
+// in the document, so that a paste into the same document puts it back
+// there. GUI thread only: elsewhere the clipboard refuses every image.
 #pragma once
 
 #include <cstdint>

@@ -351,8 +351,9 @@ TEST_F(ClipboardOpsTest, ARefusedCutKeepsThePixelsTheHistoryAndTheOrigin)
         EXPECT_EQ(layer.m_image1.GetPixel(45, 55).m_v, 1);
         EXPECT_EQ(layer.m_image64.GetPixel(45, 55).m_a, 0xFFFF);
         EXPECT_EQ(layer.m_image16.GetPixel(45, 55).m_v, 0xFFFF);
-        if (c.mask)
+        if (c.mask) {
             EXPECT_EQ(layer.GetMask()->m_image.GetPixel(45, 55).m_v, 0xFFFF);
+        }
 
         // Where the clipboard takes it, the same cut goes ahead.
         EXPECT_EQ(CutSelection(&d.m_edit, false, refused), 289u);
