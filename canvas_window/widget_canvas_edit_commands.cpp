@@ -142,7 +142,10 @@ void WidgetCanvas::redo()
 void WidgetCanvas::cut()
 {
     const int64_t start = vask::GetTimeMs();
-    vask::GetMangaEngine()->Cut(canvas);
+    if (!vask::GetMangaEngine()->Cut(canvas)) {
+        QMessageBox::warning(this, QString(), textFile(5));
+        return;
+    }
     debugLog(QStringLiteral("Cut: ") + elapsedText(start) + QStringLiteral(" [ms]"));
     refresh(UpdateFlags::CHILD);
 }
@@ -162,7 +165,8 @@ void WidgetCanvas::copy()
 
 void WidgetCanvas::copyMerged()
 {
-    vask::CopyMerged(canvas->GetEdit());
+    if (!vask::CopyMerged(canvas->GetEdit()))
+        QMessageBox::warning(this, QString(), textFile(5));
 }
 
 void WidgetCanvas::paste()

@@ -85,6 +85,17 @@ bool PutOnClipboard(const CImageTile1& image)
     return CopyTileImage1ToClipboard(image);
 }
 
+// Puts the image on the clipboard and, when the clipboard took it, records
+// its document position (x, y); false, nothing recorded, when it refused.
+template <class TTile>
+bool PutWithOrigin(CMangaDoc* doc, const TTile& image, int32_t x, int32_t y)
+{
+    if (!PutOnClipboard(image))
+        return false;
+    RecordOrigin(doc, x, y);
+    return true;
+}
+
 // out := the box of the document of the image whose top-left lies at
 // document (ofsX, ofsY), reduced to what the selection keeps.
 template <class TTile>
@@ -98,39 +109,34 @@ void CopyInsideSelection(TTile& out, const TTile& image, int32_t ofsX, int32_t o
 }
 
 // A bitmap at document (ofsX, ofsY): inside the selection when it has
-// content, else from the top-left of its content on.
+// content, else from the top-left of its content on. False when the
+// clipboard refused it.
 template <class TTile>
-void CopyBitmap(CMangaDoc* doc, const TTile& image, int32_t ofsX, int32_t ofsY)
+bool CopyBitmap(CMangaDoc* doc, const TTile& image, int32_t ofsX, int32_t ofsY)
 {
     TRect box;
     const CImageTile8* selection = SelectionWithBox(doc, box);
     TTile out(1, 1);
     if (selection != nullptr) {
         CopyInsideSelection(out, image, ofsX, ofsY, *selection, box);
-        PutOnClipboard(out);
-        RecordOrigin(doc, box.x, box.y);
-        return;
+        return PutWithOrigin(doc, out, box.x, box.y);
     }
-    if (ofsX >= 0 && ofsY >= 0) {
-        PutOnClipboard(image);
-        RecordOrigin(doc, ofsX, ofsY);
-        return;
-    }
+    if (ofsX >= 0 && ofsY >= 0)
+        return PutWithOrigin(doc, image, ofsX, ofsY);
     TRect content = image.GetContentBounds();
     if (content.w <= 0 || content.h <= 0)
         content.Clear();
     out.Resize(image.m_width - content.x, image.m_height - content.y);
     TBltContext<TTile> ctx(PAINT_OR);
     BltWhole(ctx, out, -content.x, -content.y, image);
-    PutOnClipboard(out);
-    RecordOrigin(doc, ofsX + content.x, ofsY + content.y);
+    return PutWithOrigin(doc, out, ofsX + content.x, ofsY + content.y);
 }
 
 // A document-sized composite: cropped to the selection and kept inside it
 // when the selection has content, else whole.
-void CopyComposite(CMangaDoc* doc, const CImageTile32& composite)
+bool CopyComposite(CMangaDoc* doc, const CImageTile32& composite)
 {
-    CopyBitmap(doc, composite, 0, 0);
+    return CopyBitmap(doc, composite, 0, 0);
 }
 
 void RenderDocSized(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& target)
@@ -161,18 +167,18 @@ void DrawMarkedLayer(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& merged)
     }
 }
 
-void CopyMarkedLayers(CMangaDoc* doc)
+bool CopyMarkedLayers(CMangaDoc* doc)
 {
     CImageTile32 merged(doc->GetWidth(), doc->GetHeight());
     for (int32_t index : doc->GetSelectedRootLayers())
         DrawMarkedLayer(doc, doc->GetLayer(index), merged);
-    CopyComposite(doc, merged);
+    return CopyComposite(doc, merged);
 }
 
 // A text layer's whole image, origin (0, 0). A text drawn only in its part
 // on the page is drawn whole for the copy, within the memory the flat
 // clipboard image leaves; false, nothing copied, when it does not fit or
-// the system clipboard cannot take the image (too large for it).
+// the clipboard refuses it.
 bool CopyTextImage(CMangaDoc* doc, CMangaLayer& layer)
 {
     const CImageTile32* image = &layer.m_image32;
@@ -184,47 +190,49 @@ bool CopyTextImage(CMangaDoc* doc, CMangaLayer& layer)
             return false;
         image = &whole;
     }
-    if (!PutOnClipboard(*image))
-        return false;
-    RecordOrigin(doc, 0, 0);
-    return true;
+    return PutWithOrigin(doc, *image, 0, 0);
 }
 
-// False when a text could not be copied whole.
+// False when the layer's pixels could not be copied; true also for a layer
+// without pixels to copy.
 bool CopyLayerPixels(CMangaDoc* doc, CMangaLayer* layer)
 {
     const int32_t x = layer->GetOfsX();
     const int32_t y = layer->GetOfsY();
     switch (layer->GetKind()) {
-    case 1: CopyBitmap(doc, layer->m_image1, x, y); break;
-    case 2: CopyBitmap(doc, layer->m_image8, x, y); break;
-    case 3: CopyBitmap(doc, layer->m_image16, x, y); break;
-    case 4: CopyBitmap(doc, layer->m_image32, x, y); break;
-    case 5: CopyBitmap(doc, layer->m_image64, x, y); break;
+    case 1: return CopyBitmap(doc, layer->m_image1, x, y);
+    case 2: return CopyBitmap(doc, layer->m_image8, x, y);
+    case 3: return CopyBitmap(doc, layer->m_image16, x, y);
+    case 4: return CopyBitmap(doc, layer->m_image32, x, y);
+    case 5: return CopyBitmap(doc, layer->m_image64, x, y);
     case 6: {
         CImageTile32 composite(1, 1);
         RenderDocSized(doc, layer, composite);
-        CopyComposite(doc, composite);
-        break;
+        return CopyComposite(doc, composite);
     }
     case 8: return CopyTextImage(doc, *layer);
-    default: break;
+    default: return true;
     }
-    return true;
 }
 
 // ---- cut ----
 
-// Records the bitmap's rectangle, puts the selected part on the clipboard
-// and erases it from the bitmap at document (ofsX, ofsY).
-template <class TTile>
-void CutBitmap(TTile& image, int32_t ofsX, int32_t ofsY, const CImageTile8& selection, const TRect& box)
+// Puts the selected part of the bitmap at document (ofsX, ofsY) on the
+// clipboard; once the clipboard took it, runs record (the undo step) and
+// erases that part from the bitmap. False, the bitmap untouched and nothing
+// recorded, when the clipboard refused it.
+template <class TTile, class TRecord>
+bool CutBitmap(TTile& image, int32_t ofsX, int32_t ofsY, const CImageTile8& selection, const TRect& box,
+               const TRecord& record)
 {
     TTile out(1, 1);
     CopyInsideSelection(out, image, ofsX, ofsY, selection, box);
-    PutOnClipboard(out);
+    if (!PutOnClipboard(out))
+        return false;
+    record();
     TBltContext<TTile> ctx(EraseSelectedOp<TTile>());
     BltWhole(ctx, image, -ofsX, -ofsY, selection);
+    return true;
 }
 
 void PushCutRecord(CMangaEdit* edit, CMangaLayer* layer, const TRect& rect, bool mask)
@@ -245,17 +253,18 @@ void PushCutRecord(CMangaEdit* edit, CMangaLayer* layer, const TRect& rect, bool
     }
 }
 
-void CutLayerPixels(CMangaLayer* layer, const CImageTile8& selection, const TRect& box)
+template <class TRecord>
+bool CutLayerPixels(CMangaLayer* layer, const CImageTile8& selection, const TRect& box, const TRecord& record)
 {
     const int32_t x = layer->GetOfsX();
     const int32_t y = layer->GetOfsY();
     switch (layer->GetKind()) {
-    case 1: CutBitmap(layer->m_image1, x, y, selection, box); break;
-    case 2: CutBitmap(layer->m_image8, x, y, selection, box); break;
-    case 3: CutBitmap(layer->m_image16, x, y, selection, box); break;
-    case 4: CutBitmap(layer->m_image32, x, y, selection, box); break;
-    case 5: CutBitmap(layer->m_image64, x, y, selection, box); break;
-    default: break;
+    case 1: return CutBitmap(layer->m_image1, x, y, selection, box, record);
+    case 2: return CutBitmap(layer->m_image8, x, y, selection, box, record);
+    case 3: return CutBitmap(layer->m_image16, x, y, selection, box, record);
+    case 4: return CutBitmap(layer->m_image32, x, y, selection, box, record);
+    case 5: return CutBitmap(layer->m_image64, x, y, selection, box, record);
+    default: return false;
     }
 }
 
@@ -266,19 +275,22 @@ bool CopySelection(CMangaEdit* edit)
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
     CMangaLayer* layer = CurrentLayer(doc);
+    bool copied = true;
     if (doc->GetMarkedLayers().size() > 1) {
-        CopyMarkedLayers(doc);
+        copied = CopyMarkedLayers(doc);
     } else if (layer != nullptr && layer->IsEditingMask()) {
         const CLayerMask* mask = layer->GetMask();
-        CopyBitmap(doc, mask->m_image, mask->GetOfsX(), mask->GetOfsY());
-    } else if (layer != nullptr && !CopyLayerPixels(doc, layer)) {
-        return false;
+        copied = CopyBitmap(doc, mask->m_image, mask->GetOfsX(), mask->GetOfsY());
+    } else if (layer != nullptr) {
+        copied = CopyLayerPixels(doc, layer);
     }
+    if (!copied)
+        return false;
     RecordSource(doc);
     return true;
 }
 
-void CopyMerged(CMangaEdit* edit)
+bool CopyMerged(CMangaEdit* edit)
 {
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
@@ -291,12 +303,15 @@ void CopyMerged(CMangaEdit* edit)
         doc->GetCompositor()->RenderTile32Range(composite, &param, box.y, box.h, nullptr);
     else
         doc->GetCompositor()->RenderTile32(composite, &param);
-    CopyComposite(doc, composite);
+    if (!CopyComposite(doc, composite))
+        return false;
     RecordSource(doc);
+    return true;
 }
 
-uint32_t CutSelection(CMangaEdit* edit, bool wholeLayer)
+uint32_t CutSelection(CMangaEdit* edit, bool wholeLayer, bool& refused)
 {
+    refused = false;
     CommitLiquify(edit);
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
@@ -312,30 +327,34 @@ uint32_t CutSelection(CMangaEdit* edit, bool wholeLayer)
     CMangaLayer* layer = CurrentLayer(doc);
     if (selection == nullptr || layer == nullptr)
         return 0;
-    RecordOrigin(doc, box.x, box.y);
-    uint32_t flags = 0;
     if (layer->IsEditingMask()) {
         CLayerMask* mask = layer->GetMask();
         const TRect rect(box, -mask->GetOfsX(), -mask->GetOfsY());
-        PushCutRecord(edit, layer, rect, true);
-        CutBitmap(mask->m_image, mask->GetOfsX(), mask->GetOfsY(), *selection, box);
+        const auto record = [&] { PushCutRecord(edit, layer, rect, true); };
+        refused = !CutBitmap(mask->m_image, mask->GetOfsX(), mask->GetOfsY(), *selection, box, record);
+        if (refused)
+            return 0;
         UpdateMaskRect(edit->GetView(), layer, rect);
-        flags = kCutFlags;
     } else if (layer->IsRaster()) {
         const TRect rect(box, -layer->GetOfsX(), -layer->GetOfsY());
-        PushCutRecord(edit, layer, rect, false);
-        CutLayerPixels(layer, *selection, box);
+        const auto record = [&] { PushCutRecord(edit, layer, rect, false); };
+        refused = !CutLayerPixels(layer, *selection, box, record);
+        if (refused)
+            return 0;
         doc->MarkLayerChanged(layer);
         UpdateLayerRect(edit->GetView(), layer, rect);
-        flags = kCutFlags;
+    } else {
+        return 0;
     }
+    RecordOrigin(doc, box.x, box.y);
     RecordSource(doc);
-    return flags;
+    return kCutFlags;
 }
 
 uint32_t Cut(CMangaEdit* edit)
 {
-    return CutSelection(edit, false);
+    bool refused = false;
+    return CutSelection(edit, false, refused);
 }
 
 uint32_t Paste(CMangaEdit* edit)

@@ -110,10 +110,16 @@ bool CMangaEngine::CopyLayers(CMangaCanvas* canvas)
     return true;
 }
 
-void CMangaEngine::CutLayers(CMangaCanvas* canvas)
+bool CMangaEngine::CutLayers(CMangaCanvas* canvas)
 {
-    m_ownClipboard.Store(this, canvas->GetDoc());
-    CutSelection(canvas->GetEdit(), false);
+    COwnClipboard layers;
+    layers.Store(this, canvas->GetDoc());
+    bool refused = false;
+    CutSelection(canvas->GetEdit(), false, refused);
+    if (refused)
+        return false;
+    m_ownClipboard.Swap(layers);
+    return true;
 }
 
 bool CMangaEngine::HasClipboardImage() const

@@ -74,8 +74,10 @@ public:
     // into the own clipboard; false, with neither clipboard changed, when
     // the system copy was refused (CopySelection).
     bool CopyLayers(CMangaCanvas* canvas);
-    // The layers into the own clipboard first, then the system-clipboard cut.
-    void CutLayers(CMangaCanvas* canvas);
+    // The layers as they were before the cut into the own clipboard, and the
+    // system-clipboard cut; false, with neither clipboard nor the document
+    // changed, when the system clipboard refused the pixels (CutSelection).
+    bool CutLayers(CMangaCanvas* canvas);
     // The system clipboard's image (own false) or the own clipboard's layers
     // (own true, all of them or, when CanPasteOwnLayers says no, none) into
     // the canvas's document, which is marked modified; always the update
@@ -85,7 +87,7 @@ public:
     bool CanPasteOwnLayers(const CMangaDoc& doc) const;
     int32_t GetOwnClipboardLayerCount() const;
     // The canvas window's names of the three clipboard commands.
-    void Cut(CMangaCanvas* canvas) { CutLayers(canvas); }
+    bool Cut(CMangaCanvas* canvas) { return CutLayers(canvas); }
     bool Copy(CMangaCanvas* canvas) { return CopyLayers(canvas); }
     uint32_t Paste(CMangaCanvas* canvas, bool fromLayerClipboard) { return PasteLayers(canvas, fromLayerClipboard); }
     // The own clipboard can stand for a plain image (COwnClipboard::IsPlainImage).

@@ -5,6 +5,8 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
 
+#include <utility>
+
 namespace vask {
 
 COwnClipboard::~COwnClipboard()
@@ -44,6 +46,12 @@ void COwnClipboard::Store(CMangaEngine* engine, const CMangaDoc* source)
     const TRect bounds = selection->GetMask().GetContentBounds();
     if (!bounds.IsEmpty())
         m_sourceRect = bounds;
+}
+
+void COwnClipboard::Swap(COwnClipboard& other)
+{
+    std::swap(m_holder, other.m_holder);
+    std::swap(m_sourceRect, other.m_sourceRect);
 }
 
 } // namespace vask

@@ -32,6 +32,8 @@ public:
     // source rectangle is the tight box of the source's selection, or the
     // whole source without one.
     void Store(CMangaEngine* engine, const CMangaDoc* source);
+    // Exchanges the contents of the two clipboards.
+    void Swap(COwnClipboard& other);
 
 private:
     CMangaDocHolder* m_holder = nullptr; // owned

@@ -157,20 +157,27 @@ private:
     std::vector<uint8_t> m_packed;
 };
 
-// Row y of a tiled image over columns 0..width - 1 through its row buffer,
-// each pixel mapped to a byte; columns and rows outside the image give outside.
+// Page row y over columns 0..width - 1 of a tiled image whose top-left lies
+// at page (ofsX, ofsY), through its row buffer, each pixel mapped to a byte;
+// columns and rows outside the image give outside.
 template <class TTile, class TMap>
-void LoadImageRow(const TTile& image, int32_t y, int32_t width, uint8_t outside, TMap map, std::vector<uint8_t>& out)
+void LoadImageRow(const TTile& image, int32_t ofsX, int32_t ofsY, int32_t y, int32_t width, uint8_t outside, TMap map,
+                  std::vector<uint8_t>& out)
 {
     std::fill(out.begin(), out.end(), outside);
-    const int32_t columns = std::min(width, image.m_width);
-    if (y < 0 || y >= image.m_height || columns <= 0)
+    const int64_t row = static_cast<int64_t>(y) - ofsY;
+    const int64_t first = std::max<int64_t>(0, ofsX);
+    const int64_t end = std::min<int64_t>(width, static_cast<int64_t>(ofsX) + image.m_width);
+    if (row < 0 || row >= image.m_height || first >= end)
         return;
-    const typename TTile::TRow* row = image.LoadRow(image.RowPtr(-1, y), 0, y, columns);
-    if (row == nullptr)
+    const int32_t imageRow = static_cast<int32_t>(row);
+    const int32_t left = static_cast<int32_t>(first - ofsX);
+    const int32_t columns = static_cast<int32_t>(end - first);
+    const typename TTile::TRow* pixels = image.LoadRow(image.RowPtr(-1, imageRow), left, imageRow, columns);
+    if (pixels == nullptr)
         return;
     for (int32_t x = 0; x < columns; ++x)
-        out[static_cast<size_t>(x)] = map(row[x]);
+        out[static_cast<size_t>(first + x)] = map(pixels[left + x]);
 }
 
 // Row y of a 1-bit image as Bitmap samples: (width + 7) / 8 bytes, the
@@ -637,18 +644,21 @@ void CPsdExport::LoadFlatRow(const CMangaLayer& layer, const TFlatForm& form, co
     static const int32_t kShift[4] = {16, 8, 0, 24};
     const int32_t shift = kShift[channel];
     const auto colourByte = [shift](TPixel32 p) { return static_cast<uint8_t>(p.m_v >> shift); };
+    // The layer lies at (0, 0) in this form; a text's image at its text offset.
+    const int32_t x0 = layer.IsText() ? layer.GetText().GetOfsX() : 0;
+    const int32_t y0 = layer.IsText() ? layer.GetText().GetOfsY() : 0;
     switch (form.m_source) {
     case FLAT_BITMAP: LoadBitmapRow(layer.m_image1, y, m_width, row); break;
     case FLAT_GREY8:
-        LoadImageRow(layer.m_image8, y, m_width, 255, [](TPixel8 p) { return static_cast<uint8_t>(255 - p.m_v); },
-                     row);
+        LoadImageRow(layer.m_image8, 0, 0, y, m_width, 255,
+                     [](TPixel8 p) { return static_cast<uint8_t>(255 - p.m_v); }, row);
         break;
     case FLAT_GREY16:
-        LoadImageRow(layer.m_image16, y, m_width, 255,
+        LoadImageRow(layer.m_image16, 0, 0, y, m_width, 255,
                      [](TPixel16 p) { return static_cast<uint8_t>(255 - (p.m_v >> 8)); }, row);
         break;
-    case FLAT_RGB32: LoadImageRow(layer.m_image32, y, m_width, 0, colourByte, row); break;
-    case FLAT_RGB64: LoadImageRow(*reduced, y, m_width, 0, colourByte, row); break;
+    case FLAT_RGB32: LoadImageRow(layer.m_image32, x0, y0, y, m_width, 0, colourByte, row); break;
+    case FLAT_RGB64: LoadImageRow(*reduced, 0, 0, y, m_width, 0, colourByte, row); break;
     case FLAT_EMPTY: std::fill(row.begin(), row.end(), 0); break;
     }
 }

@@ -178,6 +178,7 @@ public:
     CVectorList& GetVectorList() { return m_vectors; }
     CStrokeList& GetStrokes() { return m_strokes; }
     CLayerText& GetText() { return m_text; }
+    const CLayerText& GetText() const { return m_text; }
     // A pen layer whose strokes are being rendered.
     bool IsPenRendering() const { return IsPen() && m_strokes.IsRendering(); }
 

@@ -1,8 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The developer windows: the debug log's reports, the benchmark window's
 // controls and line helpers, the About box's hidden entries and the last
-// raw input window. The windows are process-wide singletons, so the tests
-// run in their written order.
+// raw input window. The windows are process-wide singletons: each test
+// makes the one it uses when it does not exist yet, so that it runs alone
+// as it runs after the others.
 #include "tests/canvas_window/main_window_canvas.h"
 #include "_manga/core/parallel.h"
 #include "_manga/core/profiling.h"
@@ -72,6 +73,12 @@ DialogBench* shownBench()
     return benchLogWindow();
 }
 
+DialogDebug* shownDebug()
+{
+    showDebugLog();
+    return debugLogWindow();
+}
+
 TEST(DeveloperWindowsTest, HelpMenuMakesUntitledWindowsAndToggles)
 {
     theWindowHost();
@@ -91,7 +98,7 @@ TEST(DeveloperWindowsTest, HelpMenuMakesUntitledWindowsAndToggles)
 
 TEST(DeveloperWindowsTest, DebugLogNumbersLinesAndFormatsTimings)
 {
-    DialogDebug* debug = debugLogWindow();
+    DialogDebug* debug = shownDebug();
     ASSERT_NE(debug, nullptr);
     debug->onClear(false);
     debugLog(QStringLiteral("text"));
@@ -114,7 +121,7 @@ TEST(DeveloperWindowsTest, DebugLogNumbersLinesAndFormatsTimings)
 TEST(DeveloperWindowsTest, InformationWithoutCanvasWritesTheScreenLinesOnly)
 {
     closeMainCanvases();
-    DialogDebug* debug = debugLogWindow();
+    DialogDebug* debug = shownDebug();
     debug->onClear(false);
     debug->onInfo(false);
     const QStringList got = lines(debug->logText());
@@ -130,7 +137,7 @@ TEST(DeveloperWindowsTest, InformationWithoutCanvasWritesTheScreenLinesOnly)
 TEST(DeveloperWindowsTest, InformationListsTheLayerAndTheBitmapLayerBounds)
 {
     WidgetCanvas* canvas = openMainCanvas(64, 48);
-    DialogDebug* debug = debugLogWindow();
+    DialogDebug* debug = shownDebug();
     debug->onClear(false);
     debug->onInfo(false);
     QStringList got = lines(debug->logText());
@@ -164,7 +171,7 @@ TEST(DeveloperWindowsTest, InformationListsTheLayerAndTheBitmapLayerBounds)
 TEST(DeveloperWindowsTest, MemoryAndMipTilesNeedACanvasAndOpenTheDebugFolder)
 {
     UrlCatcher catcher;
-    DialogDebug* debug = debugLogWindow();
+    DialogDebug* debug = shownDebug();
     debug->onExportMipTiles(false);
     EXPECT_TRUE(catcher.m_urls.empty());
     openMainCanvas(64, 48);
@@ -191,7 +198,7 @@ TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
     other->resize(420, 320);
     other->placed = true;
     other->updateLayout();
-    DialogDebug* debug = debugLogWindow();
+    DialogDebug* debug = shownDebug();
     debug->onClear(false);
     other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
     ASSERT_TRUE(canvas->isDocumentDrawing());
@@ -233,7 +240,7 @@ TEST(DeveloperWindowsTest, BenchLineHelpers)
 
 TEST(DeveloperWindowsTest, BenchWindowReportsTheMachineAndOffersThreadCounts)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     ASSERT_NE(bench, nullptr);
     EXPECT_EQ(defaultThreadItem(0), QStringLiteral("Default (1)"));
     EXPECT_EQ(defaultThreadItem(1), QStringLiteral("Default (1)"));
@@ -264,7 +271,7 @@ TEST(DeveloperWindowsTest, BenchWindowReportsTheMachineAndOffersThreadCounts)
 
 TEST(DeveloperWindowsTest, BenchListRunsEachChoiceOnceAndExecuteRepeatsIt)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     const QString header = QStringLiteral("[push CBrushInfo]");
     bench->m_benchCombo->setCurrentIndex(0);
     EXPECT_TRUE(addedBenchLines(bench, [bench] { bench->onComboFunc(0); }).isEmpty());
@@ -283,7 +290,7 @@ TEST(DeveloperWindowsTest, BenchListRunsEachChoiceOnceAndExecuteRepeatsIt)
 TEST(DeveloperWindowsTest, CanvasBenchmarksWithoutCanvas)
 {
     closeMainCanvases();
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     for (int index = DialogBench::kRasterize; index <= DialogBench::kMergeView; ++index)
         EXPECT_EQ(addedBenchLines(bench, [bench, index] { bench->onComboFunc(index); }),
                   QStringList{QStringLiteral("No Active Canvas")})
@@ -297,7 +304,7 @@ TEST(DeveloperWindowsTest, CanvasBenchmarksWithoutCanvas)
 
 TEST(DeveloperWindowsTest, FillWritesItsFourPhases)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     vask::SetMultiThread(false);
     const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kFill32); });
     EXPECT_FALSE(vask::IsMultiThread());
@@ -313,7 +320,7 @@ TEST(DeveloperWindowsTest, FillWritesItsFourPhases)
 
 TEST(DeveloperWindowsTest, PixelSetGetWritesItsGroups)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kPixelSetGet); });
     QStringList labels;
     for (const QString& line : got.mid(4))
@@ -327,7 +334,7 @@ TEST(DeveloperWindowsTest, PixelSetGetWritesItsGroups)
 
 TEST(DeveloperWindowsTest, TextCacheServesTheRepeatedTexts)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kTextRenderCache); });
     ASSERT_EQ(got.size(), 5);
     EXPECT_TRUE(got[0].startsWith(QStringLiteral("TextRender 1000 times: ")));
@@ -339,7 +346,7 @@ TEST(DeveloperWindowsTest, TextCacheServesTheRepeatedTexts)
 
 TEST(DeveloperWindowsTest, RotateStepsHalveAndTheSwitchComesBack)
 {
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     for (const bool multi : {false, true}) {
         vask::SetMultiThread(multi);
         const QStringList got = addedBenchLines(bench, [bench] { bench->onComboFunc(DialogBench::kRotate32); });
@@ -357,7 +364,7 @@ TEST(DeveloperWindowsTest, RotateStepsHalveAndTheSwitchComesBack)
 TEST(DeveloperWindowsTest, ViewBenchmarksOnACanvas)
 {
     WidgetCanvas* canvas = openMainCanvas(200, 150);
-    DialogBench* bench = benchLogWindow();
+    DialogBench* bench = shownBench();
     vask::SetMultiThread(false);
     QStringList got = addedBenchLines(bench, [bench] { bench->onUpdateViewDirty2(false); });
     EXPECT_EQ(vask::IsMultiThread(), false);
@@ -476,8 +483,8 @@ void clickAbout(DialogAbout* about, int count, Qt::KeyboardModifiers modifiers)
 
 TEST(DeveloperWindowsTest, AboutCountsClicksOnItselfOnly)
 {
-    DialogBench* bench = benchLogWindow();
-    DialogDebug* debug = debugLogWindow();
+    DialogBench* bench = shownBench();
+    DialogDebug* debug = shownDebug();
     bench->hide();
     debug->hide();
     {

@@ -4,6 +4,7 @@
 #include "_manga/canvas/view_overlay.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
+#include "_manga/image/clipboard.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_block_pool.h"
 #include "_manga/tool/manga_edit.h"
@@ -15,6 +16,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
@@ -315,6 +317,23 @@ TEST(PointerPressureTest, RawPressureScale)
     } cases[] = {{1024, 1.0}, {512, 0.5}, {1, 1.0 / 1024}, {0, 0.0}, {1025, 0.0}, {-3, 0.0}};
     for (const auto& c : cases)
         EXPECT_EQ(vask::PointerPenPressure(c.raw), c.pressure) << c.raw;
+}
+
+// ---- clipboard ----
+
+// A copy the system clipboard cannot take (Qt holds no row of 2^26 pixels of
+// 32 bits, and a layer may be wider than its page) is told with the memory
+// message and fills neither clipboard.
+TEST_F(WidgetCanvasTest, ACopyTheClipboardRefusesIsReported)
+{
+    QGuiApplication::clipboard()->clear();
+    vask::GetMangaEngine()->GetOwnClipboard()->Clear();
+    layer()->m_image32.Resize(1 << 26, 1);
+    MessageBoxesAnswered boxes;
+    m_canvas->copy();
+    EXPECT_EQ(boxes.m_texts, QStringList{textFile(5)});
+    EXPECT_FALSE(vask::GetMangaEngine()->HasOwnClipboard());
+    EXPECT_FALSE(vask::ClipboardHasImage());
 }
 
 // ---- tablet proximity ----

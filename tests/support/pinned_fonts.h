@@ -1,11 +1,11 @@
 // The fonts the text tests draw with, loaded from their files (the Debian
-// packages fonts-dejavu-core and fonts-ipafont-gothic) into a Qt GUI
-// application made once for the test program; it lives until exit.
+// packages fonts-dejavu-core and fonts-ipafont-gothic) into the test
+// program's Qt GUI application (EnsureGuiApplication).
 #pragma once
 
-#include <QCoreApplication>
+#include "tests/support/gui_application.h"
+
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -21,12 +21,7 @@ inline bool LoadPinnedFont(const char* path, const char* family)
 inline bool LoadPinnedFonts()
 {
     static const bool loaded = [] {
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "text_render_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
+        EnsureGuiApplication();
         return LoadPinnedFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans") &&
                LoadPinnedFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf", "DejaVu Sans") &&
                LoadPinnedFont("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic");

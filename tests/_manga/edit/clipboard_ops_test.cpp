@@ -8,6 +8,7 @@
 #include "_manga/image/tile_memory.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
@@ -37,17 +38,17 @@ const uint32_t kRed = 0xFFFF0000u;
 
 // One document of the shared engine settings with a single layer of the kind.
 struct TClipDoc {
-    explicit TClipDoc(TDocEnv* env, int32_t kind) : m_doc(env)
+    TClipDoc(TDocEnv* env, int32_t kind, int32_t width = kDocW, int32_t height = kDocH) : m_doc(env)
     {
-        BuildSizedDoc(m_doc, kDocW, kDocH, {{1, -1, kind}});
+        BuildSizedDoc(m_doc, width, height, {{1, -1, kind}});
         m_doc.SetCurrentLayer(0);
     }
     CMangaLayer& Layer() { return *m_doc.GetLayer(m_doc.GetCurrentIndex()); }
     CImageTile8& Selection() { return m_doc.GetCurrentSelectMask()->GetMask(); }
     void Select(const TRect& r, uint8_t v)
     {
-        if (Selection().m_width != kDocW)
-            Selection().Resize(kDocW, kDocH);
+        if (Selection().m_width != m_doc.GetWidth())
+            Selection().Resize(m_doc.GetWidth(), m_doc.GetHeight());
         Selection().FillRect(r.x, r.y, r.w, r.h, TPixel8{v});
     }
 
@@ -273,6 +274,108 @@ TEST_F(ClipboardOpsTest, SixteenBitValuesAreCopiedAndCut)
         EXPECT_EQ(d.m_undo.m_index, 1);
         EXPECT_EQ(values.GetPixel(12, 22).m_v, 0);
         EXPECT_EQ(values.GetPixel(9, 22).m_v, 0xFFFF);
+    }
+}
+
+// The clipboard refuses what it cannot take: there is none on a thread
+// other than the GUI thread, and Qt holds no image of 2^26 pixels of 32 bits
+// in a row (a layer may be wider than its document). A refused copy returns false and records no origin; a refused
+// cut keeps the pixels, the history and the origin, and says so.
+const int32_t kTooWide = 1 << 26;
+
+template <class TAction>
+void OnWorker(TAction action)
+{
+    std::thread worker(action);
+    worker.join();
+}
+
+void MarkOrigin(CMangaSettings& settings)
+{
+    settings.m_clipX = -7;
+    settings.m_clipY = -9;
+    settings.m_clipDoc = nullptr;
+}
+
+void ExpectOriginKept(const CMangaSettings& settings)
+{
+    EXPECT_EQ(settings.m_clipX, -7);
+    EXPECT_EQ(settings.m_clipY, -9);
+    EXPECT_EQ(settings.m_clipDoc, nullptr);
+}
+
+TEST_F(ClipboardOpsTest, ARefusedCopyReportsItAndRecordsNothing)
+{
+    struct TCase {
+        const char* name;
+        int32_t width;
+        bool worker;
+        bool merged;
+    };
+    for (const TCase& c : {TCase{"selection off the GUI thread", kDocW, true, false},
+                           TCase{"merged off the GUI thread", kDocW, true, true},
+                           TCase{"layer too wide", kTooWide, false, false}}) {
+        SCOPED_TRACE(c.name);
+        TClipDoc d(&m_env, 4, c.width, c.worker ? kDocH : 1);
+        FillLayerRect32(d.Layer(), 0, 0, 8, 1, kRed);
+        MarkOrigin(m_env.m_settings);
+        bool copied = true;
+        const auto copy = [&] { copied = c.merged ? CopyMerged(&d.m_edit) : CopySelection(&d.m_edit); };
+        if (c.worker)
+            OnWorker(copy);
+        else
+            copy();
+        EXPECT_FALSE(copied);
+        ExpectOriginKept(m_env.m_settings);
+        EXPECT_FALSE(ClipboardHasImage());
+    }
+}
+
+TEST_F(ClipboardOpsTest, ARefusedCutKeepsThePixelsTheHistoryAndTheOrigin)
+{
+    struct TCase {
+        const char* name;
+        int32_t kind;
+        bool mask;
+    };
+    for (const TCase& c : {TCase{"32-bit", 4, false}, TCase{"8-bit", 2, false}, TCase{"1-bit", 1, false},
+                           TCase{"64-bit", 5, false}, TCase{"16-bit", 3, false}, TCase{"mask", 4, true}}) {
+        SCOPED_TRACE(c.name);
+        TClipDoc d(&m_env, c.kind);
+        CMangaLayer& layer = d.Layer();
+        layer.m_image32.FillRect(0, 0, kDocW, kDocH, TPixel32{kRed});
+        layer.m_image8.FillRect(0, 0, kDocW, kDocH, TPixel8{200});
+        layer.m_image1.FillRect(0, 0, kDocW, kDocH, TPixel1{1});
+        layer.m_image64.FillRect(0, 0, kDocW, kDocH, TPixel64{0, 0, 0xFFFF, 0xFFFF});
+        layer.m_image16.FillRect(0, 0, kDocW, kDocH, TPixel16{0xFFFF});
+        if (c.mask)
+            layer.CreateMask(true)->m_image.FillRect(0, 0, kDocW, kDocH, TPixel16{0xFFFF});
+        d.Select(TRect(40, 50, 20, 10), 255);
+        MarkOrigin(m_env.m_settings);
+        d.m_doc.ClearModified();
+        uint32_t flags = 1;
+        bool refused = false;
+        OnWorker([&] { flags = CutSelection(&d.m_edit, false, refused); });
+        EXPECT_EQ(flags, 0u);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(d.m_undo.m_index, 0);
+        EXPECT_FALSE(d.m_doc.IsModified());
+        ExpectOriginKept(m_env.m_settings);
+        EXPECT_EQ(layer.m_image32.GetPixel(45, 55).m_v, kRed);
+        EXPECT_EQ(layer.m_image8.GetPixel(45, 55).m_v, 200);
+        EXPECT_EQ(layer.m_image1.GetPixel(45, 55).m_v, 1);
+        EXPECT_EQ(layer.m_image64.GetPixel(45, 55).m_a, 0xFFFF);
+        EXPECT_EQ(layer.m_image16.GetPixel(45, 55).m_v, 0xFFFF);
+        if (c.mask) {
+            EXPECT_EQ(layer.GetMask()->m_image.GetPixel(45, 55).m_v, 0xFFFF);
+        }
+
+        // Where the clipboard takes it, the same cut goes ahead.
+        EXPECT_EQ(CutSelection(&d.m_edit, false, refused), 289u);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(d.m_undo.m_index, 1);
+        EXPECT_EQ(m_env.m_settings.m_clipX, 40);
+        EXPECT_EQ(m_env.m_settings.m_clipDoc, &d.m_doc);
     }
 }
 

@@ -42,6 +42,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/doc_fingerprint.h"
+#include "tests/support/gui_application.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/tile_count.h"
 #include "tests/support/tile_pixels.h"
@@ -235,9 +236,15 @@ void SelectForCut(TEditFixture& f, int32_t layer, bool mask)
     selection.FillRect(20, 20, 150, 120, TPixel8{255});
 }
 
+// A cut puts its pixels on the system clipboard first, which a GUI
+// application holds.
 TEditRow CutRow(int32_t layer, bool mask)
 {
-    return {"Cut", [layer, mask](TEditFixture& f) { SelectForCut(f, layer, mask); },
+    return {"Cut",
+            [layer, mask](TEditFixture& f) {
+                EnsureGuiApplication();
+                SelectForCut(f, layer, mask);
+            },
             [](TEditFixture& f) { return Cut(&f.m_edit) != 0; }};
 }
 

@@ -164,6 +164,8 @@ protected:
 
     CMangaDoc* Doc() { return m_canvas.GetDoc(); }
     CMangaDoc* Clip() { return m_engine->GetOwnClipboard()->GetHolder()->GetDoc(); }
+    // The own clipboard as a copy the system clipboard takes leaves it.
+    void StoreLayers() { m_engine->GetOwnClipboard()->Store(m_engine.get(), Doc()); }
     const TUndoRecord& LastUndo()
     {
         CMangaUndo* undo = m_canvas.GetHolder()->GetUndo();
@@ -175,7 +177,7 @@ protected:
 
 TEST_F(OwnPasteTest, OneLayerLandsAboveTheCurrentOneInItsFolder)
 {
-    m_engine->CopyLayers(&m_canvas);
+    StoreLayers();
     BuildSizedDoc(*Clip(), 400, 300, {{5, -1, 4}});
     Clip()->GetLayer(0)->SetName(u"copied");
 
@@ -192,7 +194,7 @@ TEST_F(OwnPasteTest, OneLayerLandsAboveTheCurrentOneInItsFolder)
 
 TEST_F(OwnPasteTest, SeveralLayersKeepTheirIdSpacingAndInnerFolderLinks)
 {
-    m_engine->CopyLayers(&m_canvas);
+    StoreLayers();
     BuildSizedDoc(*Clip(), 400, 300, {{4, 77, 4}, {9, 6, 4}, {6, -1, 6}});
 
     EXPECT_EQ(kPasteFlags, m_engine->PasteLayers(&m_canvas, true));
@@ -214,7 +216,7 @@ TEST_F(OwnPasteTest, SeveralLayersKeepTheirIdSpacingAndInnerFolderLinks)
 // Pasted layers are unsaved work, one or several.
 TEST_F(OwnPasteTest, PastedLayersMarkTheDocumentModified)
 {
-    m_engine->CopyLayers(&m_canvas);
+    StoreLayers();
     for (const std::vector<TLayerSpec>& layers :
          {std::vector<TLayerSpec>{{5, -1, 4}}, std::vector<TLayerSpec>{{4, 77, 4}, {9, 6, 4}, {6, -1, 6}}}) {
         BuildSizedDoc(*Clip(), 400, 300, layers);
@@ -228,7 +230,7 @@ TEST_F(OwnPasteTest, PastedLayersMarkTheDocumentModified)
 // is pasted and nothing is recorded.
 TEST_F(OwnPasteTest, SeveralLayersPastTheLayerLimitPasteNone)
 {
-    m_engine->CopyLayers(&m_canvas);
+    StoreLayers();
     BuildSizedDoc(*Clip(), 400, 300, {{4, 77, 4}, {9, 6, 4}, {6, -1, 6}});
     while (Doc()->GetLayerCount() < 1022)
         Doc()->InsertLayer(-1)->SetId(Doc()->GetNewLayerId());
@@ -238,6 +240,27 @@ TEST_F(OwnPasteTest, SeveralLayersPastTheLayerLimitPasteNone)
     EXPECT_FALSE(m_canvas.GetHolder()->GetUndo()->CanUndo());
     Doc()->RemoveLayer(1021);
     EXPECT_TRUE(m_engine->CanPasteOwnLayers(*Doc()));
+}
+
+// This program makes no GUI application, so the system clipboard refuses
+// every image: a copy or a cut then changes neither clipboard, and the cut
+// leaves the pixels and the history as they were.
+TEST_F(OwnPasteTest, ARefusedCopyOrCutChangesNeitherClipboard)
+{
+    StoreLayers();
+    Clip()->GetLayer(0)->SetName(u"held");
+    CImageTile32& pixels = Doc()->GetLayer(1)->m_image32;
+    pixels.FillRect(0, 0, 400, 300, TPixel32{0xFF00FF00u});
+    CImageTile8& selection = Doc()->GetCurrentSelectMask()->GetMask();
+    selection.Resize(400, 300);
+    selection.FillRect(10, 10, 50, 40, TPixel8{255});
+
+    EXPECT_FALSE(m_engine->CopyLayers(&m_canvas));
+    EXPECT_EQ(u"held", Clip()->GetLayer(0)->GetName());
+    EXPECT_FALSE(m_engine->CutLayers(&m_canvas));
+    EXPECT_EQ(u"held", Clip()->GetLayer(0)->GetName());
+    EXPECT_EQ(0xFF00FF00u, pixels.GetPixel(20, 20).m_v);
+    EXPECT_FALSE(m_canvas.GetHolder()->GetUndo()->CanUndo());
 }
 
 TEST_F(OwnPasteTest, EmptyClipboardsChangeNothingAndStillReportTheFlags)
@@ -273,7 +296,7 @@ TEST_F(OwnPasteTest, CopiesOfA3DLayerKeepTheirPictureWhenMoved)
     card.Render3D();
     ASSERT_TRUE(DuplicateCurrentLayer(edit));
     const int32_t duplicate = Doc()->GetCurrentIndex();
-    m_engine->CopyLayers(&m_canvas);
+    StoreLayers();
     m_engine->PasteLayers(&m_canvas, true);
     const int32_t pasted = Doc()->GetCurrentIndex();
     CMangaCanvas fresh(m_engine.get());

@@ -247,6 +247,37 @@ TEST_F(PsdExport, OneLayerFormsByKind)
     }
 }
 
+// A text layer whose box is the page's size but moved by its text offset
+// takes the one-layer form; the file holds the pixels the page shows.
+TEST_F(PsdExport, AMovedPageSizedTextIsWrittenWhereThePageShowsIt)
+{
+    m_doc.SetCheckerBG(true);
+    CMangaLayer* text = Add(8, u"text");
+    ASSERT_EQ(12, text->m_image32.m_width);
+    text->m_image32.SetPixel(0, 2, TPixel32{0xFFFF0000u});
+    text->m_image32.SetPixel(5, 4, TPixel32{0xFF0000FFu});
+    text->m_image32.SetPixel(11, 9, TPixel32{0xFF00FF00u});
+    text->UpdateLevelsRect(0, 0, 12, 10);
+    text->GetText().SetOfs(3, -2);
+    ASSERT_FALSE(CanExportPsd(m_doc));
+    const std::vector<uint32_t> composite = Composite();
+    ASSERT_EQ(0xFFFF0000u, composite[0 * 12 + 3]);
+    ASSERT_EQ(0xFF0000FFu, composite[2 * 12 + 8]);
+    ASSERT_EQ(0u, composite[7 * 12 + 11]) << "the bottom-right corner lies off the page";
+    Export();
+    CImage32 image;
+    int32_t dpi = 0;
+    int32_t depth = 0;
+    ASSERT_TRUE(LoadImageFile(image, m_path, dpi, depth));
+    ASSERT_EQ(12, image.m_width);
+    ASSERT_EQ(10, image.m_height);
+    std::vector<uint32_t> written;
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+            written.push_back(image.GetPixel(x, y).m_v);
+    EXPECT_EQ(Words(composite), Words(written));
+}
+
 // ---- layered files ----
 
 TEST_F(PsdExport, PsdToolsReadsLayersFoldersMasksAndTheComposite)
