@@ -22,6 +22,16 @@ namespace vask {
 
 namespace {
 
+// A text that moved by (dx, dy) could not draw what the page would show of
+// it is named for the window's warning: true, and the layer is to stay.
+bool IsTextMoveRefused(CMangaEdit* edit, const CMangaLayer& layer, int32_t dx, int32_t dy)
+{
+    if (layer.CanDrawTextMovedBy(dx, dy))
+        return false;
+    edit->NoteRefusedText(layer.GetName());
+    return true;
+}
+
 bool IsAlignable(const CMangaDoc* doc, int32_t index)
 {
     const CMangaLayer* layer = doc->GetLayer(index);
@@ -90,7 +100,13 @@ std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference)
 {
     TRect referenceRect;
-    const std::vector<int32_t> triples = ComputeLayerMoveEach(edit, edge, centreOnEdge, reference, referenceRect);
+    std::vector<int32_t> triples = ComputeLayerMoveEach(edit, edge, centreOnEdge, reference, referenceRect);
+    for (size_t i = 0; i + 2 < triples.size();) {
+        if (IsTextMoveRefused(edit, *edit->GetDoc()->GetLayer(triples[i]), triples[i + 1], triples[i + 2]))
+            triples.erase(triples.begin() + i, triples.begin() + i + 3);
+        else
+            i += 3;
+    }
     if (triples.empty())
         return;
     edit->GetUndo()->PushLayerMoveEach(triples, "Layer Move Each");
@@ -206,15 +222,23 @@ void CommitManyMoves(CMangaEdit* edit, int32_t dx, int32_t dy)
     CMangaDoc* doc = edit->GetDoc();
     std::vector<int32_t> moved;
     bool uniform = true;
+    bool refused = false;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer* layer = doc->GetLayer(i);
         const int32_t ox = layer->GetMoveX();
         const int32_t oy = layer->GetMoveY();
         if ((ox == 0 && oy == 0) || !HasMovablePart(*layer))
             continue;
+        if (IsTextMoveRefused(edit, *layer, ox, oy)) {
+            refused = true;
+            continue;
+        }
         moved.push_back(i);
         uniform = uniform && ox == dx && oy == dy;
     }
+    // A drag showed the texts left where they were at their new place.
+    if (refused && edit->GetView() != nullptr)
+        edit->GetView()->InvalidateAll();
     if (moved.empty()) {
         ClearPendingMoves(edit);
         return;

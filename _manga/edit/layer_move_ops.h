@@ -26,7 +26,9 @@ class CTransformSession;
 std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference,
                                           TRect& referenceRect);
 // The same triples applied as one undoable "Layer Move Each"; nothing and
-// no record when no layer is listed.
+// no record when no layer is listed. A text that could not draw its part on
+// the page at its new place stays where it was and is named
+// (CMangaEdit::TakeRefusedTexts).
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference);
 
 // The text layer by (dx, dy) as one step of the caption. A text whose part
@@ -49,7 +51,8 @@ void ClearPendingMoves(CMangaEdit* edit);
 // Commits the rounded pending move as one undo step: "Move Vector" for the
 // selected objects of a vector layer (snapped to the ruler with snap),
 // "Move Layer" / "Move Text" for one layer, "Move Layers" for a folder or
-// several marked layers. 0x123; 0x100 when the current layer's move rounds
+// several marked layers, of which a text that could not be drawn at its new
+// place stays and is named as MoveTextLayer names it. 0x123; 0x100 when the current layer's move rounds
 // to (0, 0); 0 for a hidden, locked or immovable current layer (its pending
 // moves dropped), and for a text MoveTextLayer leaves where it was.
 uint32_t CommitPendingMove(CMangaEdit* edit, bool snap);

@@ -323,6 +323,10 @@ public:
     // RenderText when IsTextPartMissing; false when that render is refused,
     // the part the page shows left blank.
     bool RefreshTextPart();
+    // Whether the layer moved by (dx, dy) as Move moves it would still show
+    // its text on the page: true but for a text drawn in part that could not
+    // draw the part the page would then show. Nothing is drawn.
+    bool CanDrawTextMovedBy(int32_t dx, int32_t dy) const;
     // Kind 8: the whole text into dst at the document's resolution, also
     // the parts a text drawn in part leaves out, square by square within
     // the work limit of RenderText; false, dst empty, when its ink would

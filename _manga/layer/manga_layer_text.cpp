@@ -68,6 +68,19 @@ bool CMangaLayer::RefreshTextPart()
     return !IsTextPartMissing() || RenderText();
 }
 
+bool CMangaLayer::CanDrawTextMovedBy(int32_t dx, int32_t dy) const
+{
+    bool layer = false;
+    bool mask = false;
+    GetEditTargets(layer, mask);
+    if (!layer || !IsText() || !m_text.m_partial)
+        return true;
+    TRect page = GetTextPageRect();
+    page.Offset(-dx, -dy);
+    return IsTextPartEnough(m_text.m_drawnPart, page, m_image32.m_width, m_image32.m_height) ||
+           m_text.GetTextObject().CanRender32(GetTextDpi(), page, GetTextWorkLimit());
+}
+
 bool CMangaLayer::MarkStoredTextPart(bool samePage)
 {
     const int32_t w = m_image32.m_width;

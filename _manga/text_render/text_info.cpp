@@ -421,6 +421,15 @@ void AlignSpan(int64_t& a, int64_t& b, int64_t size)
     b = std::min<int64_t>(size, b + (kPartStep - ((b % kPartStep) + kPartStep) % kPartStep) % kPartStep);
 }
 
+// The part of the painter's image RenderTiles draws for the page: all of it
+// within maxPixels, else the part the page touches.
+TRect GetRenderPart(const CTextPainter& painter, const TRect& page, int64_t maxPixels)
+{
+    const TTextFrame& f = painter.GetFrame();
+    const TRect whole(0, 0, f.m_finalW, f.m_finalH);
+    return PixelCount(f.m_finalW, f.m_finalH) <= maxPixels ? whole : GetTextPagePart(page, f.m_finalW, f.m_finalH);
+}
+
 // dst becomes the painter's finished image at its full size: all of it
 // within maxPixels, else only the part the page touches (render(flat,
 // part) draws a part), the rest transparent.
@@ -430,7 +439,7 @@ bool RenderTiles(CTextPainter& painter, TTile& dst, const TRect& page, int64_t m
 {
     const TTextFrame& f = painter.GetFrame();
     const TRect whole(0, 0, f.m_finalW, f.m_finalH);
-    const TRect part = PixelCount(f.m_finalW, f.m_finalH) <= maxPixels ? whole : GetTextPagePart(page, f.m_finalW, f.m_finalH);
+    const TRect part = GetRenderPart(painter, page, maxPixels);
     if (painter.GetWorkPixels(part) > maxPixels)
         return false;
     TFlat flat;
@@ -476,6 +485,12 @@ bool CTextInfo::Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int6
     CTextPainter painter(*this, dpi, false);
     return RenderTiles<CImageTile32, CImage32>(painter, dst, page, maxPixels, drawn,
                                                [&](CImage32& flat, const TRect& part) { painter.Render32(flat, part); });
+}
+
+bool CTextInfo::CanRender32(int32_t dpi, const TRect& page, int64_t maxPixels) const
+{
+    const CTextPainter painter(*this, dpi, false);
+    return painter.GetWorkPixels(GetRenderPart(painter, page, maxPixels)) <= maxPixels;
 }
 
 bool CTextInfo::RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const

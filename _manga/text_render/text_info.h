@@ -88,6 +88,9 @@ public:
     // pixels wide).
     bool Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
     bool RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
+    // Whether Render32 for the page would draw rather than refuse, found
+    // without drawing.
+    bool CanRender32(int32_t dpi, const TRect& page, int64_t maxPixels) const;
     // The whole coloured image into tiles, drawn square by square with the
     // pixels of the flat render, so that the work follows one square and
     // only the tiles that hold ink take memory. False, dst left empty, when

@@ -116,5 +116,6 @@ void runLayerAlign(CWindowHost* window, WidgetCanvas* canvas)
     window->mangaUpdate(UpdateFlags::LAYER | UpdateFlags::NAVI_R);
     canvas->repaintDirty();
     window->afterFilter(canvas);
+    canvas->warnRefusedTextMoves();
     vask::NoOperation();
 }

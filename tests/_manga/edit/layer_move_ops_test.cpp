@@ -424,5 +424,47 @@ TEST_F(TextLayerMoveTest, TextsMovedTogetherShowThePartThatComesOntoThePage)
     }
 }
 
+// Of texts moved together, one whose edges are too wide to draw the part
+// the new place shows stays where it was, unrecorded, and is named; the
+// others move as one step, and undo and redo put them back and forth.
+TEST_F(TextLayerMoveTest, ATextMovedWithOthersThatCannotBeDrawnThereStaysAndIsNamed)
+{
+    CMangaLayer& wide = Layer(1);
+    wide.SetName(u"wide");
+    wide.GetText().GetTextObject().m_edgePixel[0] = 5000;
+    wide.GetText().GetTextObject().m_edgePixel[1] = 5000;
+    const int32_t textWidth = Layer(0).m_image32.m_width;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        int32_t x;
+    } moves[] = {
+        {"move", [&] { MoveLayersBy(&m_edit, -1400, 0); }, -1400},
+        {"align right edges", [&] { MoveEachLayer(&m_edit, 2, 0, 1); }, kMoveW - textWidth},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.step);
+        const int32_t records = Records();
+        const int32_t startX = -PageInLayer(0).x;
+        const CImageTile32 pixels(wide.m_image32);
+        const TRect drawn = wide.GetText().m_drawnPart;
+        const TRect page = PageInLayer(1);
+        m.run();
+        EXPECT_EQ(records + 1, Records());
+        EXPECT_EQ(m.x, -PageInLayer(0).x);
+        EXPECT_EQ(page, PageInLayer(1));
+        EXPECT_EQ(drawn, wide.GetText().m_drawnPart);
+        EXPECT_TRUE(SameTilePixels(pixels, wide.m_image32));
+        EXPECT_EQ(std::vector<WString>{u"wide"}, m_edit.TakeRefusedTexts());
+        UndoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(startX, -PageInLayer(0).x);
+        EXPECT_EQ(page, PageInLayer(1));
+        RedoStep(&m_doc, &m_view, &m_undo, nullptr);
+        EXPECT_EQ(m.x, -PageInLayer(0).x);
+        EXPECT_EQ(page, PageInLayer(1));
+        EXPECT_TRUE(SameTilePixels(pixels, wide.m_image32));
+    }
+}
+
 } // namespace
 } // namespace vask

@@ -7,6 +7,7 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/text_render/text_info.h"
 #include "_manga/canvas/filter_preview.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/canvas/manga_view.h"
@@ -37,9 +38,13 @@
 #include "canvas_window/widget_central.h"
 #include "canvas_dialogs/filter/widget_histogram.h"
 #include "controls/widget_level_trackbar.h"
+#include "text/text_tables.h"
 
 #include "tests/support/discard_changes.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/layer_stack.h"
+#include "tests/support/long_text_lines.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/main_window_host.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -563,6 +568,37 @@ TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
     answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) { shown->accept(); });
     runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before + 1);
+    vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+    DialogFilterAlign::s_reference = 0;
+}
+
+// A text far wider than the page whose edges are too wide to draw the part
+// the aligned place would show stays where it was, unrecorded, and is named.
+TEST_F(FilterDialogTest, AnAlignmentATextCannotBeDrawnAtIsToldAndRecordsNothing)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    vask::EndFilterPreview(m_canvas->mangaCanvas());
+    vask::AddCurrentLayer(*doc(), 8);
+    vask::CMangaLayer* text = doc()->GetLayer(doc()->GetCurrentIndex());
+    text->SetName(u"wide");
+    vask::AddLongLines(text->GetText().GetTextObject(), 300);
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_TRUE(text->GetText().m_partial);
+    text->GetText().GetTextObject().m_edgePixel[0] = 5000;
+    text->GetText().GetTextObject().m_edgePixel[1] = 5000;
+    const int before = undoIndex();
+    const int32_t ofsX = text->GetText().GetOfsX();
+    MessageBoxesAnswered boxes;
+    // The right end of the canvas.
+    answerModal<DialogFilterAlign>([](DialogFilterAlign* shown) {
+        shown->m_position->setCurrentIndex(2);
+        shown->m_reference->setCurrentIndex(1);
+        shown->accept();
+    });
+    runLayerAlign(s_window, m_canvas);
+    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
+    EXPECT_EQ(undoIndex(), before);
+    EXPECT_EQ(ofsX, text->GetText().GetOfsX());
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
     DialogFilterAlign::s_reference = 0;
 }
