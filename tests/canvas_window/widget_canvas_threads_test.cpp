@@ -15,6 +15,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/held_key.h"
+#include "tests/support/popup_entries.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -289,12 +290,20 @@ std::vector<bool> pixelStates()
     return states;
 }
 
+// Whether the canvas button menu offers to clear the current layer.
+bool clearOffered()
+{
+    return popupEntries([] { WidgetCanvas::showProductMenuOfCurrent(0); })[textGeneral(30)];
+}
+
 // The Edit, Layer, Filter and Select menus recomputed as they are before
-// they show, and the debug and bench windows' layer scans.
+// they show, the main window's refresh a panel's signal asks for, and the
+// debug and bench windows' layer scans.
 void refreshMenusAndScans()
 {
     for (const char* slot : {"onEditMenu", "onLayerMenu", "onFilterMenu", "onSelectMenu"})
         runWindowCommand(slot);
+    theWindowHost()->mangaUpdate(0);
     debugLogWindow()->onInfo(false);
     benchLogWindow()->onComboFunc(DialogBench::kEnginePacked);
 }
@@ -329,8 +338,8 @@ protected:
         ASSERT_EQ(theWindowHost()->currentCanvas(), m_other.get());
     }
 
-    // A stroke queued on the empty layer: while it is drawn the menus and
-    // scans read none of the tiles it writes and keep the states they showed;
+    // A stroke queued on the empty layer: while it is drawn the menus, the
+    // tool bar and the scans read none of the tiles it writes and keep the states they showed;
     // once it has drained the states follow the inked layer without a menu
     // being opened.
     void expectStatesFollowTheDrawing()
@@ -339,6 +348,7 @@ protected:
         const std::vector<bool> empty(4, false);
         refreshMenusAndScans();
         ASSERT_EQ(pixelStates(), empty);
+        ASSERT_FALSE(clearOffered());
         const QString debugBefore = debugLogWindow()->logText();
         const int benchBefore = benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]"));
 
@@ -348,6 +358,7 @@ protected:
         ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
         refreshMenusAndScans();
         EXPECT_EQ(pixelStates(), empty);
+        EXPECT_FALSE(clearOffered());
         EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral("Layer - ")),
                   debugBefore.count(QStringLiteral("Layer - ")));
         EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore);
@@ -363,6 +374,7 @@ protected:
         EXPECT_GT(painted().m_count, 0);
         refreshMenusAndScans();
         EXPECT_EQ(pixelStates(), inked);
+        EXPECT_TRUE(clearOffered());
         EXPECT_GT(debugLogWindow()->logText().count(QStringLiteral("Layer - ")),
                   debugBefore.count(QStringLiteral("Layer - ")));
         EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore + 1);
