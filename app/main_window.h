@@ -1316,8 +1316,9 @@ private:
     // about, so they keep the states they showed and are noted for
     // refreshAfterDrawing.
     bool keepsDocumentStates();
-    // The states kept while the document was drawn, computed again once no
-    // view of the current document draws.
+    // The states kept while the document was drawn, and the navigator's
+    // waiting render, computed again once no view of the current document
+    // draws.
     void refreshAfterDrawing();
     void updateFileMenu();
     void updateEditMenu() override;

@@ -36,6 +36,7 @@
 #include "panels/widget_brush.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "panels/widget_navi.h"
 #include "panels/widget_color.h"
 #include "panels/widget_palette.h"
 
@@ -148,6 +149,8 @@ bool MainWindow::keepsDocumentStates()
 
 void MainWindow::refreshAfterDrawing()
 {
+    if (widgetNavi != nullptr)
+        widgetNavi->naviMain->updateWaitingView();
     if (!documentStatesKept || keepsDocumentStates())
         return;
     documentStatesKept = false;

@@ -5,9 +5,12 @@
 #include "canvas_dialogs/dialog_bench.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "canvas_window/tablet_application.h"
+#include "controls/ui_hub.h"
 #include "host/tool_windows.h"
+#include "host/update_flags.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
+#include "panels/widget_navi.h"
 #include "text/text_tables.h"
 
 #include "_manga/engine/drawing_turns.h"
@@ -290,6 +293,11 @@ std::vector<bool> pixelStates()
     return states;
 }
 
+WidgetNaviMain* navigator()
+{
+    return UIHub::instance()->m_widgetNavi->naviMain;
+}
+
 // Whether the canvas button menu offers to clear the current layer.
 bool clearOffered()
 {
@@ -303,7 +311,7 @@ void refreshMenusAndScans()
 {
     for (const char* slot : {"onEditMenu", "onLayerMenu", "onFilterMenu", "onSelectMenu"})
         runWindowCommand(slot);
-    theWindowHost()->mangaUpdate(0);
+    theWindowHost()->mangaUpdate(UpdateFlags::NAVI_R);
     debugLogWindow()->onInfo(false);
     benchLogWindow()->onComboFunc(DialogBench::kEnginePacked);
 }
@@ -359,6 +367,7 @@ protected:
         refreshMenusAndScans();
         EXPECT_EQ(pixelStates(), empty);
         EXPECT_FALSE(clearOffered());
+        EXPECT_TRUE(navigator()->viewWaiting);
         EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral("Layer - ")),
                   debugBefore.count(QStringLiteral("Layer - ")));
         EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore);
@@ -371,6 +380,7 @@ protected:
             QThread::msleep(2);
         }
         EXPECT_EQ(pixelStates(), inked);
+        EXPECT_FALSE(navigator()->viewWaiting);
         EXPECT_GT(painted().m_count, 0);
         refreshMenusAndScans();
         EXPECT_EQ(pixelStates(), inked);
