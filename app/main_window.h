@@ -555,6 +555,9 @@ public:
     // (it may have closed). Meaningless until the first tick.
     WidgetCanvas* lastCanvas = nullptr;
     bool lastCanvasSeen = false;
+    // Menu and tool bar states were kept while the current document was
+    // drawn (keepsDocumentStates).
+    bool documentStatesKept = false;
     // Time of the last idle-repaint check and the least gap to the next, in ms.
     uint32_t idleCheckTime = 0;
     uint32_t idleInterval = 150;
@@ -1307,6 +1310,16 @@ private:
 
     // Every main menu recomputes the state of its actions.
     void updateAllMenus();
+    // True while a stroke of any view of the current document is drawn or
+    // queued: its worker writes the layers' pixels, the selection and the
+    // history that the document's menu entries and tool bar buttons ask
+    // about, so they keep the states they showed and are noted for
+    // refreshAfterDrawing.
+    bool keepsDocumentStates();
+    // The states kept while the document was drawn, and the navigator's
+    // waiting render, computed again once no view of the current document
+    // draws.
+    void refreshAfterDrawing();
     void updateFileMenu();
     void updateEditMenu() override;
     void updateLayerMenu();

@@ -36,6 +36,7 @@
 #include "panels/widget_brush.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "panels/widget_navi.h"
 #include "panels/widget_color.h"
 #include "panels/widget_palette.h"
 
@@ -135,6 +136,30 @@ bool MainWindow::isWheelForbidden()
     if (tools->IsBrushGroup() && engine()->GetBrushEnv()->m_brushMode != 0)
         return false;
     return isMenuForbidden();
+}
+
+bool MainWindow::keepsDocumentStates()
+{
+    WidgetCanvas* canvas = currentCanvas();
+    if (canvas == nullptr || !canvas->isDocumentDrawing())
+        return false;
+    documentStatesKept = true;
+    return true;
+}
+
+void MainWindow::refreshAfterDrawing()
+{
+    if (widgetNavi != nullptr)
+        widgetNavi->naviMain->updateWaitingView();
+    if (!documentStatesKept || keepsDocumentStates())
+        return;
+    documentStatesKept = false;
+    updateEditMenu();
+    updateLayerMenu();
+    updateFilterMenu();
+    updateSelectMenu();
+    updateUndoButtons();
+    updateToolBarControls();
 }
 
 void MainWindow::onFileMenu()
@@ -246,6 +271,8 @@ void MainWindow::updateFileMenu()
 
 void MainWindow::updateEditMenu()
 {
+    if (keepsDocumentStates())
+        return;
     enableActions({ui->action_EditUndo,       ui->action_EditRedo,       ui->action_EditCut,
                             ui->action_EditCopy,       ui->action_EditCopyMerged, ui->action_EditPaste,
                             ui->action_EditTrimming,   ui->action_EditResolution, ui->action_EditResize,
@@ -270,6 +297,8 @@ void MainWindow::updateEditMenu()
 
 void MainWindow::updateLayerMenu()
 {
+    if (keepsDocumentStates())
+        return;
     enableActions({
         ui->action_LayerAdd1,          ui->action_LayerAdd8,           ui->action_LayerAdd32,
         ui->action_LayerAddFolder,     ui->action_LayerAddMask,        ui->action_LayerAddStencil,
@@ -367,6 +396,8 @@ void MainWindow::updateLayerMenuForLayer(vask::CMangaDoc* doc, vask::CMangaLayer
 
 void MainWindow::updateFilterMenu()
 {
+    if (keepsDocumentStates())
+        return;
     enableActions({
         ui->action_FilterLevel,      ui->action_FilterBright,      ui->action_FilterHue,
         ui->action_FilterToneCurve,  ui->action_FilterPoster,      ui->action_FilterColorBalance,
@@ -417,6 +448,8 @@ void MainWindow::updateSelectMenu()
 {
     ui->action_SelectHighlight->setEnabled(true);
     ui->action_SelectHighlight->setChecked(engine()->GetSettings()->m_selectionOutlineMode == 3);
+    if (keepsDocumentStates())
+        return;
     enableActions({ui->action_SelectAll,         ui->action_SelectDeselect,     ui->action_SelectInverse,
                             ui->action_SelectExpand,      ui->action_SelectContract,     ui->action_SelectFromOpacity,
                             ui->action_SelectFromBrightness, ui->action_SelectFore,     ui->action_SelectBorder,

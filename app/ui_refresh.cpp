@@ -199,10 +199,13 @@ void MainWindow::mangaUpdate(uint32_t flags)
     updateToolBarControls();
     if (canvas != nullptr)
         canvas->warnIfShortOfMemory();
+    refreshAfterDrawing();
 }
 
 void MainWindow::updateUndoButtons()
 {
+    if (keepsDocumentStates())
+        return;
     WidgetCanvas* canvas = currentCanvas();
     const bool undo = canvas != nullptr && canvas->mangaCanvas()->CanUndo();
     const bool redo = canvas != nullptr && canvas->mangaCanvas()->CanRedo();
@@ -212,6 +215,8 @@ void MainWindow::updateUndoButtons()
 
 void MainWindow::updateToolBarControls()
 {
+    if (keepsDocumentStates())
+        return;
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr) {
         enableAll<QWidget>({barSelectDeselect, barWandDeselect, barSelectPenDeselect, barSelectTransform, barSelectFree,

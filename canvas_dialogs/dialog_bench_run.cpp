@@ -504,6 +504,10 @@ void runListBench(int index)
         benchLog(QStringLiteral("No Active Canvas"));
         return;
     }
+    // These read the document and its view, which a stroke of any view of
+    // the document writes as it draws.
+    if (needsCanvas(index) && canvas->isDocumentDrawing())
+        return;
     switch (index) {
     case DialogBench::kFill32:
         fillBench<vask::CImageTile32>(QStringLiteral("[Fill CImageTile32]"));

@@ -150,10 +150,12 @@ void DialogDebug::onInfo(bool)
     appendLog(QStringLiteral("logicalDotsPerInchX: ") + QString::number(dpiX));
     appendLog(QStringLiteral("UIMag: ") + QString::number(vask::GetUIScale(), 'g', 6));
     appendLog(QString());
-    vask::CMangaCanvas* canvas = currentEngineCanvas();
-    if (canvas == nullptr)
+    // The bounds scan reads every raster layer's tiles, which a stroke of
+    // any view of the document writes as it draws.
+    WidgetCanvas* window = currentMainCanvas();
+    if (window == nullptr || window->isDocumentDrawing())
         return;
-    vask::CMangaDoc* doc = canvas->GetDoc();
+    vask::CMangaDoc* doc = window->mangaCanvas()->GetDoc();
     const vask::CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
     if (layer == nullptr)
         return;

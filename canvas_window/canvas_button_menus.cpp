@@ -130,7 +130,9 @@ void WidgetCanvas::showPixivMenuOfCurrent(int32_t)
 void WidgetCanvas::showProductMenu()
 {
     createContextActions();
-    actClear->setEnabled(canClearCurrentLayer(*canvas->GetDoc()));
+    // The layer's tiles are asked only while no view of the document draws
+    // into them; the clear refuses meanwhile too.
+    actClear->setEnabled(!isDocumentDrawing() && canClearCurrentLayer(*canvas->GetDoc()));
     actLapseBegin->setEnabled(!timeLapse.IsRecording());
     actLapseEnd->setEnabled(timeLapse.IsRecording());
     runMenuAt(this, cursorX, cursorY,

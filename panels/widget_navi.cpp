@@ -194,10 +194,19 @@ WidgetNaviMain::WidgetNaviMain(QWidget* parent) : QWidget(parent)
 void WidgetNaviMain::updateView(bool rerender)
 {
     WidgetCanvas* canvas = currentCanvas();
+    viewWaiting = canvas != nullptr && canvas->isDocumentDrawing();
+    if (viewWaiting)
+        return;
     const auto stamp =
         canvas != nullptr ? static_cast<uint32_t>(canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount()) : 0u;
     naviView.Render(viewOf(canvas), width(), height(), true, stamp, rerender);
     update();
+}
+
+void WidgetNaviMain::updateWaitingView()
+{
+    if (viewWaiting)
+        updateView(true);
 }
 
 void WidgetNaviMain::updateMipmap()

@@ -56,8 +56,12 @@ public:
     explicit WidgetNaviMain(QWidget* parent = nullptr);
 
     // Lays the navigator out for the widget's size (with rerender: the
-    // thumbnail is composited again) and repaints.
+    // thumbnail is composited again) and repaints. While a stroke of any
+    // view of the current document is drawn or queued the navigator keeps
+    // what it shows: the render reads the layers and the history the stroke
+    // writes. updateWaitingView renders it once the drawing has ended.
     virtual void updateView(bool rerender);
+    void updateWaitingView();
     // The 200 ms upkeep: renders the thumbnail again when the document
     // reports a changed area.
     void updateMipmap();
@@ -65,6 +69,8 @@ public:
     vask::CNaviRenderer naviView;
     // 0 none, 1 left or other, 2 right, 4 middle.
     int dragButton = 0;
+    // A layout or render waited for a drawing to end.
+    bool viewWaiting = false;
 
 public Q_SLOTS:
     void resizeEvent(QResizeEvent* event) override;

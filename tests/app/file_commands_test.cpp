@@ -1332,16 +1332,18 @@ TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)
         QCoreApplication::sendEvent(&m_window, &up);
     };
     vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    // The curve is edited before the press and left after the release: the
+    // worker reads the ruler as it runs the stroke.
+    editCurve();
     {
         std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
         pressAndMove();
         ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
-        editCurve();
         escape();
         EXPECT_EQ(ruler->m_curvePoints.size(), 3u) << "not taken back to the reference";
-        ruler->m_editing = 0;
     }
     release();
+    ruler->m_editing = 0;
     editCurve();
     escape();
     EXPECT_EQ(ruler->m_curvePoints.size(), 1u);

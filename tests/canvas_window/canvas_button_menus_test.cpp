@@ -8,40 +8,17 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/popup_entries.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-// Runs the menu function and keeps, per entry text, whether it was enabled;
-// the menu is closed as soon as it is up.
-std::map<QString, bool> menuEntries(const std::function<void()>& open)
-{
-    std::map<QString, bool> entries;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&entries, &timer] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        timer.stop();
-        for (QAction* action : menu->actions()) {
-            if (!action->isSeparator())
-                entries[action->text()] = action->isEnabled();
-        }
-        menu->close();
-    });
-    timer.start(10);
-    open();
-    return entries;
-}
 
 class CanvasButtonMenusTest : public ::testing::Test
 {
@@ -55,7 +32,7 @@ protected:
 
     bool clearEnabled()
     {
-        return menuEntries([this] { WidgetCanvas::showProductMenuOfCurrent(0); })[textGeneral(30)];
+        return popupEntries([this] { WidgetCanvas::showProductMenuOfCurrent(0); })[textGeneral(30)];
     }
 
     WidgetCanvas* canvas = nullptr;
@@ -92,7 +69,7 @@ TEST_F(CanvasButtonMenusTest, RecordingSwapsTheTimeLapseEntries)
         if (recording) {
             ASSERT_TRUE(canvas->startLapse(folder.filePath(QStringLiteral("lapse.png"))));
         }
-        std::map<QString, bool> entries = menuEntries([this] { canvas->showProductMenu(); });
+        std::map<QString, bool> entries = popupEntries([this] { canvas->showProductMenu(); });
         EXPECT_EQ(!recording, entries[textGeneral(42)]);
         EXPECT_EQ(recording, entries[textGeneral(43)]);
         EXPECT_EQ(6u, entries.size());
@@ -101,7 +78,7 @@ TEST_F(CanvasButtonMenusTest, RecordingSwapsTheTimeLapseEntries)
 
 TEST_F(CanvasButtonMenusTest, SharingWithoutAnAddressSaysNotSetUp)
 {
-    const std::map<QString, bool> entries = menuEntries([this] { canvas->showPixivMenu(); });
+    const std::map<QString, bool> entries = popupEntries([this] { canvas->showPixivMenu(); });
     EXPECT_EQ(2u, entries.size());
     EXPECT_TRUE(entries.at(textGeneral(34)));
     for (QAction* action : {canvas->actShare, canvas->actShareWeb, canvas->actPixivShare}) {

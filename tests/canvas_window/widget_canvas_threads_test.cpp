@@ -2,11 +2,15 @@
 // test-labels: threads
 #include "tests/canvas_window/widget_canvas_fixture.h"
 
+#include "canvas_dialogs/dialog_bench.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "canvas_window/tablet_application.h"
+#include "controls/ui_hub.h"
 #include "host/tool_windows.h"
+#include "host/update_flags.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_size.h"
+#include "panels/widget_navi.h"
 #include "text/text_tables.h"
 
 #include "_manga/engine/drawing_turns.h"
@@ -14,8 +18,10 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/held_key.h"
+#include "tests/support/popup_entries.h"
 #include "tests/support/window_test_main.h"
 
+#include <QAction>
 #include <QStringList>
 
 #include <mutex>
@@ -267,6 +273,136 @@ TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrai
     }
     EXPECT_NE(debug->labelText(kUpdateLabel), QString());
     EXPECT_EQ(undoCount(), 1);
+}
+
+// The main window's action of that object name.
+QAction* windowAction(const char* name)
+{
+    return theWindowHost()->widgetCentral()->window()->findChild<QAction*>(QLatin1String(name));
+}
+
+// The main window's states that ask whether the current layer holds pixels.
+std::vector<bool> pixelStates()
+{
+    std::vector<bool> states;
+    for (const char* name : {"action_LayerClear", "action_LayerAlign0", "action_SelectFromOpacity",
+                             "action_SelectMesh"}) {
+        const QAction* action = windowAction(name);
+        states.push_back(action != nullptr && action->isEnabled());
+    }
+    return states;
+}
+
+WidgetNaviMain* navigator()
+{
+    return UIHub::instance()->m_widgetNavi->naviMain;
+}
+
+// Whether the canvas button menu offers to clear the current layer.
+bool clearOffered()
+{
+    return popupEntries([] { WidgetCanvas::showProductMenuOfCurrent(0); })[textGeneral(30)];
+}
+
+// The Edit, Layer, Filter and Select menus recomputed as they are before
+// they show, the main window's refresh a panel's signal asks for, and the
+// debug and bench windows' layer scans.
+void refreshMenusAndScans()
+{
+    for (const char* slot : {"onEditMenu", "onLayerMenu", "onFilterMenu", "onSelectMenu"})
+        runWindowCommand(slot);
+    theWindowHost()->mangaUpdate(UpdateFlags::NAVI_R);
+    debugLogWindow()->onInfo(false);
+    benchLogWindow()->onComboFunc(DialogBench::kEnginePacked);
+}
+
+class MenuStatesDuringAStrokeTest : public WidgetCanvasThreadedTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetCanvasThreadedTest::SetUp();
+        showDebugLog();
+        showBenchLog();
+    }
+
+    void TearDown() override
+    {
+        if (m_otherSub != nullptr)
+            theWindowHost()->widgetCentral()->mdiArea()->removeSubWindow(m_other.get());
+        delete m_otherSub;
+        m_other.reset();
+        WidgetCanvasThreadedTest::TearDown();
+    }
+
+    // A second view of the document, the current canvas window.
+    void makeAnotherViewCurrent()
+    {
+        m_other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        m_otherSub = area->addSubWindow(m_other.get());
+        m_otherSub->show();
+        area->setActiveSubWindow(m_otherSub);
+        ASSERT_EQ(theWindowHost()->currentCanvas(), m_other.get());
+    }
+
+    // A stroke queued on the empty layer: while it is drawn the menus, the
+    // tool bar and the scans read none of the tiles it writes and keep the states they showed;
+    // once it has drained the states follow the inked layer without a menu
+    // being opened.
+    void expectStatesFollowTheDrawing()
+    {
+        ASSERT_EQ(painted().m_count, 0);
+        const std::vector<bool> empty(4, false);
+        refreshMenusAndScans();
+        ASSERT_EQ(pixelStates(), empty);
+        ASSERT_FALSE(clearOffered());
+        const QString debugBefore = debugLogWindow()->logText();
+        const int benchBefore = benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]"));
+
+        mouse(QEvent::MouseButtonPress, 50, 150);
+        for (int i = 1; i <= 40; ++i)
+            mouse(QEvent::MouseMove, 50 + 5 * i, 150);
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        refreshMenusAndScans();
+        EXPECT_EQ(pixelStates(), empty);
+        EXPECT_FALSE(clearOffered());
+        EXPECT_TRUE(navigator()->viewWaiting);
+        EXPECT_EQ(debugLogWindow()->logText().count(QStringLiteral("Layer - ")),
+                  debugBefore.count(QStringLiteral("Layer - ")));
+        EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore);
+
+        mouse(QEvent::MouseButtonRelease, 250, 150);
+        drain();
+        const std::vector<bool> inked(4, true);
+        for (int i = 0; i < 5000 && pixelStates() != inked; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        EXPECT_EQ(pixelStates(), inked);
+        EXPECT_FALSE(navigator()->viewWaiting);
+        EXPECT_GT(painted().m_count, 0);
+        refreshMenusAndScans();
+        EXPECT_EQ(pixelStates(), inked);
+        EXPECT_TRUE(clearOffered());
+        EXPECT_GT(debugLogWindow()->logText().count(QStringLiteral("Layer - ")),
+                  debugBefore.count(QStringLiteral("Layer - ")));
+        EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore + 1);
+    }
+
+    std::unique_ptr<WidgetCanvas> m_other;
+    QPointer<QMdiSubWindow> m_otherSub;
+};
+
+TEST_F(MenuStatesDuringAStrokeTest, InThisViewTheyWaitForTheDrainAndThenFollowTheLayer)
+{
+    expectStatesFollowTheDrawing();
+}
+
+TEST_F(MenuStatesDuringAStrokeTest, InAnotherViewOfTheDocumentTheyWaitForTheDrainAndThenFollowTheLayer)
+{
+    ASSERT_NO_FATAL_FAILURE(makeAnotherViewCurrent());
+    expectStatesFollowTheDrawing();
 }
 
 class WidgetCanvasThreadedTouchTest : public WidgetCanvasTouchTest
