@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -208,6 +209,36 @@ TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
     ASSERT_FALSE(canvas->isDocumentDrawing());
     debug->onMemory(false);
     EXPECT_TRUE(debug->logText().startsWith(QStringLiteral("[L] ")));
+    other.reset();
+    closeMainCanvases();
+}
+
+// The dumps of the view's tile cache and of the layer's tiles read what a
+// stroke writes: while another view of the document has a press under way
+// they write and open nothing; after the release they open the debug folder.
+TEST(DeveloperWindowsTest, TileDumpsWaitWhileAnotherViewOfTheDocumentDraws)
+{
+    UrlCatcher catcher;
+    WidgetCanvas* canvas = openMainCanvas(64, 48);
+    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    DialogDebug* debug = shownDebug();
+    DialogDebug2 debug2(nullptr);
+    const std::function<void()> dumps[] = {[debug] { debug->onExportMipTiles(false); },
+                                           [&debug2] { debug2.onButton0(false); }};
+    for (const auto& dump : dumps) {
+        catcher.m_urls.clear();
+        other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_TRUE(canvas->isDocumentDrawing());
+        dump();
+        EXPECT_TRUE(catcher.m_urls.empty());
+        other->mangaCanvas()->PenUp(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_FALSE(canvas->isDocumentDrawing());
+        dump();
+        EXPECT_EQ(catcher.m_urls.size(), 1u);
+    }
     other.reset();
     closeMainCanvases();
 }
