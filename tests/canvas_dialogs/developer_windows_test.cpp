@@ -189,16 +189,23 @@ TEST(DeveloperWindowsTest, MemoryAndMipTilesNeedACanvasAndOpenTheDebugFolder)
     closeMainCanvases();
 }
 
+// A second, placed view of the canvas window's document.
+std::unique_ptr<WidgetCanvas> anotherViewOf(WidgetCanvas* canvas)
+{
+    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    return other;
+}
+
 // The memory report reads the layers and the undo history that a stroke
 // writes: while another view of the document has a press under way it
 // writes nothing; after the release it reports.
 TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
 {
     WidgetCanvas* canvas = openMainCanvas(64, 48);
-    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
+    std::unique_ptr<WidgetCanvas> other = anotherViewOf(canvas);
     DialogDebug* debug = shownDebug();
     debug->onClear(false);
     other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
@@ -220,10 +227,7 @@ TEST(DeveloperWindowsTest, TileDumpsWaitWhileAnotherViewOfTheDocumentDraws)
 {
     UrlCatcher catcher;
     WidgetCanvas* canvas = openMainCanvas(64, 48);
-    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
+    std::unique_ptr<WidgetCanvas> other = anotherViewOf(canvas);
     DialogDebug* debug = shownDebug();
     DialogDebug2 debug2(nullptr);
     const std::function<void()> dumps[] = {[debug] { debug->onExportMipTiles(false); },
