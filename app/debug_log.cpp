@@ -6,8 +6,11 @@
 #include "host/tool_windows.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -24,34 +27,57 @@ void writeDebugLine(const QCheckBox* gate, const QString& text)
     window->appendLog(QString());
 }
 
+// The windows and the line counter belong to the window thread: a writer
+// called on another thread (a canvas thread's callback) queues its write
+// there, in order, and returns true.
+template <typename TWrite>
+bool queuedOnWindowThread(TWrite write)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread())
+        return false;
+    QMetaObject::invokeMethod(app, std::move(write), Qt::QueuedConnection);
+    return true;
+}
+
 } // namespace
 
 void debugLog(const QString& text)
 {
+    if (queuedOnWindowThread([text] { debugLog(text); }))
+        return;
     if (DialogDebug* window = debugLogWindow())
         writeDebugLine(window->m_addLog, text);
 }
 
 void debugWmLog(const QString& text)
 {
+    if (queuedOnWindowThread([text] { debugWmLog(text); }))
+        return;
     if (DialogDebug* window = debugLogWindow())
         writeDebugLine(window->m_addWMLog, text);
 }
 
 void setDebugLabel(int index, const QString& text)
 {
+    if (queuedOnWindowThread([index, text] { setDebugLabel(index, text); }))
+        return;
     if (DialogDebug* window = debugLogWindow())
         window->setLabelText(index, text);
 }
 
 void setDebugTimeLabel(int index, const QString& name, unsigned ms)
 {
+    if (queuedOnWindowThread([index, name, ms] { setDebugTimeLabel(index, name, ms); }))
+        return;
     if (DialogDebug* window = debugLogWindow())
         window->setLabelTiming(index, name, ms);
 }
 
 void benchLog(const QString& text)
 {
+    if (queuedOnWindowThread([text] { benchLog(text); }))
+        return;
     DialogBench* window = benchLogWindow();
     if (window != nullptr && window->isVisible())
         window->appendLog(text);

@@ -17,7 +17,6 @@
 #include "host/app_context.h"
 #include "dialogs/option_dialog.h"
 #include "host/window_host.h"
-#include "canvas_window/widget_canvas.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -150,12 +149,11 @@ void DialogDebug::onInfo(bool)
     appendLog(QStringLiteral("logicalDotsPerInchX: ") + QString::number(dpiX));
     appendLog(QStringLiteral("UIMag: ") + QString::number(vask::GetUIScale(), 'g', 6));
     appendLog(QString());
-    // The bounds scan reads every raster layer's tiles, which a stroke of
-    // any view of the document writes as it draws.
-    WidgetCanvas* window = currentMainCanvas();
-    if (window == nullptr || window->isDocumentDrawing())
+    // The bounds scan reads every raster layer's tiles.
+    vask::CMangaCanvas* canvas = currentIdleEngineCanvas();
+    if (canvas == nullptr)
         return;
-    vask::CMangaDoc* doc = window->mangaCanvas()->GetDoc();
+    vask::CMangaDoc* doc = canvas->GetDoc();
     const vask::CMangaLayer* layer = doc->GetLayer(doc->GetCurrentIndex());
     if (layer == nullptr)
         return;
@@ -182,12 +180,10 @@ void DialogDebug::onInfo(bool)
 
 void DialogDebug::onMemory(bool)
 {
-    // The figures read every layer and undo record, which a stroke of any
-    // view of the document writes as it draws.
-    WidgetCanvas* window = currentMainCanvas();
-    if (window == nullptr || window->isDocumentDrawing())
+    // The figures read every layer and undo record.
+    vask::CMangaCanvas* canvas = currentIdleEngineCanvas();
+    if (canvas == nullptr)
         return;
-    vask::CMangaCanvas* canvas = window->mangaCanvas();
     appendLog(vask::ToQString(vask::GetCanvasMemoryText(*canvas)));
     appendLog(QString());
     for (const vask::WString& line : vask::GetCanvasMemoryLines(*canvas))
@@ -197,7 +193,7 @@ void DialogDebug::onMemory(bool)
 
 void DialogDebug::onExportMipTiles(bool)
 {
-    vask::CMangaCanvas* canvas = currentEngineCanvas();
+    vask::CMangaCanvas* canvas = currentIdleEngineCanvas();
     if (canvas == nullptr)
         return;
     const vask::CViewTileCache* cache = canvas->GetView()->GetTileCache();

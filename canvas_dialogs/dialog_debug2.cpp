@@ -206,7 +206,7 @@ QSize DialogDebug2::sizeHint() const
 
 void DialogDebug2::onButton0(bool)
 {
-    vask::CMangaCanvas* canvas = currentEngineCanvas();
+    vask::CMangaCanvas* canvas = currentIdleEngineCanvas();
     if (canvas == nullptr)
         return;
     vask::CMangaDoc* doc = canvas->GetDoc();

@@ -14,3 +14,9 @@ vask::CMangaCanvas* currentEngineCanvas()
     WidgetCanvas* canvas = currentMainCanvas();
     return canvas != nullptr ? canvas->mangaCanvas() : nullptr;
 }
+
+vask::CMangaCanvas* currentIdleEngineCanvas()
+{
+    WidgetCanvas* canvas = currentMainCanvas();
+    return canvas != nullptr && !canvas->isDocumentDrawing() ? canvas->mangaCanvas() : nullptr;
+}

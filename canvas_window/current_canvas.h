@@ -11,3 +11,7 @@ class CMangaCanvas;
 WidgetCanvas* currentMainCanvas();
 // Its engine canvas; null without one.
 vask::CMangaCanvas* currentEngineCanvas();
+// Its engine canvas for a reader of the document's layers, tiles or
+// history: null without one and while any view of its document draws, as
+// the canvas thread writes them then.
+vask::CMangaCanvas* currentIdleEngineCanvas();

@@ -1,6 +1,8 @@
 // The writers of the "Debug Log" and "Benchmark Log" windows and the
 // millisecond stopwatch of timings. With the windows absent (normal use)
-// every writer does nothing. GUI thread only.
+// every writer does nothing. A writer called on another thread queues its
+// write on the GUI thread, which makes it, in order, when its event loop next
+// runs; the stopwatch is GUI thread only.
 #pragma once
 
 #include <QString>

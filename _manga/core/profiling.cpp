@@ -126,7 +126,7 @@ void CProfileTimer::ResetRange(int first, int last)
 
 bool CThreadProfileTimer::FindCell(int thread, int slot, int& row) const
 {
-    if (m_enabled == 0 || slot < 0 || slot >= kSlotCount || thread >= kThreadCount)
+    if (m_enabled == 0 || t_profileMuted != 0 || slot < 0 || slot >= kSlotCount || thread >= kThreadCount)
         return false;
     row = thread < 0 ? 0 : thread;
     return true;

@@ -9,6 +9,22 @@
 
 namespace vask {
 
+// Nonzero while this thread works aside from the operations the timers
+// measure (CProfileMute).
+inline thread_local int t_profileMuted = 0;
+
+// Keeps every profiling timer silent on this thread for its scope: work done
+// beside the measured operations, such as a brush's sample stroke drawn on
+// the window thread while a canvas thread draws the same engine code, adds
+// nothing to their totals and writes no slot the other thread owns. Nests.
+class CProfileMute {
+public:
+    CProfileMute() { ++t_profileMuted; }
+    ~CProfileMute() { --t_profileMuted; }
+    CProfileMute(const CProfileMute&) = delete;
+    CProfileMute& operator=(const CProfileMute&) = delete;
+};
+
 // 91 measuring slots, each adding up milliseconds and fine counter ticks (or,
 // with Count, events). Slots outside 0..90 are ignored and read as 0. Not
 // locked: a slot belongs to the thread that runs the measured operation.
@@ -28,19 +44,19 @@ public:
     // Inline, so that a silent timer costs a test and a branch at each call.
     void Start(int slot)
     {
-        if (m_enabled != 0)
+        if (m_enabled != 0 && t_profileMuted == 0)
             StartSlot(slot);
     }
     // Adds the time since the slot's last Start.
     void Stop(int slot)
     {
-        if (m_enabled != 0)
+        if (m_enabled != 0 && t_profileMuted == 0)
             StopSlot(slot);
     }
     // Adds 1 to both totals.
     void Count(int slot)
     {
-        if (m_enabled != 0)
+        if (m_enabled != 0 && t_profileMuted == 0)
             CountSlot(slot);
     }
 

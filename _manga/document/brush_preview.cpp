@@ -7,6 +7,7 @@
 #include "_manga/brush/stroke_color.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/maths.h"
+#include "_manga/core/profiling.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/document/manga_doc.h"
@@ -196,6 +197,9 @@ void MakeSampleStroke(int32_t width, int32_t height, CBrushInfo& brush, CPenStro
 std::string RenderBrushPreview(CBrushInfo& brush, CPenStroke& stroke, CImageTile32& out, const CImage32& background,
                                std::vector<std::string>& lines)
 {
+    // Drawn on the window thread as well: it measures nothing, so that it
+    // writes no profiling slot of a stroke a canvas thread draws meanwhile.
+    CProfileMute silent;
     const int32_t width = out.m_width;
     const int32_t height = out.m_height;
     TDocEnv env;

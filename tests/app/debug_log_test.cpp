@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // The writers share process-wide state (the line counter, the windows), so
 // the tests run in their written order and build on each other.
 namespace {
@@ -95,6 +97,27 @@ TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
     window->hide();
     benchLog(QStringLiteral("hidden"));
     EXPECT_FALSE(window->logText().contains(QStringLiteral("hidden")));
+}
+
+// A canvas thread's callback may write the log: the window thread writes its
+// lines and labels, in order, when its event loop next runs.
+TEST(DebugLogTest, WritersOnAnotherThreadHandTheirTextToTheWindowThread)
+{
+    DialogDebug* window = debugLogWindow();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->onClear(false);
+    std::thread([] {
+        debugLog(QStringLiteral("one"));
+        debugLog(QStringLiteral("two"));
+        setDebugLabel(3, QStringLiteral("from the worker"));
+    }).join();
+    EXPECT_EQ(window->logText(), QString());
+    EXPECT_NE(window->labelText(3), QStringLiteral("from the worker"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->logText().contains(QRegularExpression(QStringLiteral("^\\[\\d+\\] one\n\n\\[\\d+\\] two\n$"))))
+        << window->logText().toStdString();
+    EXPECT_EQ(window->labelText(3), QStringLiteral("from the worker"));
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -188,16 +189,23 @@ TEST(DeveloperWindowsTest, MemoryAndMipTilesNeedACanvasAndOpenTheDebugFolder)
     closeMainCanvases();
 }
 
+// A second, placed view of the canvas window's document.
+std::unique_ptr<WidgetCanvas> anotherViewOf(WidgetCanvas* canvas)
+{
+    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    return other;
+}
+
 // The memory report reads the layers and the undo history that a stroke
 // writes: while another view of the document has a press under way it
 // writes nothing; after the release it reports.
 TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
 {
     WidgetCanvas* canvas = openMainCanvas(64, 48);
-    auto other = std::make_unique<WidgetCanvas>(nullptr, canvas->mangaCanvas()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
+    std::unique_ptr<WidgetCanvas> other = anotherViewOf(canvas);
     DialogDebug* debug = shownDebug();
     debug->onClear(false);
     other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
@@ -208,6 +216,33 @@ TEST(DeveloperWindowsTest, MemoryWaitsWhileAnotherViewOfTheDocumentDraws)
     ASSERT_FALSE(canvas->isDocumentDrawing());
     debug->onMemory(false);
     EXPECT_TRUE(debug->logText().startsWith(QStringLiteral("[L] ")));
+    other.reset();
+    closeMainCanvases();
+}
+
+// The dumps of the view's tile cache and of the layer's tiles read what a
+// stroke writes: while another view of the document has a press under way
+// they write and open nothing; after the release they open the debug folder.
+TEST(DeveloperWindowsTest, TileDumpsWaitWhileAnotherViewOfTheDocumentDraws)
+{
+    UrlCatcher catcher;
+    WidgetCanvas* canvas = openMainCanvas(64, 48);
+    std::unique_ptr<WidgetCanvas> other = anotherViewOf(canvas);
+    DialogDebug* debug = shownDebug();
+    DialogDebug2 debug2(nullptr);
+    const std::function<void()> dumps[] = {[debug] { debug->onExportMipTiles(false); },
+                                           [&debug2] { debug2.onButton0(false); }};
+    for (const auto& dump : dumps) {
+        catcher.m_urls.clear();
+        other->mangaCanvas()->PenDown(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_TRUE(canvas->isDocumentDrawing());
+        dump();
+        EXPECT_TRUE(catcher.m_urls.empty());
+        other->mangaCanvas()->PenUp(10, 10, vask::TPenState(), -1, vask::kContactMouse);
+        ASSERT_FALSE(canvas->isDocumentDrawing());
+        dump();
+        EXPECT_EQ(catcher.m_urls.size(), 1u);
+    }
     other.reset();
     closeMainCanvases();
 }

@@ -4,11 +4,13 @@
 
 #include "canvas_dialogs/dialog_bench.h"
 #include "canvas_dialogs/dialog_debug.h"
+#include "canvas_dialogs/dialog_debug2.h"
 #include "canvas_window/tablet_application.h"
 #include "controls/ui_hub.h"
 #include "host/tool_windows.h"
 #include "host/update_flags.h"
 #include "panels/widget_brush.h"
+#include "panels/widget_brush_preview.h"
 #include "panels/widget_brush_size.h"
 #include "panels/widget_navi.h"
 #include "text/text_tables.h"
@@ -17,11 +19,13 @@
 #include "_manga/ruler/snap_ruler.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/browser_capture.h"
 #include "tests/support/held_key.h"
 #include "tests/support/popup_entries.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QStringList>
 
 #include <mutex>
@@ -390,6 +394,45 @@ protected:
         EXPECT_EQ(benchLogWindow()->logText().count(QStringLiteral("[EnginePacked]")), benchBefore + 1);
     }
 
+
+    // While a stroke is queued, the brush panels' sample stroke, the view
+    // update an alignment change asks for and the debug dumps of the view's
+    // tiles and the layer's tiles leave the document to the canvas thread:
+    // the sample is drawn as it is when no stroke runs, and the dumps wait
+    // for the drain.
+    void expectPanelsAndDumpsLeaveTheStroke()
+    {
+        WidgetBrushPreview* preview = UIHub::instance()->m_widgetBrushPreview;
+        ASSERT_NE(preview, nullptr);
+        BrowserCapture browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+        DialogDebug2 debug2(nullptr);
+        const auto dumpAll = [&] {
+            debugLogWindow()->onExportMipTiles(false);
+            debug2.onButton0(false);
+        };
+        theWindowHost()->mangaUpdate(UpdateFlags::BRUSHCONTROLFIXED);
+        vask::CImage32 sample;
+        sample.Copy(preview->m_strokeImage);
+
+        mouse(QEvent::MouseButtonPress, 50, 150);
+        for (int i = 1; i <= 40; ++i)
+            mouse(QEvent::MouseMove, 50 + 5 * i, 150);
+        ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+        for (uint32_t flags : {UpdateFlags::BRUSHCONTROLFIXED, UpdateFlags::BRUSHLIST, UpdateFlags::ALIGN})
+            theWindowHost()->mangaUpdate(flags);
+        EXPECT_TRUE(preview->m_strokeImage.Equals(sample));
+        dumpAll();
+        EXPECT_TRUE(browser.m_urls.isEmpty());
+
+        mouse(QEvent::MouseButtonRelease, 250, 150);
+        drain();
+        EXPECT_GT(painted().m_count, 0);
+        dumpAll();
+        EXPECT_EQ(browser.m_urls.size(), 2);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
     std::unique_ptr<WidgetCanvas> m_other;
     QPointer<QMdiSubWindow> m_otherSub;
 };
@@ -403,6 +446,17 @@ TEST_F(MenuStatesDuringAStrokeTest, InAnotherViewOfTheDocumentTheyWaitForTheDrai
 {
     ASSERT_NO_FATAL_FAILURE(makeAnotherViewCurrent());
     expectStatesFollowTheDrawing();
+}
+
+TEST_F(MenuStatesDuringAStrokeTest, InThisViewPanelsAndDumpsLeaveTheStrokeToTheCanvasThread)
+{
+    expectPanelsAndDumpsLeaveTheStroke();
+}
+
+TEST_F(MenuStatesDuringAStrokeTest, InAnotherViewOfTheDocumentPanelsAndDumpsLeaveTheStrokeToTheCanvasThread)
+{
+    ASSERT_NO_FATAL_FAILURE(makeAnotherViewCurrent());
+    expectPanelsAndDumpsLeaveTheStroke();
 }
 
 class WidgetCanvasThreadedTouchTest : public WidgetCanvasTouchTest
@@ -463,3 +517,5 @@ int main(int argc, char** argv)
 {
     return runWindowTests<TabletApplication>(argc, argv);
 }
+
+#include "tests/support/moc_browser_capture.cpp"

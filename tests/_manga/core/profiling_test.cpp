@@ -77,6 +77,33 @@ TEST_F(ProfilingTest, SwitchedOffChangesNothing)
     EXPECT_EQ(m_timer.GetTicks(4), 1u);
 }
 
+// A muted thread (nested scopes too) writes nothing to either timer, while
+// another thread still measures; the timers count again once the scopes end.
+TEST_F(ProfilingTest, AMutedThreadWritesNothing)
+{
+    m_timer.SetEnabled(true);
+    m_threads.SetEnabled(true);
+    {
+        CProfileMute outer;
+        {
+            CProfileMute inner;
+            m_timer.Count(6);
+        }
+        m_timer.Start(7);
+        SleepMs(5);
+        m_timer.Stop(7);
+        m_threads.Start(-1, 1);
+        SleepMs(5);
+        m_threads.Stop(-1, 1);
+        std::thread([this] { m_timer.Count(6); }).join();
+    }
+    EXPECT_EQ(m_timer.GetTime(6), 1) << "only the other thread's event";
+    EXPECT_EQ(m_timer.GetTicks(7), 0u);
+    EXPECT_EQ(m_threads.GetTime(1), 0);
+    m_timer.Count(6);
+    EXPECT_EQ(m_timer.GetTime(6), 2);
+}
+
 TEST_F(ProfilingTest, CountCountsEvents)
 {
     m_timer.SetEnabled(true);
