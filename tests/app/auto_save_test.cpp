@@ -193,6 +193,20 @@ protected:
 
     QString slotFolder(WidgetCanvas* canvas) { return save().folder + canvas->documentId() + QLatin1Char('/'); }
 
+    // After an edit the next pass is done without a message, and its pack is
+    // copied to the backup.
+    void expectNextPassDone(WidgetCanvas* canvas, const QString& pack, const QString& backup)
+    {
+        edit(canvas);
+        waitForChange();
+        MessageBoxesAnswered boxes;
+        for (int i = 0; i < 3; ++i)
+            save().tick();
+        EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
+        EXPECT_TRUE(boxes.m_texts.isEmpty());
+        EXPECT_EQ(bytesOf(pack), bytesOf(backup));
+    }
+
     MainWindow m_window;
 };
 
@@ -355,14 +369,7 @@ TEST_F(AutoSaveTest, AFailedPackRecordOrBackupCopyIsToldAndTheLastGoodFilesSurvi
         }
         // Unblocked: the next pass is done.
         ASSERT_TRUE(QDir(blocked).removeRecursively());
-        edit(canvas);
-        waitForChange();
-        MessageBoxesAnswered boxes;
-        for (int i = 0; i < 3; ++i)
-            save().tick();
-        EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
-        EXPECT_TRUE(boxes.m_texts.isEmpty());
-        EXPECT_EQ(bytesOf(pack), bytesOf(backup));
+        expectNextPassDone(canvas, pack, backup);
         canvas->mangaCanvas()->GetDoc()->ClearModified();
         closeAll();
     }
@@ -404,15 +411,8 @@ TEST_F(AutoSaveTest, APassTheDiskCannotHoldIsToldAsUnwrittenAndKeepsTheLastPack)
             << pass << ": the part files of the dropped pass are gone";
     }
     // With room again, the next pass is done.
-    edit(canvas);
-    waitForChange();
-    MessageBoxesAnswered boxes;
-    for (int i = 0; i < 3; ++i)
-        save().tick();
-    EXPECT_EQ(QStringLiteral("Auto Save Done"), AppContext::instance()->m_statusText);
-    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    expectNextPassDone(canvas, pack, backup);
     EXPECT_NE(goodPack, bytesOf(pack));
-    EXPECT_EQ(bytesOf(pack), bytesOf(backup));
 }
 
 // A backup or history copy that runs out of room leaves the old backup whole,
