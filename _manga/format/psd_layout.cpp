@@ -80,12 +80,6 @@ private:
     CStringBuffer m_data;
 };
 
-int64_t ChannelByteCount(int32_t width, int32_t height, int32_t depth)
-{
-    const int64_t rowBytes = depth == 1 ? (static_cast<int64_t>(width) + 7) / 8 : width;
-    return rowBytes * height;
-}
-
 } // namespace
 
 void SetLayerModeFromPsdKey(const void* key, CMangaLayer& layer)
@@ -308,29 +302,6 @@ void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, in
     for (int32_t k = 0; k < count; ++k)
         if (blocks[k]->GetLength() > 0)
             file.Write(blocks[k]->GetData(), blocks[k]->GetLength());
-}
-
-bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
-                      int32_t depth)
-{
-    if (channels < 0 || width < 0 || height < 0)
-        return false;
-    const int64_t channelBytes = ChannelByteCount(width, height, depth);
-    if (channels > 0 && channelBytes > INT64_MAX / channels)
-        return false;
-    if (compression != 1)
-        return file.Skip(channelBytes * channels);
-    std::vector<uint16_t> rowCounts;
-    if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
-        return false;
-    for (int32_t c = 0; c < channels; ++c) {
-        const int64_t end = GetPsdChannelEnd(rowCounts, c, height, file.GetPosition());
-        if (!PackBitsSkip(file, channelBytes))
-            return false;
-        if (file.GetPosition() < end && !file.Skip(end - file.GetPosition()))
-            return false;
-    }
-    return true;
 }
 
 } // namespace vask
