@@ -7,6 +7,7 @@
 #include "_manga/format/psd_channel.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/layer_text.h"
 #include "_manga/layer/manga_layer.h"
 
 #include <QByteArray>
@@ -232,6 +233,26 @@ bool AnyTranslucentPixel(const TTiled& image)
     return false;
 }
 
+// Whether every pixel the layer shows on a page of the size is opaque: the
+// pixels of its 64-bit or 32-bit image, a text's image at its text offset
+// (the page it leaves uncovered is see-through). Other kinds have no
+// transparency of their own in the one-layer form.
+bool IsOpaqueOnPage(const CMangaLayer& layer, int32_t width, int32_t height)
+{
+    if (layer.IsKind64())
+        return !HasTranslucentPixel(layer.m_image64);
+    if (!layer.UsesImage32())
+        return true;
+    const CImageTile32& image = layer.m_image32;
+    if (layer.IsText()) {
+        const int64_t x = layer.GetText().GetOfsX();
+        const int64_t y = layer.GetText().GetOfsY();
+        if (x > 0 || y > 0 || x + image.m_width < width || y + image.m_height < height)
+            return false;
+    }
+    return !HasTranslucentPixel(image);
+}
+
 } // namespace
 
 bool HasTranslucentPixel(const CImageTile32& image)
@@ -251,7 +272,7 @@ bool CanExportPsd(CMangaDoc& document)
     const CMangaLayer* layer = document.GetLayer(0);
     if (layer == nullptr || layer->IsVector())
         return true;
-    if (layer->IsKind32() && HasTranslucentPixel(layer->m_image32))
+    if (!IsOpaqueOnPage(*layer, document.GetWidth(), document.GetHeight()))
         return true;
     return layer->m_materials.HasItems() || layer->HasMask() || !layer->IsOfsZero() ||
            layer->GetWidth() != document.GetWidth() || layer->GetHeight() != document.GetHeight();

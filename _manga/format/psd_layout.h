@@ -94,8 +94,10 @@ void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, 
 bool HasTranslucentPixel(const CImageTile32& image);
 bool HasTranslucentPixel(const CImageTile64& image);
 
-// False only for a document of one opaque raster layer of exactly the canvas
-// size, without materials, mask or offset, which needs no layer records.
+// False only for a document of one layer of exactly the canvas size, without
+// materials, mask or offset, that is no vector layer and shows no
+// see-through pixel on the page (of a 32-bit, 64-bit, text or pen layer),
+// which needs no layer records.
 bool CanExportPsd(CMangaDoc& document);
 
 
