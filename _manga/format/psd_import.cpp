@@ -1204,8 +1204,9 @@ bool CPsdImport::ReadMergedImage(bool hadRecords)
 }
 
 // Channel after channel, at most four; a channel that does not unpack
-// exactly, or could not fit the bytes left, stops the decoding. Channels
-// past the fourth (spot colours) are passed over.
+// exactly, or could not fit the bytes left, stops the decoding, and the
+// channels from it on take their missing value. Channels past the fourth
+// (spot colours) are passed over.
 void CPsdImport::DecodeMergedImage(CPsdMergedChannels& merged, CMangaLayer& layer)
 {
     const TPsdHeader& h = m_header;
@@ -1215,16 +1216,11 @@ void CPsdImport::DecodeMergedImage(CPsdMergedChannels& merged, CMangaLayer& laye
     const int32_t channels = std::min(h.m_channels, 4);
     std::vector<CImage8> planes(static_cast<size_t>(channels));
     int32_t decoded = 0;
-    bool exact = true;
-    while (exact && decoded < channels) {
-        CImage8& plane = planes[static_cast<size_t>(decoded)];
-        exact = merged.Read(plane);
-        if (plane.m_pixels == nullptr)
-            break;
+    while (decoded < channels && merged.Read(planes[static_cast<size_t>(decoded)])) {
         ++decoded;
         SetProgressCount(m_progress, decoded * h.m_height, static_cast<int>(std::min<int64_t>(rows, INT_MAX)));
     }
-    if (exact && decoded == channels)
+    if (decoded == channels)
         merged.Pass();
     WriteMergedImage(planes, decoded, layer);
 }

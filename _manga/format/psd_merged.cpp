@@ -7,7 +7,6 @@
 #include "_manga/image/image.h"
 
 #include <climits>
-#include <cstring>
 
 namespace vask {
 
@@ -61,7 +60,6 @@ bool CPsdMergedChannels::Read(CImage8& plane)
     if (m_done >= h.m_channels || count > INT_MAX || !m_stream.CanHoldSamples(count, m_compression) ||
         !plane.Resize(static_cast<int32_t>(m_rowBytes), h.m_height))
         return false;
-    std::memset(plane.m_pixels, 0, static_cast<size_t>(count));
     ++m_done;
     CFile& file = m_stream.GetFile();
     if (m_inflater != nullptr)

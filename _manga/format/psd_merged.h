@@ -44,9 +44,8 @@ public:
     // compression that is not readable or a table the file cannot hold.
     bool Start();
     // The next channel's samples into the plane, resized to a row's bytes by
-    // the header's height and cleared first; false when they do not decode
-    // to exactly that, and false with the plane untouched when the rest of
-    // the file could not hold them.
+    // the header's height; false when the rest of the file could not hold
+    // them or they do not decode to exactly that.
     bool Read(CImage8& plane);
     // Passes over the channels not read; true when each decodes exactly and
     // the last ends where its row counts or its stream end, the file then
