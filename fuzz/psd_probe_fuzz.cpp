@@ -1,7 +1,6 @@
-// Feeds arbitrary bytes as a PSD file to the header probes, the thumbnail
-// reader and the single-channel reader. Whatever the bytes, nothing may
-// crash or read outside its buffers; a missing thumbnail leaves the
-// 128 x 128 checkerboard.
+// Feeds arbitrary bytes as a PSD file to the header probes and the thumbnail
+// reader. Whatever the bytes, nothing may crash or read outside its buffers;
+// a missing thumbnail leaves the 128 x 128 checkerboard.
 #include <cstdint>
 #include <cstdlib>
 
@@ -38,8 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!vask::ReadPsdThumbnail(scratch.Path(), thumbnail, width, height, DecodeNothing) &&
         thumbnail.m_width != 128)
         std::abort();
-    vask::CImage8 grey;
-    vask::CImage1 bits;
-    vask::ReadPsdSingleChannel(scratch.Path(), &grey, &bits);
     return 0;
 }

@@ -9,8 +9,8 @@
 // objects (0-12), the tool hints of the status line (13-36) and the reasons a
 // PSD file is refused: its depth or colour mode (37-41, "%1" the depth or the
 // mode's number), its layer count (42, "%1" the count, "%2" the most), a
-// layer's memory (43, "%1" the layer's name, "%2" the megabytes) and a file
-// that could not be read (44, "%1" the system's reason). The shape names 6-10 and 12 are English in every language;
+// layer's memory (43, "%1" the layer's name, "%2" the megabytes) and its
+// data's compression (44, "%1" its number). The shape names 6-10 and 12 are English in every language;
 // id 11 holds no text.
 vask::WString textCore(int id);
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -229,6 +230,30 @@ bool CFile::Skip(int64_t offset)
     const bool ok = fseeko(m_handle, static_cast<off_t>(offset), SEEK_CUR) == 0;
     m_position += offset;
     return ok;
+}
+
+bool CFile::ReadAt(int64_t offset, void* buffer, int length) const
+{
+    if (m_handle == nullptr || buffer == nullptr || length <= 0 || offset < 0 || length > INT64_MAX - offset)
+        return false;
+    const int descriptor = ::fileno(m_handle);
+    char* bytes = static_cast<char*>(buffer);
+    for (int done = 0; done < length;) {
+        const ssize_t got = ::pread(descriptor, bytes + done, static_cast<size_t>(length - done),
+                                    static_cast<off_t>(offset + done));
+        if (got <= 0 && !(got < 0 && errno == EINTR))
+            return false;
+        done += got > 0 ? static_cast<int>(got) : 0;
+    }
+    return true;
+}
+
+int64_t CFile::GetLength() const
+{
+    struct stat status;
+    if (m_handle == nullptr || ::fstat(::fileno(m_handle), &status) != 0)
+        return -1;
+    return static_cast<int64_t>(status.st_size);
 }
 
 bool CFile::Rewind()

@@ -41,6 +41,12 @@ public:
 
     bool Skip(int64_t offset);
     bool Rewind();
+    // Length bytes at offset of the open file, whatever its path now leads
+    // to, without moving the position or touching the flags; threads may
+    // read one file so at once. False for a short read.
+    bool ReadAt(int64_t offset, void* buffer, int length) const;
+    // The size of the open file; -1 when closed or when it cannot be told.
+    int64_t GetLength() const;
 
     int64_t GetPosition() const { return m_position; }
     FILE* GetHandle() const { return m_handle; }

@@ -351,8 +351,8 @@ struct CPsdRowInflater::TState {
     std::vector<uint8_t> m_block;
 };
 
-CPsdRowInflater::CPsdRowInflater(CFile& file, int64_t stored, bool predicted)
-    : m_file(file), m_left(stored), m_predicted(predicted), m_state(new TState)
+CPsdRowInflater::CPsdRowInflater(const CFile& file, int64_t position, int64_t stored, bool predicted)
+    : m_file(file), m_next(position), m_left(stored), m_predicted(predicted), m_state(new TState)
 {
     m_state->m_ready = inflateInit(&m_state->m_stream) == Z_OK;
 }
@@ -404,7 +404,7 @@ bool CPsdRowInflater::Finish()
     uint8_t extra = 0;
     if (!m_state->m_ended && Fill(&extra, 1))
         return false;
-    return m_state->m_ended && (m_left == 0 || m_file.Skip(m_left));
+    return m_state->m_ended;
 }
 
 bool CPsdRowInflater::Refill()
@@ -412,8 +412,9 @@ bool CPsdRowInflater::Refill()
     std::vector<uint8_t>& block = m_state->m_block;
     const int64_t take = std::min(m_left, kInflateBlock);
     block.resize(static_cast<size_t>(kInflateBlock));
-    if (take <= 0 || !m_file.Read(block.data(), static_cast<int>(take)))
+    if (take <= 0 || !m_file.ReadAt(m_next, block.data(), static_cast<int>(take)))
         return false;
+    m_next += take;
     m_left -= take;
     m_state->m_stream.next_in = block.data();
     m_state->m_stream.avail_in = static_cast<uInt>(take);
@@ -425,11 +426,11 @@ bool InflatePsdRows(CFile& file, int64_t stored, bool predicted, CImage8& row, i
 {
     if (stored <= 0 || row.m_pixels == nullptr || row.m_width <= 0 || row.m_width > INT_MAX / 2)
         return false;
-    CPsdRowInflater inflater(file, stored, predicted);
+    CPsdRowInflater inflater(file, file.GetPosition(), stored, predicted);
     for (int32_t y = 0; y < height; ++y)
         if (!inflater.ReadRows(row, 1) || !sink(y))
             return false;
-    return inflater.Finish();
+    return inflater.Finish() && file.Skip(stored);
 }
 
 bool PackBitsDecode(CFile& file, CImage8& plane, int64_t count)

@@ -53,14 +53,15 @@ typedef std::function<bool(int32_t y)> TPsdRowSink;
 // plane of one row decodes a channel of any size in the memory of one row.
 bool PackBitsDecodeRows(CFile& file, CImage8& rows, int32_t height, int64_t expectedTotal,
                         const std::vector<uint16_t>& rowCounts, int32_t channelIndex, const TPsdRowSink& sink);
-// The stored bytes of a zip channel, one zlib stream starting at the file's
-// position, inflated rows at a time; predicted rows hold each sample as its
+// The stored bytes of a zip channel, one zlib stream at a position of the
+// file, inflated rows at a time; predicted rows hold each sample as its
 // difference from the one before. The stored bytes are read a block at a
-// time, so a channel of any size inflates in the memory of the rows asked
-// for. One inflater is used by one thread at a time.
+// time at their offsets, never moving the file, so a channel of any size
+// inflates in the memory of the rows asked for, and inflaters on several
+// threads share one open file. One inflater is used by one thread at a time.
 class CPsdRowInflater {
 public:
-    CPsdRowInflater(CFile& file, int64_t stored, bool predicted);
+    CPsdRowInflater(const CFile& file, int64_t position, int64_t stored, bool predicted);
     ~CPsdRowInflater();
     CPsdRowInflater(const CPsdRowInflater&) = delete;
     CPsdRowInflater& operator=(const CPsdRowInflater&) = delete;
@@ -68,24 +69,25 @@ public:
     // Fills the first count rows of the plane, each of the plane's width;
     // false when the stream ends, is damaged or its bytes run out first.
     bool ReadRows(CImage8& rows, int32_t count);
-    // True when the stream ends here, with nothing more to inflate; the file
-    // then stands after the stored bytes, whatever follows the stream's end
-    // inside them.
+    // True when the stream ends here, with nothing more to inflate, whatever
+    // follows the stream's end inside the stored bytes.
     bool Finish();
 
 private:
     bool Fill(uint8_t* out, uint32_t count);
     bool Refill();
 
-    CFile& m_file;
+    const CFile& m_file;
+    int64_t m_next;
     int64_t m_left;
     bool m_predicted;
     struct TState;
     std::unique_ptr<TState> m_state;
 };
-// Inflates a zip channel into the one-row plane row after row, each handed
-// to sink. True when the stream inflates to exactly height rows of the
-// plane's width and ends there.
+// Inflates a zip channel of stored bytes at the file's position into the
+// one-row plane row after row, each handed to sink. True when the stream
+// inflates to exactly height rows of the plane's width and ends there; the
+// file then stands after the stored bytes.
 bool InflatePsdRows(CFile& file, int64_t stored, bool predicted, CImage8& row, int32_t height,
                     const TPsdRowSink& sink);
 // Decodes packets into the plane's pixels from its first byte until at least

@@ -11,6 +11,7 @@
 #include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_cmyk.h"
 #include "_manga/format/psd_layout.h"
+#include "_manga/format/psd_merged.h"
 #include "_manga/format/psd_stream.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +53,6 @@ constexpr uint16_t kIdTransparency = 0xFFFF;
 constexpr uint16_t kIdUserMask = 0xFFFE;
 constexpr uint16_t kIdRealUserMask = 0xFFFD;
 constexpr int32_t kPaletteBytes = 768;
-constexpr int32_t kCompressionZip = 2;
-constexpr int32_t kCompressionZipPredicted = 3;
 // Pixels the layers of one file may hold beyond what the canvas holds, all
 // together: a floor that small files with wide layers need, and beyond it a
 // multiple of the file's size.
@@ -82,11 +80,11 @@ struct TZipChannel {
     bool m_predicted = false;
 };
 
-// One zip channel while its bands are inflated: its own reading of the
-// file, its inflater, and two sets of rows, one taking the band being
-// inflated (count rows) while the other still holds the band before.
+// One zip channel while its bands are inflated: its inflater, reading the
+// file opened at the start at the channel's offsets, and two sets of rows,
+// one taking the band being inflated (count rows) while the other still
+// holds the band before.
 struct TZipBand {
-    CFile m_file;
     std::unique_ptr<CPsdRowInflater> m_inflater;
     CImage8 m_rows[2];
     int32_t m_set = 0;
@@ -418,7 +416,7 @@ private:
     // not zipped or repeats the id of one noted, and at the layer's end.
     bool NoteZipChannel(const TRecord& record, uint16_t id, int32_t compression, int64_t stored, int64_t end);
     bool InflateZipChannels(const TRecord& record);
-    bool OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows);
+    bool MakeZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows);
     bool PlaceZipBand(const TRecord& record, const std::vector<std::unique_ptr<TZipBand>>& bands, int32_t top);
     // The channel's samples, stored bytes after its compression field, row
     // after row into the one-row plane, each handed to sink.
@@ -435,10 +433,8 @@ private:
     void PlaceScratch(CMangaLayer& layer, const TRect& rect);
 
     // ---- merged image and the tree ----
-    int32_t GetMergedKind() const;
     bool ReadMergedImage(bool hadRecords);
-    void DecodeMergedImage(int32_t compression, CMangaLayer& layer);
-    void PassMergedChannels(int32_t compression, int32_t first, int64_t count);
+    void DecodeMergedImage(CPsdMergedChannels& merged, CMangaLayer& layer);
     void WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer);
     void WriteMerged1(const CImage8& plane, CImageTile1& image);
     void WriteMerged8(const CImage8& plane, CImageTile8& image);
@@ -450,7 +446,6 @@ private:
     CMangaDoc& m_doc;
     TPsdImportOptions& m_options;
     TProgressFunc m_progress;
-    WString m_path;
     CPsdStream m_stream;
     CFile& m_file = m_stream.GetFile();
     TPsdHeader m_header;
@@ -877,10 +872,14 @@ bool CPsdImport::ReadChannel(const TRecord& record, const TChannelInfo& channel,
         // compression field is passed over.
         return channel.m_length <= 2 || (Fits(channel.m_length - 2, end) && SkipTo(start + channel.m_length));
     }
+    if (compression > kPsdCompressionZipPredicted) {
+        m_options.m_refusal = DescribePsdCompression(compression);
+        return false;
+    }
     const int64_t stored = static_cast<int64_t>(channel.m_length) - 2;
     if (mask)
         return ReadMask(record, compression, stored, end);
-    if (compression == kCompressionZip || compression == kCompressionZipPredicted)
+    if (compression == kPsdCompressionZip || compression == kPsdCompressionZipPredicted)
         return NoteZipChannel(record, channel.m_id, compression, stored, end);
     // The zip channels before this one go into the layer first.
     if (!InflateZipChannels(record))
@@ -907,7 +906,7 @@ bool CPsdImport::NoteZipChannel(const TRecord& record, uint16_t id, int32_t comp
     channel.m_id = id;
     channel.m_position = m_file.GetPosition();
     channel.m_stored = stored;
-    channel.m_predicted = compression == kCompressionZipPredicted;
+    channel.m_predicted = compression == kPsdCompressionZipPredicted;
     m_zipChannels.push_back(channel);
     return SkipTo(channel.m_position + stored);
 }
@@ -925,7 +924,7 @@ bool CPsdImport::InflateZipChannels(const TRecord& record)
     const int32_t height = record.m_rect.h;
     const int32_t rows = GetZipBandRows(width);
     std::vector<std::unique_ptr<TZipBand>> bands;
-    bool good = OpenZipBands(bands, width, rows);
+    bool good = MakeZipBands(bands, width, rows);
     for (int32_t top = 0; good && top < height + rows; top += rows) {
         std::vector<TZipStep> steps;
         for (std::unique_ptr<TZipBand>& band : bands) {
@@ -952,20 +951,15 @@ bool CPsdImport::InflateZipChannels(const TRecord& record)
     return good;
 }
 
-// A reading of the file at each zip channel's stored bytes, and its rows.
-bool CPsdImport::OpenZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows)
+// An inflater of each zip channel's stored bytes, and its rows.
+bool CPsdImport::MakeZipBands(std::vector<std::unique_ptr<TZipBand>>& bands, int32_t width, int32_t rows)
 {
     for (const TZipChannel& channel : m_zipChannels) {
         bands.emplace_back(new TZipBand);
         TZipBand& band = *bands.back();
-        if (!band.m_file.OpenRead(m_path)) {
-            m_options.m_refusal = DescribePsdReadFailure(errno);
+        if (!band.m_rows[0].Resize(width, rows) || !band.m_rows[1].Resize(width, rows))
             return false;
-        }
-        if (!band.m_file.Skip(channel.m_position) || !band.m_rows[0].Resize(width, rows) ||
-            !band.m_rows[1].Resize(width, rows))
-            return false;
-        band.m_inflater.reset(new CPsdRowInflater(band.m_file, channel.m_stored, channel.m_predicted));
+        band.m_inflater.reset(new CPsdRowInflater(m_file, channel.m_position, channel.m_stored, channel.m_predicted));
     }
     return true;
 }
@@ -987,9 +981,9 @@ bool CPsdImport::DecodeRows(int32_t compression, int32_t width, int32_t height, 
     const int64_t count = static_cast<int64_t>(width) * height;
     if (!m_plane.Resize(width, 1))
         return false;
-    if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
+    if (compression == kPsdCompressionZip || compression == kPsdCompressionZipPredicted) {
         return CanInflate(count, stored, end) &&
-               InflatePsdRows(m_file, stored, compression == kCompressionZipPredicted, m_plane, height, sink);
+               InflatePsdRows(m_file, stored, compression == kPsdCompressionZipPredicted, m_plane, height, sink);
     }
     if (compression == 0) {
         if (!Fits(count, end))
@@ -1182,16 +1176,9 @@ void CPsdImport::PlaceScratch(CMangaLayer& layer, const TRect& rect)
 
 // ---- merged image ----
 
-int32_t CPsdImport::GetMergedKind() const
-{
-    if (m_header.m_channels == 1 && m_header.m_mode == kModeBitmap)
-        return 1;
-    return m_header.m_channels == 1 && m_header.m_mode == kModeGrey ? 8 : 32;
-}
-
 bool CPsdImport::ReadMergedImage(bool hadRecords)
 {
-    const int32_t kind = GetMergedKind();
+    const int32_t kind = GetPsdMergedDepth(m_header);
     if (m_doc.GetLayerCount() == 0) {
         int32_t index = 0;
         CMangaLayer* added = kind == 1   ? m_doc.AddLayer1(&index, false)
@@ -1204,61 +1191,38 @@ bool CPsdImport::ReadMergedImage(bool hadRecords)
     uint16_t compression = 0;
     if (layer == nullptr || !ReadU16(compression))
         return false;
-    if (hadRecords)
-        SkipPsdImageData(m_file, compression, m_header.m_channels, m_header.m_width, m_header.m_height, kind);
-    else
-        DecodeMergedImage(compression, *layer);
+    CPsdMergedChannels merged(m_stream, compression);
+    if (!merged.IsReadable())
+        m_options.m_refusal = DescribePsdCompression(compression);
+    else if (hadRecords && merged.Start())
+        merged.Pass();
+    else if (!hadRecords)
+        DecodeMergedImage(merged, *layer);
     layer->UpdateAll();
     m_options.m_valid = m_file.GetPosition() == m_stream.GetLength();
     return true;
 }
 
 // Channel after channel, at most four; a channel that does not unpack
-// exactly, or could not fit the bytes left, stops the decoding. Channels
-// past the fourth (spot colours) are passed over.
-void CPsdImport::DecodeMergedImage(int32_t compression, CMangaLayer& layer)
+// exactly, or could not fit the bytes left, stops the decoding, and the
+// channels from it on take their missing value. Channels past the fourth
+// (spot colours) are passed over.
+void CPsdImport::DecodeMergedImage(CPsdMergedChannels& merged, CMangaLayer& layer)
 {
     const TPsdHeader& h = m_header;
-    const bool bits = GetMergedKind() == 1;
-    const int64_t count = (bits ? (static_cast<int64_t>(h.m_width) + 7) / 8 : h.m_width) * h.m_height;
     const int64_t rows = static_cast<int64_t>(h.m_channels) * h.m_height;
-    if (compression == 1 && (!Fits(2 * rows, m_stream.GetLength()) || !ReadPsdRowCounts(m_file, m_rowCounts, rows)))
+    if (!merged.Start())
         return;
     const int32_t channels = std::min(h.m_channels, 4);
     std::vector<CImage8> planes(static_cast<size_t>(channels));
     int32_t decoded = 0;
-    while (decoded < channels) {
-        const int64_t left = m_stream.GetLength() - m_file.GetPosition();
-        const bool fits = compression == 1 ? count <= kPackBitsMaxRatio * left : count <= left;
-        CImage8& plane = planes[static_cast<size_t>(decoded)];
-        if (!fits || !plane.Resize(h.m_width, h.m_height))
-            break;
-        std::memset(plane.m_pixels, 0, static_cast<size_t>(plane.m_stride) * plane.m_height);
+    while (decoded < channels && merged.Read(planes[static_cast<size_t>(decoded)])) {
         ++decoded;
-        const int64_t end = GetPsdChannelEnd(m_rowCounts, decoded - 1, h.m_height, m_file.GetPosition());
-        bool exact = compression == 1 ? PackBitsDecode(m_file, plane, count) : ReadBytes(plane.m_pixels, count);
-        if (exact && compression == 1 && m_file.GetPosition() < end)
-            exact = SkipTo(end);
         SetProgressCount(m_progress, decoded * h.m_height, static_cast<int>(std::min<int64_t>(rows, INT_MAX)));
-        if (!exact)
-            break;
-        if (decoded == channels)
-            PassMergedChannels(compression, decoded, count);
     }
+    if (decoded == channels)
+        merged.Pass();
     WriteMergedImage(planes, decoded, layer);
-}
-
-// The channels from first on, by the row-count table or count bytes each;
-// stops at the first that runs past the file.
-void CPsdImport::PassMergedChannels(int32_t compression, int32_t first, int64_t count)
-{
-    for (int32_t channel = first; channel < m_header.m_channels; ++channel) {
-        const int64_t start = m_file.GetPosition();
-        const int64_t end =
-            compression == 1 ? GetPsdChannelEnd(m_rowCounts, channel, m_header.m_height, start) : start + count;
-        if (end < start || !SkipTo(end))
-            return;
-    }
 }
 
 void CPsdImport::WriteMergedImage(const std::vector<CImage8>& planes, int32_t decoded, CMangaLayer& layer)
@@ -1408,7 +1372,6 @@ bool CPsdImport::Run(const WString& path)
 {
     if (!m_stream.Open(path))
         return false;
-    m_path = path;
     m_header = m_stream.GetHeader();
     if (!IsHeaderValid()) {
         m_options.m_refusal = DescribePsdRefusal(m_header);

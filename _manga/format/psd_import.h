@@ -2,9 +2,10 @@
 // becomes a layer with its pixels, position, opacity, blend mode, flags, name
 // and mask; folders come back from the section dividers; resolution, guides,
 // target layer and ICC profile come from the image resources; CMYK data turns
-// into RGB. Layer channels may be raw, PackBits or zip (with or without
-// prediction). A file without layer records becomes one layer of its merged
-// image.
+// into RGB. Layer channels and the merged image may be raw, PackBits or zip
+// (with or without prediction), every channel read from the file opened at
+// the start, whatever its path leads to meanwhile. A file without layer
+// records becomes one layer of its merged image.
 //
 // Files come from users: every length and count is checked against the bytes
 // left in its section and in the file before anything is allocated or read,
@@ -42,8 +43,8 @@ struct TPsdImportOptions {
     // out: reading ended exactly at the end of the file.
     bool m_valid;
     // out: why the file was refused, for the user: its colour mode or depth
-    // (DescribePsdRefusal), its layer count, a layer's memory or a file that
-    // could not be opened again for its channels; empty for any other outcome.
+    // (DescribePsdRefusal), its layer count, a layer's memory or a compression
+    // of its data that is not read; empty for any other outcome.
     WString m_refusal;
 };
 

@@ -7,6 +7,7 @@
 #include "_manga/format/psd_channel.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
+#include "_manga/layer/layer_text.h"
 #include "_manga/layer/manga_layer.h"
 
 #include <QByteArray>
@@ -79,12 +80,6 @@ private:
     bool m_swap;
     CStringBuffer m_data;
 };
-
-int64_t ChannelByteCount(int32_t width, int32_t height, int32_t depth)
-{
-    const int64_t rowBytes = depth == 1 ? (static_cast<int64_t>(width) + 7) / 8 : width;
-    return rowBytes * height;
-}
 
 } // namespace
 
@@ -238,6 +233,26 @@ bool AnyTranslucentPixel(const TTiled& image)
     return false;
 }
 
+// Whether every pixel the layer shows on a page of the size is opaque: the
+// pixels of its 64-bit or 32-bit image, a text's image at its text offset
+// (the page it leaves uncovered is see-through). Other kinds have no
+// transparency of their own in the one-layer form.
+bool IsOpaqueOnPage(const CMangaLayer& layer, int32_t width, int32_t height)
+{
+    if (layer.IsKind64())
+        return !HasTranslucentPixel(layer.m_image64);
+    if (!layer.UsesImage32())
+        return true;
+    const CImageTile32& image = layer.m_image32;
+    if (layer.IsText()) {
+        const int64_t x = layer.GetText().GetOfsX();
+        const int64_t y = layer.GetText().GetOfsY();
+        if (x > 0 || y > 0 || x + image.m_width < width || y + image.m_height < height)
+            return false;
+    }
+    return !HasTranslucentPixel(image);
+}
+
 } // namespace
 
 bool HasTranslucentPixel(const CImageTile32& image)
@@ -257,7 +272,7 @@ bool CanExportPsd(CMangaDoc& document)
     const CMangaLayer* layer = document.GetLayer(0);
     if (layer == nullptr || layer->IsVector())
         return true;
-    if (layer->IsKind32() && HasTranslucentPixel(layer->m_image32))
+    if (!IsOpaqueOnPage(*layer, document.GetWidth(), document.GetHeight()))
         return true;
     return layer->m_materials.HasItems() || layer->HasMask() || !layer->IsOfsZero() ||
            layer->GetWidth() != document.GetWidth() || layer->GetHeight() != document.GetHeight();
@@ -308,29 +323,6 @@ void WritePsdResourceSection(CFile& file, const CStringBuffer* const* blocks, in
     for (int32_t k = 0; k < count; ++k)
         if (blocks[k]->GetLength() > 0)
             file.Write(blocks[k]->GetData(), blocks[k]->GetLength());
-}
-
-bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
-                      int32_t depth)
-{
-    if (channels < 0 || width < 0 || height < 0)
-        return false;
-    const int64_t channelBytes = ChannelByteCount(width, height, depth);
-    if (channels > 0 && channelBytes > INT64_MAX / channels)
-        return false;
-    if (compression != 1)
-        return file.Skip(channelBytes * channels);
-    std::vector<uint16_t> rowCounts;
-    if (!ReadPsdRowCounts(file, rowCounts, static_cast<int64_t>(channels) * height))
-        return false;
-    for (int32_t c = 0; c < channels; ++c) {
-        const int64_t end = GetPsdChannelEnd(rowCounts, c, height, file.GetPosition());
-        if (!PackBitsSkip(file, channelBytes))
-            return false;
-        if (file.GetPosition() < end && !file.Skip(end - file.GetPosition()))
-            return false;
-    }
-    return true;
 }
 
 } // namespace vask

@@ -1,7 +1,7 @@
 // The byte layout of layered PSD files, version 1, shared by every PSD reader
 // and writer: the blend-key mapping in both directions, the layer-name
-// codecs, the image-resource block writers, the check whether a document
-// needs layer records, and the skipping of merged image data.
+// codecs, the image-resource block writers and the check whether a document
+// needs layer records.
 //
 // Every multi-byte integer of the format is big-endian; the writers take the
 // byte-order flag (swap, from IsLittleEndianHost) that turns host values into
@@ -32,6 +32,12 @@ constexpr int32_t kPsdModeCmyk = 4;
 constexpr int32_t kPsdModeMultichannel = 7;
 constexpr int32_t kPsdModeDuotone = 8;
 constexpr int32_t kPsdModeLab = 9;
+
+// Compressions of channel data.
+constexpr int32_t kPsdCompressionRaw = 0;
+constexpr int32_t kPsdCompressionPackBits = 1;
+constexpr int32_t kPsdCompressionZip = 2;
+constexpr int32_t kPsdCompressionZipPredicted = 3;
 
 // The 26-byte file header in host order; width and height are capped at
 // INT32_MAX.
@@ -88,14 +94,11 @@ void WritePsdThumbnail(CStringBuffer& buffer, const CImage32& image, bool swap, 
 bool HasTranslucentPixel(const CImageTile32& image);
 bool HasTranslucentPixel(const CImageTile64& image);
 
-// False only for a document of one opaque raster layer of exactly the canvas
-// size, without materials, mask or offset, which needs no layer records.
+// False only for a document of one layer of exactly the canvas size, without
+// materials, mask or offset, that is no vector layer and shows no
+// see-through pixel on the page (of a 32-bit, 64-bit, text or pen layer),
+// which needs no layer records.
 bool CanExportPsd(CMangaDoc& document);
 
-// Passes over merged image data positioned after its compression field;
-// depth is that of the layer the data would fill (1, 8 or 32). False when
-// PackBits runs of a channel do not end exactly at its byte count.
-bool SkipPsdImageData(CFile& file, int32_t compression, int32_t channels, int32_t width, int32_t height,
-                      int32_t depth);
 
 } // namespace vask

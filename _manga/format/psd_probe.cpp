@@ -1,8 +1,7 @@
 #include "_manga/format/psd_probe.h"
 
-#include "_manga/core/bitmask.h"
-#include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_layout.h"
+#include "_manga/format/psd_merged.h"
 #include "_manga/format/psd_stream.h"
 #include "_manga/image/image.h"
 #include "_manga/raster/list_draw.h"
@@ -73,26 +72,6 @@ bool DecodeThumbnail(CImage32& image, const std::vector<uint8_t>& data, TPsdJpeg
     return decoder(image, data.data() + kThumbnailHeaderBytes, static_cast<int32_t>(compressed));
 }
 
-// Bitmap: each byte of the plane, bit order reversed, is eight pixels.
-void StoreBits(const CImage8& plane, CImage1& image)
-{
-    const uint8_t* next = plane.m_pixels;
-    for (int32_t y = 0; y < image.m_height; ++y)
-        for (int32_t x = 0; x < image.m_width; x += 8) {
-            uint8_t byte = *next++;
-            ReverseBits(byte);
-            image.SetByte(x, y, byte);
-        }
-}
-
-void StoreInverted(const CImage8& plane, CImage8& image)
-{
-    const uint8_t* next = plane.m_pixels;
-    for (int32_t y = 0; y < image.m_height; ++y)
-        for (int32_t x = 0; x < image.m_width; ++x)
-            image.SetPixelUnchecked(x, y, TPixel8{static_cast<uint8_t>(255 - *next++)});
-}
-
 } // namespace
 
 bool ProbePsdDepth(const WString& path, int32_t& depth)
@@ -100,11 +79,7 @@ bool ProbePsdDepth(const WString& path, int32_t& depth)
     CPsdStream stream;
     if (!OpenSigned(stream, path) || !IsPsdDepthReadable(stream.GetHeader()))
         return false;
-    const TPsdHeader& h = stream.GetHeader();
-    if (h.m_channels == 1 && h.m_mode == kPsdModeBitmap)
-        depth = 1;
-    else
-        depth = h.m_channels == 1 && h.m_mode == kPsdModeGrey ? 8 : 32;
+    depth = GetPsdMergedDepth(stream.GetHeader());
     return true;
 }
 
@@ -137,43 +112,6 @@ bool ReadPsdThumbnail(const WString& path, CImage32& image, int32_t& width, int3
     if (!found && image.Resize(kCheckerSize, kCheckerSize))
         image.FillChecker(TPixel32{kCheckerLight}, TPixel32{kCheckerDark}, kCheckerPeriod);
     return found;
-}
-
-bool ReadPsdSingleChannel(const WString& path, CImage8* grey, CImage1* bitmap)
-{
-    CPsdStream stream;
-    if (!stream.Open(path))
-        return false;
-    const TPsdHeader& h = stream.GetHeader();
-    const bool bits = h.m_mode == kPsdModeBitmap;
-    if (h.m_channels != 1 || (!bits && h.m_mode != kPsdModeGrey) || !IsPsdSizeReadable(h) ||
-        !IsPsdDepthReadable(h))
-        return false;
-    uint32_t colourLength = 0;
-    uint16_t compression = 0;
-    if (!stream.ReadU32(colourLength) || !stream.WalkResources([](uint16_t, int64_t) { return true; }) ||
-        !stream.PassSection() || !stream.ReadU16(compression))
-        return true;
-    CImage8 plane;
-    if (!plane.Resize(h.m_width, h.m_height) || (bitmap != nullptr && !bitmap->Resize(h.m_width, h.m_height)) ||
-        (grey != nullptr && !grey->Resize(h.m_width, h.m_height)))
-        return true;
-    std::vector<uint16_t> rowCounts;
-    if (compression == 1 && !stream.ReadRowCounts(rowCounts, h.m_height))
-        return true;
-    const int64_t count = (bits ? (static_cast<int64_t>(h.m_width) + 7) / 8 : h.m_width) * h.m_height;
-    if (!stream.CanHoldSamples(count, compression))
-        return true;
-    CFile& file = stream.GetFile();
-    const bool decoded = compression == 1 ? PackBitsDecode(file, plane, count)
-                                          : file.Read(plane.m_pixels, static_cast<int>(count));
-    if (!decoded)
-        return true;
-    if (bits && bitmap != nullptr)
-        StoreBits(plane, *bitmap);
-    else if (!bits && grey != nullptr)
-        StoreInverted(plane, *grey);
-    return true;
 }
 
 } // namespace vask

@@ -1,6 +1,5 @@
-// Small PSD readers for previews and quick line-art imports: header probes,
-// the thumbnail resource and the merged image of one-channel Bitmap and
-// Grayscale files. Each opens the file itself and closes it before returning.
+// Small PSD readers for previews: header probes and the thumbnail resource.
+// Each opens the file itself and closes it before returning.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -23,11 +22,5 @@ typedef bool (*TPsdJpegDecoder)(CImage32& image, const uint8_t* bytes, int32_t c
 // image; without a usable thumbnail a 128 x 128 checkerboard and false.
 bool ReadPsdThumbnail(const WString& path, CImage32& image, int32_t& width, int32_t& height,
                       TPsdJpegDecoder decoder);
-
-// The merged image of a one-channel Bitmap file into the 1-bit image, of a
-// one-channel Grayscale file of 8-bit samples into the 8-bit image as 255
-// minus the sample; false for any other file. Data that does not decode leaves the image
-// resized but unfilled, and the result true.
-bool ReadPsdSingleChannel(const WString& path, CImage8* grey, CImage1* bitmap);
 
 } // namespace vask

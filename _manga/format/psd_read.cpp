@@ -4,6 +4,7 @@
 #include "_manga/core/text_encoding.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/format/psd_layout.h"
+#include "_manga/format/psd_merged.h"
 #include "_manga/format/psd_stream.h"
 #include "_manga/image/image.h"
 
@@ -25,21 +26,6 @@ constexpr const char* kMergedTransparencyKeys[] = {"Mtrn", "Mt16", "Mt32"};
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
-// How the samples of the merged image are laid out.
-int32_t GetSampleDepth(const TPsdHeader& header)
-{
-    if (header.m_channels == 1 && header.m_mode == kPsdModeBitmap)
-        return 1;
-    return header.m_channels == 1 && header.m_mode == kPsdModeGrey ? 8 : 32;
-}
-
-int64_t GetChannelBytes(const TPsdHeader& header)
-{
-    const int64_t rowBytes = GetSampleDepth(header) == 1 ? (static_cast<int64_t>(header.m_width) + 7) / 8
-                                                          : header.m_width;
-    return rowBytes * header.m_height;
-}
-
 class CPsdImageReader {
 public:
     explicit CPsdImageReader(CImage32& image) : m_image(image) {}
@@ -50,8 +36,7 @@ private:
     bool ReadPalette();
     bool ReadLayerSection();
     void ReadGlobalBlocks(int64_t end);
-    void ReadChannels(int32_t compression);
-    bool DecodeChannel(int32_t compression, int32_t channel, int64_t count);
+    void ReadChannels(CPsdMergedChannels& channels);
     void WritePlane(int32_t channel);
     void WriteBits();
     void WriteByte(int32_t shift, uint32_t keep, bool grey);
@@ -61,7 +46,6 @@ private:
     CImage32& m_image;
     CPsdStream m_stream;
     std::array<uint8_t, kIndexedPaletteBytes> m_palette{};
-    std::vector<uint16_t> m_rowCounts;
     CImage8 m_plane;
     // What tells the first channel after the colours apart: the sign of the
     // layer count, resources naming alpha channels, a merged-transparency block.
@@ -79,25 +63,30 @@ bool CPsdImageReader::Run(const WString& path)
     if (!m_stream.Open(path))
         return false;
     const TPsdHeader& h = m_stream.GetHeader();
-    // A file that could not hold one channel at the densest PackBits is
-    // refused before an image of its header's size is made.
-    if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !IsPsdDepthReadable(h) ||
-        GetChannelBytes(h) > kPackBitsMaxRatio * m_stream.GetLength() || !m_image.Resize(h.m_width, h.m_height))
+    if (h.m_mode > kPsdModeRgb || !IsPsdSizeReadable(h) || !IsPsdDepthReadable(h))
         return false;
-    m_image.Fill(TPixel32{kOpaqueWhite});
     uint16_t compression = 0;
     const auto noteResource = [this](uint16_t id, int64_t) {
         m_namesAlphaChannels = m_namesAlphaChannels || id == kAlphaNamesResource || id == kUnicodeAlphaNamesResource;
         return true;
     };
-    if (!ReadPalette() || !m_stream.WalkResources(noteResource) || !ReadLayerSection() ||
-        !m_stream.ReadU16(compression))
+    const bool sections = ReadPalette() && m_stream.WalkResources(noteResource) && ReadLayerSection() &&
+                          m_stream.ReadU16(compression);
+    CPsdMergedChannels channels(m_stream, compression);
+    if (sections && !channels.IsReadable())
+        return false;
+    // A file that could not hold one channel at the densest its compression
+    // packs (PackBits when the sections do not read) is refused before an
+    // image of its header's size is made.
+    const int64_t bytes = GetPsdMergedRowBytes(h) * h.m_height;
+    const int32_t densest = sections ? compression : kPsdCompressionPackBits;
+    if (bytes > GetPsdMostSamples(m_stream.GetLength(), densest) || !m_image.Resize(h.m_width, h.m_height))
+        return false;
+    m_image.Fill(TPixel32{kOpaqueWhite});
+    if (!sections || !channels.Start())
         return true;
     m_hasSelectionChannel = m_namesAlphaChannels && !m_negativeCount && !m_hasMergedTransparency;
-    if (compression == 1 &&
-        !m_stream.ReadRowCounts(m_rowCounts, static_cast<int64_t>(h.m_channels) * h.m_height))
-        return true;
-    ReadChannels(compression);
+    ReadChannels(channels);
     return true;
 }
 
@@ -156,37 +145,19 @@ bool CPsdImageReader::ReadPalette()
     return m_stream.SkipTo(end);
 }
 
-void CPsdImageReader::ReadChannels(int32_t compression)
+void CPsdImageReader::ReadChannels(CPsdMergedChannels& channels)
 {
-    const TPsdHeader& h = m_stream.GetHeader();
-    const int64_t count = GetChannelBytes(h);
-    for (int32_t channel = 0; channel < h.m_channels; ++channel) {
-        if (!DecodeChannel(compression, channel, count))
+    for (int32_t channel = 0; channel < m_stream.GetHeader().m_channels; ++channel) {
+        if (!channels.Read(m_plane))
             return;
         WritePlane(channel);
     }
 }
 
-// The channel's samples as count bytes from the plane's first byte.
-bool CPsdImageReader::DecodeChannel(int32_t compression, int32_t channel, int64_t count)
-{
-    const TPsdHeader& h = m_stream.GetHeader();
-    if (!m_stream.CanHoldSamples(count, compression) || !m_plane.Resize(h.m_width, h.m_height))
-        return false;
-    CFile& file = m_stream.GetFile();
-    if (compression != 1)
-        return count <= 0x7FFFFFFF && file.Read(m_plane.m_pixels, static_cast<int>(count));
-    const int64_t end = GetPsdChannelEnd(m_rowCounts, channel, h.m_height, file.GetPosition());
-    if (!PackBitsDecode(file, m_plane, count))
-        return false;
-    // Rows may end with packets that produce nothing.
-    return file.GetPosition() >= end || m_stream.SkipTo(end);
-}
-
 void CPsdImageReader::WritePlane(int32_t channel)
 {
     const TPsdHeader& h = m_stream.GetHeader();
-    const int32_t depth = GetSampleDepth(h);
+    const int32_t depth = GetPsdMergedDepth(h);
     if (depth == 1)
         WriteBits();
     else if (h.m_mode == kPsdModeBitmap)
@@ -293,10 +264,13 @@ bool CheckPsdFile(const WString& path, std::vector<std::string>& messages)
     uint16_t compression = 0;
     sized = sized && stream.PassSection() && stream.PassSection() && stream.ReadU16(compression);
     if (sized) {
-        const bool fits = compression != 1 || static_cast<int64_t>(h.m_channels) * h.m_height <= stream.GetLeft() / 2;
-        if (!fits || !SkipPsdImageData(stream.GetFile(), compression, h.m_channels, h.m_width, h.m_height,
-                                       GetSampleDepth(h)))
-            messages.push_back("Unpack RLE failed");
+        CPsdMergedChannels channels(stream, compression);
+        if (!channels.IsReadable()) {
+            messages.push_back(WStringToUtf8(DescribePsdCompression(compression)));
+            return false;
+        }
+        if (!channels.Start() || !channels.Pass())
+            messages.push_back(compression == kPsdCompressionPackBits ? "Unpack RLE failed" : "Unpack zip failed");
     }
     if (!sized || stream.GetFile().GetPosition() != stream.GetLength()) {
         messages.push_back("File size error");

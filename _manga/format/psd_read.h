@@ -14,8 +14,10 @@ namespace vask {
 // size and filled with opaque white first. False for a file that cannot be
 // opened, a header that cannot be read, a size of 0 or above kMaxImageSize,
 // a colour mode above RGB or samples of a depth other than 8 (1 in a
-// one-channel Bitmap file, or a file too short to hold one channel of its
-// size even in PackBits); the image is then untouched. True otherwise,
+// one-channel Bitmap file), merged image data of a compression the readers
+// do not decode (psd_merged.h), or a file too short to hold one channel of
+// its size even at the densest its compression packs; the image is then
+// untouched. True otherwise,
 // however far the pixel data could be read. Translucent pixels lose the
 // white the file's merged colours were flattened over. The first channel after
 // the colours is the transparency under a negative layer count, with a
@@ -25,10 +27,11 @@ namespace vask {
 // opaque.
 bool ReadPsdImage(const WString& path, CImage32& image);
 
-// Appends "open file failed", "Unpack RLE failed" and "File size error" as
-// met; false when the file cannot be opened or does not end where its merged
-// image ends. Samples of a depth the readers do not decode give false and
-// DescribePsdRefusal's text alone, in UTF-8.
+// Appends "open file failed", "Unpack RLE failed" (PackBits) or "Unpack zip
+// failed" and "File size error" as met; false when the file cannot be opened
+// or does not end where its merged image ends. Samples of a depth the
+// readers do not decode give false and DescribePsdRefusal's text alone, data
+// of a compression they do not decode DescribePsdCompression's, in UTF-8.
 bool CheckPsdFile(const WString& path, std::vector<std::string>& messages);
 
 } // namespace vask

@@ -3,6 +3,7 @@
 #include "_manga/core/lexical.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/zlib_block.h"
 #include "_manga/format/psd_channel.h"
 #include "_manga/raster/list_draw.h"
 #include "text/core_text.h"
@@ -19,8 +20,8 @@ namespace {
 
 // Engine texts of the refusals; the depth's and the unknown mode's take the
 // number in place of "%1", the layer count's the count and the most, the
-// layer budget's the name and the megabytes, the unreadable file's the
-// system's reason.
+// layer budget's the name and the megabytes, the unknown compression's its
+// number.
 constexpr int kRefusedDepthText = 37;
 constexpr int kRefusedLabText = 38;
 constexpr int kRefusedMultichannelText = 39;
@@ -28,7 +29,7 @@ constexpr int kRefusedDuotoneText = 40;
 constexpr int kRefusedModeText = 41;
 constexpr int kRefusedLayerCountText = 42;
 constexpr int kRefusedLayerBudgetText = 43;
-constexpr int kUnreadableText = 44;
+constexpr int kRefusedCompressionText = 44;
 
 // The text with "%1", "%2" ... replaced by the values in one pass, so that
 // a value holding such a mark stays as it is.
@@ -59,8 +60,8 @@ bool CPsdStream::OpenFile(const WString& path)
 {
     if (!m_file.OpenRead(path))
         return false;
-    m_length = GetFileLength(path);
-    return true;
+    m_length = m_file.GetLength();
+    return m_length >= 0;
 }
 
 bool CPsdStream::ReadU16(uint16_t& value)
@@ -144,8 +145,18 @@ bool CPsdStream::ReadRowCounts(std::vector<uint16_t>& table, int64_t count)
 
 bool CPsdStream::CanHoldSamples(int64_t count, int32_t compression) const
 {
-    const int64_t left = m_length - m_file.GetPosition();
-    return compression == 1 ? count <= kPackBitsMaxRatio * left : count <= left;
+    return count <= GetPsdMostSamples(GetLeft(), compression);
+}
+
+int64_t GetPsdMostSamples(int64_t bytes, int32_t compression)
+{
+    switch (compression) {
+    case kPsdCompressionRaw: return bytes;
+    case kPsdCompressionPackBits: return kPackBitsMaxRatio * bytes;
+    case kPsdCompressionZip:
+    case kPsdCompressionZipPredicted: return kZlibMaxRatio * bytes;
+    default: return -1;
+    }
 }
 
 bool IsPsdSizeReadable(const TPsdHeader& header)
@@ -182,9 +193,9 @@ WString DescribePsdLayerBudget(const WString& name, int64_t budget)
     return TextWith(kRefusedLayerBudgetText, {name, IntToWStr(static_cast<int32_t>(std::min<int64_t>(budget >> 20, INT32_MAX)))});
 }
 
-WString DescribePsdReadFailure(int error)
+WString DescribePsdCompression(int32_t compression)
 {
-    return TextWith(kUnreadableText, {Utf8ToWString(std::strerror(error))});
+    return TextWithNumber(kRefusedCompressionText, compression);
 }
 
 } // namespace vask

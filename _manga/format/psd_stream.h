@@ -44,7 +44,8 @@ public:
     bool WalkResources(const TResourceVisitor& visitor);
     // The row byte-count table of count rows when it fits the file.
     bool ReadRowCounts(std::vector<uint16_t>& table, int64_t count);
-    // Whether count sample bytes can come from the rest of the file.
+    // Whether count sample bytes can come from the rest of the file
+    // (GetPsdMostSamples).
     bool CanHoldSamples(int64_t count, int32_t compression) const;
 
 private:
@@ -53,6 +54,9 @@ private:
     int64_t m_length = 0;
 };
 
+// The most sample bytes that bytes of data of the compression can hold, at
+// the densest it packs them; -1 for a compression the readers do not decode.
+int64_t GetPsdMostSamples(int64_t bytes, int32_t compression);
 // Whether the header's width and height are from 1 to kMaxImageSize.
 bool IsPsdSizeReadable(const TPsdHeader& header);
 // Whether the readers decode the header's samples: 8 bits each, or 1 bit in
@@ -68,9 +72,8 @@ WString DescribePsdLayerCount(int32_t count, int32_t most);
 // Why the layered import refuses a layer whose pixels would need more than
 // budget bytes, in the user's language: the layer's name and the budget in MB.
 WString DescribePsdLayerBudget(const WString& name, int64_t budget);
-// Why the import stops at a file it cannot read (removed or made unreadable
-// while it is imported), in the user's language: the system's reason for
-// the errno value error.
-WString DescribePsdReadFailure(int error);
+// Why the readers refuse data of a compression they do not decode, in the
+// user's language: its number.
+WString DescribePsdCompression(int32_t compression);
 
 } // namespace vask

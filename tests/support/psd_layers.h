@@ -85,6 +85,18 @@ inline std::string StoreChannel(const std::vector<uint8_t>& samples, int32_t w, 
     return stream;
 }
 
+// A merged image of w x h whose channels each hold one of the values: its
+// compression field, then the channels stored one after another as one
+// channel of h rows per value.
+inline std::string StoredMerged(int32_t w, int32_t h, const std::vector<uint8_t>& values, uint32_t compression)
+{
+    std::vector<uint8_t> samples;
+    for (const uint8_t value : values)
+        samples.insert(samples.end(), static_cast<size_t>(w) * h, value);
+    const int32_t rows = h * static_cast<int32_t>(values.size());
+    return CPsdBytes().U16(compression).Bytes(StoreChannel(samples, w, rows, compression)).Get();
+}
+
 // A layer of the rectangle whose channels (ids) hold sample(id, x, y) at
 // each document position.
 template <class TSample>

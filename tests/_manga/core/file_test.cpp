@@ -83,6 +83,31 @@ TEST_F(FileTest, ShortReadFailsSetsTheFlagAndStillAdvances)
     EXPECT_EQ(20, file.GetPosition());
 }
 
+// Reads at offsets and the length come from the file opened, whatever its
+// path leads to afterwards, and leave the position and flags as they were.
+TEST_F(FileTest, ReadAtAndLengthKeepToTheOpenFile)
+{
+    const WString path = WriteFile("opened.bin", "0123456789");
+    CFile file;
+    ASSERT_TRUE(file.OpenRead(path));
+    ASSERT_TRUE(file.Skip(2));
+    ASSERT_TRUE(RenameFile(WriteFile("other.bin", "abcdefghijklmnop"), path));
+    char buffer[4] = {};
+    EXPECT_TRUE(file.ReadAt(6, buffer, 4));
+    EXPECT_EQ("6789", std::string(buffer, 4));
+    EXPECT_EQ(10, file.GetLength());
+    EXPECT_FALSE(file.ReadAt(8, buffer, 4));
+    EXPECT_FALSE(file.ReadAt(-1, buffer, 1));
+    EXPECT_FALSE(file.ReadAt(LLONG_MAX, buffer, 2));
+    EXPECT_EQ(2, file.GetPosition());
+    EXPECT_FALSE(file.IsReadFailed());
+    ASSERT_TRUE(file.Read(buffer, 2));
+    EXPECT_EQ("23", std::string(buffer, 2));
+    file.Close();
+    EXPECT_FALSE(file.ReadAt(0, buffer, 1));
+    EXPECT_EQ(-1, file.GetLength());
+}
+
 TEST_F(FileTest, ZeroLengthsAndClosedFilesMoveNothing)
 {
     CFile file;

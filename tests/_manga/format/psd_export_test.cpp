@@ -247,35 +247,59 @@ TEST_F(PsdExport, OneLayerFormsByKind)
     }
 }
 
-// A text layer whose box is the page's size but moved by its text offset
-// takes the one-layer form; the file holds the pixels the page shows.
-TEST_F(PsdExport, AMovedPageSizedTextIsWrittenWhereThePageShowsIt)
+// A single layer with see-through pixels on the page (a text whose image
+// leaves part of the page uncovered or holds transparent pixels, a 64-bit
+// layer with a transparent pixel) needs layer records, also when the alpha
+// channel is to be left out: the file keeps those pixels see-through, never
+// black. Opaque over the whole page, such a layer takes the one-layer form.
+TEST_F(PsdExport, SeeThroughPixelsOfOneLayerAreNeverWrittenBlack)
 {
     m_doc.SetCheckerBG(true);
-    CMangaLayer* text = Add(8, u"text");
-    ASSERT_EQ(12, text->m_image32.m_width);
-    text->m_image32.SetPixel(0, 2, TPixel32{0xFFFF0000u});
-    text->m_image32.SetPixel(5, 4, TPixel32{0xFF0000FFu});
-    text->m_image32.SetPixel(11, 9, TPixel32{0xFF00FF00u});
-    text->UpdateLevelsRect(0, 0, 12, 10);
-    text->GetText().SetOfs(3, -2);
-    ASSERT_FALSE(CanExportPsd(m_doc));
-    const std::vector<uint32_t> composite = Composite();
-    ASSERT_EQ(0xFFFF0000u, composite[0 * 12 + 3]);
-    ASSERT_EQ(0xFF0000FFu, composite[2 * 12 + 8]);
-    ASSERT_EQ(0u, composite[7 * 12 + 11]) << "the bottom-right corner lies off the page";
-    Export();
-    CImage32 image;
-    int32_t dpi = 0;
-    int32_t depth = 0;
-    ASSERT_TRUE(LoadImageFile(image, m_path, dpi, depth));
-    ASSERT_EQ(12, image.m_width);
-    ASSERT_EQ(10, image.m_height);
-    std::vector<uint32_t> written;
-    for (int32_t y = 0; y < 10; ++y)
-        for (int32_t x = 0; x < 12; ++x)
-            written.push_back(image.GetPixel(x, y).m_v);
-    EXPECT_EQ(Words(composite), Words(written));
+    const struct {
+        const char* what;
+        int32_t kind;
+        bool opaque;
+        int32_t textX, textY;
+    } cases[] = {
+        {"text of three pixels", 8, false, 0, 0},
+        {"opaque text moved on the page", 8, true, 3, -2},
+        {"opaque text", 8, true, 0, 0},
+        {"64-bit layer with a transparent pixel", 5, false, 0, 0},
+        {"pen layer with a transparent pixel", 9, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        while (m_doc.GetLayerCount() > 0)
+            m_doc.RemoveLayer(0);
+        CMangaLayer* layer = Add(c.kind, u"only");
+        const uint32_t ground = c.opaque ? 0xFF808080u : 0;
+        layer->m_image32.Fill(TPixel32{ground});
+        layer->m_image64.Fill(ToPixel64(TPixel32{0xFF808080u}));
+        layer->m_image64.SetPixel(4, 4, ToPixel64(TPixel32{0}));
+        layer->m_image32.SetPixel(0, 2, TPixel32{0xFFFF0000u});
+        layer->m_image32.SetPixel(5, 4, TPixel32{0xFF0000FFu});
+        layer->m_image32.SetPixel(11, 9, TPixel32{0xFF00FF00u});
+        layer->UpdateLevelsRect(0, 0, 12, 10);
+        if (c.kind == 8)
+            layer->GetText().SetOfs(c.textX, c.textY);
+        const bool seeThrough = !c.opaque || c.textX != 0 || c.textY != 0;
+        EXPECT_EQ(seeThrough, CanExportPsd(m_doc)) << c.what;
+        const std::vector<uint32_t> composite = Composite();
+        ASSERT_EQ(seeThrough, std::find(composite.begin(), composite.end(), 0u) != composite.end()) << c.what;
+        TPsdExportOptions options;
+        options.m_noAlpha = true;
+        Export(options);
+        CImage32 image;
+        int32_t dpi = 0;
+        int32_t depth = 0;
+        ASSERT_TRUE(LoadImageFile(image, m_path, dpi, depth)) << c.what;
+        ASSERT_EQ(12, image.m_width) << c.what;
+        ASSERT_EQ(10, image.m_height) << c.what;
+        std::vector<uint32_t> written;
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                written.push_back(image.GetPixel(x, y).m_v);
+        EXPECT_EQ(Words(composite), Words(written)) << c.what;
+    }
 }
 
 // ---- layered files ----

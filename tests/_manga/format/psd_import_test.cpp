@@ -18,7 +18,6 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
 #include "tests/support/psd_layers.h"
-#include "text/core_text.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,7 +32,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <cstdlib>
 #include <string>
@@ -383,9 +381,11 @@ TEST_F(PsdImport, ZipChannelsInflateToExactlyTheirPlane)
 
 namespace {
 
-// The file under import, removed by the first progress report (which the
-// reading of the layer records gives, before any channel is read).
-WString g_removedOnProgress;
+// What the first progress report (which the reading of the layer records
+// gives, before any channel is read) does to the file under import: remove
+// it, or rename another file over its path.
+WString g_pathUnderImport;
+WString g_otherFile;
 uint32_t g_progressNow = 0;
 
 uint32_t EveryReportDue()
@@ -393,40 +393,56 @@ uint32_t EveryReportDue()
     return g_progressNow += 1000;
 }
 
-bool RemoveFileOnProgress(TProgressInfo)
+bool ChangePathOnProgress(TProgressInfo)
 {
-    if (!g_removedOnProgress.empty())
-        RemoveFile(g_removedOnProgress);
-    g_removedOnProgress.clear();
+    if (g_pathUnderImport.empty())
+        return true;
+    if (g_otherFile.empty())
+        RemoveFile(g_pathUnderImport);
+    else
+        RenameFile(g_otherFile, g_pathUnderImport);
+    g_pathUnderImport.clear();
     return true;
+}
+
+// A file of one 2 x 2 layer whose three channels are zipped, each of the value.
+std::string ZippedGreyFile(uint8_t value)
+{
+    std::string samples(4, static_cast<char>(value));
+    std::string stream(64, '\0');
+    int length = 0;
+    EXPECT_TRUE(CompressZlib(samples.data(), 4, &stream[0], length, 64));
+    stream.resize(static_cast<size_t>(length));
+    const TLayerRecord layer{{0, 0, 2, 2}, {{0, stream}, {1, stream}, {2, stream}}};
+    return Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() + vask::LayerSection({layer}, 2) +
+           RawMerged(2, 2, 3, 0);
 }
 
 } // namespace
 
-// A file that cannot be opened again for its zip channels (removed while it
-// is imported) is refused for that, with the system's reason, not as a
-// damaged file.
-TEST_F(PsdImport, AFileGoneBeforeItsZipChannelsAreReadSaysItCouldNotBeRead)
+// The zip channels are read from the file opened at the start: a path
+// removed, or another file renamed over it, while the file is imported
+// changes nothing.
+TEST_F(PsdImport, ZipChannelsComeFromTheFileOpenedFirst)
 {
-    std::string red(64, '\0');
-    int length = 0;
-    ASSERT_TRUE(CompressZlib("\x01\x02\x05\x06", 4, &red[0], length, 64));
-    red.resize(static_cast<size_t>(length));
-    const TLayerRecord layer{{0, 0, 2, 2}, {{0, red}, {1, red}, {2, red}}};
-    m_path = GetTempFolder() + u"psd_import_gone.psd";
-    ASSERT_TRUE(PutFileBytes(m_path, Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
-                                         LayerSection({layer}, 2) + RawMerged(2, 2, 3, 0)));
-    g_removedOnProgress = m_path;
-    SetProgressClock(EveryReportDue);
-    ImportPsd(m_path, m_doc, m_options, RemoveFileOnProgress);
-    SetProgressClock(nullptr);
-    EXPECT_TRUE(g_removedOnProgress.empty()) << "the file was removed during the import";
-    EXPECT_FALSE(m_options.m_valid);
-    WString expected = GetMessageText(44);
-    const size_t mark = expected.find(u"%1");
-    ASSERT_NE(WString::npos, mark);
-    expected.replace(mark, 2, Utf8ToWString(std::strerror(ENOENT)));
-    EXPECT_EQ(WStringToUtf8(expected), WStringToUtf8(m_options.m_refusal));
+    m_path = GetTempFolder() + u"psd_import_moved.psd";
+    const WString other = GetTempFolder() + u"psd_import_other.psd";
+    for (const bool replaced : {false, true}) {
+        const char* what = replaced ? "another file renamed over the path" : "the path removed";
+        ASSERT_TRUE(PutFileBytes(m_path, ZippedGreyFile(0x11)));
+        ASSERT_TRUE(!replaced || PutFileBytes(other, ZippedGreyFile(0x99)));
+        g_pathUnderImport = m_path;
+        g_otherFile = replaced ? other : WString();
+        m_options = TPsdImportOptions();
+        SetProgressClock(EveryReportDue);
+        const bool imported = ImportPsd(m_path, m_doc, m_options, ChangePathOnProgress);
+        SetProgressClock(nullptr);
+        EXPECT_TRUE(g_pathUnderImport.empty()) << what << ": the path was not changed during the import";
+        EXPECT_TRUE(imported && m_options.m_valid) << what << ": " << WStringToUtf8(m_options.m_refusal);
+        ASSERT_EQ(1, m_doc.GetLayerCount()) << what;
+        EXPECT_EQ(0xFF111111u, m_doc.GetLayer(0)->m_image32.GetPixel(1, 1).m_v) << what;
+    }
+    RemoveFile(other);
 }
 
 TEST_F(PsdImport, RgbLayerWithoutTransparencyIsOpaque)
@@ -619,6 +635,72 @@ TEST_F(PsdImport, TranslucentGreyMergedImageLosesTheWhiteMatte)
     EXPECT_EQ(0x807F7F7Fu, image.GetPixel(0, 0).m_v); // (0xBF - 0x7F) * 255 / 0x80
     EXPECT_EQ(0u, image.GetPixel(1, 0).m_v);
     EXPECT_EQ(0xFF404040u, image.GetPixel(2, 0).m_v);
+}
+
+// A merged image stored as one zlib stream of every channel's rows, with or
+// without prediction, becomes the layer of a file without layer records and
+// ends a file with them; a stream that does not inflate to exactly the
+// channels leaves the file invalid.
+TEST_F(PsdImport, ZippedMergedImageReadsAsTheRawOne)
+{
+    const std::string start = Header(3, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get();
+    const std::string records = vask::LayerSection({{{0, 0, 1, 1}, {{0, "\x01"}, {1, "\x02"}, {2, "\x03"}}}});
+    const std::string none = CPsdBytes().U32(0).Get();
+    struct TCase {
+        const char* what;
+        std::string layers;
+        std::string merged;
+        bool valid;
+    } cases[] = {
+        {"zip", none, StoredMerged(3, 2, {32, 64, 96}, 2), true},
+        {"zip with prediction", none, StoredMerged(3, 2, {32, 64, 96}, 3), true},
+        {"zip after layer records", records, StoredMerged(3, 2, {32, 64, 96}, 2), true},
+        {"zip with prediction after layer records", records, StoredMerged(3, 2, {32, 64, 96}, 3), true},
+        {"a channel short", none, StoredMerged(3, 2, {32, 64}, 2), false},
+        {"a channel over", none, StoredMerged(3, 2, {32, 64, 96, 1}, 2), false},
+        {"a channel over after layer records", records, StoredMerged(3, 2, {32, 64, 96, 1}, 3), false},
+    };
+    for (const TCase& c : cases) {
+        m_options = TPsdImportOptions();
+        ASSERT_TRUE(Import(start + c.layers + c.merged)) << c.what;
+        EXPECT_EQ(c.valid, m_options.m_valid) << c.what;
+        EXPECT_EQ("", WStringToUtf8(m_options.m_refusal)) << c.what;
+        if (!c.valid || c.layers != none)
+            continue;
+        const CImageTile32& image = m_doc.GetLayer(0)->m_image32;
+        EXPECT_EQ(0xFF204060u, image.GetPixel(0, 0).m_v) << c.what;
+        EXPECT_EQ(0xFF204060u, image.GetPixel(2, 1).m_v) << c.what;
+    }
+}
+
+// Data of a compression the import does not decode, in the merged image or
+// in a layer's channel, is refused with a message that names it.
+TEST_F(PsdImport, UnknownCompressionIsRefusedByItsNumber)
+{
+    const std::string start = Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get();
+    const std::string unknownMerged = CPsdBytes().U16(7).Get() + std::string(12, '\0');
+    const std::string plane(4, '\0');
+    TLayerRecord layer{{0, 0, 2, 2}, {{0, plane}, {1, plane}, {2, plane}}};
+    layer.m_compressions = {0, 0, 9};
+    struct TCase {
+        const char* what;
+        std::string bytes;
+        const char* number;
+    } cases[] = {
+        {"merged image without layer records", start + CPsdBytes().U32(0).Get() + unknownMerged, "7"},
+        {"merged image after layer records",
+         start + vask::LayerSection({{{0, 0, 1, 1}, {{0, "\x01"}}}}) + unknownMerged, "7"},
+        {"a layer channel", start + vask::LayerSection({layer}) + RawMerged(2, 2, 3, 0), "9"},
+    };
+    for (const TCase& c : cases) {
+        m_options = TPsdImportOptions();
+        Import(c.bytes);
+        EXPECT_FALSE(m_options.m_valid) << c.what;
+        EXPECT_EQ(std::string("This PSD file stores its image data with compression ") + c.number +
+                      ", which cannot be read, so the file cannot be opened.",
+                  WStringToUtf8(m_options.m_refusal))
+            << c.what;
+    }
 }
 
 TEST_F(PsdImport, TrailingBytesLeaveTheFileInvalid)

@@ -165,34 +165,3 @@ TEST_F(PsdLayoutDoc, WhetherLayerRecordsAreNeeded)
     m_doc.AddLayer32(&index, false, false);
     EXPECT_TRUE(CanExportPsd(m_doc));
 }
-
-TEST(PsdLayout, SkipsMergedImageData)
-{
-    const WString path = GetTempFolder() + u"psd_skip_merged.bin";
-    struct TCase {
-        std::string bytes;
-        int32_t compression, channels, width, height, depth;
-        bool result;
-        int64_t position;
-    };
-    const TCase cases[] = {
-        // Two channels of 3 x 1, one row each.
-        {Hex({0, 2, 0, 2, 0xFE, 1, 0xFE, 2}), 1, 2, 3, 1, 8, true, 8},
-        // Depth 1: (9 + 7) / 8 = 2 bytes per row.
-        {Hex({0, 2, 0xFF, 1}), 1, 1, 9, 1, 1, true, 4},
-        // The second channel's runs overshoot.
-        {Hex({0, 2, 0, 2, 0xFE, 1, 0xFD, 2}), 1, 2, 3, 1, 8, false, 8},
-        {Hex({}), 0, 3, 4, 2, 8, true, 24},
-        {Hex({}), 0, 3, -4, 2, 8, false, 0},
-        // More bytes than a file position holds.
-        {Hex({}), 0, 0x3333, 0x7FFFFFFF, 0x7FFFFFFF, 8, false, 0},
-    };
-    for (const TCase& c : cases) {
-        ASSERT_TRUE(PutFileBytes(path, c.bytes));
-        CFile file;
-        ASSERT_TRUE(file.OpenRead(path));
-        EXPECT_EQ(c.result, SkipPsdImageData(file, c.compression, c.channels, c.width, c.height, c.depth));
-        EXPECT_EQ(c.position, file.GetPosition());
-    }
-    RemoveFile(path);
-}

@@ -85,13 +85,10 @@ TEST_F(PsdProbe, WiderSamplesAreRefused)
 {
     for (uint32_t depth : {16u, 32u}) {
         int32_t probed = 99;
-        CImage8 grey(3, 3);
         const std::string merged = RawMerged(2, 2, static_cast<int32_t>(depth / 8), 0);
         const std::string file = Header(2, 2, 1, 1, depth) + CPsdBytes().U32(0).U32(0).U32(0).Get() + merged;
         EXPECT_FALSE(ProbePsdDepth(Put(file), probed)) << depth;
         EXPECT_EQ(99, probed) << depth;
-        EXPECT_FALSE(ReadPsdSingleChannel(m_path, &grey, nullptr)) << depth;
-        EXPECT_EQ(3, grey.m_width) << depth;
     }
 }
 
@@ -130,34 +127,4 @@ TEST_F(PsdProbe, NoUsableThumbnailGivesTheCheckerboard)
                                  FillRed));
     EXPECT_TRUE(g_decoderCalled);
     EXPECT_EQ(0xFFFF0000u, m_image.GetPixel(0, 0).m_v);
-}
-
-TEST_F(PsdProbe, SingleChannelGreyIsInvertedAndBitmapBitsReversed)
-{
-    CImage8 grey;
-    CImage1 bits;
-    ASSERT_TRUE(ReadPsdSingleChannel(Put(ProbeFile(3, 2, 1, 1, RawMerged(3, 2, 1, 0))), &grey, &bits));
-    ASSERT_EQ(3, grey.m_width);
-    EXPECT_TRUE(grey.IsFilledWith(TPixel8{255}));
-
-    // PackBits: row 0 holds 0x80 (leftmost pixel), row 1 holds 0x01 (eighth pixel).
-    const std::string packed = CPsdBytes().U16(1).U16(2).U16(2).U8(0).U8(0x80).U8(0).U8(0x01).Get();
-    ASSERT_TRUE(ReadPsdSingleChannel(Put(ProbeFile(8, 2, 1, 0, packed)), &grey, &bits));
-    ASSERT_EQ(8, bits.m_width);
-    EXPECT_EQ(1, bits.GetPixel(0, 0).m_v);
-    EXPECT_EQ(0, bits.GetPixel(1, 0).m_v);
-    EXPECT_EQ(0, bits.GetPixel(0, 1).m_v);
-    EXPECT_EQ(1, bits.GetPixel(7, 1).m_v);
-}
-
-TEST_F(PsdProbe, SingleChannelRefusesOtherFilesAndKeepsSizeOnDamage)
-{
-    CImage8 grey(3, 3);
-    EXPECT_FALSE(ReadPsdSingleChannel(Put(ProbeFile(2, 2, 3, 3, RawMerged(2, 2, 3, 0))), &grey, nullptr));
-    EXPECT_FALSE(ReadPsdSingleChannel(Put(ProbeFile(2, 2, 2, 1, RawMerged(2, 2, 2, 0))), &grey, nullptr));
-    EXPECT_FALSE(ReadPsdSingleChannel(Put(ProbeFile(0, 2, 1, 1, std::string())), &grey, nullptr));
-    EXPECT_EQ(3, grey.m_width);
-    ASSERT_TRUE(ReadPsdSingleChannel(Put(ProbeFile(4, 4, 1, 1, RawMerged(4, 4, 1, 0).substr(0, 9))), &grey, nullptr));
-    EXPECT_EQ(4, grey.m_width);
-    EXPECT_EQ(4, grey.m_height);
 }

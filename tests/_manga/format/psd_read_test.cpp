@@ -6,6 +6,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/psd_bytes.h"
+#include "tests/support/psd_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -168,21 +169,35 @@ TEST_F(PsdRead, RefusedFilesLeaveTheImageAlone)
     EXPECT_EQ(3, m_image.m_width);
 }
 
-// 16 and 32-bit samples are not decoded: the reader refuses them with the
-// image untouched and the check names the depth. The packed grey file is
-// laid out right for 16 bits, each row two runs of half its bytes.
-TEST_F(PsdRead, WiderSamplesAreRefused)
+// 16 and 32-bit samples, and data of a compression the readers do not decode
+// (an unknown number, or prediction over 1-bit samples), are refused with the
+// image untouched, and the check names the depth or the compression. The
+// packed grey file is laid out right for 16 bits, each row two runs of half
+// its bytes.
+TEST_F(PsdRead, UndecodedSamplesAreRefusedByName)
 {
     const std::string packedRow = CPsdBytes().U8(0xFF).U8(0x12).U8(0xFF).U8(0x34).Get();
+    const auto depth = [](const char* bits) {
+        return std::string("This PSD file uses ") + bits +
+               " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
+    };
+    const auto compression = [](const char* number) {
+        return std::string("This PSD file stores its image data with compression ") + number +
+               ", which cannot be read, so the file cannot be opened.";
+    };
+    const std::string sections = CPsdBytes().U32(0).U32(0).U32(0).Get();
     struct TCase {
         const char* what;
-        const char* bits;
         std::string bytes;
+        std::string message;
     } cases[] = {
-        {"16-bit RGB", "16", Header(2, 2, 3, 3, 16) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 6, 0x55)},
-        {"16-bit packed grey", "16", Header(2, 2, 1, 1, 16) + CPsdBytes().U32(0).U32(0).U32(0).U16(1).U16(4).U16(4).Get() +
-                                   packedRow + packedRow},
-        {"32-bit grey", "32", Header(2, 2, 1, 1, 32) + CPsdBytes().U32(0).U32(0).U32(0).Get() + RawMerged(2, 2, 4, 0x3F)},
+        {"16-bit RGB", Header(2, 2, 3, 3, 16) + sections + RawMerged(2, 2, 6, 0x55), depth("16")},
+        {"16-bit packed grey", Header(2, 2, 1, 1, 16) + sections + CPsdBytes().U16(1).U16(4).U16(4).Get() +
+                                   packedRow + packedRow, depth("16")},
+        {"32-bit grey", Header(2, 2, 1, 1, 32) + sections + RawMerged(2, 2, 4, 0x3F), depth("32")},
+        {"RGB of compression 4", Header(2, 2, 3, 3) + sections + CPsdBytes().U16(4).Get() + std::string(12, '\0'),
+         compression("4")},
+        {"1-bit with prediction", Header(8, 2, 1, 0, 1) + sections + StoredMerged(1, 2, {0x55}, 3), compression("3")},
     };
     for (const TCase& c : cases) {
         m_image.Resize(3, 3);
@@ -190,9 +205,7 @@ TEST_F(PsdRead, WiderSamplesAreRefused)
         EXPECT_FALSE(ReadPsdImage(Put(c.bytes), m_image)) << c.what;
         EXPECT_EQ(3, m_image.m_width) << c.what;
         EXPECT_FALSE(CheckPsdFile(m_path, m_messages)) << c.what;
-        const std::string named = std::string("This PSD file uses ") + c.bits +
-                                  " bits per channel and cannot be opened. 8-bit PSD files can be opened.";
-        EXPECT_EQ(std::vector<std::string>{named}, m_messages) << c.what;
+        EXPECT_EQ(std::vector<std::string>{c.message}, m_messages) << c.what;
     }
 }
 
@@ -254,6 +267,30 @@ TEST_F(PsdRead, CheckReportsSizeAndUnpackErrors)
     m_messages.clear();
     EXPECT_FALSE(CheckPsdFile(GetTempFolder() + u"psd_read_missing.psd", m_messages));
     EXPECT_EQ(std::vector<std::string>{"open file failed"}, m_messages);
+}
+
+// A merged image stored as one zlib stream of every channel's rows, with or
+// without prediction, decodes as the raw one; a stream that does not
+// inflate to exactly the channels is reported.
+TEST_F(PsdRead, ZippedMergedImageDecodes)
+{
+    for (const uint32_t compression : {2u, 3u}) {
+        const std::string merged = StoredMerged(3, 2, {32, 64, 96}, compression);
+        m_messages.clear();
+        ASSERT_TRUE(ReadPsdImage(Put(FlatFile(3, 2, 3, 3, merged)), m_image)) << compression;
+        EXPECT_EQ(0xFF204060u, m_image.GetPixel(0, 0).m_v) << compression;
+        EXPECT_EQ(0xFF204060u, m_image.GetPixel(2, 1).m_v) << compression;
+        EXPECT_TRUE(CheckPsdFile(m_path, m_messages)) << compression;
+        EXPECT_TRUE(m_messages.empty()) << compression;
+    }
+    const std::string whole = StoredMerged(3, 2, {32, 64, 96}, 2);
+    const std::vector<std::string> unpackFailed = {"Unpack zip failed", "File size error"};
+    for (const std::string& merged : {StoredMerged(3, 2, {32, 64}, 2), StoredMerged(3, 2, {32, 64, 96, 1}, 2),
+                                      whole.substr(0, whole.size() - 3)}) {
+        m_messages.clear();
+        EXPECT_FALSE(CheckPsdFile(Put(FlatFile(3, 2, 3, 3, merged)), m_messages)) << merged.size();
+        EXPECT_EQ(unpackFailed, m_messages) << merged.size();
+    }
 }
 
 TEST_F(PsdRead, FixturesReadAndCheck)
