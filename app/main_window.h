@@ -1237,6 +1237,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The quit's questions, before any window closes: false (nothing closes)
+    // while a canvas cannot close, or when a question is cancelled or its
+    // save fails. Each modified document is asked about once, shown while
+    // asked.
+    bool confirmQuit();
     // Construction steps, in the constructor's order.
     void InitPaths();
     void checkAbortMarker();

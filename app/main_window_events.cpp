@@ -13,7 +13,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
+
+#include <map>
+#include <vector>
 
 void MainWindow::changeEvent(QEvent* e)
 {
@@ -57,10 +61,17 @@ void MainWindow::closeEvent(QCloseEvent* e)
         closeAfterProcessing(this);
         return;
     }
+    AppContext* context = AppContext::instance();
+    if (!confirmQuit()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     central->mdiArea()->closeAllSubWindows();
-    AppContext* context = AppContext::instance();
-    if (context->hasCanvasWindows()) {
+    const bool refused = context->hasCanvasWindows();
+    for (WidgetCanvas* canvas : context->canvasWindows())
+        canvas->m_closeAnswer = WidgetCanvas::TCloseAnswer::None;
+    if (refused) {
         e->ignore();
         return;
     }
@@ -82,6 +93,33 @@ void MainWindow::closeEvent(QCloseEvent* e)
     delete settings;
     settings = nullptr;
     vask::EndWaitCursor(cursor);
+}
+
+bool MainWindow::confirmQuit()
+{
+    const std::vector<WidgetCanvas*> canvases = AppContext::instance()->canvasWindows();
+    for (const WidgetCanvas* canvas : canvases) {
+        if (!canvas->canCloseNow())
+            return false;
+    }
+    std::map<const vask::CMangaDoc*, WidgetCanvas*> asked;
+    for (WidgetCanvas* canvas : canvases) {
+        const vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+        if (asked.count(doc) != 0 || !canvas->needsCloseQuestion(true))
+            continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget()))
+            central->mdiArea()->setActiveSubWindow(sub);
+        if (!canvas->confirmClose())
+            return false;
+        asked[doc] = canvas;
+    }
+    for (WidgetCanvas* canvas : canvases) {
+        const auto answered = asked.find(canvas->mangaCanvas()->GetDoc());
+        if (answered != asked.end())
+            canvas->m_closeAnswer = answered->second == canvas ? WidgetCanvas::TCloseAnswer::ThisView
+                                                               : WidgetCanvas::TCloseAnswer::OtherView;
+    }
+    return true;
 }
 
 void MainWindow::heapSecure()

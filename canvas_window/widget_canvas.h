@@ -249,6 +249,16 @@ public:
     bool isModified() const;
     // Another canvas window shows this window's document.
     bool hasOtherView() const;
+    // Whether the window may close now: not while a view of its document
+    // draws or a filter previews on it.
+    bool canCloseNow() const;
+    // Closing loses work unless the user is asked: the document is modified
+    // and this is its last view (or every view closes with it), or the window
+    // was reopened from an auto-save.
+    bool needsCloseQuestion(bool everyViewCloses) const;
+    // The question whether to save before closing; Yes saves. False when the
+    // window is to stay open: Cancel, or the save failed.
+    bool confirmClose();
 
     // ---- still-image exports ----
     bool fileExport();
@@ -324,6 +334,10 @@ public:
     std::vector<vask::TPenSample> rawTabletSamples;
     vask::CAutoSaveState autoSaveState;
     bool m_reopenedFromAutoSave = false;
+    // The close question answered beforehand, as the program's quit asks
+    // about every document before it closes any: the close then asks no more.
+    enum class TCloseAnswer { None, ThisView, OtherView };
+    TCloseAnswer m_closeAnswer = TCloseAnswer::None;
     vask::CMangaCanvas* canvas = nullptr;
     vask::VornelCanvasThread* canvasThread = nullptr;
     // A canvas of this window's document, this one or another view, draws or

@@ -73,41 +73,56 @@ bool WidgetCanvas::hasOtherView() const
     return false;
 }
 
-void WidgetCanvas::closeEvent(QCloseEvent* e)
+bool WidgetCanvas::canCloseNow() const
 {
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
     // While a view of the document draws, the save question's Yes would
     // save half a stroke.
-    if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
-        (vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing()) {
-        e->ignore();
-        return;
-    }
-    // The document stays open in its other view, which asks when it closes.
-    const bool modified = isModified() && !hasOtherView();
-    e->accept();
-    if (!m_reopenedFromAutoSave && !modified) {
-        Q_EMIT closed(this);
-        return;
-    }
+    return !((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
+             (vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing());
+}
+
+bool WidgetCanvas::needsCloseQuestion(bool everyViewCloses) const
+{
+    // Otherwise the document stays open in its other view, which asks when it closes.
+    const bool lastView = everyViewCloses || !hasOtherView();
+    return m_reopenedFromAutoSave || (isModified() && lastView);
+}
+
+bool WidgetCanvas::confirmClose()
+{
     const QString text = textFile(kFileSaveBeforeClosing) + QStringLiteral("\n\n") +
                          vask::ToQString(canvas->GetDoc()->GetName());
     const int answer = QMessageBox::question(this, QString(), text,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                              QMessageBox::NoButton);
-    if (answer == QMessageBox::Cancel) {
-        e->ignore();
-        return;
-    }
+    if (answer == QMessageBox::Cancel)
+        return false;
     if (answer == QMessageBox::Yes) {
-        e->ignore();
         if (!fileSave())
-            return;
+            return false;
         if (windowHost() != nullptr)
             windowHost()->removeAutoSave(this);
     }
+    return true;
+}
+
+void WidgetCanvas::closeEvent(QCloseEvent* e)
+{
+    if (!canCloseNow()) {
+        e->ignore();
+        return;
+    }
+    const bool asked = m_closeAnswer == TCloseAnswer::None ? needsCloseQuestion(false)
+                                                          : m_closeAnswer == TCloseAnswer::ThisView;
+    if (m_closeAnswer == TCloseAnswer::None && asked && !confirmClose()) {
+        e->ignore();
+        return;
+    }
     e->accept();
-    if (windowHost() != nullptr && !windowHost()->lapseAlways() && isRecordingLapse())
+    // Unasked, a recording goes on until the window is destroyed, which
+    // finishes it silently.
+    if (asked && windowHost() != nullptr && !windowHost()->lapseAlways() && isRecordingLapse())
         fileLapseEnd(true);
     Q_EMIT closed(this);
 }

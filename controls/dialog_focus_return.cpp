@@ -5,8 +5,35 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// The program's main window, the opener of last resort.
+QWidget* visibleMainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// The window the dialog came over: the active one as it opens, else the
+// window of its parent, else the main window.
+QWidget* openerOf(const QDialog* dialog)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != dialog)
+        return active;
+    if (dialog->parentWidget() != nullptr)
+        return dialog->parentWidget()->window();
+    return visibleMainWindow();
+}
+
+} // namespace
 
 void DialogFocusReturn::install()
 {
@@ -15,15 +42,24 @@ void DialogFocusReturn::install()
 
 bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::Hide || !watched->isWidgetType())
+    if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || !watched->isWidgetType())
         return false;
     auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog == nullptr || !dialog->isWindow() || dialog->parentWidget() == nullptr)
+    if (dialog == nullptr || !dialog->isWindow())
+        return false;
+    if (e->type() == QEvent::Show) {
+        m_openers[dialog] = openerOf(dialog);
+        return false;
+    }
+    const auto found = m_openers.find(dialog);
+    QPointer<QWidget> opener(found != m_openers.end() ? found->second.data() : openerOf(dialog));
+    if (found != m_openers.end())
+        m_openers.erase(found);
+    if (opener == nullptr)
         return false;
     // After the close has run its course: then no window, or the hidden
     // dialog itself, holds the focus where nobody handed it on.
     QPointer<QDialog> closed(dialog);
-    QPointer<QWidget> opener(dialog->parentWidget()->window());
     QTimer::singleShot(0, opener, [closed, opener] {
         QWidget* active = QApplication::activeWindow();
         if (opener == nullptr || !opener->isVisible() || (active != nullptr && active != closed))

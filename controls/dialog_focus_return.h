@@ -1,12 +1,16 @@
-// Gives the keyboard focus back to the window that opened a dialog once the
-// dialog closes. A window manager does this by itself; without one the focus
+// Gives the keyboard focus back to the window a dialog came over once the
+// dialog closes, whatever its parent (none, for some dialogs). A window manager does this by itself; without one the focus
 // goes to the screen's root and the next shortcut (Ctrl+Z after a filter's
 // OK or Escape) reaches nothing until a click.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+#include <map>
 
 class QEvent;
+class QWidget;
 
 class DialogFocusReturn : public QObject
 {
@@ -21,6 +25,8 @@ protected:
 
 private:
     using QObject::QObject;
+    // The window each shown dialog came over, until the dialog hides.
+    std::map<const QObject*, QPointer<QWidget>> m_openers;
     template <class TFilter>
     friend void installApplicationFilter();
 };

@@ -2,6 +2,7 @@
 
 #include "controls/application_filter.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -13,14 +14,16 @@
 
 namespace {
 
-bool isTextField(const QWidget* widget)
+// A field that edits text, or a list, tree or combo box that searches its
+// items as the user types and moves through them with the arrows.
+bool takesTyping(const QWidget* widget)
 {
+    if (qobject_cast<const QAbstractItemView*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr)
+        return true;
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
         return !line->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
         return !spin->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
     if (const auto* text = qobject_cast<const QTextEdit*>(widget))
         return !text->isReadOnly();
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
@@ -56,7 +59,7 @@ void FieldKeys::install()
 
 bool FieldKeys::fieldTakesKey(const QWidget* focus, const QKeyEvent& key)
 {
-    if (focus == nullptr || !isTextField(focus))
+    if (focus == nullptr || !takesTyping(focus))
         return false;
     if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
         return false;

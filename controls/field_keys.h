@@ -1,8 +1,9 @@
-// Keys typed into a text field go to the field. While a line edit, a spin
-// box, an editable combo box or a text editor has the keyboard focus, the
-// keys it takes (Tab and Backtab, text, Backspace and Delete, the arrows,
-// Home and End) reach it instead of firing a shortcut of the same key;
-// shortcuts with Ctrl, Alt or Meta keep working.
+// Keys typed into a text field or a list go there. While a line edit, a spin
+// box, a text editor, a combo box or a list, tree or table (which search
+// their items as the user types) has the keyboard focus, the keys it takes
+// (Tab and Backtab, text, Backspace and Delete, the arrows, Home and End)
+// reach it instead of firing a shortcut of the same key; shortcuts with
+// Ctrl, Alt or Meta keep working.
 #pragma once
 
 #include <QObject>

@@ -404,6 +404,7 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandThatRecordsMarksTheDocument)
 // leaves the document as it was: no record, no modified mark.
 TEST_F(ModifiedMarkTest, EveryMenuCommandCancelledLeavesTheDocumentUnmarked)
 {
+    window->show();
     std::set<std::string> cancelled;
     for (const TEntry& entry : editingEntries(*window)) {
         SCOPED_TRACE(entry.name);
@@ -411,14 +412,18 @@ TEST_F(ModifiedMarkTest, EveryMenuCommandCancelledLeavesTheDocumentUnmarked)
         current(*doc(), MEMBER_B);
         entry.refresh();
         const int serial = undo()->m_serial;
+        QApplication::setActiveWindow(window);
         AnswerEverything refuse(false);
         entry.action->trigger();
-        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         if (refuse.m_answered == 0 || canvas != window->currentCanvas())
             continue;
         cancelled.insert(entry.name);
         EXPECT_EQ(serial, undo()->m_serial);
         EXPECT_FALSE(doc()->IsModified());
+        // Without a window manager nobody else hands the keys back.
+        EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard focus after the dialog";
     }
     // The walk reaches the dialogs.
     for (const char* name : {"action_EditResize", "action_LayerPropDialog", "action_FilterGauss", "action_ViewBG",

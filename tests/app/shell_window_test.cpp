@@ -20,8 +20,10 @@
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDockWidget>
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -612,6 +616,78 @@ TEST_F(ShellTest, ACanvasThatRefusesKeepsTheWindowOpenAndWritesNothing)
     refusing->removeEventFilter(&refuse);
 }
 
+// Answers the save questions of a quit in turn and keeps, for each, the
+// document of the window the document area showed while it was asked.
+class SaveQuestionsAnswered
+{
+public:
+    explicit SaveQuestionsAnswered(MainWindow& window, std::vector<QMessageBox::StandardButton> answers)
+        : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &window] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            QMdiSubWindow* shown = window.widgetCentral()->mdiArea()->activeSubWindow();
+            auto* canvas = shown != nullptr ? qobject_cast<WidgetCanvas*>(shown->widget()) : nullptr;
+            m_shown.push_back(canvas != nullptr ? canvas->mangaCanvas()->GetDoc() : nullptr);
+            const size_t index = m_shown.size() - 1;
+            box->button(index < m_answers.size() ? m_answers[index] : QMessageBox::Cancel)->click();
+        });
+        m_timer.start(10);
+    }
+
+    std::vector<const vask::CMangaDoc*> m_shown;
+
+private:
+    std::vector<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
+
+TEST_F(ShellTest, AQuitAsksAboutEveryModifiedDocumentBeforeClosingAny)
+{
+    MainWindow window;
+    window.show();
+    WidgetCanvas* clean = placeCanvas(window);
+    WidgetCanvas* first = placeCanvas(window);
+    WidgetCanvas* second = placeCanvas(window);
+    WidgetCanvas* cleanToo = placeCanvas(window);
+    for (WidgetCanvas* modified : {first, second})
+        modified->mangaCanvas()->GetDoc()->SetModified();
+    const std::vector<WidgetCanvas*> all = {clean, first, second, cleanToo};
+    const vask::CMangaDoc* firstDoc = first->mangaCanvas()->GetDoc();
+    const vask::CMangaDoc* secondDoc = second->mangaCanvas()->GetDoc();
+
+    // Cancel at either question: every window stays, the shutdown does not run.
+    const std::vector<std::vector<QMessageBox::StandardButton>> cancelling = {
+        {QMessageBox::Cancel}, {QMessageBox::No, QMessageBox::Cancel}};
+    for (const auto& answers : cancelling) {
+        SaveQuestionsAnswered questions(window, answers);
+        EXPECT_FALSE(window.close());
+        EXPECT_EQ(context()->canvasWindows(), all);
+        EXPECT_EQ(questions.m_shown.size(), answers.size());
+        EXPECT_EQ(questions.m_shown.front(), firstDoc);
+        if (questions.m_shown.size() == 2) {
+            EXPECT_EQ(questions.m_shown[1], secondDoc);
+        }
+        EXPECT_TRUE(first->isModified());
+        EXPECT_FALSE(context()->m_closing);
+    }
+
+    // A single window closed after the cancelled quit asks again.
+    {
+        SaveQuestionsAnswered questions(window, {QMessageBox::Cancel});
+        EXPECT_FALSE(first->parentWidget()->close());
+        EXPECT_EQ(questions.m_shown.size(), 1u);
+    }
+
+    SaveQuestionsAnswered questions(window, {QMessageBox::No, QMessageBox::No});
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(questions.m_shown, (std::vector<const vask::CMangaDoc*>{firstDoc, secondDoc}));
+    EXPECT_FALSE(context()->hasCanvasWindows());
+    EXPECT_TRUE(context()->m_closing);
+}
+
 TEST_F(ShellTest, ARunningOperationKeepsEveryCanvasOpen)
 {
     QFile::remove(configPath());
@@ -638,7 +714,7 @@ TEST_F(ShellTest, ACloseRefusedDuringAnOperationIsAskedAgainAtItsEnd)
     endProcessing();
     QCoreApplication::processEvents();
     EXPECT_FALSE(context()->hasCanvasWindows());
-    EXPECT_TRUE(QFile::exists(configPath()));
+    EXPECT_TRUE(context()->m_closing);
 }
 
 TEST_F(ShellTest, CleanCanvasesCloseAndTheSettingsAreWrittenOnce)

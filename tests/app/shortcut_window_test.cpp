@@ -12,6 +12,7 @@
 #include "dialogs/dialog_shortcut.h"
 #include "net/http.h"
 #include "controls/ui_hub.h"
+#include "panels/widget_brush_control.h"
 #include "panels/widget_color.h"
 #include "panels/widget_rgb_code.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QSettings>
@@ -35,6 +37,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,55 @@ TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcut
     EXPECT_EQ(snapOff.count() + snapParallel.count() + snapCurve.count(), 0);
     EXPECT_EQ(ctrlShortcut.count(), 3);
     // Away from the fields the keys are shortcuts again.
+    window.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window, Qt::Key_7);
+    EXPECT_EQ(snapCurve.count(), 1);
+}
+
+// A focused list, tree or combo box takes its own typing (its keyboard
+// search, its arrows): "7" typed there does not turn on the curve ruler.
+TEST_F(ShortcutWindowTest, KeysTypedIntoAListGoToItsSearchNotToSingleKeyShortcuts)
+{
+    MainWindow window;
+    window.tabletApi = 0;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy snapCurve(window.findChild<QAction*>(QStringLiteral("action_SnapCurve")), &QAction::triggered);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("1 one"), QStringLiteral("7 seven")});
+    auto* tree = new QTreeWidget;
+    for (const char* name : {"1 one", "7 seven"})
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QLatin1String(name))));
+    for (QWidget* widget : {static_cast<QWidget*>(list), static_cast<QWidget*>(tree)}) {
+        window.widgetColor->layout()->addWidget(widget);
+        widget->show();
+    }
+    QComboBox* stabilizer = window.widgetBrushControl->m_stabilizerCombo;
+    const int stabilizerBefore = stabilizer->currentIndex();
+
+    const struct {
+        const char* kind;
+        QWidget* widget;
+        std::function<QString()> current;
+    } lists[] = {
+        {"list", list, [list] { return list->currentItem() ? list->currentItem()->text() : QString(); }},
+        {"tree", tree, [tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); }},
+        {"the brush control's stabilizer list", stabilizer, [stabilizer] { return stabilizer->currentText(); }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.kind);
+        ASSERT_TRUE(l.widget->isVisible());
+        l.widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), l.widget);
+        QTest::keyClick(l.widget, Qt::Key_7);
+        EXPECT_EQ(snapCurve.count(), 0);
+        if (l.widget != stabilizer) {
+            EXPECT_EQ(l.current(), QStringLiteral("7 seven"));
+        }
+    }
+    stabilizer->setCurrentIndex(stabilizerBefore);
+    // Away from the lists the key is a shortcut again.
     window.setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&window, Qt::Key_7);
     EXPECT_EQ(snapCurve.count(), 1);

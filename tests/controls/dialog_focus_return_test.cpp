@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +46,33 @@ TEST(DialogFocusReturnTest, TheOpenerIsActiveAgainAfterOkEscapeOrClose)
         settle();
         ASSERT_FALSE(dialog.isVisible());
         EXPECT_EQ(QApplication::activeWindow(), &window);
+    }
+}
+
+// A dialog made without a parent (as the settings dialogs are) returns the
+// focus to the window active when it opened; one that opened while no window
+// was active (a question at start) to the program's main window.
+TEST(DialogFocusReturnTest, AParentlessDialogReturnsTheFocusToTheWindowItCameOver)
+{
+    DialogFocusReturn::install();
+    QMainWindow main;
+    QWidget window;
+    main.show();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool opensOverAWindow : {true, false}) {
+        SCOPED_TRACE(opensOverAWindow ? "over a window" : "with no window active");
+        if (!opensOverAWindow)
+            QApplication::setActiveWindow(nullptr);
+        QDialog dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(dialog.isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), opensOverAWindow ? &window : static_cast<QWidget*>(&main));
     }
 }
 
