@@ -79,6 +79,12 @@ uint64_t BandBytes(const CImage32& image)
     return image.GetPixelBytes();
 }
 
+// Heap bytes of a flat image's pixels: none while it holds its inline pixel.
+uint64_t HeapPixelBytes(const CImageBase& image)
+{
+    return image.m_pixels != image.m_inlinePixel ? image.GetPixelBytes() : 0;
+}
+
 } // namespace
 
 bool CMangaLayer::ConvertToMono()
@@ -264,10 +270,10 @@ uint64_t CMangaLayer::GetObjectMemory() const
     for (const std::vector<int32_t>& bins : m_histogram)
         bytes += bins.capacity() * sizeof(int32_t);
     for (int32_t i = 0; i < kBandSlots; ++i)
-        bytes += m_bandImage32[i].GetPixelBytes() - BandBytes(m_bandImage32[i]) + m_clipImage32[i].GetPixelBytes() -
-                 BandBytes(m_clipImage32[i]) + m_bandImage64[i].GetPixelBytes() + m_clipImage64[i].GetPixelBytes();
-    bytes += m_thumb64.GetPixelBytes() + m_thumb32.GetPixelBytes() + m_thumb16.GetPixelBytes() +
-             m_thumb8.GetPixelBytes();
+        bytes += HeapPixelBytes(m_bandImage32[i]) - BandBytes(m_bandImage32[i]) + HeapPixelBytes(m_clipImage32[i]) -
+                 BandBytes(m_clipImage32[i]) + HeapPixelBytes(m_bandImage64[i]) + HeapPixelBytes(m_clipImage64[i]);
+    bytes += HeapPixelBytes(m_thumb64) + HeapPixelBytes(m_thumb32) + HeapPixelBytes(m_thumb16) +
+             HeapPixelBytes(m_thumb8);
     bytes += (m_stream.capacity() + m_finalizedStream.capacity()) * sizeof(int64_t) +
              m_throughAncestors.capacity() * sizeof(CMangaLayer*);
     return bytes;

@@ -3,6 +3,7 @@
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
@@ -720,14 +721,18 @@ protected:
         m_doc.SetCurrentLayer(0);
     }
 
+    // The heap in use but for the freed tile blocks waiting in the pool for
+    // reuse, which earlier tests leave and a step may free or fill.
+    static double HeldHeap() { return static_cast<double>(HeapInUse()) - static_cast<double>(GetPooledImageBytes()); }
+
     // The heap a step leaves held, beside what the history counts it holds
     // more: the count within a few percent of the heap.
     void ExpectCountedAsHeld(const std::function<void()>& step, const char* what)
     {
-        const size_t heapBefore = HeapInUse();
+        const double heapBefore = HeldHeap();
         const int64_t countedBefore = m_undo.GetMemoryUsage();
         step();
-        const double held = static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore);
+        const double held = HeldHeap() - heapBefore;
         const double counted = static_cast<double>(m_undo.GetMemoryUsage() - countedBefore);
         EXPECT_GE(counted, 0.85 * held) << what;
         EXPECT_LE(counted, 1.15 * held) << what;
@@ -768,10 +773,10 @@ TEST_F(UndoHeapTest, RecordsAndTwinsCountTheHeapTheyHold)
 TEST_F(UndoHeapTest, TheBudgetBoundsTheHeapOfWholeDocumentRecords)
 {
     BuildLayers(150);
-    const size_t before = HeapInUse();
+    const double before = HeldHeap();
     for (int i = 0; i < 9; ++i)
         ASSERT_TRUE(m_undo.PushAll(m_doc, nullptr, "Layer (Duplicate)"));
-    const double held = static_cast<double>(HeapInUse()) - static_cast<double>(before);
+    const double held = HeldHeap() - before;
     EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
     EXPECT_LE(held, 1.1 * static_cast<double>(CMangaUndo::kBudget));
     EXPECT_LT(m_undo.GetCount(), 9);
