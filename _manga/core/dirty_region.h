@@ -45,6 +45,8 @@ public:
     int32_t GetCellSize() const { return m_cellSize; }
     int32_t GetCols() const { return m_cols; }
     int32_t GetRows() const { return m_rows; }
+    // Heap bytes of the cell records.
+    uint64_t GetCellMemory() const { return m_cells.capacity() * sizeof(TDirtyCell); }
     // The cell record, or null outside the grid.
     const TDirtyCell* GetCell(int32_t col, int32_t row) const;
     void ClearCell(int32_t col, int32_t row);

@@ -30,6 +30,11 @@ public:
     TMarkedList& operator=(const TMarkedList&) = delete;
 
     int32_t GetCount() const { return m_count; }
+    // Heap bytes of the item and mark arrays and the marks (the items not counted).
+    uint64_t GetArrayMemory() const
+    {
+        return 2u * kCapacity * sizeof(void*) + static_cast<uint64_t>(m_markCount) * sizeof(uint8_t);
+    }
     bool IsFull() const { return m_count >= kCapacity; }
     // The item, null for an index outside 0..count-1.
     TItem* GetItem(int32_t index) const { return IsItemIndex(index) ? m_items[index] : nullptr; }

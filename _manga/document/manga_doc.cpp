@@ -172,23 +172,46 @@ void CMangaDoc::SetVectorEditMark(bool on, int32_t index)
     m_vectorEditIndex = index;
 }
 
-void CMangaDoc::CopyBaseFrom(const CMangaDoc& src)
+TDocValues CMangaDoc::GetValues() const
 {
-    m_modified = src.m_modified;
-    m_changeCount = src.m_changeCount;
-    m_name = src.m_name;
-    m_comicGuide = src.m_comicGuide;
-    m_savedSnaps = src.m_savedSnaps;
-    m_guides = src.m_guides;
-    m_createTime = src.m_createTime;
-    m_revision = src.m_revision;
-    m_width = src.m_width;
-    m_height = src.m_height;
-    m_dpi = src.m_dpi;
-    m_imageBitsPerChannel = src.m_imageBitsPerChannel;
-    m_bitsPerChannel = src.m_bitsPerChannel;
-    m_checkerBG = src.m_checkerBG;
-    m_backgroundColor = src.m_backgroundColor;
+    TDocValues values;
+    values.modified = m_modified;
+    values.changeCount = m_changeCount;
+    values.name = m_name;
+    values.comicGuide = m_comicGuide;
+    values.savedSnaps = m_savedSnaps;
+    values.guides = m_guides;
+    values.createTime = m_createTime;
+    values.revision = m_revision;
+    values.width = m_width;
+    values.height = m_height;
+    values.dpi = m_dpi;
+    values.imageBitsPerChannel = m_imageBitsPerChannel;
+    values.bitsPerChannel = m_bitsPerChannel;
+    values.checkerBG = m_checkerBG;
+    values.backgroundColor = m_backgroundColor;
+    values.depthMode = m_depthMode;
+    return values;
+}
+
+void CMangaDoc::SetValues(const TDocValues& values)
+{
+    m_modified = values.modified;
+    m_changeCount = values.changeCount;
+    m_name = values.name;
+    m_comicGuide = values.comicGuide;
+    m_savedSnaps = values.savedSnaps;
+    m_guides = values.guides;
+    m_createTime = values.createTime;
+    m_revision = values.revision;
+    m_width = values.width;
+    m_height = values.height;
+    m_dpi = values.dpi;
+    m_imageBitsPerChannel = values.imageBitsPerChannel;
+    m_bitsPerChannel = values.bitsPerChannel;
+    m_checkerBG = values.checkerBG;
+    m_backgroundColor = values.backgroundColor;
+    m_depthMode = values.depthMode;
 }
 
 // ---- view images ----

@@ -23,6 +23,7 @@
 #include "_manga/core/rect.h"
 #include "_manga/core/wstring.h"
 #include "_manga/document/comic_guide.h"
+#include "_manga/document/doc_values.h"
 #include "_manga/image/image.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/layer_prop.h"
@@ -195,8 +196,10 @@ public:
     void IncrementRevision() { ++m_revision; }
     const TProjectFileStamp& GetProjectFileStamp() const { return m_projectFileStamp; }
     void SetProjectFileStamp(const TProjectFileStamp& stamp) { m_projectFileStamp = stamp; }
-    // Copies the document-wide values (not checkerDark, no layer, image, cache or owned part).
-    void CopyBaseFrom(const CMangaDoc& src);
+    // The document-wide values (not checkerDark, no layer, image, cache or
+    // owned part); SetValues stores them, the size without touching any buffer.
+    TDocValues GetValues() const;
+    void SetValues(const TDocValues& values);
 
     // ---- background ----
     uint32_t GetBackgroundColor() const { return m_backgroundColor; }
@@ -353,9 +356,10 @@ public:
     // Clear, then one new layer of the kind at that size with the first default name, id 0,
     // current and marked, and the full refresh.
     void Reset(int32_t width, int32_t height, int32_t kind);
-    // The source's document-wide values and size, as many empty layers (the
-    // last current) and empty selection masks as it has; no refresh.
-    void CopyStructure(const CMangaDoc& source);
+    // The document-wide values with the buffers sized to their size, layers
+    // empty layers (the last current) and selectMasks empty selection masks;
+    // no refresh.
+    void CopyStructure(const TDocValues& values, int32_t layers, int32_t selectMasks);
     // A full copy of the source: layers with ids from 1, masks, pyramids.
     void CopyFrom(const CMangaDoc& source);
 

@@ -29,20 +29,19 @@ void CMangaDoc::Reset(int32_t width, int32_t height, int32_t kind)
     SetCurrentLayer(GetCurrentIndex());
 }
 
-void CMangaDoc::CopyStructure(const CMangaDoc& source)
+void CMangaDoc::CopyStructure(const TDocValues& values, int32_t layers, int32_t selectMasks)
 {
-    CopyBaseFrom(source);
-    m_depthMode = source.m_depthMode;
-    SetSize(source.GetWidth(), source.GetHeight());
+    SetValues(values);
+    SetSize(values.width, values.height);
     DestroyLayers();
     DestroyMarks();
-    for (int32_t i = 0; i < source.GetLayerCount(); ++i) {
+    for (int32_t i = 0; i < layers; ++i) {
         CMangaLayer* layer = InsertLayer(-1);
         if (layer != nullptr)
             layer->m_doc = this;
     }
     DeleteSelectMasks();
-    for (int32_t i = 0; i < source.GetSelectMaskCount(); ++i) {
+    for (int32_t i = 0; i < selectMasks; ++i) {
         int32_t index = 0;
         AddSelectMaskSlot(index);
     }
@@ -50,7 +49,7 @@ void CMangaDoc::CopyStructure(const CMangaDoc& source)
 
 void CMangaDoc::CopyFrom(const CMangaDoc& source)
 {
-    CopyStructure(source);
+    CopyStructure(source.GetValues(), source.GetLayerCount(), source.GetSelectMaskCount());
     for (int32_t i = 0; i < GetLayerCount(); ++i) {
         const CMangaLayer* sourceLayer = source.GetLayer(i);
         GetLayer(i)->CopyFrom(*sourceLayer, this);

@@ -151,7 +151,9 @@ void CMangaDoc::ResetFromImages(const std::vector<const CImage32*>& images, bool
 
 void CMangaDoc::CopySelectedLayersFrom(const CMangaDoc& source)
 {
-    CopyBaseFrom(source);
+    TDocValues values = source.GetValues();
+    values.depthMode = m_depthMode;
+    SetValues(values);
     Clear(source.GetWidth(), source.GetHeight());
     CSelectMask* mask = source.GetSelectMask(0);
     const CImageTile8* selection = mask != nullptr ? &mask->GetMask() : nullptr;

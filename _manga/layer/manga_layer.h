@@ -619,6 +619,15 @@ public:
     // effect's images. The mask, the thumbnails, the 64-bit band slots, text
     // objects and the images of a pen render are not counted.
     uint64_t GetMemoryUsage() const;
+    // Bytes the layer object holds beside what GetMemoryUsage counts: the
+    // object itself, the tables and row buffers of its tiled images, its
+    // level objects, the item arrays of its vector and material lists, the
+    // material cache, the changed-cell grids, the histogram, the band slots
+    // GetMemoryUsage leaves out, the thumbnails and the stream entries. The
+    // mask, the effect's and the pen render's own parts and the allocator's
+    // overhead are not counted: for a layer copy that holds none of them
+    // (an undo snapshot's) the two counts come within a tenth of its heap.
+    uint64_t GetObjectMemory() const;
 
     // ---- tile revisions and stroke backup ----
     // The largest revision over the tiles of the kind's bitmap (kinds 1..5, 8

@@ -79,6 +79,12 @@ uint64_t BandBytes(const CImage32& image)
     return image.GetPixelBytes();
 }
 
+// Heap bytes of a flat image's pixels: none while it holds its inline pixel.
+uint64_t HeapPixelBytes(const CImageBase& image)
+{
+    return image.m_pixels != image.m_inlinePixel ? image.GetPixelBytes() : 0;
+}
+
 } // namespace
 
 bool CMangaLayer::ConvertToMono()
@@ -244,6 +250,32 @@ uint64_t CMangaLayer::GetMemoryUsage() const
     bytes += GetTileMemory(m_effect.m_edgeMap) + GetTileMemory(m_effect.m_edgeScratch) +
              GetTileMemory(m_effect.m_render32) + GetLevelsMemory<CImageTile32>(m_effect.m_renderLevels32) +
              GetTileMemory(m_effect.m_render64) + GetLevelsMemory<CImageTile64>(m_effect.m_renderLevels64);
+    return bytes;
+}
+
+uint64_t CMangaLayer::GetObjectMemory() const
+{
+    uint64_t bytes = sizeof(CMangaLayer) + GetTableMemory(m_image64) + GetTableMemory(m_image32) +
+                     GetTableMemory(m_image16) + GetTableMemory(m_image8) + GetTableMemory(m_image1) +
+                     GetTableMemory(m_orig64) + GetTableMemory(m_orig32) + GetTableMemory(m_orig16) +
+                     GetTableMemory(m_orig8) + GetTableMemory(m_orig1);
+    bytes += GetLevelsTableMemory<CImageTile8>(m_levels1) + GetLevelsTableMemory<CImageTile8>(m_levels8) +
+             GetLevelsTableMemory<CImageTile16>(m_levels16) + GetLevelsTableMemory<CImageTile32>(m_levels32) +
+             GetLevelsTableMemory<CImageTile64>(m_levels64);
+    bytes += GetTableMemory(m_effect.m_edgeMap) + GetTableMemory(m_effect.m_edgeScratch) +
+             GetTableMemory(m_effect.m_render32) + GetLevelsTableMemory<CImageTile32>(m_effect.m_renderLevels32) +
+             GetTableMemory(m_effect.m_render64) + GetLevelsTableMemory<CImageTile64>(m_effect.m_renderLevels64);
+    bytes += m_vectors.GetArrayMemory() + static_cast<uint64_t>(m_materials.GetListMemory()) +
+             m_origDirty.GetCellMemory() + m_staleLevels.GetCellMemory();
+    for (const std::vector<int32_t>& bins : m_histogram)
+        bytes += bins.capacity() * sizeof(int32_t);
+    for (int32_t i = 0; i < kBandSlots; ++i)
+        bytes += HeapPixelBytes(m_bandImage32[i]) - BandBytes(m_bandImage32[i]) + HeapPixelBytes(m_clipImage32[i]) -
+                 BandBytes(m_clipImage32[i]) + HeapPixelBytes(m_bandImage64[i]) + HeapPixelBytes(m_clipImage64[i]);
+    bytes += HeapPixelBytes(m_thumb64) + HeapPixelBytes(m_thumb32) + HeapPixelBytes(m_thumb16) +
+             HeapPixelBytes(m_thumb8);
+    bytes += (m_stream.capacity() + m_finalizedStream.capacity()) * sizeof(int64_t) +
+             m_throughAncestors.capacity() * sizeof(CMangaLayer*);
     return bytes;
 }
 

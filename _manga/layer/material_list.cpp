@@ -4,6 +4,7 @@
 
 #include "_manga/core/maths.h"
 #include "_manga/image/blt.h"
+#include "_manga/image/tile_memory.h"
 #include "_manga/layer/reduction_levels.h"
 #include "_manga/raster/list_draw.h"
 
@@ -136,6 +137,14 @@ int64_t CMaterialList::GetMemorySize() const
     for (int32_t i = 0; i < m_count; ++i)
         bytes += m_items[i]->GetMemorySize();
     return bytes;
+}
+
+int64_t CMaterialList::GetListMemory() const
+{
+    uint64_t bytes = GetArrayMemory() + GetTableMemory(m_cache) + GetTileMemory(m_cache);
+    bytes += static_cast<uint64_t>(GetLevelsTableMemory<CImageTile32>(m_cacheLevels) +
+                                   GetLevelsMemory<CImageTile32>(m_cacheLevels));
+    return static_cast<int64_t>(bytes);
 }
 
 void CMaterialList::ToGrey()

@@ -70,6 +70,9 @@ public:
     TPixel32 PickPixel(int32_t x, int32_t y, int32_t& index) const;
     // Bytes of the items' pictures and levels; the cache is not counted.
     int64_t GetMemorySize() const;
+    // Heap bytes of the list besides its items: the item and mark arrays and
+    // the cache with its levels (objects, tables and tiles).
+    int64_t GetListMemory() const;
 
     // ---- whole-list operations ----
     // Every bitmap item turned grey, its levels rebuilt; frames keep their colour.

@@ -106,13 +106,24 @@ int64_t GetLevelsMemory(const TTilePyramid& pyramid)
     return bytes;
 }
 
+template <class TLevel>
+int64_t GetLevelsTableMemory(const TTilePyramid& pyramid)
+{
+    int64_t bytes = 0;
+    for (int32_t n = 1; n < TTilePyramid::kLevelCount; ++n)
+        if (const TLevel* level = pyramid.GetLevel<TLevel>(n))
+            bytes += static_cast<int64_t>(sizeof(TLevel) + GetTableMemory(*level));
+    return bytes;
+}
+
 #define VASK_REDUCTION_LEVELS(TLEVEL)                                                                           \
     template TLEVEL* GetReductionLevel<TLEVEL, TLEVEL>(const TTilePyramid&, int32_t);                           \
     template void ClearReductionLevels<TLEVEL>(const TTilePyramid&);                                            \
     template bool RebuildReductionLevels<TLEVEL>(const TTilePyramid&);                                          \
     template void OptimizeReductionLevels<TLEVEL>(const TTilePyramid&, int32_t, int32_t, int32_t, int32_t);     \
     template void CopyReductionLevels<TLEVEL>(const TTilePyramid&, const TTilePyramid&);                      \
-    template int64_t GetLevelsMemory<TLEVEL>(const TTilePyramid&);
+    template int64_t GetLevelsMemory<TLEVEL>(const TTilePyramid&);                                             \
+    template int64_t GetLevelsTableMemory<TLEVEL>(const TTilePyramid&);
 VASK_REDUCTION_LEVELS(CImageTile8)
 VASK_REDUCTION_LEVELS(CImageTile16)
 VASK_REDUCTION_LEVELS(CImageTile32)

@@ -52,5 +52,8 @@ void CopyReductionLevels(const TTilePyramid& pyramid, const TTilePyramid& source
 // Bytes held by the present tiles of levels 1..10.
 template <class TLevel>
 int64_t GetLevelsMemory(const TTilePyramid& pyramid);
+// Heap bytes of levels 1..10 besides their tiles: the level objects and their tables.
+template <class TLevel>
+int64_t GetLevelsTableMemory(const TTilePyramid& pyramid);
 
 } // namespace vask

@@ -104,6 +104,7 @@ TUndoRecord* CMangaUndo::TakeUndo(CMangaDoc* doc)
 {
     if (!CanUndo())
         return nullptr;
+    KeepMarkForReturn();
     MarkChange(-1);
     m_serial += 1;
     m_undone -= 1;
@@ -127,6 +128,7 @@ TUndoRecord* CMangaUndo::TakeRedo()
     const int slot = Wrap(m_index + m_undone);
     if (m_undone == 0 || !m_redoable[slot])
         return nullptr;
+    KeepMarkForReturn();
     MarkChange(+1);
     m_serial += 1;
     m_undone += 1;
@@ -145,8 +147,16 @@ void CMangaUndo::ReturnRecord(bool redo)
     m_serial += 1;
     m_undone += step;
     m_steps += step;
-    if (m_doc != nullptr)
-        redo ? m_doc->DecrementChangeCount() : m_doc->IncrementChangeCount();
+    if (m_doc == nullptr)
+        return;
+    redo ? m_doc->DecrementChangeCount() : m_doc->IncrementChangeCount();
+    if (!m_markedBeforeTake)
+        m_doc->ClearModified();
+}
+
+void CMangaUndo::KeepMarkForReturn()
+{
+    m_markedBeforeTake = m_doc != nullptr && m_doc->IsModified();
 }
 
 void CMangaUndo::DropUndone()

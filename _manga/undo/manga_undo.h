@@ -5,7 +5,8 @@
 //
 // Every push runs NewRecord, fills the record of its kind and, when its
 // captures kept everything, Commit. Every commit, undo and redo marks the
-// document modified, so that closing asks; a push whose capture failed
+// document modified, so that closing asks (an undo or redo handed back
+// unapplied leaves the mark as it was); a push whose capture failed
 // marks it too. A push whose capture failed (a stream
 // that could not grow) commits nothing: it clears its slot, drops the whole
 // history (the change goes ahead unrecorded, so older records no longer
@@ -68,7 +69,8 @@ public:
     TUndoRecord* TakeUndo(CMangaDoc* doc);
     // The record that TakeUndo (redo: the twin TakeRedo) handed out could
     // not be applied: the history steps back to where it was before, an
-    // undo's twin dropped.
+    // undo's twin dropped, and the document's change count and modified
+    // mark are again what they were before the take.
     void ReturnRecord(bool redo);
     // Steps one record forward: the twin to apply, or null.
     TUndoRecord* TakeRedo();
@@ -190,6 +192,8 @@ private:
     // Every record committed, undone or redone marks the document modified
     // and steps its change count by step (+1 or -1).
     void MarkChange(int step);
+    // Notes whether the document is marked modified, for ReturnRecord.
+    void KeepMarkForReturn();
     // Commits the record when its captures kept everything; otherwise
     // clears it and the history. Returns captured.
     bool Finish(bool captured);
@@ -200,6 +204,7 @@ private:
     bool CaptureRedo(TUndoRecord& twin, const TUndoRecord& record, CMangaDoc* doc);
     // Per twin: whether its capture kept everything.
     bool m_redoable[kSlots] = {};
+    bool m_markedBeforeTake = false;
     std::atomic<bool> m_recordFailed{false};
 };
 

@@ -31,14 +31,15 @@ void TUndoDocument::Clear()
     m_layers.clear();
     m_layerCount = 0;
     m_selTiles.reset();
-    m_docCopy.reset();
+    m_values.reset();
 }
 
 int64_t TUndoDocument::GetMemoryUsage() const
 {
-    if (!m_docCopy)
+    if (!m_values)
         return 0;
-    int64_t bytes = static_cast<int64_t>(m_docCopy->GetMemoryUsage());
+    int64_t bytes = static_cast<int64_t>(m_values->GetMemoryUsage() + m_layerSel.capacity() * sizeof(int32_t) +
+                                         m_layers.capacity() * sizeof(m_layers[0]));
     if (m_selTiles)
         bytes += m_selTiles->GetMemoryUsage();
     for (const std::unique_ptr<TUndoLayer>& layer : m_layers)
@@ -47,25 +48,22 @@ int64_t TUndoDocument::GetMemoryUsage() const
     return bytes;
 }
 
-void TUndoDocument::CopyDocument(CMangaDoc& doc)
+void TUndoDocument::CaptureValues(const CMangaDoc& doc)
 {
     Clear();
-    m_docCopy.reset(new CMangaDoc(doc.GetToolState(), doc.GetBrushEnv(), doc.GetSnapRuler(), doc.GetSettings()));
-    m_docCopy->CopyStructure(doc);
-    // The copy is never shown: its quarter-size view image would only take
-    // history memory (6 MB at 4000 x 6000).
-    m_docCopy->GetReducedViewImage()->Resize(1, 1);
+    m_values.reset(new TDocValues(doc.GetValues()));
+    m_selectMaskCount = doc.GetSelectMaskCount();
 }
 
 bool TUndoDocument::Capture(CMangaDoc& doc, TProgressFunc progress)
 {
-    CopyDocument(doc);
+    CaptureValues(doc);
     m_layerCount = doc.GetLayerCount();
     m_layerSel = doc.GetLayerSelection();
     bool kept = true;
     for (int i = 0; i < m_layerCount; ++i) {
         m_layers.emplace_back(new TUndoLayer());
-        kept = m_layers.back()->Capture(*doc.GetLayer(i), m_docCopy.get()) && kept;
+        kept = m_layers.back()->Capture(*doc.GetLayer(i), &doc) && kept;
         SetProgressRows(progress, i, m_layerCount);
     }
     kept = CaptureSelection(doc) && kept;
@@ -76,12 +74,12 @@ bool TUndoDocument::Capture(CMangaDoc& doc, TProgressFunc progress)
 
 bool TUndoDocument::CaptureLayers(CMangaDoc& doc, const std::vector<int>& indexes, bool selection)
 {
-    CopyDocument(doc);
+    CaptureValues(doc);
     m_layerCount = static_cast<int>(indexes.size());
     bool kept = true;
     for (const int index : indexes) {
         m_layers.emplace_back(new TUndoLayer());
-        kept = m_layers.back()->Capture(*doc.GetLayer(index), m_docCopy.get()) && kept;
+        kept = m_layers.back()->Capture(*doc.GetLayer(index), &doc) && kept;
     }
     if (selection)
         kept = CaptureSelection(doc) && kept;
@@ -91,12 +89,12 @@ bool TUndoDocument::CaptureLayers(CMangaDoc& doc, const std::vector<int>& indexe
 bool TUndoDocument::CaptureLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, const TRect& rect,
                                       bool preStroke)
 {
-    CopyDocument(doc);
+    CaptureValues(doc);
     m_layerCount = static_cast<int>(indexes.size());
     bool kept = true;
     for (const int index : indexes) {
         m_layers.emplace_back(new TUndoLayer());
-        kept = m_layers.back()->CaptureRect(*doc.GetLayer(index), m_docCopy.get(), rect, preStroke) && kept;
+        kept = m_layers.back()->CaptureRect(*doc.GetLayer(index), &doc, rect, preStroke) && kept;
     }
     return kept;
 }
@@ -115,9 +113,9 @@ bool TUndoDocument::CaptureSelection(CMangaDoc& doc)
 
 void TUndoDocument::Restore(CMangaDoc& doc, TProgressFunc progress) const
 {
-    if (!m_docCopy || !m_selTiles)
+    if (!m_values || !m_selTiles)
         return;
-    doc.CopyStructure(*m_docCopy);
+    doc.CopyStructure(*m_values, m_layerCount, m_selectMaskCount);
     for (int i = 0; i < m_layerCount && i < doc.GetLayerCount(); ++i) {
         m_layers[static_cast<size_t>(i)]->Restore(*doc.GetLayer(i), &doc);
         SetProgressRows(progress, i, m_layerCount);
@@ -130,7 +128,7 @@ void TUndoDocument::Restore(CMangaDoc& doc, TProgressFunc progress) const
 
 void TUndoDocument::RestoreLayers(CMangaDoc& doc, const std::vector<int>& indexes) const
 {
-    if (!m_docCopy)
+    if (!m_values)
         return;
     for (size_t i = 0; i < indexes.size() && i < m_layers.size(); ++i)
         if (CMangaLayer* layer = doc.GetLayer(indexes[i]))
@@ -140,7 +138,7 @@ void TUndoDocument::RestoreLayers(CMangaDoc& doc, const std::vector<int>& indexe
 
 void TUndoDocument::RestoreLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, bool preStroke) const
 {
-    if (!m_docCopy || indexes.empty())
+    if (!m_values || indexes.empty())
         return;
     for (size_t i = 0; i < indexes.size() && i < m_layers.size(); ++i) {
         CMangaLayer* layer = doc.GetLayer(indexes[i]);

@@ -1,7 +1,7 @@
-// Document snapshot of the undo history: a structural copy of the document
-// (fields, size, as many empty layers and selection slots), one layer
-// snapshot per captured layer, the current selection mask within the bounds
-// of its non-empty tiles, the layer selection and the snap ruler.
+// Document snapshot of the undo history: the document-wide values and the
+// counts of layers and selection slots, one layer snapshot per captured
+// layer, the current selection mask within the bounds of its non-empty
+// tiles, the layer selection and the snap ruler.
 #pragma once
 
 #include "_manga/ruler/snap_ruler.h"
@@ -16,6 +16,7 @@ namespace vask {
 
 class CMangaDoc;
 class TUndoLayer;
+struct TDocValues;
 class TUndoTiles;
 
 class TUndoDocument {
@@ -37,11 +38,12 @@ public:
     void RestoreLayersRect(CMangaDoc& doc, const std::vector<int>& indexes, bool preStroke) const;
     void RestoreSelection(CMangaDoc& doc) const;
     void Clear();
-    // The document copy, the selection store and every layer snapshot; a
-    // snapshot without a document copy counts 0.
+    // The values, the selection store and every layer snapshot; a snapshot
+    // that captured nothing counts 0.
     int64_t GetMemoryUsage() const;
 
-    std::unique_ptr<CMangaDoc> m_docCopy;
+    std::unique_ptr<TDocValues> m_values;
+    int32_t m_selectMaskCount = 0;
     std::vector<std::unique_ptr<TUndoLayer>> m_layers;
     int m_mode = 2;
     int m_layerCount = 0;
@@ -53,7 +55,7 @@ public:
     CSnapRuler m_ruler;
 
 private:
-    void CopyDocument(CMangaDoc& doc);
+    void CaptureValues(const CMangaDoc& doc);
 };
 
 } // namespace vask

@@ -99,10 +99,13 @@ int64_t TUndoLayer::GetMemoryUsage() const
         if (store != nullptr)
             bytes += store->GetMemoryUsage();
     if (m_layer)
-        bytes += static_cast<int64_t>(m_layer->GetMemoryUsage());
+        bytes += static_cast<int64_t>(m_layer->GetMemoryUsage() + m_layer->GetObjectMemory());
     if (m_materials)
-        bytes += m_materials->GetMemorySize();
-    return bytes;
+        bytes += static_cast<int64_t>(sizeof(CMaterialList)) + m_materials->GetListMemory() +
+                 m_materials->GetMemorySize();
+    if (m_changed)
+        bytes += static_cast<int64_t>(sizeof(CDirtyRegion) + m_changed->GetCellMemory());
+    return static_cast<int64_t>(sizeof(TUndoLayer)) + bytes;
 }
 
 bool TUndoLayer::CaptureMask(const CMangaLayer& layer, const TRect* rect)

@@ -32,6 +32,8 @@ public:
     void Restore(CMangaLayer& layer, CMangaDoc* doc) const;
     void RestoreRect(CMangaLayer& layer, CMangaDoc* doc) const;
     void Clear();
+    // Heap bytes the snapshot holds: itself, its stores, its layer copy
+    // (content and object), its materials and its changed-cell region.
     int64_t GetMemoryUsage() const;
 
     std::unique_ptr<CMangaLayer> m_layer;

@@ -75,7 +75,7 @@ TEST(MangaDocCopy, CopyStructureMakesEmptyLayersAndMasks)
     source.SetName(u"page");
     CMangaDoc copy(nullptr, nullptr, nullptr, nullptr);
     BuildSizedDoc(copy, 10, 10, {{1, -1, 4}});
-    copy.CopyStructure(source);
+    copy.CopyStructure(source.GetValues(), source.GetLayerCount(), source.GetSelectMaskCount());
     ASSERT_EQ(copy.GetLayerCount(), 3);
     EXPECT_EQ(copy.GetCurrentIndex(), 2);
     for (int32_t i = 0; i < 3; ++i) {

@@ -168,7 +168,7 @@ TEST(MangaDocTest, SaveAndRestoreViewImagesAndCopyBase)
     source.SetDpi(350);
     source.GetGuides().push_back(TGuide());
     source.GetComicGuide().m_spread = 1;
-    doc.CopyBaseFrom(source);
+    doc.SetValues(source.GetValues());
     EXPECT_EQ(u"Page", doc.GetName());
     EXPECT_FALSE(doc.IsCheckerDark());
     EXPECT_FALSE(doc.IsCheckerBG());

@@ -9,6 +9,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/ruler/snap_ruler.h"
+#include "_manga/tool/tool_input.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/support/edit_ops_fixture.h"
 #include "tests/support/long_text_lines.h"
@@ -463,6 +464,91 @@ TEST_F(TextLayerMoveTest, ATextMovedWithOthersThatCannotBeDrawnThereStaysAndIsNa
         EXPECT_EQ(m.x, -PageInLayer(0).x);
         EXPECT_EQ(page, PageInLayer(1));
         EXPECT_TRUE(SameTilePixels(pixels, wide.m_image32));
+    }
+}
+
+// "BOOM" at 3000 pt on a 1000 x 800 page at 600 dpi, far larger than the
+// page and so drawn only in its part on it, beside a second text layer that
+// renders the same text afresh wherever the first now stands.
+class HugeTextMoveTest : public LayerMoveOpsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadPinnedFonts());
+        Build(1000, 800, {{1, -1, 8}, {2, -1, 8}}, 0);
+        m_doc.SetDpi(600);
+        m_env.m_toolState.SetMoveTool();
+        for (int32_t i = 0; i < 2; ++i) {
+            CTextInfo& info = Layer(i).GetText().GetTextObject();
+            info.SetFont(u"DejaVu Sans", 0);
+            info.m_unit = 0;
+            info.m_charSize = 3000.0;
+            info.AddLine(u"BOOM");
+        }
+        Layer(0).GetText().SetOfs(20, 20);
+        ASSERT_TRUE(Layer(0).RenderText());
+        ASSERT_TRUE(Layer(0).GetText().m_partial);
+    }
+    // A drag of the move tool by (dx, dy), committed, snapped, as its release
+    // or the next press commits it.
+    void Drag(double dx, double dy)
+    {
+        CMangaToolInput* input = m_edit.GetToolInput();
+        input->SetLayerMoveDrag(true);
+        input->DragMoveTool(dx, dy);
+        input->CommitLayerMove();
+    }
+    // The page's pixel (x, y) of text layer index.
+    uint32_t PagePixel(int32_t index, int32_t x, int32_t y)
+    {
+        CMangaLayer& layer = Layer(index);
+        const int32_t lx = x - layer.GetOfsX() - layer.GetText().GetOfsX();
+        const int32_t ly = y - layer.GetOfsY() - layer.GetText().GetOfsY();
+        const CImageTile32& image = layer.m_image32;
+        return lx >= 0 && ly >= 0 && lx < image.m_width && ly < image.m_height ? image.GetPixel(lx, ly).m_v : 0;
+    }
+    // The page pixels of the moved text that differ from a fresh render of it where it stands.
+    int32_t DifferFromFreshRender(int32_t& inked)
+    {
+        CMangaLayer& moved = Layer(0);
+        Layer(1).GetText().SetOfs(moved.GetOfsX() + moved.GetText().GetOfsX(),
+                                  moved.GetOfsY() + moved.GetText().GetOfsY());
+        EXPECT_TRUE(Layer(1).RenderText());
+        int32_t differ = 0;
+        inked = 0;
+        for (int32_t y = 0; y < 800; ++y)
+            for (int32_t x = 0; x < 1000; ++x) {
+                const uint32_t shown = PagePixel(0, x, y);
+                differ += shown != PagePixel(1, x, y);
+                inked += shown >> 24 != 0;
+            }
+        return differ;
+    }
+};
+
+// Every way the move tool moves the text brings the part the page now shows
+// onto it, drawn where it belongs: after each step the page is what a fresh
+// render of the text there gives.
+TEST_F(HugeTextMoveTest, EachMoveShowsWhatAFreshRenderOfTheTextThereShows)
+{
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {
+        {"drag", [&] { Drag(-1248, -2496); }},
+        {"drag in two pieces", [&] { Drag(-350.25, 150); Drag(-350.5, 150); }},
+        {"undo", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},
+        {"undo again", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},
+        {"redo", [&] { RedoStep(&m_doc, &m_view, &m_undo, nullptr); }},
+        {"arrow keys", [&] { NudgeLayers(&m_edit, -900, -900); m_edit.GetToolInput()->CommitLayerMove(); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        // Each place shows ink on the page, so that the comparison tells.
+        int32_t inked = 0;
+        EXPECT_EQ(0, DifferFromFreshRender(inked));
+        EXPECT_GT(inked, 10000);
     }
 }
 

@@ -3,15 +3,9 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_settings.h"
+#include "tests/support/heap_in_use.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizer's own count (its allocator bypasses mallinfo).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include <cstddef>
 #include <memory>
@@ -19,17 +13,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace vask {
 namespace {
-
-// Bytes the process has allocated on the heap right now.
-size_t HeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 int32_t KindBit(int32_t kind)
 {

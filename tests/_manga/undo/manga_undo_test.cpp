@@ -3,6 +3,7 @@
 #include "_manga/core/dirty_region.h"
 #include "_manga/core/parallel.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/image_block_pool.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
@@ -14,9 +15,11 @@
 #include "_manga/undo/undo_document.h"
 #include "_manga/undo/undo_layer.h"
 #include "_manga/undo/undo_tiles.h"
+#include "tests/support/heap_in_use.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/mapped_bytes.h"
 #include "tests/support/pen_layer.h"
+#include "tests/support/thread_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -689,6 +692,94 @@ TEST_F(PenUndoBudget, UndoneStrokesKeepTheBudget)
         EXPECT_EQ(10.0 + 1 + step, Strokes().back().m_samples.GetSample(0).m_x) << step;
     }
     EXPECT_FALSE(m_undo.CanRedo());
+}
+
+} // namespace
+} // namespace vask
+
+namespace vask {
+namespace {
+
+// A history over a document of small 32-bit layers, each with one inked
+// pixel and its levels and thumbnails up to date (so that an undo builds
+// nothing the layer lacked), on one thread, so that the heap grows by what
+// the history keeps.
+class UndoHeapTest : public ::testing::Test {
+protected:
+    UndoHeapTest() : m_serial(1), m_doc(&m_env), m_undo(&m_doc) {}
+
+    void BuildLayers(int count)
+    {
+        std::vector<TLayerSpec> specs;
+        for (int i = 0; i < count; ++i)
+            specs.push_back({i + 1, -1, 4});
+        BuildSizedDoc(m_doc, 300, 200, specs);
+        for (int i = 0; i < count; ++i) {
+            m_doc.GetLayer(i)->m_image32.SetPixel(i, i, kInk);
+            m_doc.GetLayer(i)->UpdateAll();
+        }
+        m_doc.SetCurrentLayer(0);
+    }
+
+    // The heap in use but for the freed tile blocks waiting in the pool for
+    // reuse, which earlier tests leave and a step may free or fill.
+    static double HeldHeap() { return static_cast<double>(HeapInUse()) - static_cast<double>(GetPooledImageBytes()); }
+
+    // The heap a step leaves held, beside what the history counts it holds
+    // more: the count within a few percent of the heap.
+    void ExpectCountedAsHeld(const std::function<void()>& step, const char* what)
+    {
+        const double heapBefore = HeldHeap();
+        const int64_t countedBefore = m_undo.GetMemoryUsage();
+        step();
+        const double held = HeldHeap() - heapBefore;
+        const double counted = static_cast<double>(m_undo.GetMemoryUsage() - countedBefore);
+        EXPECT_GE(counted, 0.85 * held) << what;
+        EXPECT_LE(counted, 1.15 * held) << what;
+    }
+
+    CThreadSetting m_serial;
+    TDocEnv m_env;
+    CMangaDoc m_doc;
+    CMangaUndo m_undo;
+};
+
+// Every record and twin counts every allocation it keeps: the layer copies'
+// objects, levels and thumbnails and the document's values beside the
+// pixels.
+TEST_F(UndoHeapTest, RecordsAndTwinsCountTheHeapTheyHold)
+{
+    BuildLayers(20);
+    const struct {
+        const char* name;
+        std::function<bool(CMangaDoc&, CMangaUndo&)> push;
+    } cases[] = {
+        {"whole document", [](CMangaDoc& doc, CMangaUndo& undo) { return undo.PushAll(doc, nullptr, "Resize"); }},
+        {"one layer", [](CMangaDoc& doc, CMangaUndo& undo) { return undo.PushLayer(*doc.GetLayer(3), 3, "Clear"); }},
+        {"listed layers",
+         [](CMangaDoc& doc, CMangaUndo& undo) { return undo.PushLayerIndex(doc, {1, 4, 7}, true, "Transform"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_undo.Clear();
+        ExpectCountedAsHeld([&] { ASSERT_TRUE(c.push(m_doc, m_undo)); }, "record");
+        int kind = -1;
+        ExpectCountedAsHeld([&] { ASSERT_NE(0, UndoStep(&m_doc, nullptr, &m_undo, &kind)); }, "twin");
+    }
+}
+
+// Nine whole-document records of 150 layers: the history keeps as many as
+// its budget holds, and the heap it holds stays within the budget.
+TEST_F(UndoHeapTest, TheBudgetBoundsTheHeapOfWholeDocumentRecords)
+{
+    BuildLayers(150);
+    const double before = HeldHeap();
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(m_undo.PushAll(m_doc, nullptr, "Layer (Duplicate)"));
+    const double held = HeldHeap() - before;
+    EXPECT_LE(m_undo.GetMemoryUsage(), CMangaUndo::kBudget);
+    EXPECT_LE(held, 1.1 * static_cast<double>(CMangaUndo::kBudget));
+    EXPECT_LT(m_undo.GetCount(), 9);
 }
 
 } // namespace

@@ -598,11 +598,46 @@ void* RefuseTileBlocks(size_t bytes)
     return bytes >= 65536 ? nullptr : std::malloc(bytes);
 }
 
-// An undo that cannot make the tiles it has to put back (no memory) changes
-// nothing and says so: the layer keeps its pixels, the step stays to be
-// undone and nothing is there to redo. With memory again the undo and the
-// redo are exact.
-TEST_F(UndoApplyValues, AnUndoShortOfMemoryChangesNothingAndSaysSo)
+// What a refused step must leave as it was, besides the pixels: the
+// modified mark, the change count and the history.
+struct THistoryState {
+    explicit THistoryState(TFixture& f)
+        : modified(f.m_doc.IsModified()), changes(f.m_doc.GetChangeCount()), count(f.m_undo.GetCount()),
+          canUndo(f.m_undo.CanUndo()), canRedo(f.m_undo.CanRedo())
+    {
+    }
+    bool operator==(const THistoryState& o) const
+    {
+        return modified == o.modified && changes == o.changes && count == o.count && canUndo == o.canUndo &&
+               canRedo == o.canRedo;
+    }
+
+    bool modified;
+    int32_t changes;
+    int count;
+    bool canUndo;
+    bool canRedo;
+};
+
+// Runs step (undo or redo) while no tile block can be had; whether it said so.
+bool StepShortOfTileBlocks(TFixture& f, int direction)
+{
+    while (void* block = TakePooledImageBlock(65536, false))
+        std::free(block);
+    SetImageAllocator(RefuseTileBlocks);
+    bool failed = false;
+    int kind = 5;
+    const int flags = ApplyUndoRecord(direction, &f.m_doc, &f.m_view, &f.m_undo, &kind, &failed);
+    SetImageAllocator(nullptr);
+    return flags == 0 && kind == -1 && failed;
+}
+
+// An undo or redo that cannot make the tiles it has to put back (no memory)
+// changes nothing and says so: the layer keeps its pixels, a saved
+// document stays unmarked with its change count, the step stays to be
+// undone (or redone) and a refused undo leaves nothing to redo. With memory
+// again the undo and the redo are exact.
+TEST_F(UndoApplyValues, AStepShortOfMemoryChangesNothingAndSaysSo)
 {
     CImageTile32& image = f.Layer(L32).m_image32;
     CImageTile32 painted(kW, kH);
@@ -611,26 +646,29 @@ TEST_F(UndoApplyValues, AnUndoShortOfMemoryChangesNothingAndSaysSo)
     image.Clear();
     Paint(image, TRect(10, 10, 50, 40), TPixel32{0xFF2040A0u});
     const CImageTile32 edited(image);
-    while (void* block = TakePooledImageBlock(65536, false))
-        std::free(block);
-    SetImageAllocator(RefuseTileBlocks);
-    bool failed = false;
-    int kind = 5;
-    const int flags = UndoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed);
-    SetImageAllocator(nullptr);
-    EXPECT_EQ(0, flags);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(-1, kind);
+    f.m_doc.ClearModified();
+    const THistoryState saved(f);
+    EXPECT_TRUE(StepShortOfTileBlocks(f, 0));
     EXPECT_TRUE(SameTiles(edited, image));
-    EXPECT_TRUE(f.m_undo.CanUndo());
+    EXPECT_TRUE(saved == THistoryState(f));
     EXPECT_FALSE(f.m_undo.CanRedo());
 
+    int kind = -1;
+    bool failed = true;
     EXPECT_EQ(0x11, UndoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed));
     EXPECT_FALSE(failed);
     EXPECT_TRUE(SameTilePixels(painted, image));
+    const CImageTile32 undone(image);
+    f.m_doc.ClearModified();
+    const THistoryState savedUndone(f);
+    EXPECT_TRUE(StepShortOfTileBlocks(f, 1));
+    EXPECT_TRUE(SameTiles(undone, image));
+    EXPECT_TRUE(savedUndone == THistoryState(f));
+
     EXPECT_EQ(0x11, RedoStep(&f.m_doc, &f.m_view, &f.m_undo, &kind, &failed));
     EXPECT_FALSE(failed);
     EXPECT_TRUE(SameTilePixels(edited, image));
+    EXPECT_TRUE(f.m_doc.IsModified());
 }
 
 TEST_F(UndoApplyValues, PixelRectangleRedrawsItsAlignedCellOnly)
