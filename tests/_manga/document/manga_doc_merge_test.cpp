@@ -5,9 +5,14 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/merge_page.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -97,14 +102,6 @@ TEST(MangaDocMerge, ClippingOntoClippingBlendsPlainly)
     }
 }
 
-CImage32 RenderPage(CMangaDoc& doc)
-{
-    CImage32 image(64, 64);
-    TRenderParam param;
-    doc.GetCompositor()->RenderBand(&image, nullptr, &param, 0, 0);
-    return image;
-}
-
 // A clipping colour layer merged down onto every depth shows what the two
 // showed before: its ink where the base has ink, nothing where it has none.
 TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
@@ -128,12 +125,12 @@ TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
         upper.SetClipping(true);
         Paint(upper.m_image32, TRect(10, 0, 30, 64), TPixel32{0xDF000000u});
         upper.UpdateAll();
-        const CImage32 before = RenderPage(doc);
+        const CImage32 before = ComposePage32(doc);
         // The clip hides the upper layer's ink outside the base: the background shows.
         ASSERT_EQ(before.GetPixel(50, 5).m_v, before.GetPixel(30, 5).m_v);
         doc.MergeDown(1);
         ASSERT_EQ(1, doc.GetLayerCount());
-        const CImage32 after = RenderPage(doc);
+        const CImage32 after = ComposePage32(doc);
         for (const int32_t x : {5, 15, 30, 50})
             EXPECT_EQ(before.GetPixel(x, 5).m_v, after.GetPixel(x, 5).m_v) << x;
     }
@@ -204,6 +201,97 @@ TEST(MangaDocMerge, SixteenBitGreyMergesThroughItsConversion)
     EXPECT_EQ(kMergeBlack, doc.GetLayer(0)->m_image32.GetPixel(4, 4).m_v);
 }
 
+// ---- Merge Down over every depth pair ----
+
+enum TMergeUse { USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL };
+
+struct TMergeCase {
+    int32_t depthMode;
+    int32_t lower;
+    int32_t upper;
+    TMergeUse use;
+    uint8_t opacity;
+};
+
+std::string Describe(const TMergeCase& c)
+{
+    static const char* const kUses[] = {"plain", "clipping", "masking", "stencil"};
+    std::ostringstream out;
+    out << "depth mode " << c.depthMode << ", kind " << c.upper << " onto kind " << c.lower << ", "
+        << kUses[c.use] << " at opacity " << int(c.opacity);
+    return out.str();
+}
+
+const int32_t kMergeCell = 8;
+const uint32_t kMergeCoverages[] = {255, 192, 128, 64, 0};
+const int32_t kMergeCells = 5;
+
+// Grey and one-bit layers hold no colour: over them every layer inks black.
+bool HoldsColour(int32_t kind)
+{
+    return kind == 4 || kind == 5;
+}
+
+// The lower layer inked in columns of falling coverage, the upper one in
+// rows of falling coverage, so that every pair of coverages meets in a cell.
+// A one-bit lower layer keeps only what it can hold: full ink from above.
+void InkMergePair(CMangaDoc& doc, const TMergeCase& c)
+{
+    BuildPair(doc, c.lower, c.upper);
+    doc.SetDepthMode(c.depthMode);
+    CMangaLayer& lower = *doc.GetLayer(0);
+    CMangaLayer& upper = *doc.GetLayer(1);
+    const bool colour = HoldsColour(c.lower);
+    for (int32_t cell = 0; cell < kMergeCells; ++cell) {
+        const uint32_t coverage = kMergeCoverages[cell];
+        const uint32_t upperCoverage = c.lower == 1 && coverage != 255 ? 0 : coverage;
+        for (int32_t i = 0; i < kMergeCell * kMergeCells; ++i) {
+            for (int32_t j = cell * kMergeCell; j < (cell + 1) * kMergeCell; ++j) {
+                PutInk(lower, j, i, colour ? 0x2050C0u : 0u, coverage);
+                PutInk(upper, i, j, colour ? 0xC03010u : 0u, upperCoverage);
+            }
+        }
+    }
+    upper.SetAlpha(c.opacity);
+    upper.SetClipping(c.use == USE_CLIP);
+    upper.SetMasking(c.use == USE_MASK || c.use == USE_STENCIL);
+    upper.SetMaskingType(c.use == USE_STENCIL ? 1 : 0);
+    lower.UpdateAll();
+    upper.UpdateAll();
+}
+
+std::vector<TMergeCase> MergeDownCases()
+{
+    std::vector<TMergeCase> cases;
+    for (const int32_t depthMode : {0, 1})
+        for (const int32_t lower : {5, 4, 2, 1})
+            for (const int32_t upper : {5, 4, 3, 2, 1})
+                for (const TMergeUse use : {USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL})
+                    for (const uint8_t opacity : {255, 160}) {
+                        // A one-bit layer has no partial ink to take a partial opacity.
+                        if (lower != 1 || opacity == 255)
+                            cases.push_back(TMergeCase{depthMode, lower, upper, use, opacity});
+                    }
+    return cases;
+}
+
+// Whatever the depths, partial ink, clipping, masking and opacity, the merged
+// layer shows what the two layers showed, within one step of rounding.
+TEST(MangaDocMerge, MergeDownKeepsThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeDownCases()) {
+        SCOPED_TRACE(Describe(c));
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        InkMergePair(doc, c);
+        const CImage32 before = ComposePage32(doc);
+        const CImage64 before64 = ComposePage64(doc);
+        doc.MergeDown(1);
+        ASSERT_EQ(1, doc.GetLayerCount());
+        EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
+        EXPECT_EQ("", PageDifference(before64, ComposePage64(doc), 1)) << "16 bits per channel";
+    }
+}
+
 // Index 0 has nothing below it; a lower layer that takes no pixels would
 // lose the upper layer's: neither changes anything.
 TEST(MangaDocMerge, RefusedPairsChangeNothing)
@@ -267,11 +355,11 @@ TEST(MangaDocMerge, AMergedFolderKeepsItsOpacityAndLock)
     folder.SetAlpha(128);
     folder.SetLocked(true);
     doc.SetCurrentLayer(1);
-    const CImage32 before = RenderPage(doc);
+    const CImage32 before = ComposePage32(doc);
     ASSERT_NE(before.GetPixel(10, 10).m_v, kMergeBlack);
     doc.MergeFolder();
     ASSERT_EQ(1, doc.GetLayerCount());
-    const CImage32 after = RenderPage(doc);
+    const CImage32 after = ComposePage32(doc);
     for (const int32_t x : {5, 10, 40})
         EXPECT_EQ(before.GetPixel(x, 10).m_v, after.GetPixel(x, 10).m_v) << x;
     EXPECT_TRUE(doc.GetLayer(0)->IsLocked());
