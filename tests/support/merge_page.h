@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vask {
 
@@ -107,6 +109,79 @@ std::string PageDifference(const TPage& before, const TPage& after, int32_t tole
         }
     }
     return std::string();
+}
+
+
+// ---- two inked layers, one case of a table over depths and uses ----
+
+enum TMergeUse { USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL };
+
+// The document's depth mode, the kinds of the lower and the upper layer,
+// what the upper layer does to the lower one and its opacity.
+struct TMergeCase {
+    int32_t depthMode;
+    int32_t lower;
+    int32_t upper;
+    TMergeUse use;
+    uint8_t opacity;
+};
+
+inline std::string Describe(const TMergeCase& c)
+{
+    static const char* const kUses[] = {"plain", "clipping", "masking", "stencil"};
+    std::ostringstream out;
+    out << "depth mode " << c.depthMode << ", kind " << c.upper << " over kind " << c.lower << ", "
+        << kUses[c.use] << " at opacity " << int(c.opacity);
+    return out.str();
+}
+
+// Every depth mode, every pair of raster kinds (the lower one of kinds),
+// every use, full and partial opacity; one-bit layers below have no partial
+// ink to take a partial opacity.
+inline std::vector<TMergeCase> MergeCases(std::initializer_list<int32_t> lowerKinds)
+{
+    std::vector<TMergeCase> cases;
+    for (const int32_t depthMode : {0, 1})
+        for (const int32_t lower : lowerKinds)
+            for (const int32_t upper : {5, 4, 3, 2, 1})
+                for (const TMergeUse use : {USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL})
+                    for (const uint8_t opacity : {255, 160}) {
+                        if (lower != 1 || opacity == 255)
+                            cases.push_back(TMergeCase{depthMode, lower, upper, use, opacity});
+                    }
+    return cases;
+}
+
+// The side of the square the two layers ink: five cells of eight pixels.
+const int32_t kMergeInkSide = 40;
+
+// The lower layer inked in columns of falling coverage, the upper one in
+// rows of falling coverage, so that every pair of coverages meets in a cell;
+// colour over colour layers, black over grey and one-bit ones (which hold
+// no colour). Over a one-bit layer, which holds no partial ink, the upper
+// layer inks fully or not at all. Then the case's use and opacity.
+inline void InkMergePair(CMangaDoc& doc, CMangaLayer& lower, CMangaLayer& upper, const TMergeCase& c)
+{
+    static const uint32_t kCoverages[] = {255, 192, 128, 64, 0};
+    const int32_t cell = kMergeInkSide / 5;
+    doc.SetDepthMode(c.depthMode);
+    const bool colour = c.lower == 4 || c.lower == 5;
+    for (int32_t n = 0; n < 5; ++n) {
+        const uint32_t coverage = kCoverages[n];
+        const uint32_t upperCoverage = c.lower == 1 && coverage != 255 ? 0 : coverage;
+        for (int32_t i = 0; i < kMergeInkSide; ++i) {
+            for (int32_t j = n * cell; j < (n + 1) * cell; ++j) {
+                PutInk(lower, j, i, colour ? 0x2050C0u : 0u, coverage);
+                PutInk(upper, i, j, colour ? 0xC03010u : 0u, upperCoverage);
+            }
+        }
+    }
+    upper.SetAlpha(c.opacity);
+    upper.SetClipping(c.use == USE_CLIP);
+    upper.SetMasking(c.use == USE_MASK || c.use == USE_STENCIL);
+    upper.SetMaskingType(c.use == USE_STENCIL ? 1 : 0);
+    lower.UpdateAll();
+    upper.UpdateAll();
 }
 
 } // namespace vask

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace vask {
 namespace {
@@ -203,92 +200,55 @@ TEST(MangaDocMerge, SixteenBitGreyMergesThroughItsConversion)
 
 // ---- Merge Down over every depth pair ----
 
-enum TMergeUse { USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL };
-
-struct TMergeCase {
-    int32_t depthMode;
-    int32_t lower;
-    int32_t upper;
-    TMergeUse use;
-    uint8_t opacity;
-};
-
-std::string Describe(const TMergeCase& c)
+// The page before and after a merge, composed in 8 and in 16 bits per channel.
+void ExpectTheSamePage(const CImage32& before, const CImage64& before64, CMangaDoc& doc)
 {
-    static const char* const kUses[] = {"plain", "clipping", "masking", "stencil"};
-    std::ostringstream out;
-    out << "depth mode " << c.depthMode << ", kind " << c.upper << " onto kind " << c.lower << ", "
-        << kUses[c.use] << " at opacity " << int(c.opacity);
-    return out.str();
-}
-
-const int32_t kMergeCell = 8;
-const uint32_t kMergeCoverages[] = {255, 192, 128, 64, 0};
-const int32_t kMergeCells = 5;
-
-// Grey and one-bit layers hold no colour: over them every layer inks black.
-bool HoldsColour(int32_t kind)
-{
-    return kind == 4 || kind == 5;
-}
-
-// The lower layer inked in columns of falling coverage, the upper one in
-// rows of falling coverage, so that every pair of coverages meets in a cell.
-// A one-bit lower layer keeps only what it can hold: full ink from above.
-void InkMergePair(CMangaDoc& doc, const TMergeCase& c)
-{
-    BuildPair(doc, c.lower, c.upper);
-    doc.SetDepthMode(c.depthMode);
-    CMangaLayer& lower = *doc.GetLayer(0);
-    CMangaLayer& upper = *doc.GetLayer(1);
-    const bool colour = HoldsColour(c.lower);
-    for (int32_t cell = 0; cell < kMergeCells; ++cell) {
-        const uint32_t coverage = kMergeCoverages[cell];
-        const uint32_t upperCoverage = c.lower == 1 && coverage != 255 ? 0 : coverage;
-        for (int32_t i = 0; i < kMergeCell * kMergeCells; ++i) {
-            for (int32_t j = cell * kMergeCell; j < (cell + 1) * kMergeCell; ++j) {
-                PutInk(lower, j, i, colour ? 0x2050C0u : 0u, coverage);
-                PutInk(upper, i, j, colour ? 0xC03010u : 0u, upperCoverage);
-            }
-        }
-    }
-    upper.SetAlpha(c.opacity);
-    upper.SetClipping(c.use == USE_CLIP);
-    upper.SetMasking(c.use == USE_MASK || c.use == USE_STENCIL);
-    upper.SetMaskingType(c.use == USE_STENCIL ? 1 : 0);
-    lower.UpdateAll();
-    upper.UpdateAll();
-}
-
-std::vector<TMergeCase> MergeDownCases()
-{
-    std::vector<TMergeCase> cases;
-    for (const int32_t depthMode : {0, 1})
-        for (const int32_t lower : {5, 4, 2, 1})
-            for (const int32_t upper : {5, 4, 3, 2, 1})
-                for (const TMergeUse use : {USE_PLAIN, USE_CLIP, USE_MASK, USE_STENCIL})
-                    for (const uint8_t opacity : {255, 160}) {
-                        // A one-bit layer has no partial ink to take a partial opacity.
-                        if (lower != 1 || opacity == 255)
-                            cases.push_back(TMergeCase{depthMode, lower, upper, use, opacity});
-                    }
-    return cases;
+    EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
+    EXPECT_EQ("", PageDifference(before64, ComposePage64(doc), 1)) << "16 bits per channel";
 }
 
 // Whatever the depths, partial ink, clipping, masking and opacity, the merged
 // layer shows what the two layers showed, within one step of rounding.
 TEST(MangaDocMerge, MergeDownKeepsThePageOnEveryDepthPair)
 {
-    for (const TMergeCase& c : MergeDownCases()) {
+    for (const TMergeCase& c : MergeCases({5, 4, 2, 1})) {
         SCOPED_TRACE(Describe(c));
         CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
-        InkMergePair(doc, c);
+        BuildPair(doc, c.lower, c.upper);
+        InkMergePair(doc, *doc.GetLayer(0), *doc.GetLayer(1), c);
         const CImage32 before = ComposePage32(doc);
         const CImage64 before64 = ComposePage64(doc);
         doc.MergeDown(1);
         ASSERT_EQ(1, doc.GetLayerCount());
-        EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
-        EXPECT_EQ("", PageDifference(before64, ComposePage64(doc), 1)) << "16 bits per channel";
+        ExpectTheSamePage(before, before64, doc);
+    }
+}
+
+// Merge Folder and Merge Selected over the same pairs (and a 16-bit grey
+// layer below): the new layer shows what the folded layers showed.
+TEST(MangaDocMerge, FolderAndSelectedMergesKeepThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeCases({5, 4, 3, 2, 1})) {
+        SCOPED_TRACE(Describe(c));
+        CMangaDoc folder(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(folder, 64, 64, {{1, 3, c.lower}, {2, 3, c.upper}, {3, -1, 6}});
+        for (int32_t i = 0; i < 3; ++i)
+            folder.GetLayer(i)->SetMode(1);
+        InkMergePair(folder, *folder.GetLayer(0), *folder.GetLayer(1), c);
+        folder.SetCurrentLayer(2);
+        const CImage32 before = ComposePage32(folder);
+        const CImage64 before64 = ComposePage64(folder);
+        folder.MergeFolder();
+        ASSERT_EQ(1, folder.GetLayerCount());
+        ExpectTheSamePage(before, before64, folder);
+
+        CMangaDoc marked(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(marked, c.lower, c.upper);
+        InkMergePair(marked, *marked.GetLayer(0), *marked.GetLayer(1), c);
+        marked.SelectLayers({0});
+        marked.MergeSelected();
+        ASSERT_EQ(1, marked.GetLayerCount());
+        ExpectTheSamePage(before, before64, marked);
     }
 }
 
@@ -426,6 +386,27 @@ TEST(MangaDocMerge, SelectedBesideAFolderBelowStayOutOfIt)
     EXPECT_TRUE(doc.GetLayer(2)->IsTopLevel());
     EXPECT_EQ(2, doc.GetLayer(0)->GetParentId());
     EXPECT_TRUE(doc.GetLayer(1)->IsFolder());
+}
+
+// A 16-bit-per-channel document composes the selected layers in 16 bits; a
+// folder of its own blend mode elsewhere in the stack is passed over.
+TEST(MangaDocMerge, SelectedMergeInSixteenBitsBesideAFolder)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, 2, 5}, {2, -1, 6}, {3, -1, 5}, {4, -1, 5}});
+    doc.SetDepthMode(1);
+    for (int32_t i = 0; i < 4; ++i)
+        doc.GetLayer(i)->SetMode(1);
+    PutInk(*doc.GetLayer(0), 4, 4, 0x102030u, 255);
+    PutInk(*doc.GetLayer(2), 5, 5, 0x2050C0u, 200);
+    PutInk(*doc.GetLayer(3), 5, 5, 0xC03010u, 100);
+    const CImage32 before = ComposePage32(doc);
+    doc.SetCurrentLayer(3);
+    doc.SelectLayers({2});
+    doc.MergeSelected();
+    ASSERT_EQ(3, doc.GetLayerCount());
+    EXPECT_TRUE(doc.GetLayer(2)->IsKind64());
+    EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
 }
 
 TEST(MangaDocMerge, OneSelectedLayerIsNoMerge)
