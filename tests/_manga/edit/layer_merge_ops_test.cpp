@@ -8,6 +8,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/merge_page.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,29 @@ TEST_F(LayerMergeOpsTest, MergeAllWithoutOptionsLeavesOneColourLayerOnTheBackgro
     // The colour now lies in the pixels: the document background is transparent.
     EXPECT_TRUE(m_doc.IsCheckerBG());
     EXPECT_EQ(0u, m_doc.GetBackgroundColor());
+}
+
+// Merge All, with and without the background and in its flat form, over
+// partial ink, clipping, masking and opacity on every depth pair: the page
+// shows what it showed, within one step of rounding.
+TEST_F(LayerMergeOpsTest, MergeAllKeepsThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeCases({5, 4, 3, 2, 1})) {
+        for (const int32_t form : {0, 1, 2}) {
+            SCOPED_TRACE(Describe(c) + (form == 0 ? ", background" : form == 1 ? ", no background" : ", flat"));
+            Build({{1, -1, c.lower}, {2, -1, c.upper}}, 1);
+            Layer(0).SetMode(1);
+            Layer(1).SetMode(1);
+            InkMergePair(m_doc, Layer(0), Layer(1), c);
+            const CImage32 before = ComposePage32(m_doc);
+            if (form == 2)
+                MergeAllFlat(&m_edit);
+            else
+                MergeAll(&m_edit, TMergeAllOptions{false, false, form == 0});
+            ASSERT_EQ(1, m_doc.GetLayerCount());
+            EXPECT_EQ("", PageDifference(before, ComposePage32(m_doc), 1));
+        }
+    }
 }
 
 TEST_F(LayerMergeOpsTest, MergeAllWithoutBackgroundKeepsTheDocumentBackground)
