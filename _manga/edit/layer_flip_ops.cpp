@@ -73,6 +73,36 @@ const TFlipOps& FlipOpsOf(const CImageTile1&)
 {
     return kInkFlipOps;
 }
+const TFlipOps& FlipOpsOf(const CImageTile16&)
+{
+    return kInkFlipOps;
+}
+
+// visit(bitmap) with the bitmap of the raster layer, the 16-bit grey one too.
+template <class TVisit>
+void VisitFlipBitmap(CMangaLayer& layer, TVisit visit)
+{
+    if (layer.IsKind16())
+        visit(layer.m_image16);
+    else
+        VisitRasterBitmap(layer, visit);
+}
+
+// The record of the rectangle a flip rewrites: the bitmap's rectangle, or,
+// for the 16-bit grey bitmap, whose rectangle records are the layer mask's,
+// the whole layer.
+template <class TTile>
+void PushFlipRect(CMangaUndo& undo, const CMangaLayer&, const TTile& image, const TRect& rect, int32_t index,
+                  const std::string& caption)
+{
+    PushRectOf(undo, image, rect, index, caption);
+}
+
+void PushFlipRect(CMangaUndo& undo, const CMangaLayer& layer, const CImageTile16&, const TRect&, int32_t index,
+                  const std::string& caption)
+{
+    undo.PushLayer(layer, index, caption);
+}
 
 // Every tile of the image that rect touches made present; false when one
 // cannot be had.
@@ -236,7 +266,7 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
     const uint32_t revision = layer.GetTileRevision();
     const bool hasContent = selection.GetMask().HasContent();
     TRasterFlip result = RASTER_FLIP_DONE;
-    if (!hasContent || layer.IsKind16())
+    if (!hasContent)
         return FlipRasterWhole(undo, layer, index, horizontal, caption);
     const TRect content = selection.GetMask().GetContentBounds();
     TRect inLayer = content;
@@ -245,11 +275,11 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
         // The tiles the flip writes are made before the record, so that no
         // write is dropped for want of one.
         bool made = false;
-        VisitRasterBitmap(layer, [&](auto& image) {
+        VisitFlipBitmap(layer, [&](auto& image) {
             made = MakeTilesIn(image, inLayer);
             if (!made)
                 return;
-            PushRectOf(undo, image, inLayer, index, caption);
+            PushFlipRect(undo, layer, image, inLayer, index, caption);
             FlipRect(image, inLayer, horizontal);
         });
         if (!made)
@@ -260,7 +290,7 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
         if (!MakeTilesIn(selection.GetMask(), content))
             return RASTER_FLIP_REFUSED;
         bool flipped = false;
-        VisitRasterBitmap(layer, [&](auto& image) {
+        VisitFlipBitmap(layer, [&](auto& image) {
             std::remove_reference_t<decltype(image)> made(0, 0);
             if (!FlipSelectedInto(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(),
                                   horizontal, made))
