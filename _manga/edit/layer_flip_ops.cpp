@@ -418,7 +418,8 @@ void CombineInFolder(CMangaEdit* edit)
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
     const std::vector<int32_t> block = doc->GetExpandedSelection();
-    if (block.empty())
+    // Without room for the folder nothing happens, and nothing is recorded.
+    if (block.empty() || !doc->CanCombineInFolder())
         return;
     edit->GetUndo()->PushLayerCombineInFolder(*doc, "Combine In Folder");
     std::vector<int32_t> ids;

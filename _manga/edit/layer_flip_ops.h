@@ -28,7 +28,8 @@ int32_t UpsideDown(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Layer Mirror" (289) or "Folder Mirror" (2592); 0 when refused.
 int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Combine In Folder": a new folder directly above the marked layers, which
-// move together below it (a marked folder with its contents).
+// move together below it (a marked folder with its contents); nothing, with
+// nothing recorded, at the layer limit.
 void CombineInFolder(CMangaEdit* edit);
 
 // The selected pixels of the bitmap flipped inside rect (document
