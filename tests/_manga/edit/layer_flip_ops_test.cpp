@@ -429,22 +429,31 @@ void* RefuseTileBlocks(size_t bytes)
 // A flip that cannot have the tiles it writes is refused and says so, the
 // layer and the selection as they were, in a rectangle (the ink's mirror
 // lands on a tile not there yet), in a free shape (no selected pixel erased
-// and lost) or whole past the page edge (the layer not moved unflipped).
-// One thread: no allocation fails inside the thread pool.
+// and lost), whole past the page edge (the layer not moved unflipped) or as
+// a folder whose every member runs short; nothing is recorded and the
+// document is not marked. One thread: no allocation fails inside the
+// thread pool.
 TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
 {
     CThreadSetting oneThread(1);
-    for (const int32_t kind : {4, 2, 1}) {
-        for (const int32_t shape : {1, 3, 0}) {
+    enum { WHOLE, RECTANGLE, FREE_SHAPE = 3, FOLDER };
+    for (const int32_t kind : {5, 4, 2, 1}) {
+        for (const int32_t shape : {RECTANGLE, FREE_SHAPE, WHOLE, FOLDER}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape);
-            Build({{1, -1, kind}}, 0);
-            PaintBlock(Layer(0), TRect(10, 10, 20, 20));
-            if (shape == 0) {
-                Layer(0).Move(-30, 0);
-            } else {
+            if (shape == FOLDER)
+                Build({{1, 3, kind}, {2, 3, kind}, {3, -1, 6}}, 2);
+            else
+                Build({{1, -1, kind}}, 0);
+            for (int32_t i = 0; i < (shape == FOLDER ? 2 : 1); ++i) {
+                PaintBlock(Layer(i), TRect(10, 10, 20, 20));
+                if (shape == WHOLE || shape == FOLDER)
+                    Layer(i).Move(-30, 0);
+            }
+            if (shape == RECTANGLE || shape == FREE_SHAPE) {
                 Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
                 Selection().SetKind(shape);
             }
+            m_doc.ClearModified();
             const std::string before = Fingerprint(m_doc);
             while (void* block = TakePooledImageBlock(65536, false))
                 std::free(block);
@@ -455,8 +464,8 @@ TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
             EXPECT_EQ(0, flags);
             EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
             EXPECT_EQ(before, Fingerprint(m_doc));
-            if (shape != 0)
-                EXPECT_EQ(0, m_undo.m_index);
+            EXPECT_EQ(0, m_undo.m_index);
+            EXPECT_FALSE(m_doc.IsModified());
         }
     }
 }
