@@ -5,6 +5,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
+#include "_manga/edit/menu_checks.h"
 #include "_manga/edit/selection_paint.h"
 #include "_manga/edit/tiled_flip.h"
 #include "_manga/image/blt.h"
@@ -360,7 +361,7 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
     CSelectMask* selection = doc->GetCurrentSelectMask();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (selection == nullptr || layer == nullptr)
+    if (selection == nullptr || layer == nullptr || !CanTransformCurrentLayer(edit))
         return 0;
     if (layer->IsFolder())
         return FlipFolder(edit, index, horizontal, refusal);

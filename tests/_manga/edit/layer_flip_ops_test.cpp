@@ -470,6 +470,28 @@ TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
     }
 }
 
+// What the Layer menu refuses, a flip refuses too however it is reached:
+// several marked layers, a folder while a selection exists.
+TEST_F(LayerFlipOpsTest, AFlipTheMenuRefusesChangesNothing)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder with a selection" : "two marked layers");
+        Build({{1, 3, 4}, {2, 3, 4}, {3, -1, 6}}, folder ? 2 : 1);
+        PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+        if (folder)
+            Selection().GetMask().FillRect(0, 0, 50, 50, TPixel8{255});
+        else
+            m_doc.SelectLayers({0});
+        m_doc.ClearModified();
+        const std::string before = Fingerprint(m_doc);
+        EXPECT_EQ(0, Mirror(&m_edit));
+        EXPECT_EQ(0, UpsideDown(&m_edit));
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        EXPECT_EQ(0, m_undo.m_index);
+        EXPECT_FALSE(m_doc.IsModified());
+    }
+}
+
 // A locked current layer is flipped like any other, in one step that Undo
 // and Redo take back and give again exactly.
 TEST_F(LayerFlipOpsTest, ALockedLayerIsFlippedLikeAnyOther)
