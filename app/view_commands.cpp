@@ -13,6 +13,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/ui_main_window.h"
+#include "host/update_flags.h"
 #include "dialogs/dialog_comic_guide.h"
 #include "dialogs/dialog_grid.h"
 #include "canvas_window/widget_canvas.h"
@@ -257,8 +258,10 @@ void MainWindow::onViewComicShow()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr || isMenuForbidden())
         return;
-    flip(canvas->mangaCanvas()->GetDoc()->GetComicGuide().m_visible);
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    doc->ShowComicGuide(doc->GetComicGuide().m_visible == 0);
     canvas->updateLayout();
+    mangaUpdate(UpdateFlags::CHILD);
 }
 
 void MainWindow::onViewComicSettings()

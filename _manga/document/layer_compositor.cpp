@@ -272,7 +272,8 @@ public:
     void SelectTarget(int32_t folder)
     {
         m_target = m_band;
-        if (folder == -1)
+        // A pass without a band of this depth draws nothing into folders either.
+        if (folder == -1 || m_band == nullptr)
             return;
         CMangaLayer* layer = m_doc.GetLayer(folder);
         m_target = D::Band(*layer, Slot());

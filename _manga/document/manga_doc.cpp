@@ -136,6 +136,15 @@ void CMangaDoc::SetDpi(int32_t dpi)
     m_dpi = dpi > 0 ? dpi : kDefaultDpi;
 }
 
+void CMangaDoc::ShowComicGuide(bool shown)
+{
+    const uint8_t visible = shown ? 1 : 0;
+    if (m_comicGuide.m_visible == visible)
+        return;
+    m_comicGuide.m_visible = visible;
+    SetModified();
+}
+
 void CMangaDoc::GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t& x, int32_t& y) const
 {
     if (anchor < 0 || anchor > 8)

@@ -511,6 +511,10 @@ public:
 
     // ---- comic guide, guides, saved snaps ----
     TComicGuide& GetComicGuide() { return m_comicGuide; }
+    // Shows or hides the comic guide lines; the flag is saved with the
+    // project, so a change marks the document modified (a view switch, it
+    // records no undo step).
+    void ShowComicGuide(bool shown);
     std::vector<TGuide>& GetGuides() { return m_guides; }
     std::vector<TSavedSnap>& GetSavedSnaps() { return m_savedSnaps; }
 

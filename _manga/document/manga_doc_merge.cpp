@@ -97,7 +97,7 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
         ConvertLayerTo64Bit(&upper, nullptr);
         TPaintContext64 ctx(MergeBlendOp(upper, clip));
         if (upper.IsMasking())
-            ctx.m_op = MaskingOp(upper, PAINT_ERASE_SCALE, PAINT_ERASE_OUTSIDE_SCALE);
+            ctx.m_op = MaskingOp(upper, PAINT_ERASE, PAINT_ERASE_OUTSIDE);
         ctx.m_opacity = static_cast<uint16_t>(upper.GetAlpha16());
         lower.m_image64.BltAll(ctx, dx, dy, upper.m_image64);
         break;
@@ -113,10 +113,11 @@ void CMangaDoc::MergePixelsDown(CMangaLayer& upper, CMangaLayer& lower, int32_t 
         break;
     }
     case 2: {
-        ConvertLayerTo8Bit(&upper, true, nullptr);
-        // The clip: the upper ink scaled by the lower ink under it.
+        // Clipped to the lower ink, the upper ink only recolours it, and grey
+        // ink has no colour: the coverage stays as it is.
         if (clip && !upper.IsMasking())
-            upper.m_image8.BltAll(TPaintContext8(PAINT_PROTECT_MUL), -dx, -dy, lower.m_image8);
+            break;
+        ConvertLayerTo8Bit(&upper, true, nullptr);
         TPaintContext8 ctx(PAINT_PROTECT_NORMAL);
         if (upper.IsMasking())
             ctx.m_op = MaskingOp(upper, PAINT_PROTECT_SUB, PAINT_CLEAR_OUTSIDE);

@@ -13,6 +13,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_list.h"
 #include "_manga/pixel/selected_ops.h"
 #include "_manga/text_render/text_info.h"
 #include "_manga/tool/manga_edit.h"
@@ -145,25 +146,38 @@ void RenderDocSized(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& target)
     doc->GetCompositor()->RenderLayer32(target, layer);
 }
 
-// Draws one marked layer of a merged copy into the document-sized image.
+// Draws one marked layer of a merged copy into the document-sized image,
+// with its blend mode and opacity: its bitmap of whatever depth (a pen
+// layer's strokes as drawn), a text at its text offset, a vector layer's
+// objects and a folder's composite rendered at the document's size.
 void DrawMarkedLayer(CMangaDoc* doc, CMangaLayer* layer, CImageTile32& merged)
 {
     TPaintContext32 ctx(layer->GetBlendOp());
     ctx.m_opacity = layer->GetAlpha();
     ctx.m_color = TPixel32{layer->GetColor()};
-    if (layer->IsText()) {
-        BltWhole(ctx, merged, layer->GetOfsX() + layer->GetText().GetOfsX(),
-                 layer->GetOfsY() + layer->GetText().GetOfsY(), layer->m_image32);
-    } else if (layer->IsKind32()) {
-        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image32);
-    } else if (layer->IsKind8()) {
-        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image8);
-    } else if (layer->IsKind1()) {
-        BltWhole(ctx, merged, layer->GetOfsX(), layer->GetOfsY(), layer->m_image1);
-    } else if (layer->IsVector() || layer->IsFolder()) {
-        CImageTile32 rendered(1, 1);
+    const int32_t x = layer->GetOfsX();
+    const int32_t y = layer->GetOfsY();
+    CImageTile32 rendered(1, 1);
+    switch (layer->GetKind()) {
+    case 1: BltWhole(ctx, merged, x, y, layer->m_image1); break;
+    case 2: BltWhole(ctx, merged, x, y, layer->m_image8); break;
+    case 3: BltWhole(ctx, merged, x, y, layer->m_image16); break;
+    case 4:
+    case 9: BltWhole(ctx, merged, x, y, layer->m_image32); break;
+    case 5: BltWhole(ctx, merged, x, y, layer->m_image64); break;
+    case 6:
         RenderDocSized(doc, layer, rendered);
         BltWhole(ctx, merged, 0, 0, rendered);
+        break;
+    case 7:
+        rendered.Resize(doc->GetWidth(), doc->GetHeight());
+        layer->GetVectorList().RenderParallel(doc->GetWidth(), doc->GetHeight(), rendered, layer->GetAa());
+        BltWhole(ctx, merged, 0, 0, rendered);
+        break;
+    case 8:
+        BltWhole(ctx, merged, x + layer->GetText().GetOfsX(), y + layer->GetText().GetOfsY(), layer->m_image32);
+        break;
+    default: break;
     }
 }
 

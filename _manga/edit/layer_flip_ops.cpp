@@ -5,9 +5,11 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/tool/edit_frame.h"
 #include "_manga/edit/layer_refresh.h"
+#include "_manga/edit/menu_checks.h"
 #include "_manga/edit/selection_paint.h"
 #include "_manga/edit/tiled_flip.h"
 #include "_manga/image/blt.h"
+#include "_manga/image/tiled_turn.h"
 #include "_manga/layer/layer_flip.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
@@ -19,6 +21,8 @@
 #include "_manga/undo/manga_undo.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -72,6 +76,36 @@ const TFlipOps& FlipOpsOf(const CImageTile8&)
 const TFlipOps& FlipOpsOf(const CImageTile1&)
 {
     return kInkFlipOps;
+}
+const TFlipOps& FlipOpsOf(const CImageTile16&)
+{
+    return kInkFlipOps;
+}
+
+// visit(bitmap) with the bitmap of the raster layer, the 16-bit grey one too.
+template <class TVisit>
+void VisitFlipBitmap(CMangaLayer& layer, TVisit visit)
+{
+    if (layer.IsKind16())
+        visit(layer.m_image16);
+    else
+        VisitRasterBitmap(layer, visit);
+}
+
+// The record of the rectangle a flip rewrites: the bitmap's rectangle, or,
+// for the 16-bit grey bitmap, whose rectangle records are the layer mask's,
+// the whole layer.
+template <class TTile>
+void PushFlipRect(CMangaUndo& undo, const CMangaLayer&, const TTile& image, const TRect& rect, int32_t index,
+                  const std::string& caption)
+{
+    PushRectOf(undo, image, rect, index, caption);
+}
+
+void PushFlipRect(CMangaUndo& undo, const CMangaLayer& layer, const CImageTile16&, const TRect&, int32_t index,
+                  const std::string& caption)
+{
+    undo.PushLayer(layer, index, caption);
 }
 
 // Every tile of the image that rect touches made present; false when one
@@ -164,41 +198,81 @@ void MirrorOffsetAboutPage(CMangaLayer& layer, bool horizontal)
     layer.MovePixels(0, 0);
 }
 
-// A vector layer's objects or a raster layer's whole bitmap, about the
-// page, with every tile's revision advanced past the layer's largest. False,
-// with the layer as it was (its place too), when a tile-wise mirror could
-// not have its memory.
-bool FlipLayerWhole(CMangaLayer& layer, bool horizontal)
-{
-    const uint32_t revision = layer.GetTileRevision();
-    if (layer.IsVector()) {
-        FlipObjects(layer, horizontal);
-    } else {
-        if (layer.IsKind16())
-            FlipWhole(layer.m_image16, horizontal);
-        else if (!FlipRasterBitmap(layer, horizontal))
-            return false;
-        MirrorOffsetAboutPage(layer, horizontal);
+// A whole-layer flip about the page, made ready before anything is
+// recorded: a raster bitmap's mirror is made in a copy, so that a flip short
+// of memory is refused with nothing changed or recorded; objects and the
+// 16-bit grey bitmap flip in place and need none.
+class CWholeFlip {
+public:
+    // False, the layer untouched, when the mirror could not have its memory.
+    bool Prepare(CMangaLayer& layer, bool horizontal)
+    {
+        m_layer = &layer;
+        m_horizontal = horizontal;
+        if (layer.IsVector() || layer.IsKind16())
+            return true;
+        bool made = false;
+        VisitRasterBitmap(layer, [&](auto& image) {
+            typedef std::remove_reference_t<decltype(image)> TTile;
+            auto mirror = std::make_shared<TTile>(0, 0);
+            if (!CopyEveryTile(*mirror, image) ||
+                !(horizontal ? FlipTiledHorizontal(*mirror, nullptr) : FlipTiledVertical(*mirror, nullptr)))
+                return;
+            m_swap = [&image, mirror] { image.SwapTiles(*mirror); };
+            made = true;
+        });
+        return made;
     }
-    layer.SetTileRevision(revision + 1);
-    return true;
-}
 
-// Every member but those short of memory, which the refusal tells of.
+    // The layer flipped about the page, with every tile's revision advanced
+    // past the layer's largest.
+    void Apply()
+    {
+        CMangaLayer& layer = *m_layer;
+        const uint32_t revision = layer.GetTileRevision();
+        if (layer.IsVector()) {
+            FlipObjects(layer, m_horizontal);
+        } else {
+            if (layer.IsKind16())
+                FlipWhole(layer.m_image16, m_horizontal);
+            else
+                m_swap();
+            MirrorOffsetAboutPage(layer, m_horizontal);
+        }
+        layer.SetTileRevision(revision + 1);
+    }
+
+    CMangaLayer* GetLayer() const { return m_layer; }
+
+private:
+    CMangaLayer* m_layer = nullptr;
+    bool m_horizontal = false;
+    std::function<void()> m_swap;
+};
+
+// Every member but those short of memory, which the refusal tells of; 0,
+// with nothing recorded, when no member could flip.
 int32_t FlipFolder(CMangaEdit* edit, int32_t folderIndex, bool horizontal, TFlipRefusal& refusal)
 {
     CMangaDoc* doc = edit->GetDoc();
     const std::vector<int32_t> contents = doc->GetDescendants(folderIndex);
-    edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
+    std::vector<CWholeFlip> flips;
     for (const int32_t i : contents) {
         CMangaLayer* layer = doc->GetLayer(i);
         if (!(layer->IsVector() || layer->IsRaster()))
             continue;
-        if (!FlipLayerWhole(*layer, horizontal)) {
+        flips.emplace_back();
+        if (!flips.back().Prepare(*layer, horizontal)) {
+            flips.pop_back();
             refusal = FLIP_REFUSAL_MEMORY;
-            continue;
         }
-        UpdateLayerAll(edit->GetView(), layer, true);
+    }
+    if (flips.empty() && refusal == FLIP_REFUSAL_MEMORY)
+        return 0;
+    edit->GetUndo()->PushLayerIndex(*doc, contents, false, horizontal ? "Folder Mirror" : "Folder Upside Down");
+    for (CWholeFlip& flip : flips) {
+        flip.Apply();
+        UpdateLayerAll(edit->GetView(), flip.GetLayer(), true);
     }
     return horizontal ? kFolderMirrorFlags : kFolderUpsideDownFlags;
 }
@@ -207,14 +281,17 @@ enum TRasterFlip { RASTER_FLIP_REFUSED, RASTER_FLIP_DONE, RASTER_FLIP_WITH_SELEC
 
 // The whole bitmap of the current raster layer flipped. A flip that is its
 // own inverse records only itself (undo flips again); any other records a
-// copy of the layer, whose step stays, changing nothing, when the mirror
-// then could not have its memory.
+// copy of the layer once the mirror has its memory.
 TRasterFlip FlipRasterWhole(CMangaUndo& undo, CMangaLayer& layer, int32_t index, bool horizontal,
                             const std::string& caption)
 {
     if (!IsSelfInverseFlip(layer, horizontal)) {
+        CWholeFlip flip;
+        if (!flip.Prepare(layer, horizontal))
+            return RASTER_FLIP_REFUSED;
         undo.PushLayer(layer, index, caption);
-        return FlipLayerWhole(layer, horizontal) ? RASTER_FLIP_DONE : RASTER_FLIP_REFUSED;
+        flip.Apply();
+        return RASTER_FLIP_DONE;
     }
     const uint32_t revision = layer.GetTileRevision();
     if (!FlipRasterBitmap(layer, horizontal))
@@ -236,7 +313,7 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
     const uint32_t revision = layer.GetTileRevision();
     const bool hasContent = selection.GetMask().HasContent();
     TRasterFlip result = RASTER_FLIP_DONE;
-    if (!hasContent || layer.IsKind16())
+    if (!hasContent)
         return FlipRasterWhole(undo, layer, index, horizontal, caption);
     const TRect content = selection.GetMask().GetContentBounds();
     TRect inLayer = content;
@@ -245,11 +322,11 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
         // The tiles the flip writes are made before the record, so that no
         // write is dropped for want of one.
         bool made = false;
-        VisitRasterBitmap(layer, [&](auto& image) {
+        VisitFlipBitmap(layer, [&](auto& image) {
             made = MakeTilesIn(image, inLayer);
             if (!made)
                 return;
-            PushRectOf(undo, image, inLayer, index, caption);
+            PushFlipRect(undo, layer, image, inLayer, index, caption);
             FlipRect(image, inLayer, horizontal);
         });
         if (!made)
@@ -260,7 +337,7 @@ TRasterFlip FlipRasterLayer(CMangaEdit* edit, CMangaLayer& layer, CSelectMask& s
         if (!MakeTilesIn(selection.GetMask(), content))
             return RASTER_FLIP_REFUSED;
         bool flipped = false;
-        VisitRasterBitmap(layer, [&](auto& image) {
+        VisitFlipBitmap(layer, [&](auto& image) {
             std::remove_reference_t<decltype(image)> made(0, 0);
             if (!FlipSelectedInto(image, selection.GetMask(), content, -layer.GetOfsX(), -layer.GetOfsY(),
                                   horizontal, made))
@@ -284,14 +361,16 @@ int32_t FlipCurrent(CMangaEdit* edit, bool horizontal, TFlipRefusal& refusal)
     CSelectMask* selection = doc->GetCurrentSelectMask();
     const int32_t index = doc->GetCurrentIndex();
     CMangaLayer* layer = doc->GetLayer(index);
-    if (selection == nullptr || layer == nullptr)
+    if (selection == nullptr || layer == nullptr || !CanTransformCurrentLayer(edit))
         return 0;
     if (layer->IsFolder())
         return FlipFolder(edit, index, horizontal, refusal);
     const std::string caption = horizontal ? "Layer Mirror" : "Layer Upside Down";
     if (layer->IsVector()) {
+        CWholeFlip flip;
+        flip.Prepare(*layer, horizontal);
         edit->GetUndo()->PushLayer(*layer, index, caption);
-        FlipLayerWhole(*layer, horizontal);
+        flip.Apply();
     } else if (layer->IsRaster()) {
         const TRasterFlip flip = FlipRasterLayer(edit, *layer, *selection, horizontal, caption);
         if (flip == RASTER_FLIP_REFUSED) {
@@ -388,7 +467,8 @@ void CombineInFolder(CMangaEdit* edit)
     CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
     const std::vector<int32_t> block = doc->GetExpandedSelection();
-    if (block.empty())
+    // Without room for the folder nothing happens, and nothing is recorded.
+    if (block.empty() || !doc->CanCombineInFolder())
         return;
     edit->GetUndo()->PushLayerCombineInFolder(*doc, "Combine In Folder");
     std::vector<int32_t> ids;

@@ -22,13 +22,15 @@ class CMangaEdit;
 enum TFlipRefusal { FLIP_REFUSAL_NONE, FLIP_REFUSAL_MEMORY };
 
 // "Layer Upside Down" (289: LAYER, NAVI_R, CHILD) or "Folder Upside Down"
-// (2849); 0 when refused. refusal, when not null, receives what the user is
-// to be told. Layer masks are never flipped.
+// (2849); 0 when refused: unless CanTransformCurrentLayer, nothing happens.
+// refusal, when not null, receives what the user is to be told. Layer masks
+// are never flipped.
 int32_t UpsideDown(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Layer Mirror" (289) or "Folder Mirror" (2592); 0 when refused.
 int32_t Mirror(CMangaEdit* edit, TFlipRefusal* refusal = nullptr);
 // "Combine In Folder": a new folder directly above the marked layers, which
-// move together below it (a marked folder with its contents).
+// move together below it (a marked folder with its contents); nothing, with
+// nothing recorded, at the layer limit.
 void CombineInFolder(CMangaEdit* edit);
 
 // The selected pixels of the bitmap flipped inside rect (document

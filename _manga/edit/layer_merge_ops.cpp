@@ -116,8 +116,10 @@ bool MergeDown(CMangaEdit* edit)
 void MergeFolder(CMangaEdit* edit)
 {
     CommitLiquify(edit);
-    CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
+    if (!doc->CanMergeFolder())
+        return;
+    CWaitCursorScope wait;
     if (!edit->GetUndo()->PushAll(*doc, nullptr, "Merge Folder"))
         return;
     doc->MergeFolder();
@@ -126,8 +128,10 @@ void MergeFolder(CMangaEdit* edit)
 void MergeMarked(CMangaEdit* edit)
 {
     CommitLiquify(edit);
-    CWaitCursorScope wait;
     CMangaDoc* doc = edit->GetDoc();
+    if (!doc->CanMergeSelected())
+        return;
+    CWaitCursorScope wait;
     if (!edit->GetUndo()->PushAll(*doc, nullptr, "Merge Selected"))
         return;
     doc->MergeSelected();
@@ -136,10 +140,10 @@ void MergeMarked(CMangaEdit* edit)
 void CancelFolder(CMangaEdit* edit)
 {
     CMangaDoc* doc = edit->GetDoc();
-    const int32_t index = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
-    const CMangaLayer* layer = doc->GetLayer(index);
-    if (layer != nullptr)
-        edit->GetUndo()->PushLayerCancelFolder(*doc, *layer, index, "Cancel Folder");
+    if (!doc->CanUngroup())
+        return;
+    const int32_t index = doc->GetCurrentIndex();
+    edit->GetUndo()->PushLayerCancelFolder(*doc, *doc->GetLayer(index), index, "Cancel Folder");
     doc->CancelFolder(index);
 }
 

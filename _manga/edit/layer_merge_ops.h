@@ -26,13 +26,16 @@ TMergeAllOptions& LastMergeAllOptions();
 // no pixels (16-bit grey, folder, vector, text, pen, adjustment), so the
 // upper layer is never lost.
 bool MergeDown(CMangaEdit* edit);
-// "Merge Folder": the current folder becomes one 32-bit layer; a current
-// layer that is not a folder records a step that changes nothing.
+// "Merge Folder": the current folder becomes one 32-bit layer. Nothing,
+// with nothing recorded, unless CanMergeFolder (a folder with members,
+// room for the new layer).
 void MergeFolder(CMangaEdit* edit);
-// "Merge Selected": the marked layers (two or more) become one layer.
+// "Merge Selected": the marked layers (two or more) become one layer;
+// nothing, with nothing recorded, unless CanMergeSelected.
 void MergeMarked(CMangaEdit* edit);
 // "Cancel Folder": the current folder's direct members move out one level
-// and the folder entry goes; recorded even for a layer that is no folder.
+// and the folder entry goes; nothing, with nothing recorded, unless
+// CanUngroup.
 void CancelFolder(CMangaEdit* edit);
 // "Merge All": the composite (with the document background when asked,
 // text left out when text layers are kept) becomes a new 32-bit layer at

@@ -177,9 +177,10 @@ bool RemoveCurrentLayer(CMangaEdit* edit)
         return false;
     if (layer->IsEditingMask())
         return RemoveLayerMask(edit);
-    if (!layer->IsFolder())
-        edit->GetUndo()->PushLayerDelete(*layer, index, "Layer (Delete)");
-    else if (!edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)"))
+    // A layer deleted without its record could not be brought back.
+    const bool recorded = layer->IsFolder() ? edit->GetUndo()->PushAll(*doc, nullptr, "Layer (Deletes)")
+                                            : edit->GetUndo()->PushLayerDelete(*layer, index, "Layer (Delete)");
+    if (!recorded)
         return false;
     doc->DeleteLayer(index);
     return true;

@@ -57,7 +57,9 @@ bool DuplicateMarkedLayers(CMangaEdit* edit);
 // Nothing when the document refuses the removal.
 bool RemoveLayers(CMangaEdit* edit);
 // The mask while it is edited; else the layer ("Layer (Delete)") or a folder
-// with its members ("Layer (Deletes)").
+// with its members ("Layer (Deletes)"). False, the layer kept, when its
+// record cannot be made for want of memory (the history's TakeRecordFailed
+// tells).
 bool RemoveCurrentLayer(CMangaEdit* edit);
 bool RemoveMarkedLayers(CMangaEdit* edit);
 

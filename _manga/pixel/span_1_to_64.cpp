@@ -1,6 +1,7 @@
 // Span painters from 1-bit masks into 64-bit destinations and their lookup.
 // The 64-bit context colour C is blended at the 16-bit opacity o where the
-// mask is set; pixels under clear bits are left.
+// mask is set; pixels under clear bits are left. The two erasing ops take
+// the opacity off the alpha where the bit is set, or where it is clear.
 #include "_manga/pixel/span_painter_common.h"
 
 namespace vask {
@@ -47,11 +48,25 @@ struct TModes {
     }
 };
 
+// Ops 52 (where the bit is set) and 53 (where it is clear): the alpha less
+// the opacity, the colour kept.
+template <bool kWhereSet>
+void PaintErase(const TPaintContext64& ctx, TPixel64* dstRow, int32_t dstX, const uint8_t* srcRow,
+                int32_t srcBitX, int32_t count)
+{
+    const uint32_t o = ctx.m_opacity;
+    PaintMasked<kWhereSet>(dstRow + dstX, srcRow, srcBitX, count, [o](TPixel64& d) {
+        d.m_a = static_cast<uint16_t>(d.m_a <= o ? 0 : d.m_a - o);
+    });
+}
+
 CPainterTable<TSpanFunc1To64> Build1To64Table()
 {
     CPainterTable<TSpanFunc1To64> table(PaintKernel<kernel::Normal64>);
     SetModePainters<TModes, kernel::kModeCount - 1>(table);
     table.Set(PAINT_PROTECT_NORMAL, PaintKernel<kernel::NormalProtect64>);
+    table.Set(PAINT_ERASE, PaintErase<true>);
+    table.Set(PAINT_ERASE_OUTSIDE, PaintErase<false>);
     return table;
 }
 

@@ -23,7 +23,7 @@ inline TPixel64 AtOpacity(TPixel64 s, uint32_t o)
     return s;
 }
 
-// ---- copy (op 0 and the default), OR (op 2), nothing (ops 27, 51, 52) ----
+// ---- copy (op 0 and the default), OR (op 2), nothing (ops 27, 51) ----
 
 void Copy(const TCtx&, TPixel64* dst, const TPixel64* src, int32_t count)
 {
@@ -143,10 +143,11 @@ struct TModes {
     static constexpr TSpanFunc64To64 Over = ByGamma<OverLoop<false>, OverLoop<true>>;
 };
 
-// ---- erase by amount (op 54), or by the amount the source lacks (op 55) ----
+// ---- erasing (ops 52..55): the source alpha (or what it lacks, outside) at
+// opacity o, subtracted from the alpha or scaling it; the colour stays ----
 
-template <bool kOutside>
-void EraseScale(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int32_t count)
+template <bool kOutside, bool kScale>
+void Erase(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int32_t count)
 {
     const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
@@ -159,7 +160,7 @@ void EraseScale(const TCtx& ctx, TPixel64* dst, const TPixel64* src, int32_t cou
         }
         const uint32_t w = o == kFull ? Sa : Div65535(o * Sa);
         const uint32_t da = dst[i].m_a;
-        dst[i].m_a = static_cast<uint16_t>(da - Div65535(w * da));
+        dst[i].m_a = static_cast<uint16_t>(kScale ? da - Div65535(w * da) : (da > w ? da - w : 0));
     }
 }
 
@@ -201,10 +202,11 @@ TSpanFunc64To64 GetSpanFunc64To64(const TPaintContext64& ctx)
         t.Set(PAINT_PROTECT_NORMAL, ByGamma<NormalProtectLoop<false>, NormalProtectLoop<true>>);
         t.Set(PAINT_PROTECT_INVERSE, Nothing);
         t.Set(PAINT_INVERSE, Nothing);
-        t.Set(PAINT_ERASE, Nothing);
+        t.Set(PAINT_ERASE, Erase<false, false>);
+        t.Set(PAINT_ERASE_OUTSIDE, Erase<true, false>);
         t.Set(PAINT_NORMAL, ByGamma<NormalLoop<false>, NormalLoop<true>>);
-        t.Set(PAINT_ERASE_SCALE, EraseScale<false>);
-        t.Set(PAINT_ERASE_OUTSIDE_SCALE, EraseScale<true>);
+        t.Set(PAINT_ERASE_SCALE, Erase<false, true>);
+        t.Set(PAINT_ERASE_OUTSIDE_SCALE, Erase<true, true>);
         t.Set(PAINT_NORMAL_SKIP_EQUAL, WeightedReplace);
         return t;
     }();

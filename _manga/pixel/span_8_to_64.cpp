@@ -389,25 +389,36 @@ void Unchanged(const TCtx&, TPixel64*, const TPixel8*, int32_t) {}
 
 // ---- erasing ----
 
-void Erase(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
+// The 16-bit alpha that 8-bit coverage c takes away at the 16-bit opacity o.
+inline uint32_t ErasedAlpha(uint32_t c, uint32_t o)
 {
+    const uint32_t full = c == 255 ? kFull : c * 256;
+    return o == kFull ? full : Div65535(o * full);
+}
+
+// Op 52: the coverage at the opacity subtracted from the alpha.
+void Erase(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
+{
+    const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         if (s == 0)
             continue;
         const int32_t da = dst[i].m_a;
-        dst[i].m_a = static_cast<uint16_t>(s == 255 ? 0 : std::max(da - int32_t(s * 256), 0));
+        dst[i].m_a = static_cast<uint16_t>(std::max(da - int32_t(ErasedAlpha(s, o)), 0));
     }
 }
 
-void EraseOutside(const TCtx&, TPixel64* dst, const TPixel8* src, int32_t count)
+// Op 53: the coverage the source lacks, at the opacity, subtracted from the alpha.
+void EraseOutside(const TCtx& ctx, TPixel64* dst, const TPixel8* src, int32_t count)
 {
+    const uint32_t o = ctx.m_opacity;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = src[i].m_v;
         if (s == 255)
             continue;
         const int32_t da = dst[i].m_a;
-        dst[i].m_a = static_cast<uint16_t>(s == 0 ? 0 : std::max(da - int32_t((255 - s) * 256), 0));
+        dst[i].m_a = static_cast<uint16_t>(std::max(da - int32_t(ErasedAlpha(255 - s, o)), 0));
     }
 }
 

@@ -209,6 +209,21 @@ TEST_F(ModifiedMarkTest, CloseAsksAfterEachCommandSinceTheSave)
     }
 }
 
+// Showing or hiding the comic guide lines changes what the project stores,
+// a view switch that records no step: closing asks either way.
+TEST_F(ModifiedMarkTest, CloseAsksAfterTheComicGuideIsShownOrHidden)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "hidden, then shown" : "shown, then hidden");
+        openSaved(false);
+        doc()->GetComicGuide().m_visible = shown ? 0 : 1;
+        save();
+        window->onViewComicShow();
+        EXPECT_EQ(shown ? 1 : 0, doc()->GetComicGuide().m_visible);
+        EXPECT_TRUE(closeAsks());
+    }
+}
+
 // Save, command, save, undo: unsaved again; save, redo: the same.
 TEST_F(ModifiedMarkTest, UndoAndRedoAfterASaveAreUnsavedWork)
 {

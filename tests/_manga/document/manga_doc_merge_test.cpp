@@ -5,9 +5,11 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/material_list.h"
 #include "tests/support/layer_stack.h"
+#include "tests/support/merge_page.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
+
 
 namespace vask {
 namespace {
@@ -97,14 +99,6 @@ TEST(MangaDocMerge, ClippingOntoClippingBlendsPlainly)
     }
 }
 
-CImage32 RenderPage(CMangaDoc& doc)
-{
-    CImage32 image(64, 64);
-    TRenderParam param;
-    doc.GetCompositor()->RenderBand(&image, nullptr, &param, 0, 0);
-    return image;
-}
-
 // A clipping colour layer merged down onto every depth shows what the two
 // showed before: its ink where the base has ink, nothing where it has none.
 TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
@@ -128,12 +122,12 @@ TEST(MangaDocMerge, AClippingLayerKeepsItsClipOnEveryDepth)
         upper.SetClipping(true);
         Paint(upper.m_image32, TRect(10, 0, 30, 64), TPixel32{0xDF000000u});
         upper.UpdateAll();
-        const CImage32 before = RenderPage(doc);
+        const CImage32 before = ComposePage32(doc);
         // The clip hides the upper layer's ink outside the base: the background shows.
         ASSERT_EQ(before.GetPixel(50, 5).m_v, before.GetPixel(30, 5).m_v);
         doc.MergeDown(1);
         ASSERT_EQ(1, doc.GetLayerCount());
-        const CImage32 after = RenderPage(doc);
+        const CImage32 after = ComposePage32(doc);
         for (const int32_t x : {5, 15, 30, 50})
             EXPECT_EQ(before.GetPixel(x, 5).m_v, after.GetPixel(x, 5).m_v) << x;
     }
@@ -204,6 +198,60 @@ TEST(MangaDocMerge, SixteenBitGreyMergesThroughItsConversion)
     EXPECT_EQ(kMergeBlack, doc.GetLayer(0)->m_image32.GetPixel(4, 4).m_v);
 }
 
+// ---- Merge Down over every depth pair ----
+
+// The page before and after a merge, composed in 8 and in 16 bits per channel.
+void ExpectTheSamePage(const CImage32& before, const CImage64& before64, CMangaDoc& doc)
+{
+    EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
+    EXPECT_EQ("", PageDifference(before64, ComposePage64(doc), 1)) << "16 bits per channel";
+}
+
+// Whatever the depths, partial ink, clipping, masking and opacity, the merged
+// layer shows what the two layers showed, within one step of rounding.
+TEST(MangaDocMerge, MergeDownKeepsThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeCases({5, 4, 2, 1})) {
+        SCOPED_TRACE(Describe(c));
+        CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(doc, c.lower, c.upper);
+        InkMergePair(doc, *doc.GetLayer(0), *doc.GetLayer(1), c);
+        const CImage32 before = ComposePage32(doc);
+        const CImage64 before64 = ComposePage64(doc);
+        doc.MergeDown(1);
+        ASSERT_EQ(1, doc.GetLayerCount());
+        ExpectTheSamePage(before, before64, doc);
+    }
+}
+
+// Merge Folder and Merge Selected over the same pairs (and a 16-bit grey
+// layer below): the new layer shows what the folded layers showed.
+TEST(MangaDocMerge, FolderAndSelectedMergesKeepThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeCases({5, 4, 3, 2, 1})) {
+        SCOPED_TRACE(Describe(c));
+        CMangaDoc folder(nullptr, nullptr, nullptr, nullptr);
+        BuildSizedDoc(folder, 64, 64, {{1, 3, c.lower}, {2, 3, c.upper}, {3, -1, 6}});
+        for (int32_t i = 0; i < 3; ++i)
+            folder.GetLayer(i)->SetMode(1);
+        InkMergePair(folder, *folder.GetLayer(0), *folder.GetLayer(1), c);
+        folder.SetCurrentLayer(2);
+        const CImage32 before = ComposePage32(folder);
+        const CImage64 before64 = ComposePage64(folder);
+        folder.MergeFolder();
+        ASSERT_EQ(1, folder.GetLayerCount());
+        ExpectTheSamePage(before, before64, folder);
+
+        CMangaDoc marked(nullptr, nullptr, nullptr, nullptr);
+        BuildPair(marked, c.lower, c.upper);
+        InkMergePair(marked, *marked.GetLayer(0), *marked.GetLayer(1), c);
+        marked.SelectLayers({0});
+        marked.MergeSelected();
+        ASSERT_EQ(1, marked.GetLayerCount());
+        ExpectTheSamePage(before, before64, marked);
+    }
+}
+
 // Index 0 has nothing below it; a lower layer that takes no pixels would
 // lose the upper layer's: neither changes anything.
 TEST(MangaDocMerge, RefusedPairsChangeNothing)
@@ -267,11 +315,11 @@ TEST(MangaDocMerge, AMergedFolderKeepsItsOpacityAndLock)
     folder.SetAlpha(128);
     folder.SetLocked(true);
     doc.SetCurrentLayer(1);
-    const CImage32 before = RenderPage(doc);
+    const CImage32 before = ComposePage32(doc);
     ASSERT_NE(before.GetPixel(10, 10).m_v, kMergeBlack);
     doc.MergeFolder();
     ASSERT_EQ(1, doc.GetLayerCount());
-    const CImage32 after = RenderPage(doc);
+    const CImage32 after = ComposePage32(doc);
     for (const int32_t x : {5, 10, 40})
         EXPECT_EQ(before.GetPixel(x, 10).m_v, after.GetPixel(x, 10).m_v) << x;
     EXPECT_TRUE(doc.GetLayer(0)->IsLocked());
@@ -338,6 +386,27 @@ TEST(MangaDocMerge, SelectedBesideAFolderBelowStayOutOfIt)
     EXPECT_TRUE(doc.GetLayer(2)->IsTopLevel());
     EXPECT_EQ(2, doc.GetLayer(0)->GetParentId());
     EXPECT_TRUE(doc.GetLayer(1)->IsFolder());
+}
+
+// A 16-bit-per-channel document composes the selected layers in 16 bits; a
+// folder of its own blend mode elsewhere in the stack is passed over.
+TEST(MangaDocMerge, SelectedMergeInSixteenBitsBesideAFolder)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    BuildSizedDoc(doc, 64, 64, {{1, 2, 5}, {2, -1, 6}, {3, -1, 5}, {4, -1, 5}});
+    doc.SetDepthMode(1);
+    for (int32_t i = 0; i < 4; ++i)
+        doc.GetLayer(i)->SetMode(1);
+    PutInk(*doc.GetLayer(0), 4, 4, 0x102030u, 255);
+    PutInk(*doc.GetLayer(2), 5, 5, 0x2050C0u, 200);
+    PutInk(*doc.GetLayer(3), 5, 5, 0xC03010u, 100);
+    const CImage32 before = ComposePage32(doc);
+    doc.SetCurrentLayer(3);
+    doc.SelectLayers({2});
+    doc.MergeSelected();
+    ASSERT_EQ(3, doc.GetLayerCount());
+    EXPECT_TRUE(doc.GetLayer(2)->IsKind64());
+    EXPECT_EQ("", PageDifference(before, ComposePage32(doc), 1));
 }
 
 TEST(MangaDocMerge, OneSelectedLayerIsNoMerge)

@@ -241,5 +241,22 @@ TEST(MangaDocTest, MonoColorSplitsAtLuminance127)
     EXPECT_EQ(0xFFFFFFFFu, CMangaDoc::GetMonoColor(0x80FFFFFFu));
 }
 
+// The comic guide's show flag is saved with the project: showing or hiding
+// the lines marks the document modified, setting it as it is does not.
+TEST(MangaDocTest, ShowingTheComicGuideMarksTheDocument)
+{
+    CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
+    doc.GetComicGuide().m_visible = 0;
+    doc.ClearModified();
+    doc.ShowComicGuide(false);
+    EXPECT_FALSE(doc.IsModified());
+    for (const bool shown : {true, false}) {
+        doc.ClearModified();
+        doc.ShowComicGuide(shown);
+        EXPECT_EQ(shown ? 1 : 0, doc.GetComicGuide().m_visible);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
 } // namespace
 } // namespace vask

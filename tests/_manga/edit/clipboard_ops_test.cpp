@@ -10,6 +10,7 @@
 #include "_manga/layer/manga_layer.h"
 #include "_manga/layer/manga_settings.h"
 #include "_manga/layer/select_mask.h"
+#include "_manga/layer/vector_object.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/layer_stack.h"
@@ -185,6 +186,50 @@ TEST_F(ClipboardOpsTest, AMergedCopyPutsATextWhereItStands)
     ASSERT_EQ(image.GetWidth(), kDocW);
     EXPECT_EQ(image.GetPixel(42, 28).m_v, kRed);
     EXPECT_EQ(image.GetPixel(2, 3).m_v, 0u);
+}
+
+// Ink of a block of the layer, in its colour (red) or its own pixels.
+void InkBlock(CMangaDoc& doc, CMangaLayer& layer, const TRect& r)
+{
+    layer.SetColor(kRed);
+    switch (layer.GetKind()) {
+    case 1: layer.m_image1.FillRect(r.x, r.y, r.w, r.h, TPixel1{1}); break;
+    case 2: layer.m_image8.FillRect(r.x, r.y, r.w, r.h, TPixel8{255}); break;
+    case 3: layer.m_image16.FillRect(r.x, r.y, r.w, r.h, TPixel16{0xFFFF}); break;
+    case 5: layer.m_image64.FillRect(r.x, r.y, r.w, r.h, ToPixel64(TPixel32{kRed})); break;
+    case 7: {
+        CVectorObject* object = doc.InsertVectorObject(&layer, -1);
+        object->SetRect(r.x, r.y, r.w, r.h);
+        object->m_prop.m_color = kRed;
+        break;
+    }
+    default: layer.m_image32.FillRect(r.x, r.y, r.w, r.h, TPixel32{kRed}); break;
+    }
+    layer.UpdateAll();
+}
+
+// Several marked layers of any kind copy as one image of their ink: 64-bit
+// and 16-bit grey layers, pen and vector layers as the others do.
+TEST_F(ClipboardOpsTest, MarkedLayersOfEveryKindCopyTheirInk)
+{
+    for (const int32_t kind : {5, 4, 3, 2, 1, 9, 7}) {
+        SCOPED_TRACE(kind);
+        TClipDoc d(&m_env, kind);
+        CMangaLayer* second = d.m_doc.InsertLayer(-1);
+        second->Init(kind, kDocW, kDocH, &d.m_doc);
+        second->SetId(2);
+        d.m_doc.UpdateParentIndices();
+        InkBlock(d.m_doc, *d.m_doc.GetLayer(0), TRect(10, 10, 6, 6));
+        InkBlock(d.m_doc, *second, TRect(40, 20, 6, 6));
+        d.m_doc.SetCurrentLayer(1);
+        d.m_doc.SelectLayers({0, 1});
+        ASSERT_TRUE(CopySelection(&d.m_edit));
+        const CImage32 image = Clipboard32();
+        ASSERT_EQ(image.GetWidth(), kDocW);
+        EXPECT_EQ(image.GetPixel(12, 12).m_v, kRed);
+        EXPECT_EQ(image.GetPixel(42, 22).m_v, kRed);
+        EXPECT_EQ(Alpha(image.GetPixel(30, 30).m_v), 0u);
+    }
 }
 
 // A text layer far larger than the page holds only its part on the page;

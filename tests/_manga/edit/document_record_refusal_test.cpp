@@ -74,6 +74,21 @@ TEST_F(DocumentRecordRefusalTest, AChangeWhoseRecordCannotBeMadeIsRefused)
     }
 }
 
+// A layer deleted without a record could not be brought back: the delete
+// is refused, the layer kept, and the history says so.
+TEST_F(DocumentRecordRefusalTest, ALayerWhoseRecordCannotBeMadeIsNotDeleted)
+{
+    Build(256, 192, {{1, -1, 4}, {2, -1, 4}}, 1);
+    Layer(1).m_image32.FillRect(10, 10, 200, 150, TPixel32{0xFF102031u});
+    SetStreamReallocator(RefuseGrowth);
+    EXPECT_FALSE(RemoveLayers(&m_edit));
+    SetStreamReallocator(nullptr);
+    EXPECT_TRUE(m_undo.TakeRecordFailed());
+    ASSERT_EQ(m_doc.GetLayerCount(), 2);
+    EXPECT_EQ(Layer(1).GetId(), 2);
+    EXPECT_EQ(Layer(1).m_image32.GetPixel(100, 100).m_v, 0xFF102031u);
+}
+
 TEST_F(DocumentRecordRefusalTest, ARecordOfPixelsThatCannotBeMadeDropsTheHistoryAndSaysSo)
 {
     Build(256, 192, {{1, -1, 4}}, 0);

@@ -121,8 +121,12 @@ bool InkAt(const CMangaLayer& layer, int32_t x, int32_t y)
     const int32_t ly = y - layer.GetOfsY();
     if (lx < 0 || ly < 0 || lx >= layer.GetWidth() || ly >= layer.GetHeight())
         return false;
+    if (layer.IsKind64())
+        return layer.m_image64.GetPixel(lx, ly).m_a != 0;
     if (layer.IsKind32())
         return layer.m_image32.GetPixel(lx, ly).m_v != 0;
+    if (layer.IsKind16())
+        return layer.m_image16.GetPixel(lx, ly).m_v != 0;
     if (layer.IsKind8())
         return layer.m_image8.GetPixel(lx, ly).m_v != 0;
     return layer.m_image1.GetPixel(lx, ly).m_v != 0;
@@ -130,13 +134,41 @@ bool InkAt(const CMangaLayer& layer, int32_t x, int32_t y)
 
 void PaintBlock(CMangaLayer& layer, const TRect& r)
 {
-    if (layer.IsKind32())
+    if (layer.IsKind64())
+        Paint(layer.m_image64, r, ToPixel64(TPixel32{kFlipInk}));
+    else if (layer.IsKind32())
         Paint(layer.m_image32, r, TPixel32{kFlipInk});
+    else if (layer.IsKind16())
+        Paint(layer.m_image16, r, TPixel16{0xC000});
     else if (layer.IsKind8())
         Paint(layer.m_image8, r, TPixel8{200});
     else
         Paint(layer.m_image1, r, TPixel1{1});
     layer.UpdateAll();
+}
+
+// A rectangle or a free shape flips only what it selects, on every depth:
+// ink outside it stays where it was.
+TEST_F(LayerFlipOpsTest, OnlyTheSelectionFlipsOnEveryDepth)
+{
+    for (const int32_t kind : {5, 4, 3, 2, 1}) {
+        for (const int32_t shape : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape);
+            Build({{1, -1, kind}}, 0);
+            PaintBlock(Layer(0), TRect(12, 12, 2, 2));
+            PaintBlock(Layer(0), TRect(150, 50, 2, 2));
+            Selection().GetMask().FillRect(10, 10, 20, 20, TPixel8{255});
+            Selection().SetKind(shape);
+            EXPECT_EQ(289, Mirror(&m_edit));
+            EXPECT_TRUE(InkAt(Layer(0), 27, 12));
+            EXPECT_FALSE(InkAt(Layer(0), 12, 12));
+            EXPECT_TRUE(InkAt(Layer(0), 150, 50));
+            EXPECT_FALSE(InkAt(Layer(0), 48, 50));
+            EXPECT_EQ(289, UpsideDown(&m_edit));
+            EXPECT_TRUE(InkAt(Layer(0), 27, 27));
+            EXPECT_TRUE(InkAt(Layer(0), 150, 50));
+        }
+    }
 }
 
 // A 40 x 40 block moved 30 px past the left (or top) page edge, alone or in
@@ -230,8 +262,12 @@ std::string LevelsPrint(const CMangaLayer& layer)
 {
     std::string text;
     for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
-        if (layer.IsKind32())
+        if (layer.IsKind64())
+            text += PixelPrint(*layer.GetLevels64().GetLevel<CImageTile64>(k)) + " ";
+        else if (layer.IsKind32())
             text += PixelPrint(*layer.GetLevels32().GetLevel<CImageTile32>(k)) + " ";
+        else if (layer.IsKind16())
+            text += PixelPrint(*layer.GetLevels16().GetLevel<CImageTile16>(k)) + " ";
         else if (layer.IsKind8())
             text += PixelPrint(*layer.GetLevels8().GetLevel<CImageTile8>(k)) + " ";
         else
@@ -249,8 +285,13 @@ void PaintPattern(CMangaLayer& layer)
         for (int32_t x = 0; x < layer.GetWidth(); ++x) {
             const uint32_t v = static_cast<uint32_t>(x * 7 + y * 5);
             const uint32_t colour = v * 0x10203u & 0x00FFFFFFu;
-            if (layer.IsKind32())
-                layer.m_image32.SetPixel(x, y, TPixel32{v % 5 == 0 ? colour : 0x80000000u | colour});
+            const TPixel32 pixel{v % 5 == 0 ? colour : 0x80000000u | colour};
+            if (layer.IsKind64())
+                layer.m_image64.SetPixel(x, y, ToPixel64(pixel));
+            else if (layer.IsKind32())
+                layer.m_image32.SetPixel(x, y, pixel);
+            else if (layer.IsKind16())
+                layer.m_image16.SetPixel(x, y, TPixel16{static_cast<uint16_t>(v * 97)});
             else if (layer.IsKind8())
                 layer.m_image8.SetPixel(x, y, TPixel8{static_cast<uint8_t>(v)});
             else
@@ -267,7 +308,7 @@ void PaintPattern(CMangaLayer& layer)
 // no pixels: it is undone and redone by flipping again.
 TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
 {
-    for (const int32_t kind : {4, 2, 1}) {
+    for (const int32_t kind : {5, 4, 3, 2, 1}) {
         for (const int32_t shape : {0, 1, 3}) {
             for (const bool horizontal : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape
@@ -288,7 +329,8 @@ TEST_F(LayerFlipOpsTest, FlipUndoRedoUndoIsExactWithAMaskAndASelection)
                 const std::string before = Fingerprint(m_doc);
                 const std::string levelsBefore = LevelsPrint(Layer(0));
                 ASSERT_EQ(289, horizontal ? Mirror(&m_edit) : UpsideDown(&m_edit));
-                if (shape == 0) {
+                // The 16-bit grey bitmap has no tile-wise mirror: its record is a copy.
+                if (shape == 0 && kind != 3) {
                     EXPECT_EQ(UNDO_LAYER_FLIP, Last().kind);
                     EXPECT_EQ(0, Last().GetMemoryUsage());
                 }
@@ -387,22 +429,31 @@ void* RefuseTileBlocks(size_t bytes)
 // A flip that cannot have the tiles it writes is refused and says so, the
 // layer and the selection as they were, in a rectangle (the ink's mirror
 // lands on a tile not there yet), in a free shape (no selected pixel erased
-// and lost) or whole past the page edge (the layer not moved unflipped).
-// One thread: no allocation fails inside the thread pool.
+// and lost), whole past the page edge (the layer not moved unflipped) or as
+// a folder whose every member runs short; nothing is recorded and the
+// document is not marked. One thread: no allocation fails inside the
+// thread pool.
 TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
 {
     CThreadSetting oneThread(1);
-    for (const int32_t kind : {4, 2, 1}) {
-        for (const int32_t shape : {1, 3, 0}) {
+    enum { WHOLE, RECTANGLE, FREE_SHAPE = 3, FOLDER };
+    for (const int32_t kind : {5, 4, 2, 1}) {
+        for (const int32_t shape : {RECTANGLE, FREE_SHAPE, WHOLE, FOLDER}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << ", selection " << shape);
-            Build({{1, -1, kind}}, 0);
-            PaintBlock(Layer(0), TRect(10, 10, 20, 20));
-            if (shape == 0) {
-                Layer(0).Move(-30, 0);
-            } else {
+            if (shape == FOLDER)
+                Build({{1, 3, kind}, {2, 3, kind}, {3, -1, 6}}, 2);
+            else
+                Build({{1, -1, kind}}, 0);
+            for (int32_t i = 0; i < (shape == FOLDER ? 2 : 1); ++i) {
+                PaintBlock(Layer(i), TRect(10, 10, 20, 20));
+                if (shape == WHOLE || shape == FOLDER)
+                    Layer(i).Move(-30, 0);
+            }
+            if (shape == RECTANGLE || shape == FREE_SHAPE) {
                 Selection().GetMask().FillRect(0, 0, 150, 60, TPixel8{255});
                 Selection().SetKind(shape);
             }
+            m_doc.ClearModified();
             const std::string before = Fingerprint(m_doc);
             while (void* block = TakePooledImageBlock(65536, false))
                 std::free(block);
@@ -413,9 +464,31 @@ TEST_F(LayerFlipOpsTest, AFlipShortOfMemoryChangesNothingAndSaysSo)
             EXPECT_EQ(0, flags);
             EXPECT_EQ(FLIP_REFUSAL_MEMORY, refusal);
             EXPECT_EQ(before, Fingerprint(m_doc));
-            if (shape != 0)
-                EXPECT_EQ(0, m_undo.m_index);
+            EXPECT_EQ(0, m_undo.m_index);
+            EXPECT_FALSE(m_doc.IsModified());
         }
+    }
+}
+
+// What the Layer menu refuses, a flip refuses too however it is reached:
+// several marked layers, a folder while a selection exists.
+TEST_F(LayerFlipOpsTest, AFlipTheMenuRefusesChangesNothing)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder with a selection" : "two marked layers");
+        Build({{1, 3, 4}, {2, 3, 4}, {3, -1, 6}}, folder ? 2 : 1);
+        PaintBlock(Layer(0), TRect(10, 10, 20, 20));
+        if (folder)
+            Selection().GetMask().FillRect(0, 0, 50, 50, TPixel8{255});
+        else
+            m_doc.SelectLayers({0});
+        m_doc.ClearModified();
+        const std::string before = Fingerprint(m_doc);
+        EXPECT_EQ(0, Mirror(&m_edit));
+        EXPECT_EQ(0, UpsideDown(&m_edit));
+        EXPECT_EQ(before, Fingerprint(m_doc));
+        EXPECT_EQ(0, m_undo.m_index);
+        EXPECT_FALSE(m_doc.IsModified());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/support/edit_ops_fixture.h"
+#include "tests/support/merge_page.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,29 @@ TEST_F(LayerMergeOpsTest, MergeAllWithoutOptionsLeavesOneColourLayerOnTheBackgro
     // The colour now lies in the pixels: the document background is transparent.
     EXPECT_TRUE(m_doc.IsCheckerBG());
     EXPECT_EQ(0u, m_doc.GetBackgroundColor());
+}
+
+// Merge All, with and without the background and in its flat form, over
+// partial ink, clipping, masking and opacity on every depth pair: the page
+// shows what it showed, within one step of rounding.
+TEST_F(LayerMergeOpsTest, MergeAllKeepsThePageOnEveryDepthPair)
+{
+    for (const TMergeCase& c : MergeCases({5, 4, 3, 2, 1})) {
+        for (const int32_t form : {0, 1, 2}) {
+            SCOPED_TRACE(Describe(c) + (form == 0 ? ", background" : form == 1 ? ", no background" : ", flat"));
+            Build({{1, -1, c.lower}, {2, -1, c.upper}}, 1);
+            Layer(0).SetMode(1);
+            Layer(1).SetMode(1);
+            InkMergePair(m_doc, Layer(0), Layer(1), c);
+            const CImage32 before = ComposePage32(m_doc);
+            if (form == 2)
+                MergeAllFlat(&m_edit);
+            else
+                MergeAll(&m_edit, TMergeAllOptions{false, false, form == 0});
+            ASSERT_EQ(1, m_doc.GetLayerCount());
+            EXPECT_EQ("", PageDifference(before, ComposePage32(m_doc), 1));
+        }
+    }
 }
 
 TEST_F(LayerMergeOpsTest, MergeAllWithoutBackgroundKeepsTheDocumentBackground)
@@ -106,14 +130,6 @@ TEST_F(LayerMergeOpsTest, CancellingANestedFolderMovesOnlyItsDirectMembersOut)
     EXPECT_EQ(5, Layer(2).GetParentId());
 }
 
-TEST_F(LayerMergeOpsTest, CancelFolderOnALayerRecordsAStepThatChangesNothing)
-{
-    Build({{1, -1, 4}, {2, -1, 4}}, 1);
-    CancelFolder(&m_edit);
-    EXPECT_EQ(1, m_undo.m_index);
-    EXPECT_EQ(2, m_doc.GetLayerCount());
-}
-
 TEST_F(LayerMergeOpsTest, MergeDownRecordsOnlyWhenTheLowerLayerTakesPixels)
 {
     struct TCase {
@@ -163,16 +179,41 @@ TEST_F(LayerMergeOpsTest, MergeDownRefusesWhatTheMenuRefuses)
     }
 }
 
-TEST_F(LayerMergeOpsTest, MergeMarkedAndMergeFolderAlwaysRecord)
+// Each structure command asks its own gate when it runs (a shortcut acts on
+// the menu's last state): refused, it records nothing and changes nothing,
+// the current layer and the modified mark included.
+TEST_F(LayerMergeOpsTest, StructureCommandsRefusedByTheirGateRecordNothing)
 {
-    Build({{1, -1, 4}, {2, -1, 4}, {3, -1, 4}}, 2);
-    m_doc.SelectLayers({1});
-    MergeMarked(&m_edit);
-    EXPECT_EQ("Merge Selected", Last().caption);
-    EXPECT_EQ(2, m_doc.GetLayerCount());
-    MergeFolder(&m_edit);
-    EXPECT_EQ("Merge Folder", Last().caption);
-    EXPECT_EQ(2, m_doc.GetLayerCount());
+    const struct {
+        const char* what;
+        std::vector<TLayerSpec> stack;
+        int32_t current;
+        std::vector<int32_t> marked;
+        bool full;
+        void (*command)(CMangaEdit*);
+    } cases[] = {
+        {"Merge Folder on a layer", {{1, -1, 4}, {2, -1, 4}}, 1, {}, false, MergeFolder},
+        {"Merge Folder on an empty folder", {{1, -1, 4}, {2, -1, 6}}, 1, {}, false, MergeFolder},
+        {"Merge Selected of one layer", {{1, -1, 4}, {2, -1, 4}}, 1, {}, false, MergeMarked},
+        {"Cancel Folder on a layer", {{1, -1, 4}, {2, -1, 4}}, 1, {}, false, CancelFolder},
+        {"Combine In Folder at the layer limit", {{1, -1, 4}, {2, -1, 4}}, 0, {1}, true, CombineInFolder},
+        {"Merge Folder at the layer limit", {{1, 2, 4}, {2, -1, 6}}, 1, {}, true, MergeFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(c.stack, c.current);
+        m_doc.SelectLayers(c.marked);
+        while (c.full && m_doc.CanAddLayer())
+            m_doc.InsertLayer(-1)->Init(4, kMergeW, kMergeH, &m_doc);
+        m_doc.SetCurrentLayer(c.current);
+        m_doc.ClearModified();
+        const std::vector<int32_t> ids = Ids();
+        c.command(&m_edit);
+        EXPECT_EQ(0, m_undo.m_index);
+        EXPECT_EQ(ids, Ids());
+        EXPECT_EQ(c.current, m_doc.GetCurrentIndex());
+        EXPECT_FALSE(m_doc.IsModified());
+    }
 }
 
 } // namespace

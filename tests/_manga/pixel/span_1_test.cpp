@@ -25,6 +25,7 @@ TEST(Span1, LookupsGiveEachIdItsPainter)
     TPainterGroups to64;
     AddSingleGroups(to64, 4, 27);
     AddSingleGroups(to64, 29, 51);
+    AddSingleGroups(to64, 52, 53);
     ExpectPainterGroups<TPaintContext64>(GetSpanFunc1To64, to64);
     TPaintContext64 ctx64;
     ctx64.m_op = PAINT_NORMAL;
@@ -229,9 +230,12 @@ TEST(Span1, Into64)
         {PAINT_NORMAL, 65535, {0, 0, 0, 0}, {1000, 2000, 3000, 65535}},
         {PAINT_NORMAL, 32768, {0, 0, 0, 0}, {1000, 2000, 3000, 32768}},
         {PAINT_COPY, 32768, {0, 0, 0, 0}, {1000, 2000, 3000, 32768}},
-        {PAINT_ERASE, 32768, {0, 0, 0, 0}, {1000, 2000, 3000, 32768}},
         // Op 4 keeps the alpha.
         {PAINT_PROTECT_NORMAL, 65535, {0, 0, 0, 0}, {1000, 2000, 3000, 0}},
+        // Op 52 takes the opacity off the alpha of set bits, the colour kept.
+        {PAINT_ERASE, 32768, {10, 20, 30, 50000}, {10, 20, 30, 17232}},
+        {PAINT_ERASE, 32768, {10, 20, 30, 20000}, {10, 20, 30, 0}},
+        {PAINT_ERASE, 65535, {10, 20, 30, 65535}, {10, 20, 30, 0}},
         // Keep-alpha modes; the 64-bit inverse kernels change nothing.
         {PAINT_PROTECT_ADD, 65535, {100, 100, 100, 65535}, {1100, 2100, 3100, 65535}},
         {PAINT_PROTECT_INVERSE, 65535, {100, 100, 100, 65535}, {100, 100, 100, 65535}},

@@ -103,7 +103,7 @@ std::function<TFunc(int32_t)> LookupBy(TFunc (*get)(const TCtx&))
 TEST(Span64Lookup, EveryIdReachesItsPainter)
 {
     ExpectPainterGroups<TSpanFunc64To64>("64->64", LookupBy(GetSpanFunc64To64),
-        Concat(Concat(Singles(5, 26), Singles(29, 50)), {{2}, {4}, {27, 51, 52}, {28}, {54}, {55}, {56}}));
+        Concat(Concat(Singles(5, 26), Singles(29, 50)), {{2}, {4}, {27, 51}, {28}, {52}, {53}, {54}, {55}, {56}}));
     ExpectPainterGroups<TSpanFunc64To32>("64->32", LookupBy(GetSpanFunc64To32),
         Concat(Concat(Singles(5, 26), Singles(29, 51)), {{4}, {27}, {28}, {52}, {53}, {54}, {55}}));
     ExpectPainterGroups<TSpanFunc64To16>("64->16", LookupBy(GetSpanFunc64To16), {{28}});
@@ -166,7 +166,6 @@ TEST(Span64To64, FixedResults)
             {0x0FF0, 0x0FF0, 0xF00F, 0x1001}},
         {"protect inverse", 27, 0xFFFF, translucent, opaqueSrc, {0, 0x1000, 0x2000, 0x4000}},
         {"inverse", 51, 0xFFFF, translucent, opaqueSrc, {0, 0x1000, 0x2000, 0x4000}},
-        {"erase", 52, 0xFFFF, translucent, opaqueSrc, {0, 0x1000, 0x2000, 0x4000}},
         // normal keeping alpha
         {"protect full", 4, 0xFFFF, translucent, opaqueSrc, {0x1234, 0x5678, 0x9ABC, 0x4000}},
         {"protect half", 4, 0xFFFF, translucent, s, {32768, 2047, 8192, 0x4000}},
@@ -179,6 +178,14 @@ TEST(Span64To64, FixedResults)
         {"normal onto opaque", 28, 0xFFFF, opaque, s, {32768, 2047, 8192, 0xFFFF}},
         {"normal onto translucent", 28, 0xFFFF, translucent, s, {52429, 819, 8192, 40959}},
         {"normal clear src", 28, 0xFFFF, translucent, P64(9, 9, 9, 0), {0, 0x1000, 0x2000, 0x4000}},
+        // erase: the source alpha at the opacity off the alpha
+        {"erase full", 52, 0xFFFF, translucent, opaqueSrc, {0, 0x1000, 0x2000, 0}},
+        {"erase half", 52, 0xFFFF, P64(1, 2, 3, 0xC000), s, {1, 2, 3, 0x4000}},
+        {"erase opacity", 52, 0x8000, P64(1, 2, 3, 0xC000), s, {1, 2, 3, 0x8000}},
+        {"erase more than alpha", 52, 0xFFFF, translucent, s, {0, 0x1000, 0x2000, 0}},
+        {"erase outside", 53, 0xFFFF, P64(1, 2, 3, 0xC000), s, {1, 2, 3, 0x4001}},
+        {"erase outside clear src", 53, 0xFFFF, translucent, P64(0, 0, 0, 0), {0, 0x1000, 0x2000, 0}},
+        {"erase outside opaque src", 53, 0xFFFF, translucent, opaqueSrc, {0, 0x1000, 0x2000, 0x4000}},
         // erase by amount
         {"erase scale full", 54, 0xFFFF, P64(1, 2, 3, 0xC000), opaqueSrc, {1, 2, 3, 0}},
         {"erase scale half", 54, 0xFFFF, P64(1, 2, 3, 0xFFFF), s, {1, 2, 3, 32767}},
