@@ -546,6 +546,13 @@ WString ResolveFaceName(const WString& face)
     return face;
 }
 
+bool FaceHasCharacters(const WString& face, const std::u32string& characters)
+{
+    const WString resolved = ResolveFaceName(face);
+    const bool vertical = !resolved.empty() && resolved[0] == u'@';
+    return FamilyHasCharacters(ToQString(vertical ? resolved.substr(1) : resolved), characters);
+}
+
 CFontHandle* CreateFontHandle(const TLogFont& desc)
 {
     if (desc.m_faceName.empty() || !HasGuiApplication())

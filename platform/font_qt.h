@@ -24,6 +24,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -82,6 +83,9 @@ void DeleteFontHandle(CFontHandle* font);
 
 // The installed family a face name resolves to (substitution, "@" kept).
 WString ResolveFaceName(const WString& face);
+// Whether an installed face of the family the name resolves to ("@"
+// ignored) has every character of the string itself, without fallback.
+bool FaceHasCharacters(const WString& face, const std::u32string& characters);
 
 // The cell metrics of the font.
 TTextMetric GetFontTextMetric(const CFontHandle& font);

@@ -12,7 +12,6 @@
 #include <QRect>
 #include <QString>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,23 +115,6 @@ TEST(FontQtTest, UnsmoothedGlyphsAreTheGlyphsPixels)
     }
 }
 
-// The generated face of kana and ideographs without a Latin letter, loaded
-// into the program's fonts while the object lives.
-class CCjkOnlyFace {
-public:
-    CCjkOnlyFace()
-    {
-        const char* root = std::getenv("QM_SOURCE_DIR");
-        m_id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(root != nullptr ? root : ".") +
-                                                 QStringLiteral("/tests/platform/fixtures/cjk_only_face.ttf"));
-    }
-    ~CCjkOnlyFace() { QFontDatabase::removeApplicationFont(m_id); }
-    bool IsLoaded() const { return m_id >= 0; }
-
-private:
-    int m_id = -1;
-};
-
 // The cell of the character drawn through the font layer.
 QImage DrawnCell(const CFontHandle& font, char32_t c)
 {
@@ -154,7 +136,7 @@ TEST(FontQtTest, ACharacterTheFaceLacksIsDrawnFromAnInstalledFaceThatHasIt)
     ASSERT_TRUE(LoadPinnedFonts());
     const CCjkOnlyFace loaded;
     ASSERT_TRUE(loaded.IsLoaded());
-    const QString family = QStringLiteral("CJK Only Quillmoss Test");
+    const QString family = QString::fromUtf16(CCjkOnlyFace::Family());
     for (const bool vertical : {false, true}) {
         TLogFont desc;
         desc.m_faceName = (vertical ? u"@" : u"") + family.toStdU16String();
