@@ -164,9 +164,9 @@ void CLayerList::SetFolderIcon(const CImage32& image, int32_t which)
     CopyInverted(m_folderIcons[which], m_folderIconsInverted[which]);
 }
 
-const CImage32& CLayerList::FolderIcon(int32_t which) const
+const CImage32& CLayerList::FolderIcon(int32_t which, bool onSelection) const
 {
-    return IsDarkTheme() ? m_folderIconsInverted[which] : m_folderIcons[which];
+    return IsDarkTheme() && !onSelection ? m_folderIconsInverted[which] : m_folderIcons[which];
 }
 
 void CLayerList::SetGearIcon(const CImage32* image)

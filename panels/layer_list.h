@@ -151,8 +151,10 @@ public:
     static int32_t RowHeight();
 
 private:
-    // The folder icon the current style draws (which: 0 open, 1 closed).
-    const CImage32& FolderIcon(int32_t which) const;
+    // The folder icon for a row (which: 0 open, 1 closed): dark ink on the
+    // light style's rows and on the selection, which is light in either
+    // style; light ink on the dark style's plain rows.
+    const CImage32& FolderIcon(int32_t which, bool onSelection) const;
     int32_t ScrollValue() const;
     int32_t ListHeight() const;
     // The forms over rows built once per event.
