@@ -341,7 +341,8 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
     const int32_t cx = h / 2 + ScaleUI(27);
     const int32_t cy = h / 2;
     if (layer->IsFolder()) {
-        const CImage32& icon = FolderIcon(layer->IsFolderOpen() ? 0 : 1, row.m_highlighted);
+        const int32_t which = layer->IsFolderOpen() ? 0 : 1;
+        const CImage32& icon = RowIcon(m_folderIcons[which], m_folderIconsInverted[which], row.m_highlighted);
         TPaintContext32 ctx(PAINT_KEYED);
         ctx.m_opacity = hoverKind == kHoverFolderIcon && hovered ? 196 : 255;
         rowImage.BltAll(ctx, cx - icon.m_width / 2, cy - icon.m_height / 2, icon);
@@ -368,7 +369,7 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
             m_thumbRect = TRect(rect, row.m_indent, row.m_y);
     }
     if (m_thumbHoverRow >= 0 && hovered) {
-        const CImage32& icon = FolderIcon(0, row.m_highlighted);
+        const CImage32& icon = m_folderIcons[0];
         const TRect box(cx - icon.m_width / 2, cy - icon.m_height / 2, icon.m_width, icon.m_height);
         rowImage.BlendTRect(box, TPixel32{0xFFFFFFFFu}, 128);
         const uint32_t colour = IsKeyDown(kVkShift) ? 0xFFF05050u : kAccent;
@@ -431,7 +432,8 @@ void CLayerList::PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, 
         m_font.DrawTextToView(rowImage, u"V", listWidth - ScaleUI(12) - g - row.m_indent, ScaleUI(25), out, true);
     }
     if (layer->IsLocked())
-        rowImage.BltAll(TPaintContext32(PAINT_KEYED), ScaleUI(17), ScaleUI(14), m_lockIcon);
+        rowImage.BltAll(TPaintContext32(PAINT_KEYED), ScaleUI(17), ScaleUI(14),
+                        RowIcon(m_lockIcon, m_lockIconInverted, row.m_highlighted));
     if (layer->IsDraft())
         rowImage.CopyAt(listWidth - ScaleUI(15) - g - row.m_indent, ScaleUI(6), m_draftIcon);
     if (m_gearIcon == nullptr || !(hovered || row.m_highlighted))

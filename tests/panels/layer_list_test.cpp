@@ -326,6 +326,35 @@ TEST_F(LayerListTest, TheFolderIconAndTheCurrentLayersNameStandOutInBothStyles)
     SetDarkTheme(false);
 }
 
+// In either style the lock and draft marks stand out (3:1) from the row
+// they are drawn on, plain or selected.
+TEST_F(LayerListTest, TheLockAndDraftMarksStandOutInBothStyles)
+{
+    CImage32 lock;
+    CImage32 draft;
+    ASSERT_TRUE(LoadImageQt(QStringLiteral(":/images/layer_lock.png"), lock));
+    ASSERT_TRUE(LoadImageQt(QStringLiteral(":/images/layer_draft.png"), draft));
+    m_list.SetLockIcon(lock);
+    m_list.SetDraftIcon(draft);
+    for (const bool dark : {false, true}) {
+        SetDarkTheme(dark);
+        for (const int32_t current : {0, 1}) {
+            // The top row (layer 1) plain, then selected.
+            Build({{1, -1, kLayer}, {2, -1, kLayer}}, current);
+            m_doc.GetLayer(1)->SetLocked(true);
+            m_doc.GetLayer(1)->SetDraft(true);
+            m_list.Paint(nullptr, &m_edit, &m_view);
+            const CImageView& image = m_list.GetListImage();
+            const uint32_t row = image.GetPixel(250, 5).m_v;
+            EXPECT_GE(InkContrast(image, TRect(17, 14, lock.m_width, lock.m_height), row), 3.0)
+                << "dark " << dark << " current " << current << " lock";
+            EXPECT_GE(InkContrast(image, TRect(300 - 15, 6, draft.m_width, draft.m_height), row), 3.0)
+                << "dark " << dark << " current " << current << " draft";
+        }
+    }
+    SetDarkTheme(false);
+}
+
 TEST_F(LayerListTest, PaintingRowsEyesAndFrames)
 {
     CLayerList empty;
