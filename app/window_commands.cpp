@@ -180,6 +180,16 @@ QPalette darkPalette()
     return palette;
 }
 
+// The style's own palette with greyed text that stays readable: 3:1 at
+// least on its panels and fields, well below its plain text.
+QPalette lightPalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
 } // namespace
 
 void MainWindow::buildStyleMenu()
@@ -212,7 +222,7 @@ void MainWindow::onWindowStyle(QAction* action)
     } else {
         QApplication::setStyle(new ContrastStyle(nullptr));
     }
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
     // The empty workspace: the colour around the page in the dark style,
     // the area's own grey in the light one.
     central->mdiArea()->setBackground(dark ? QBrush(QColor(QRgb(kCanvasSurroundDark))) : QBrush(Qt::gray));

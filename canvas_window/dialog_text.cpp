@@ -183,6 +183,13 @@ DialogText::DialogText(QWidget* parent) : QDialog(parent)
 {
     vask::RemoveHelpButton(this);
     g_currentTextDialog = this;
+    TTextDialogMemory& memory = textMemory();
+    if (!memory.fontListBuilt) {
+        // The starting face, until a stored choice replaces it.
+        buildFontList();
+        memory.innerEdgeColor = 0xFFFFFFFFu;
+        memory.outerEdgeColor = 0xFF000000u;
+    }
     loadSettings();
     auto* column = new QVBoxLayout(this);
     Q_UNUSED(column);
@@ -197,12 +204,6 @@ DialogText::DialogText(QWidget* parent) : QDialog(parent)
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout()->addWidget(buttonBox);
     setWindowTitle(textTextEdit(0));
-    TTextDialogMemory& memory = textMemory();
-    if (!memory.fontListBuilt) {
-        buildFontList();
-        memory.innerEdgeColor = 0xFFFFFFFFu;
-        memory.outerEdgeColor = 0xFF000000u;
-    }
     for (const vask::WString& name : memory.fontNames)
         fontCombo->addItem(QString::fromStdU16String(name));
     fontCombo->setCurrentIndex(memory.fontIndex < fontCombo->count() ? memory.fontIndex : -1);
@@ -516,6 +517,7 @@ void DialogText::buildFontList()
         memory.fontNames.push_back(name);
         memory.fontCharSets.push_back(fonts->GetCharSet(name));
     }
+    memory.fontIndex = fonts->GetStartingFace();
     memory.fontListBuilt = true;
 }
 

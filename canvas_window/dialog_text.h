@@ -90,7 +90,8 @@ public:
     void markChangedNow();
     static void loadSettings();
     static void saveSettings();
-    // Fills the font list from the installed faces, Japanese faces first.
+    // Fills the font list from the installed faces, Japanese faces first,
+    // and selects the face a new text starts in (CFontList::GetStartingFace).
     static void buildFontList();
 
     QSize sizeHint() const override;

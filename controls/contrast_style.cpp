@@ -42,3 +42,11 @@ void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         painter->drawRect(edge);
     painter->restore();
 }
+
+int ContrastStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* returnData) const
+{
+    if (hint == SH_EtchDisabledText)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

@@ -30,6 +30,16 @@ void BlendIcon(CImage32& row, int32_t x, int32_t y, const CImage32& icon, uint8_
     row.BltAll(ctx, x, y, icon);
 }
 
+// The red of a size changed from the brush's own, 3:1 at least against the
+// row: dark on the selection (light in either style), pale on the dark
+// style's plain rows.
+uint32_t ChangedSizeColor(bool selected)
+{
+    if (selected)
+        return 0xFF900000u;
+    return IsDarkTheme() ? 0xFFFFA8A8u : 0xFFFF0000u;
+}
+
 } // namespace
 
 void DrawTriangleMark(CImage32& image, double cx, double cy, double r, double theta, uint32_t color,
@@ -140,16 +150,13 @@ void CBrushListView::PaintSimpleRow(CImage32& row, const CBrushInfo& brush, bool
     const int32_t s = static_cast<int32_t>(h * 0.7);
     const int32_t a = h / 2 - s / 2;
     DrawTypeSquare(row, a, a, s, brush.m_type);
-    const bool dark = IsDarkTheme();
-    uint32_t sizeColor = GetListTextColor().m_v;
-    if (brush.m_curR != brush.m_R)
-        sizeColor = dark ? 0xFFFF8080u : 0xFFFF0000u;
+    const uint32_t textColor = (selected ? GetListSelectionTextColor() : GetListTextColor()).m_v;
     m_font.SetBold(selected);
     m_font.SetHeight((h / 3) * 2);
-    m_font.SetColor(sizeColor);
+    m_font.SetColor(brush.m_curR != brush.m_R ? ChangedSizeColor(selected) : textColor);
     TRect out;
     m_font.DrawTextToImage(row, BrushSizeText(brush.m_curR), ScaleUI(22), ScaleUI(5), out, true);
-    m_font.SetColor(GetListTextColor().m_v);
+    m_font.SetColor(textColor);
     m_font.DrawTextToImage(row, RowLabel(brush), ScaleUI(54), ScaleUI(5), out, true);
 }
 

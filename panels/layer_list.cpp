@@ -146,6 +146,7 @@ void CLayerList::SetLockIcon(const CImage32& image)
 {
     m_lockIcon.Copy(image);
     ScaleIconToUI(m_lockIcon);
+    CopyInverted(m_lockIcon, m_lockIconInverted);
 }
 
 void CLayerList::SetClipIcon(const CImage32& image)
@@ -164,9 +165,9 @@ void CLayerList::SetFolderIcon(const CImage32& image, int32_t which)
     CopyInverted(m_folderIcons[which], m_folderIconsInverted[which]);
 }
 
-const CImage32& CLayerList::FolderIcon(int32_t which) const
+const CImage32& CLayerList::RowIcon(const CImage32& plain, const CImage32& inverted, bool onSelection)
 {
-    return IsDarkTheme() ? m_folderIconsInverted[which] : m_folderIcons[which];
+    return IsDarkTheme() && !onSelection ? inverted : plain;
 }
 
 void CLayerList::SetGearIcon(const CImage32* image)

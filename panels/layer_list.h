@@ -151,8 +151,10 @@ public:
     static int32_t RowHeight();
 
 private:
-    // The folder icon the current style draws (which: 0 open, 1 closed).
-    const CImage32& FolderIcon(int32_t which) const;
+    // The form of an icon for a row: the icon as drawn (dark ink) on the
+    // light style's rows and on the selection, which is light in either
+    // style; its inverted copy (light ink) on the dark style's plain rows.
+    static const CImage32& RowIcon(const CImage32& plain, const CImage32& inverted, bool onSelection);
     int32_t ScrollValue() const;
     int32_t ListHeight() const;
     // The forms over rows built once per event.
@@ -197,6 +199,7 @@ private:
     std::vector<bool> m_eyeToggled;
     CImage32 m_draftIcon;
     CImage32 m_lockIcon;
+    CImage32 m_lockIconInverted;
     CImage32 m_clipIcon;
     CImage32 m_clipIconInverted;
     CImage32 m_folderIcons[2];

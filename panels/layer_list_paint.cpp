@@ -18,6 +18,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/pixel/paint_context.h"
 #include "_manga/raster/line_draw.h"
+#include "_manga/raster/list_draw.h"
 #include "_manga/tool/manga_edit.h"
 #include "text/core_text.h"
 
@@ -299,8 +300,7 @@ void CLayerList::PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaV
     const int32_t eye = ScaleUI(20);
     const bool hovered = row.m_position == m_hoveredRow;
     if (row.m_highlighted) {
-        rowImage.BlendRect(eye, 0, width - eye, h, TPixel32{kAccentLight},
-                           row.m_index == row.m_currentIndex ? 196 : 148);
+        FillListSelection(rowImage, eye, 0, width - eye, h, row.m_index == row.m_currentIndex);
     } else if (hovered && hoverKind == kHoverNone && m_dragSource < 0) {
         rowImage.BlendRect(eye, 0, width - eye, h, TPixel32{IsDarkTheme() ? 0xFFFFFFFFu : kAccentLight},
                            IsDarkTheme() ? 12 : 24);
@@ -321,9 +321,7 @@ void CLayerList::PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaV
         maskOffset = ScaleUI(12) + static_cast<int32_t>(ScaleUI(27) * 1.5);
     }
     CMangaDoc* doc = view->GetDoc();
-    // Dark text on the light selection in either style, light text on the
-    // dark style's plain rows.
-    m_font.SetColor(IsDarkTheme() && !row.m_highlighted ? 0xFFFFFFFFu : 0xFF000000u);
+    m_font.SetColor((row.m_highlighted ? GetListSelectionTextColor() : GetListTextColor()).m_v);
     m_font.SetHeight(ScaleUI(40) / 3);
     m_font.SetBold(row.m_highlighted);
     const int32_t thumbSize = doc->GetSettings() != nullptr ? doc->GetSettings()->m_thumbSize : 36;
@@ -343,7 +341,8 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
     const int32_t cx = h / 2 + ScaleUI(27);
     const int32_t cy = h / 2;
     if (layer->IsFolder()) {
-        const CImage32& icon = FolderIcon(layer->IsFolderOpen() ? 0 : 1);
+        const int32_t which = layer->IsFolderOpen() ? 0 : 1;
+        const CImage32& icon = RowIcon(m_folderIcons[which], m_folderIconsInverted[which], row.m_highlighted);
         TPaintContext32 ctx(PAINT_KEYED);
         ctx.m_opacity = hoverKind == kHoverFolderIcon && hovered ? 196 : 255;
         rowImage.BltAll(ctx, cx - icon.m_width / 2, cy - icon.m_height / 2, icon);
@@ -370,7 +369,7 @@ void CLayerList::PaintThumbnail(CImageViewWin32& rowImage, CMangaLayer* layer, c
             m_thumbRect = TRect(rect, row.m_indent, row.m_y);
     }
     if (m_thumbHoverRow >= 0 && hovered) {
-        const CImage32& icon = FolderIcon(0);
+        const CImage32& icon = m_folderIcons[0];
         const TRect box(cx - icon.m_width / 2, cy - icon.m_height / 2, icon.m_width, icon.m_height);
         rowImage.BlendTRect(box, TPixel32{0xFFFFFFFFu}, 128);
         const uint32_t colour = IsKeyDown(kVkShift) ? 0xFFF05050u : kAccent;
@@ -433,7 +432,8 @@ void CLayerList::PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, 
         m_font.DrawTextToView(rowImage, u"V", listWidth - ScaleUI(12) - g - row.m_indent, ScaleUI(25), out, true);
     }
     if (layer->IsLocked())
-        rowImage.BltAll(TPaintContext32(PAINT_KEYED), ScaleUI(17), ScaleUI(14), m_lockIcon);
+        rowImage.BltAll(TPaintContext32(PAINT_KEYED), ScaleUI(17), ScaleUI(14),
+                        RowIcon(m_lockIcon, m_lockIconInverted, row.m_highlighted));
     if (layer->IsDraft())
         rowImage.CopyAt(listWidth - ScaleUI(15) - g - row.m_indent, ScaleUI(6), m_draftIcon);
     if (m_gearIcon == nullptr || !(hovered || row.m_highlighted))

@@ -122,6 +122,7 @@ WidgetBrushList::WidgetBrushList(QWidget* parent)
     setListKind(0);
     m_listView.Select(0);
     installPresetCanvases();
+    // Dark ink: the icon is drawn on the selection, light in either style.
     const QImage gear(QStringLiteral(":/images/gear_12.png"));
     const int side = vask::ScaleUI(12);
     if (!gear.isNull())

@@ -4,7 +4,6 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
-#include "_manga/pixel/global_options.h"
 #include "_manga/core/timing.h"
 #include "_manga/core/ui_scale.h"
 #include "_manga/brush/tool_state.h"
@@ -34,23 +33,10 @@ QPoint brushListPoint(const QMouseEvent* event)
                   static_cast<int>(std::floor(event->localPos().y() + 0.5)));
 }
 
-// Every pixel keeps its alpha and takes the style's icon colour.
-void tintBrushListIcon(vask::CImage32& icon)
-{
-    const uint32_t rgb = vask::IsDarkTheme() ? 0xDCDCDCu : 0x808080u;
-    for (int32_t y = 0; y < icon.m_height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(icon.m_pixels + static_cast<size_t>(y) * icon.m_stride);
-        for (int32_t x = 0; x < icon.m_width; ++x)
-            row[x] = (row[x] & 0xFF000000u) | rgb;
-    }
-}
-
 } // namespace
 
 void WidgetBrushList::paintEvent(QPaintEvent*)
 {
-    if (m_gearIcon.m_pixels != nullptr)
-        tintBrushListIcon(m_gearIcon);
     QPainter painter(this);
     m_listView.Paint(&painter);
 }

@@ -1,6 +1,7 @@
 #include "platform/font_qt.h"
 
 #include "_manga/core/text_encoding.h"
+#include "platform/font_fallback.h"
 #include "platform/font_vertical_hb.h"
 
 #include <QFontDatabase>
@@ -20,6 +21,14 @@
 
 namespace vask {
 
+// A face that stands in for characters the handle's face lacks, at the
+// handle's size.
+struct TFallbackFace {
+    QString m_family;
+    QRawFont m_raw;
+    std::unique_ptr<CVerticalShaper> m_shaper;
+};
+
 class CFontHandle {
 public:
     QFont m_qfont;
@@ -35,6 +44,11 @@ public:
     int32_t m_strikeOffset = 0;
     int32_t m_strikeSize = 1;
     std::unique_ptr<CVerticalShaper> m_shaper;
+    // The fallback faces met so far and the one each character missing
+    // from the face is drawn with (-1: none has it). A handle is used by
+    // one thread, so drawing may fill them.
+    mutable std::vector<std::unique_ptr<TFallbackFace>> m_fallbacks;
+    mutable QHash<char32_t, int> m_fallbackOf;
 };
 
 namespace {
@@ -206,10 +220,10 @@ QImage MonoCoverage(const QImage& mono)
 // The glyph's coverage, 0..255 per pixel, with the position of its top-left
 // pixel relative to the glyph origin; every pixel on or off when not
 // anti-aliased.
-QImage GlyphCoverage(const CFontHandle& font, uint32_t glyph, int32_t& left, int32_t& top)
+QImage GlyphCoverage(const QRawFont& raw, bool antiAlias, uint32_t glyph, int32_t& left, int32_t& top)
 {
-    QImage map = font.m_raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
-    const QRectF box = font.m_raw.boundingRect(glyph);
+    QImage map = raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+    const QRectF box = raw.boundingRect(glyph);
     left = RoundToInt(box.x());
     top = RoundToInt(box.y());
     if (map.isNull())
@@ -217,7 +231,7 @@ QImage GlyphCoverage(const CFontHandle& font, uint32_t glyph, int32_t& left, int
     if (map.format() == QImage::Format_Mono || map.format() == QImage::Format_MonoLSB)
         return MonoCoverage(map);
     map = map.convertToFormat(QImage::Format_Alpha8);
-    if (!font.m_antiAlias) {
+    if (!antiAlias) {
         for (int y = 0; y < map.height(); ++y) {
             uchar* row = map.scanLine(y);
             for (int x = 0; x < map.width(); ++x)
@@ -366,14 +380,117 @@ void PaintBar(QPainter* dc, int32_t x, int32_t y, int32_t w, int32_t h, QRgb col
     PaintCoverage(dc, bar, x, y, colour);
 }
 
+// Family lookups go through fontconfig on every call; their answers are kept
+// until the installed or application fonts change.
+struct TFamilyCache {
+    std::mutex m_mutex;
+    QHash<QString, bool> m_installed;
+};
+
+TFamilyCache& FamilyCache()
+{
+    static TFamilyCache s_cache;
+    return s_cache;
+}
+
+// The family answers and the fallback lists are forgotten whenever the
+// installed or application fonts change.
+void WatchFontChanges()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] {
+            ForgetFallbackLists();
+            std::lock_guard<std::mutex> lock(FamilyCache().m_mutex);
+            FamilyCache().m_installed.clear();
+        });
+    });
+}
+
+bool IsInstalledFamily(const QString& family)
+{
+    WatchFontChanges();
+    TFamilyCache& cache = FamilyCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.m_mutex);
+        const auto found = cache.m_installed.constFind(family);
+        if (found != cache.m_installed.constEnd())
+            return found.value();
+    }
+    // Asked without the lock: the font database may report a change meanwhile.
+    const bool installed = QFontDatabase().hasFamily(family);
+    std::lock_guard<std::mutex> lock(cache.m_mutex);
+    cache.m_installed.insert(family, installed);
+    return installed;
+}
+
+// The index of the handle's fallback face of the family, made at the
+// handle's size and style at its first use; its font is not valid when the
+// family cannot be loaded.
+int FallbackFaceIndex(const CFontHandle& font, const QString& family)
+{
+    for (size_t i = 0; i < font.m_fallbacks.size(); ++i)
+        if (font.m_fallbacks[i]->m_family == family)
+            return static_cast<int>(i);
+    QFont qfont(font.m_qfont);
+    qfont.setFamily(family);
+    std::unique_ptr<TFallbackFace> face(new TFallbackFace);
+    face->m_family = family;
+    face->m_raw = QRawFont::fromFont(qfont);
+    if (face->m_raw.isValid() && face->m_raw.unitsPerEm() > 0) {
+        face->m_raw.setPixelSize(font.m_raw.pixelSize());
+        if (font.m_vertical)
+            face->m_shaper.reset(new CVerticalShaper(face->m_raw));
+    }
+    font.m_fallbacks.push_back(std::move(face));
+    return static_cast<int>(font.m_fallbacks.size()) - 1;
+}
+
+// The index of the first fallback face that has the character; -1 when
+// none has it.
+int FindFallbackFace(const CFontHandle& font, char32_t c)
+{
+    WatchFontChanges();
+    for (const QString& family : FallbackFamiliesFor(font.m_qfont.family(), c)) {
+        const int index = FallbackFaceIndex(font, family);
+        if (GlyphOf(font.m_fallbacks[static_cast<size_t>(index)]->m_raw, c) != 0)
+            return index;
+    }
+    return -1;
+}
+
+// The face a character is drawn from, with its vertical shaper in a
+// vertical handle: the handle's own, or where that lacks the character the
+// first face of its fallback list that has it; the own face (its missing
+// glyph) for a lone surrogate and when no face has the character.
+struct TCharFace {
+    const QRawFont* m_raw = nullptr;
+    const CVerticalShaper* m_shaper = nullptr;
+};
+
+TCharFace FaceFor(const CFontHandle& font, char32_t c)
+{
+    const TCharFace own{&font.m_raw, font.m_shaper.get()};
+    if (GlyphOf(font.m_raw, c) != 0 || (c >= 0xD800 && c <= 0xDFFF))
+        return own;
+    auto found = font.m_fallbackOf.constFind(c);
+    if (found == font.m_fallbackOf.constEnd())
+        found = font.m_fallbackOf.insert(c, FindFallbackFace(font, c));
+    if (found.value() < 0)
+        return own;
+    const TFallbackFace& face = *font.m_fallbacks[static_cast<size_t>(found.value())];
+    return TCharFace{&face.m_raw, face.m_shaper.get()};
+}
+
 void DrawVerticalGlyph(QPainter* dc, const CFontHandle& font, char32_t c, int32_t x, int32_t y, QRgb colour)
 {
+    const TCharFace face = FaceFor(font, c);
     TVerticalGlyph glyph;
-    if (!font.m_shaper->Shape(c, glyph))
+    if (!face.m_shaper->Shape(c, glyph))
         return;
     int32_t left = 0;
     int32_t top = 0;
-    const QImage map = GlyphCoverage(font, glyph.m_glyph, left, top);
+    const QImage map = GlyphCoverage(*face.m_raw, font.m_antiAlias, glyph.m_glyph, left, top);
     if (map.isNull())
         return;
     // Upright, the origin lies at (u, v) from the cell's top-left, the
@@ -409,43 +526,6 @@ CFontHandle* MakeFontHandle(const TLogFont& desc, const QString& family, bool ve
     return font.release();
 }
 
-// Family lookups go through fontconfig on every call; their answers are kept
-// until the installed or application fonts change.
-struct TFamilyCache {
-    std::mutex m_mutex;
-    QHash<QString, bool> m_installed;
-    bool m_watching = false;
-};
-
-TFamilyCache& FamilyCache()
-{
-    static TFamilyCache s_cache;
-    return s_cache;
-}
-
-bool IsInstalledFamily(const QString& family)
-{
-    TFamilyCache& cache = FamilyCache();
-    {
-        std::lock_guard<std::mutex> lock(cache.m_mutex);
-        if (!cache.m_watching) {
-            cache.m_watching = true;
-            QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] {
-                std::lock_guard<std::mutex> relock(FamilyCache().m_mutex);
-                FamilyCache().m_installed.clear();
-            });
-        }
-        const auto found = cache.m_installed.constFind(family);
-        if (found != cache.m_installed.constEnd())
-            return found.value();
-    }
-    // Asked without the lock: the font database may report a change meanwhile.
-    const bool installed = QFontDatabase().hasFamily(family);
-    std::lock_guard<std::mutex> lock(cache.m_mutex);
-    cache.m_installed.insert(family, installed);
-    return installed;
-}
-
 } // namespace
 
 WString ResolveFaceName(const WString& face)
@@ -464,6 +544,13 @@ WString ResolveFaceName(const WString& face)
         }
     }
     return face;
+}
+
+bool FaceHasCharacters(const WString& face, const std::u32string& characters)
+{
+    const WString resolved = ResolveFaceName(face);
+    const bool vertical = !resolved.empty() && resolved[0] == u'@';
+    return FamilyHasCharacters(ToQString(vertical ? resolved.substr(1) : resolved), characters);
 }
 
 CFontHandle* CreateFontHandle(const TLogFont& desc)
@@ -515,14 +602,15 @@ TTextMetric GetFontTextMetric(const CFontHandle& font)
 bool GetCharCellWidth(const CFontHandle& font, char32_t c, int32_t& width)
 {
     width = 0;
+    const TCharFace face = FaceFor(font, c);
     if (font.m_vertical) {
         TVerticalGlyph glyph;
-        if (!font.m_shaper->Shape(c, glyph))
+        if (!face.m_shaper->Shape(c, glyph))
             return false;
         width = RoundToInt(glyph.m_advance);
         return true;
     }
-    const QVector<QPointF> advances = font.m_raw.advancesForGlyphIndexes(QVector<quint32>{GlyphOf(font.m_raw, c)});
+    const QVector<QPointF> advances = face.m_raw->advancesForGlyphIndexes(QVector<quint32>{GlyphOf(*face.m_raw, c)});
     if (advances.isEmpty())
         return false;
     width = RoundToInt(advances[0].x());
@@ -539,7 +627,8 @@ void DrawCharCell(QPainter* dc, const CFontHandle& font, char32_t c, int32_t x, 
     } else {
         int32_t left = 0;
         int32_t top = 0;
-        const QImage map = GlyphCoverage(font, GlyphOf(font.m_raw, c), left, top);
+        const QRawFont& raw = *FaceFor(font, c).m_raw;
+        const QImage map = GlyphCoverage(raw, font.m_antiAlias, GlyphOf(raw, c), left, top);
         if (!map.isNull())
             PaintCoverage(dc, map, x + left, y + font.m_metric.m_ascent + top, colour);
     }

@@ -8,8 +8,11 @@
 // face's Windows metrics, usWinAscent + usWinDescent), a negative one the em
 // height; 0 takes the default height. Faces are looked up by family name;
 // Windows face names reach installed faces through a substitution table.
-// Every character is a Unicode code point; a lone surrogate or a character
-// the face lacks draws the face's missing-glyph cell.
+// Every character is a Unicode code point. A character the face lacks is
+// measured and drawn from the first face of fontconfig's fallback list for
+// the family that has it (font_fallback.h), at the same size and style, on
+// the face's own baseline and in its own cells; a lone surrogate, or a
+// character no installed face has, draws the face's missing-glyph cell.
 //
 // Everything here needs the Qt GUI application object; without one no font
 // can be made. Handles are plain values of their creating thread.
@@ -21,6 +24,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -79,6 +83,9 @@ void DeleteFontHandle(CFontHandle* font);
 
 // The installed family a face name resolves to (substitution, "@" kept).
 WString ResolveFaceName(const WString& face);
+// Whether an installed face of the family the name resolves to ("@"
+// ignored) has every character of the string itself, without fallback.
+bool FaceHasCharacters(const WString& face, const std::u32string& characters);
 
 // The cell metrics of the font.
 TTextMetric GetFontTextMetric(const CFontHandle& font);

@@ -15,7 +15,7 @@ PACKAGES=(
   pngcheck gifsicle icoutils apngasm libpng-dev
   ffmpeg
   qttranslations5-l10n
-  fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev
+  fonts-ipafont-gothic fonts-dejavu-core libharfbuzz-dev libfontconfig-dev
   xvfb xauth xdotool faketime python3-xlib
 )
 

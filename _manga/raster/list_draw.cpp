@@ -111,6 +111,11 @@ void FillListSelection(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t
     image.BlendRect(x, y, w, h, kListSelectColor, strong ? 196 : 148);
 }
 
+TPixel32 GetListSelectionTextColor()
+{
+    return TPixel32{0xFF000000u};
+}
+
 void FillListHover(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (IsDarkTheme())

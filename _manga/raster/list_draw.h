@@ -43,6 +43,8 @@ int ValueOrNoneToComboIndex(int value);
 
 // Selected items of the brush and layer lists; strong marks the current one.
 void FillListSelection(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t h, bool strong);
+// Text over the selection, which is light in either style: black.
+TPixel32 GetListSelectionTextColor();
 // The item under the pointer, in the theme's hover colour.
 void FillListHover(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t h);
 // A soft horizontal bar w pixels wide centred between rows y - 1 and y where

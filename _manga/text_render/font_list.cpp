@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace vask {
+namespace {
+
+const char32_t kLatinSample[] = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Hiragana, katakana, the long-vowel mark and common ideographs.
+const char32_t kJapaneseSample[] = U"\u3042\u3093\u30A2\u30F3\u30FC\u65E5\u672C\u8A9E\u5B57";
+
+} // namespace
 
 void CFontList::Enumerate(bool shiftJisFirst)
 {
@@ -52,6 +59,20 @@ bool CFontList::Add(const WString& name, const TFontFaceRecord& record)
     m_entries.push_back(record);
     ++m_count;
     return true;
+}
+
+int32_t CFontList::GetStartingFace() const
+{
+    const std::u32string latin(kLatinSample);
+    const std::u32string both = latin + kJapaneseSample;
+    for (const std::u32string* wanted : {&both, &latin}) {
+        for (int32_t i = 0; i < m_count; ++i) {
+            const WString& name = m_names[static_cast<size_t>(i)];
+            if (!name.empty() && name[0] != u'@' && FaceHasCharacters(name, *wanted))
+                return i;
+        }
+    }
+    return 0;
 }
 
 } // namespace vask

@@ -33,6 +33,10 @@ public:
     // False when the name is listed; otherwise appends the name and a copy
     // of the record.
     bool Add(const WString& name, const TFontFaceRecord& record);
+    // The face a new text starts in: the first listed upright face that has
+    // the Latin letters and digits and Japanese kana and ideographs itself;
+    // without one the first that has the Latin ones; 0 without either.
+    int32_t GetStartingFace() const;
 
 private:
     void AddFaces(int32_t charSet);

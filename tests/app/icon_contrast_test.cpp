@@ -8,6 +8,7 @@
 #include "controls/ui_icon_manager.h"
 #include "host/app_context.h"
 
+#include "tests/support/colour_contrast.h"
 #include "tests/support/window_test_main.h"
 
 #include <QAction>
@@ -36,22 +37,9 @@
 // paints behind it by a relative-luminance contrast of 3:1 at least.
 namespace {
 
-double channel(double value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& colour)
-{
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
-}
-
 double contrast(const QColor& a, const QColor& b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return vask::ColourContrast(a.rgb(), b.rgb());
 }
 
 // The mean colour of the icon's solid pixels (alpha of one half or more);
@@ -162,6 +150,37 @@ TEST(IconContrastTest, UntickedBoxesAndTheWorkspaceStandOutInBothStyles)
         EXPECT_GE(contrast(workspace, text), 3.0) << style.toStdString() << " workspace " << workspace.name().toStdString();
         const QColor surround(QRgb(vask::GetMangaEngine()->GetSettings()->m_outsideColor));
         EXPECT_GE(contrast(surround, text), 3.0) << style.toStdString() << " around the page " << surround.name().toStdString();
+    }
+}
+
+// In either style a greyed menu entry is drawn flat in the style's greyed
+// text colour, with no raised copy in a lighter colour behind it: none of
+// its pixels stands out from the menu more than that colour does, which
+// stands out 3:1 at least, and less than an enabled entry's text.
+TEST(IconContrastTest, GreyedMenuEntriesAreFlatAndReadableInBothStyles)
+{
+    MainWindow window;
+    window.show();
+    QMenu menu(&window);
+    QAction* enabled = menu.addAction(QStringLiteral("Enabled Entry"));
+    QAction* greyed = menu.addAction(QStringLiteral("Greyed Entry"));
+    greyed->setEnabled(false);
+    for (const QString style : {QStringLiteral("Fusion dark"), QStringLiteral("Default")}) {
+        chooseStyle(window, style);
+        menu.adjustSize();
+        const QImage shot = menu.grab().toImage();
+        const auto strongest = [&](QAction* action, const QColor& background) {
+            const QRect rect = menu.actionGeometry(action).intersected(shot.rect());
+            return inkContrast(shot, rect, background);
+        };
+        const QRect row = menu.actionGeometry(greyed);
+        const QColor background = shot.pixelColor(row.right() - 2, row.center().y());
+        const QColor greyText = menu.palette().color(QPalette::Disabled, QPalette::Text);
+        const double greyContrast = contrast(greyText, background);
+        EXPECT_GE(greyContrast, 3.0) << style.toStdString() << " " << greyText.name().toStdString() << " on "
+                                     << background.name().toStdString();
+        EXPECT_LE(strongest(greyed, background), greyContrast * 1.02) << style.toStdString();
+        EXPECT_GT(strongest(enabled, background), greyContrast) << style.toStdString();
     }
 }
 

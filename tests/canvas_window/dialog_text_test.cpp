@@ -21,8 +21,10 @@
 #include "canvas_window/dialog_font_list.h"
 #include "canvas_window/dialog_text.h"
 #include "canvas_window/dialog_text_color.h"
+#include "platform/font_qt.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/pinned_fonts.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
@@ -458,6 +460,40 @@ TEST_F(DialogTextLiveTest, AChangeReachesTheCurrentTextLayerOnlyOnceDue)
     m_dialog->markChangedNow();
     tick(*m_dialog);
     EXPECT_EQ(u"dropped", m_layer->GetText().GetFirstLine());
+}
+
+// Where the first Japanese face has no Latin letters, a new text starts in
+// the first face that has them as well as Japanese ones; a text kept in the
+// other face shows "BOOM" in letters from a face that has them, not in the
+// face's missing glyphs.
+TEST_F(DialogTextLiveTest, ANewTextStartsInAFaceWithLatinLettersAndNoLetterIsABox)
+{
+    {
+        const vask::CCjkOnlyFace cjkOnly;
+        ASSERT_TRUE(cjkOnly.IsLoaded());
+        DialogText::buildFontList();
+        ASSERT_EQ(vask::CCjkOnlyFace::Family(), DialogText::fontNames().front());
+        theWindowHost()->settingsStore()->remove(QStringLiteral("text/fontIndex"));
+        m_dialog = std::make_unique<DialogText>();
+        m_dialog->initNewText(true, false);
+        const int start = m_dialog->fontCombo->currentIndex();
+        ASSERT_GT(start, 0);
+        const vask::WString face = DialogText::fontNames()[static_cast<size_t>(start)];
+        EXPECT_TRUE(vask::FaceHasCharacters(face, U"BOOM\u3042\u65E5")) << vask::WStringToUtf8(face);
+
+        m_dialog->setTextInfo(m_layer->GetText());
+        m_dialog->textEdit->setPlainText(QStringLiteral("BOOM"));
+        m_dialog->setFontIndex(0);
+        m_dialog->markChangedNow();
+        tick(*m_dialog);
+        ASSERT_EQ(vask::CCjkOnlyFace::Family(), m_layer->GetText().m_fontName);
+        const int32_t lettersWidth = m_layer->m_image32.m_width;
+        m_layer->GetText().m_lines = {u"\xD800\xD800\xD800\xD800"};
+        ASSERT_TRUE(m_layer->RenderText());
+        EXPECT_GT(m_layer->m_image32.m_width, lettersWidth);
+        m_dialog.reset();
+    }
+    DialogText::buildFontList();
 }
 
 TEST_F(DialogTextLiveTest, AnAcceptedColourIsAppliedAtTheNextTick)

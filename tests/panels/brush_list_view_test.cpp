@@ -1,9 +1,11 @@
 // The brush list engine: rows and groups, presses, drags and drops, painting.
 #include "_manga/core/ui_scale.h"
 #include "_manga/core/lexical.h"
+#include "_manga/pixel/global_options.h"
 #include "panels/brush_list_view.h"
 
 #include "tests/panels/brush_list_fixture.h"
+#include "tests/support/colour_contrast.h"
 
 #include <QScrollBar>
 
@@ -219,6 +221,31 @@ TEST(BrushListViewTest, PaintingDrawsHeadersRowsAndTheDropFrame)
     f.view.Paint(nullptr);
     EXPECT_EQ(image.GetPixel(0, 60).m_v, 0xFF0000FFu);
     EXPECT_EQ(image.GetPixel(99, 70).m_v, 0xFF0000FFu);
+}
+
+// In either style a row's name (4.5:1, as text) and its size, red once
+// changed (3:1), stand out from the row, selected or not.
+TEST(BrushListViewTest, NamesAndChangedSizesStandOutInBothStyles)
+{
+    BrushListFixture f;
+    f.brushes = numberedBrushes(2);
+    for (vask::CBrushInfo& brush : f.brushes) {
+        brush.m_name = u"Pen";
+        brush.m_curR = 48.0;
+    }
+    f.current = 0;
+    f.attach(200, 100);
+    for (const bool dark : {false, true}) {
+        vask::SetDarkTheme(dark);
+        f.view.Paint(nullptr);
+        const vask::CImageView& image = f.view.GetView();
+        for (const int y : {0, 20}) {
+            const uint32_t row = image.GetPixel(190, y + 10).m_v;
+            EXPECT_GE(vask::InkContrast(image, vask::TRect(22, y + 4, 30, 13), row), 3.0) << dark << " size " << y;
+            EXPECT_GE(vask::InkContrast(image, vask::TRect(54, y + 4, 40, 13), row), 4.5) << dark << " name " << y;
+        }
+    }
+    vask::SetDarkTheme(false);
 }
 
 TEST(BrushListViewTest, SizeTexts)

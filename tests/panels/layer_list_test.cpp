@@ -11,6 +11,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "host/update_flags.h"
+#include "tests/support/colour_contrast.h"
 #include "tests/support/layer_stack.h"
 
 #include <QScrollBar>
@@ -292,34 +293,9 @@ TEST_F(LayerListTest, ModifiedRowClicksReportActions)
     }
 }
 
-// The relative-luminance contrast of two colours.
-double Contrast(uint32_t a, uint32_t b)
-{
-    const auto luminance = [](uint32_t c) {
-        const auto channel = [](uint32_t v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel(c & 0xFF);
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast of a pixel of the rectangle against the colour:
-// how well the ink drawn there stands out.
-double InkContrast(const CImage32& image, const TRect& r, uint32_t background)
-{
-    double best = 1.0;
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        for (int32_t x = r.x; x < r.x + r.w; ++x)
-            best = std::max(best, Contrast(image.GetPixel(x, y).m_v, background));
-    return best;
-}
-
-// In either style the folder icon stands out from its row (3:1) and the
-// current layer's name from the selection behind it (4.5:1, as text).
+// In either style the folder icon stands out from its row (3:1), plain or
+// selected, and the current layer's name from the selection behind it
+// (4.5:1, as text).
 TEST_F(LayerListTest, TheFolderIconAndTheCurrentLayersNameStandOutInBothStyles)
 {
     CImage32 open;
@@ -328,18 +304,53 @@ TEST_F(LayerListTest, TheFolderIconAndTheCurrentLayersNameStandOutInBothStyles)
     ASSERT_TRUE(LoadImageQt(QStringLiteral(":/images/folder_41_close.png"), closed));
     m_list.SetFolderIcon(open, 0);
     m_list.SetFolderIcon(closed, 1);
-    Build({{1, -1, kLayer}, {2, -1, kFolder}}, 0);
-    m_doc.GetLayer(0)->SetName(u"Inks");
+    const int32_t iconX = 20 + 27 - open.m_width / 2;
     for (const bool dark : {false, true}) {
         SetDarkTheme(dark);
+        // The folder's row on top, the current layer's below it.
+        Build({{1, -1, kLayer}, {2, -1, kFolder}}, 0);
+        m_doc.GetLayer(0)->SetName(u"Inks");
         m_list.Paint(nullptr, &m_edit, &m_view);
         const CImageView& image = m_list.GetListImage();
-        // The folder's row on top, the current layer's below it.
         const uint32_t rowBackground = image.GetPixel(250, 5).m_v;
-        const int32_t iconX = 20 + 27 - open.m_width / 2;
         EXPECT_GE(InkContrast(image, TRect(iconX, 2, open.m_width, 36), rowBackground), 3.0) << "dark " << dark;
         const uint32_t selection = image.GetPixel(70, 42).m_v;
         EXPECT_GE(InkContrast(image, TRect(74, 52, 100, 18), selection), 4.5) << "dark " << dark;
+        // The folder current: its icon on the selection.
+        m_doc.SetCurrentLayer(1);
+        m_list.Paint(nullptr, &m_edit, &m_view);
+        const uint32_t selectedFolder = m_list.GetListImage().GetPixel(250, 5).m_v;
+        EXPECT_GE(InkContrast(m_list.GetListImage(), TRect(iconX, 2, open.m_width, 36), selectedFolder), 3.0)
+            << "dark " << dark;
+    }
+    SetDarkTheme(false);
+}
+
+// In either style the lock and draft marks stand out (3:1) from the row
+// they are drawn on, plain or selected.
+TEST_F(LayerListTest, TheLockAndDraftMarksStandOutInBothStyles)
+{
+    CImage32 lock;
+    CImage32 draft;
+    ASSERT_TRUE(LoadImageQt(QStringLiteral(":/images/layer_lock.png"), lock));
+    ASSERT_TRUE(LoadImageQt(QStringLiteral(":/images/layer_draft.png"), draft));
+    m_list.SetLockIcon(lock);
+    m_list.SetDraftIcon(draft);
+    for (const bool dark : {false, true}) {
+        SetDarkTheme(dark);
+        for (const int32_t current : {0, 1}) {
+            // The top row (layer 1) plain, then selected.
+            Build({{1, -1, kLayer}, {2, -1, kLayer}}, current);
+            m_doc.GetLayer(1)->SetLocked(true);
+            m_doc.GetLayer(1)->SetDraft(true);
+            m_list.Paint(nullptr, &m_edit, &m_view);
+            const CImageView& image = m_list.GetListImage();
+            const uint32_t row = image.GetPixel(250, 5).m_v;
+            EXPECT_GE(InkContrast(image, TRect(17, 14, lock.m_width, lock.m_height), row), 3.0)
+                << "dark " << dark << " current " << current << " lock";
+            EXPECT_GE(InkContrast(image, TRect(300 - 15, 6, draft.m_width, draft.m_height), row), 3.0)
+                << "dark " << dark << " current " << current << " draft";
+        }
     }
     SetDarkTheme(false);
 }

@@ -74,6 +74,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(vask::LoadPinnedFonts());
+        // The program's style, which its main window sets, whichever test ran first.
+        theWindowHost();
         m_font = QApplication::font();
         m_scale = vask::GetUIScale();
         m_dark = vask::IsDarkTheme();

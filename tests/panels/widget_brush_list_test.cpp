@@ -2,6 +2,7 @@
 // wheel and timer input, the context menus and the brush groups.
 #include "tests/panels/brush_list_fixture.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/colour_contrast.h"
 
 #include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
@@ -11,6 +12,7 @@
 #include "controls/ui_hub.h"
 #include "panels/brush_presets.h"
 #include "_manga/core/timing.h"
+#include "_manga/pixel/global_options.h"
 #include "tests/panels/brush_panel_hub.h"
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
@@ -122,6 +124,25 @@ protected:
     CountingBrushControl m_control;
     WidgetBrushList m_list;
 };
+
+// In either style the edit icon of the selected row stands out (3:1) from
+// the selection it is drawn on.
+TEST_F(BrushListPanel, TheSelectedRowsEditIconStandsOutInBothStyles)
+{
+    for (const bool dark : {false, true}) {
+        vask::SetDarkTheme(dark);
+        m_list.grab();
+        const vask::CImageView& image = m_list.m_listView.GetView();
+        ASSERT_NE(nullptr, m_list.m_listView.m_editIcon);
+        const vask::CImage32& icon = *m_list.m_listView.m_editIcon;
+        const int32_t rowH = m_list.m_listView.GetRowHeight();
+        const vask::TRect at(image.m_width - icon.m_width - 4, rowH / 2 - icon.m_height / 2 + 1, icon.m_width,
+                             icon.m_height);
+        const uint32_t selection = image.GetPixel(at.x - 6, rowH / 2).m_v;
+        EXPECT_GE(vask::InkContrast(image, at, selection), 3.0) << "dark " << dark;
+    }
+    vask::SetDarkTheme(false);
+}
 
 TEST_F(BrushListPanel, SelectionClampsIntoTheListAndTheEnvironmentPointsAtTheEntry)
 {

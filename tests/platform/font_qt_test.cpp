@@ -1,14 +1,19 @@
 #include "platform/font_qt.h"
 
+#include "platform/font_fallback.h"
+
 #include "tests/support/pinned_fonts.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -70,14 +75,19 @@ QImage WhiteImage()
 TEST(FontQtTest, UnsmoothedGlyphsAreTheGlyphsPixels)
 {
     ASSERT_TRUE(LoadPinnedFonts());
-    for (const char16_t* face : {u"DejaVu Sans", u"IPAGothic"}) {
+    // Each face with characters of its own (others come from fallback faces).
+    const struct {
+        const char16_t* face;
+        std::u16string characters;
+    } faces[] = {{u"DejaVu Sans", u"HO8#"}, {u"IPAGothic", u"HO8#\u3042"}};
+    for (const auto& entry : faces) {
         TLogFont desc;
-        desc.m_faceName = face;
+        desc.m_faceName = entry.face;
         desc.m_height = -48;
         desc.m_antiAlias = false;
         const TFontPtr font(CreateFontHandle(desc));
         ASSERT_NE(font, nullptr);
-        for (const char16_t c : {u'H', u'O', u'8', u'#', u'\u3042'}) {
+        for (const char16_t c : entry.characters) {
             QImage drawn = WhiteImage();
             QImage painted = WhiteImage();
             {
@@ -102,6 +112,66 @@ TEST(FontQtTest, UnsmoothedGlyphsAreTheGlyphsPixels)
             EXPECT_NEAR(ink, expected, expected / 10) << int(c);
             EXPECT_EQ(RunsPerRow(painted, box), RunsPerRow(drawn, drawnBox)) << int(c);
         }
+    }
+}
+
+// The cell of the character drawn through the font layer.
+QImage DrawnCell(const CFontHandle& font, char32_t c)
+{
+    QImage image = WhiteImage();
+    QPainter dc(&image);
+    dc.setPen(Qt::black);
+    int32_t width = 0;
+    GetCharCellWidth(font, c, width);
+    DrawCharCell(&dc, font, c, 10, 10, width);
+    return image;
+}
+
+// A character the face lacks takes its ink and its advance from the first
+// face of fontconfig's fallback list that has it, not the face's missing
+// glyph (a hollow box, which a lone surrogate still draws), upright and in
+// columns alike; the face's own characters keep the face's glyphs.
+TEST(FontQtTest, ACharacterTheFaceLacksIsDrawnFromAnInstalledFaceThatHasIt)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    const CCjkOnlyFace loaded;
+    ASSERT_TRUE(loaded.IsLoaded());
+    const QString family = QString::fromUtf16(CCjkOnlyFace::Family());
+    for (const bool vertical : {false, true}) {
+        TLogFont desc;
+        desc.m_faceName = (vertical ? u"@" : u"") + family.toStdU16String();
+        desc.m_height = -48;
+        const TFontPtr font(CreateFontHandle(desc));
+        ASSERT_NE(font, nullptr);
+        const QImage box = DrawnCell(*font, 0xD800);
+        const QImage letter = DrawnCell(*font, U'B');
+        ASSERT_FALSE(InkBox(box).isEmpty());
+        ASSERT_FALSE(InkBox(letter).isEmpty()) << vertical;
+        EXPECT_NE(RunsPerRow(box, InkBox(box)), RunsPerRow(letter, InkBox(letter))) << vertical;
+        int32_t boxWidth = 0;
+        int32_t letterWidth = 0;
+        ASSERT_TRUE(GetCharCellWidth(*font, 0xD800, boxWidth));
+        ASSERT_TRUE(GetCharCellWidth(*font, U'B', letterWidth));
+        EXPECT_NE(boxWidth, letterWidth) << vertical;
+        if (vertical)
+            continue;
+        // Upright, the letter is the first fallback face's own, in shape and
+        // size, and the ideograph the face's own square.
+        const QStringList fallbacks = FallbackFamiliesFor(family, U'B');
+        ASSERT_FALSE(fallbacks.isEmpty());
+        desc.m_faceName = fallbacks.front().toStdU16String();
+        const TFontPtr fallback(CreateFontHandle(desc));
+        ASSERT_NE(fallback, nullptr);
+        const QImage expected = DrawnCell(*fallback, U'B');
+        EXPECT_EQ(InkBox(expected).size(), InkBox(letter).size());
+        EXPECT_EQ(RunsPerRow(expected, InkBox(expected)), RunsPerRow(letter, InkBox(letter)));
+        int32_t fallbackWidth = 0;
+        ASSERT_TRUE(GetCharCellWidth(*fallback, U'B', fallbackWidth));
+        EXPECT_EQ(fallbackWidth, letterWidth);
+        const QImage ideograph = DrawnCell(*font, U'\u4E00');
+        const QRect square = InkBox(ideograph);
+        EXPECT_EQ(std::vector<int>(static_cast<size_t>(square.height()), 1), RunsPerRow(ideograph, square));
+        EXPECT_EQ(square.width() * square.height(), CountInk(ideograph, square));
     }
 }
 

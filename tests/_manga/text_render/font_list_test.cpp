@@ -78,5 +78,26 @@ TEST_F(FontListTest, LookupsOutsideTheListAndCaseSensitiveNames)
     EXPECT_EQ(128, list.GetCharSet(u"ipagothic"));
 }
 
+// A new text starts in the first listed face with Latin letters and
+// Japanese characters of its own: a Japanese face without Latin letters,
+// listed first, is passed over; without a face of both, the first with
+// Latin letters; without faces, face 0.
+TEST_F(FontListTest, TheStartingFaceHasLatinLettersAndJapaneseCharacters)
+{
+    const CCjkOnlyFace cjkOnly;
+    ASSERT_TRUE(cjkOnly.IsLoaded());
+    CFontList list;
+    list.Enumerate(true);
+    ASSERT_EQ(CCjkOnlyFace::Family(), list.GetName(0));
+    EXPECT_EQ(IndexOf(list, u"IPAGothic"), list.GetStartingFace());
+
+    CFontList western;
+    TFontFaceRecord record;
+    for (const char16_t* name : {u"@IPAGothic", CCjkOnlyFace::Family(), u"No Such Face", u"DejaVu Sans"})
+        western.Add(name, record);
+    EXPECT_EQ(3, western.GetStartingFace());
+    EXPECT_EQ(0, CFontList().GetStartingFace());
+}
+
 } // namespace
 } // namespace vask
