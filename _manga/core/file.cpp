@@ -70,30 +70,6 @@ bool WriteBlocks(QSaveFile& out, size_t blockSize, TReadBlock readBlock)
     }
 }
 
-// The permission bits of an existing file onto another; nothing when the
-// first does not exist.
-void KeepFileMode(const WString& from, const WString& to)
-{
-    std::string source;
-    std::string target;
-    struct stat status;
-    if (WidePathToNative(from, source) && WidePathToNative(to, target) && ::stat(source.c_str(), &status) == 0)
-        ::chmod(target.c_str(), status.st_mode & 07777);
-}
-
-// Forces the folder's entries (a rename into it) to the disk.
-void SyncFolder(const WString& folder)
-{
-    std::string native;
-    if (!WidePathToNative(folder.empty() ? WString(u".") : folder, native))
-        return;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The size of an open file from its end; -1 when it cannot be told.
 int64_t OpenFileSize(FILE* file)
 {
@@ -497,18 +473,64 @@ bool IsSameFilePath(const WString& first, const WString& second)
     return CanonicalPath(ToQString(ResolveLinks(first))) == CanonicalPath(ToQString(ResolveLinks(second)));
 }
 
+void KeepFileMode(const WString& from, const WString& to, bool ownerWrites)
+{
+    std::string source;
+    std::string target;
+    struct stat status;
+    if (!WidePathToNative(from, source) || !WidePathToNative(to, target) || ::stat(source.c_str(), &status) != 0)
+        return;
+    const mode_t mode = status.st_mode & 07777;
+    ::chmod(target.c_str(), ownerWrites ? (mode | S_IRUSR | S_IWUSR) : mode);
+}
+
+void SyncFolder(const WString& folder)
+{
+    std::string native;
+    if (!WidePathToNative(folder.empty() ? WString(u".") : folder, native))
+        return;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+WString NameCutToFit(const WString& name, size_t maxBytes)
+{
+    size_t bytes = 0;
+    size_t kept = 0;
+    while (kept < name.size()) {
+        const char16_t unit = name[kept];
+        const bool pair = unit >= 0xD800 && unit < 0xDC00 && kept + 1 < name.size() && name[kept + 1] >= 0xDC00 &&
+                          name[kept + 1] < 0xE000;
+        const size_t length = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        kept += pair ? 2 : 1;
+    }
+    return name.substr(0, kept);
+}
+
 WString MakeFileBeside(const WString& path, const WString& suffix)
 {
-    return MakeUniqueFileName(ResolveLinks(path) + suffix);
+    const WString target = ResolveLinks(path);
+    const size_t suffixBytes = WStringToUtf8(suffix).size();
+    if (suffixBytes + kUniqueNumberBytes >= kMaxNameBytes)
+        return WString();
+    const WString name = NameCutToFit(GetFileName(target), kMaxNameBytes - kUniqueNumberBytes - suffixBytes);
+    const WString made = MakeUniqueFileName(GetFileFolder(target) + name + suffix);
+    if (!made.empty())
+        KeepFileMode(target, made, true);
+    return made;
 }
 
 CReplacingFile::CReplacingFile(const WString& path)
-    : m_target(ResolveLinks(path)), m_temporary(MakeUniqueFileName(m_target + u".tmp"))
+    : m_target(ResolveLinks(path)), m_temporary(MakeFileBeside(path, u".tmp"))
 {
-    if (m_temporary.empty())
-        return;
-    KeepFileMode(m_target, m_temporary);
-    m_file.OpenWrite(m_temporary);
+    if (!m_temporary.empty())
+        m_file.OpenWrite(m_temporary);
 }
 
 CReplacingFile::~CReplacingFile()
@@ -531,11 +553,7 @@ bool CReplacingFile::Commit(bool ok)
 {
     if (m_temporary.empty())
         return false;
-    const bool replaced = Sync() && ok && RenameFile(m_temporary, m_target);
-    // The rename is done; a folder that cannot be forced to the disk (some
-    // file systems refuse) leaves it to the system's own flushing.
-    if (replaced)
-        SyncFolder(GetFileFolder(m_target));
+    const bool replaced = Sync() && ok && ReplaceWithTemp(m_temporary, m_target);
     if (!replaced && FileExists(m_temporary))
         RemoveFile(m_temporary);
     m_temporary.clear();

@@ -124,9 +124,27 @@ WString ResolveLinks(const WString& path);
 // (device and inode) under any name, or, when one does not exist, the same
 // canonical path.
 bool IsSameFilePath(const WString& first, const WString& second);
+// The longest name of a folder entry, in bytes, and the room a name made
+// unique keeps for its number ("_" and up to ten digits).
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kUniqueNumberBytes = 11;
+// The longest start of name whose UTF-8 form takes at most maxBytes; a
+// character of two units is kept or cut whole.
+WString NameCutToFit(const WString& name, size_t maxBytes);
 // Beside path (its links followed): a new file, created exclusively, named
-// from the file's name and suffix; empty when none could be made.
+// from the file's name (cut short so that the name fits a folder entry,
+// however long the file's own name) and suffix, with the permission bits of
+// the file at path plus the owner's reading and writing; empty when none
+// could be made.
 WString MakeFileBeside(const WString& path, const WString& suffix);
+// The permission bits of the file at from onto the file at to, with the
+// owner's reading and writing added when ownerWrites; nothing when there is
+// no file at from.
+void KeepFileMode(const WString& from, const WString& to, bool ownerWrites);
+// Forces the folder's entries (a rename into it) to the disk; a folder that
+// cannot be forced (some file systems refuse) is left to the system's own
+// flushing.
+void SyncFolder(const WString& folder);
 
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.

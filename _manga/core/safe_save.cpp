@@ -43,7 +43,7 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
 {
     if (path.empty() || (size > 0 && !data))
         return WString();
-    const WString temp = MakeUniqueFileName(path + u".tmp");
+    const WString temp = MakeFileBeside(path, u".tmp");
     if (temp.empty())
         return WString();
     if (!WriteAndFlush(temp, data, size) || !ReadsBackEqual(temp, data, size)) {
@@ -55,11 +55,14 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
 
 bool ReplaceWithTemp(const WString& temp, const WString& path)
 {
-    std::string from;
-    std::string to;
-    const bool ok = (!g_saveFaultHook || g_saveFaultHook(temp)) && WidePathToNative(temp, from) &&
-                    WidePathToNative(path, to) && std::rename(from.c_str(), to.c_str()) == 0;
-    if (!ok)
+    const WString target = ResolveLinks(path);
+    bool ok = !g_saveFaultHook || g_saveFaultHook(temp);
+    if (ok)
+        KeepFileMode(target, temp, false);
+    ok = ok && RenameFile(temp, target);
+    if (ok)
+        SyncFolder(GetFileFolder(target));
+    else
         RemoveFile(temp);
     return ok;
 }
