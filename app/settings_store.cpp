@@ -5,6 +5,7 @@
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/settings_ini.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
@@ -12,6 +13,7 @@
 #include "_manga/gradient/gradient_file.h"
 #include "host/app_context.h"
 #include "controls/settings_lists.h"
+#include "text/text_tables.h"
 #include "panels/dialog_grad_edit.h"
 #include "controls/file_dialog.h"
 #include "panels/widget_brush.h"
@@ -23,15 +25,19 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QUuid>
 
 namespace {
 
+const int kSettingsNotRead = 37;
+
 // Reads a brush-list XML file into the list; a file that is there but cannot
 // be read is renamed aside first (so the close pass cannot destroy it) and
-// false returned. The milliseconds taken go to loadMs.
+// false returned; a name claimed for a rename that fails is given up. The
+// milliseconds taken go to loadMs.
 bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes,
                          std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
 {
@@ -40,7 +46,9 @@ bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& bru
     loadMs = vask::GetTimeMs() - start;
     if (!read) {
         const vask::WString file = vask::FromQString(path);
-        vask::RenameFile(file, vask::MakeUniqueFileName(file));
+        const vask::WString aside = vask::MakeUniqueFileName(file);
+        if (!aside.empty() && !vask::RenameFile(file, aside))
+            vask::RemoveFile(aside);
     }
     return read;
 }
@@ -181,6 +189,19 @@ void MainWindow::openSettingsColorHistory()
     widgetColorHistory->m_list->m_entries =
         readColorHistoryIni(colorHistoryIniPath, WidgetColorHistoryList::kMaxEntries);
     widgetColorHistory->updateControl();
+}
+
+void MainWindow::warnUnreadSettings()
+{
+    QStringList unread;
+    for (const QString& path : settingsIniPaths()) {
+        const QString problem = vask::SettingsReadProblem(path);
+        if (!problem.isEmpty())
+            unread.append(path + QStringLiteral(" (") + problem + QLatin1Char(')'));
+    }
+    if (!unread.isEmpty())
+        QMessageBox::warning(this, QString(),
+                             textFile(kSettingsNotRead) + QStringLiteral("\n\n") + unread.join(QLatin1Char('\n')));
 }
 
 void MainWindow::loadGradients()

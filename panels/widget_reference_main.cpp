@@ -1,5 +1,6 @@
 #include "panels/widget_reference.h"
 
+#include "_manga/core/settings_ini.h"
 #include "_manga/brush/brush_env.h"
 #include "_manga/core/file.h"
 #include "_manga/engine/manga_canvas.h"
@@ -39,6 +40,7 @@
 #include <QSettings>
 #include <QWheelEvent>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -168,19 +170,21 @@ bool WidgetReferenceMain::saveReferenceIni()
     for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot)
         any = any || !m_view.GetPath(slot).empty();
     bool saved = true;
+    int error = 0;
     if (!any) {
         saved = !QFileInfo::exists(iniPath()) || QFile::remove(iniPath());
+        error = errno;
     } else {
         const std::unique_ptr<QSettings> store(vask::NewSettings(iniPath()));
         for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot) {
             if (!m_view.GetPath(slot).empty())
                 store->setValue(slotKey(slot), vask::ToQString(m_view.GetPath(slot)));
         }
-        store->sync();
-        saved = store->status() == QSettings::NoError;
+        error = vask::SyncSettingsFile(*store);
+        saved = error == 0;
     }
     if (!saved)
-        warnUnsavedFiles(this, {iniPath()});
+        warnUnsavedFiles(this, {unsavedFile(iniPath(), error)});
     return saved;
 }
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -54,20 +55,34 @@ QString CanonicalPath(const QString& path)
 }
 
 // Writes the blocks readBlock (buffer, capacity) hands out (their length, 0 at
-// the end, -1 on failure) into out; true when every block arrived whole.
+// the end, -1 on failure) into a new file beside the destination, forced to
+// the disk, which then replaces the destination (ReplaceWithTemp); without a
+// destination yet it takes the source's permission bits. True when every
+// block arrived whole and the destination was replaced; errno tells a failure.
 template <class TReadBlock>
-bool WriteBlocks(QSaveFile& out, size_t blockSize, TReadBlock readBlock)
+bool CopyIntoPlace(const WString& source, const WString& destination, size_t blockSize, TReadBlock readBlock)
 {
+    const WString temp = MakeFileBeside(destination, u".tmp");
+    if (temp.empty())
+        return false;
+    if (!FileExists(ResolveLinks(destination)))
+        KeepFileMode(source, temp, true);
     std::vector<char> buffer(blockSize);
-    for (;;) {
-        const qint64 got = readBlock(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (got <= 0) {
-            return got == 0;
-        }
-        if (out.write(buffer.data(), got) != got) {
-            return false;
-        }
+    FILE* out = WideFOpen(temp, "wb");
+    bool ok = out != nullptr;
+    for (qint64 got = 1; ok && got > 0;) {
+        got = readBlock(buffer.data(), static_cast<qint64>(buffer.size()));
+        ok = got >= 0 && (got == 0 || std::fwrite(buffer.data(), static_cast<size_t>(got), 1, out) == 1);
     }
+    if (out != nullptr) {
+        ok = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0 && ok;
+        ok = std::fclose(out) == 0 && ok;
+    }
+    if (!ok) {
+        RemoveKeepingError(temp);
+        return false;
+    }
+    return ReplaceWithTemp(temp, destination);
 }
 
 // The size of an open file from its end; -1 when it cannot be told.
@@ -404,18 +419,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
     if (!in.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // QSaveFile writes a temporary file beside the destination and renames it
-    // over the destination only on commit.
-    QSaveFile out(ToQString(destination));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (!WriteBlocks(out, 64 * 1024, [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); })) {
-        return false;
-    }
-    const QFileInfo replaced(ToQString(destination));
-    out.setPermissions(replaced.exists() ? replaced.permissions() : in.permissions());
-    return CommitSaveFile(out);
+    return CopyIntoPlace(source, destination, 64 * 1024,
+                         [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); });
 }
 
 bool CopyFileByStdio(const WString& source, const WString& destination)
@@ -432,11 +437,7 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
     if (remaining < 0) {
         return false;
     }
-    QSaveFile out(ToQString(destination));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const bool copied = WriteBlocks(out, kCopyBlockSize, [&](char* buffer, qint64 capacity) -> qint64 {
+    return CopyIntoPlace(source, destination, kCopyBlockSize, [&](char* buffer, qint64 capacity) -> qint64 {
         const qint64 block = remaining < capacity ? remaining : capacity;
         if (block > 0 && std::fread(buffer, static_cast<size_t>(block), 1, in.get()) != 1) {
             return -1;
@@ -444,7 +445,6 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
         remaining -= block;
         return block;
     });
-    return copied && CommitSaveFile(out);
 }
 
 WString ResolveLinks(const WString& path)
@@ -482,6 +482,13 @@ void KeepFileMode(const WString& from, const WString& to, bool ownerWrites)
         return;
     const mode_t mode = status.st_mode & 07777;
     ::chmod(target.c_str(), ownerWrites ? (mode | S_IRUSR | S_IWUSR) : mode);
+}
+
+void RemoveKeepingError(const WString& path)
+{
+    const int error = errno;
+    RemoveFile(path);
+    errno = error;
 }
 
 void SyncFolder(const WString& folder)

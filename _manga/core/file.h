@@ -141,6 +141,9 @@ WString MakeFileBeside(const WString& path, const WString& suffix);
 // owner's reading and writing added when ownerWrites; nothing when there is
 // no file at from.
 void KeepFileMode(const WString& from, const WString& to, bool ownerWrites);
+// Removes the file (the temporary file of a failed save), keeping errno, the
+// error of the call that failed, for the caller to report.
+void RemoveKeepingError(const WString& path);
 // Forces the folder's entries (a rename into it) to the disk; a folder that
 // cannot be forced (some file systems refuse) is left to the system's own
 // flushing.
@@ -192,8 +195,9 @@ bool RenameFile(const WString& path, const WString& newPath);
 bool MakeFolder(const WString& path);
 // Removes the folder when it is empty.
 bool RemoveFolder(const WString& path);
-// Copies into a temporary file beside the destination and renames it over the
-// destination, so an existing destination survives a failed copy. The copy
+// Copies into a temporary file beside the destination (MakeFileBeside) and
+// renames it over the destination (ReplaceWithTemp: a link followed), so an
+// existing destination survives a failed copy, errno telling why. The copy
 // takes the permission bits of the destination it replaces, else the source's.
 bool CopyFileOverwrite(const WString& source, const WString& destination);
 // Reads with the C runtime in blocks of 4,096 bytes into a temporary file

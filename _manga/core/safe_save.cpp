@@ -1,5 +1,6 @@
 #include "_manga/core/safe_save.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,14 +28,15 @@ bool WriteAndFlush(const WString& path, const void* data, size_t size)
     return std::fclose(file) == 0 && ok;
 }
 
+// A copy that reads back otherwise fails as the disk's own error would.
 bool ReadsBackEqual(const WString& path, const void* data, size_t size)
 {
-    if (GetFileLength(path) != static_cast<int64_t>(size))
-        return false;
-    if (size == 0)
-        return true;
     CMemBlock block;
-    return block.LoadFile(path) && std::memcmp(block.GetData(), data, size) == 0;
+    const bool equal = GetFileLength(path) == static_cast<int64_t>(size) &&
+                       (size == 0 || (block.LoadFile(path) && std::memcmp(block.GetData(), data, size) == 0));
+    if (!equal)
+        errno = EIO;
+    return equal;
 }
 
 } // namespace
@@ -47,7 +49,7 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
     if (temp.empty())
         return WString();
     if (!WriteAndFlush(temp, data, size) || !ReadsBackEqual(temp, data, size)) {
-        RemoveFile(temp);
+        RemoveKeepingError(temp);
         return WString();
     }
     return temp;
@@ -59,11 +61,13 @@ bool ReplaceWithTemp(const WString& temp, const WString& path)
     bool ok = !g_saveFaultHook || g_saveFaultHook(temp);
     if (ok)
         KeepFileMode(target, temp, false);
+    else
+        errno = EIO;
     ok = ok && RenameFile(temp, target);
     if (ok)
         SyncFolder(GetFileFolder(target));
     else
-        RemoveFile(temp);
+        RemoveKeepingError(temp);
     return ok;
 }
 

@@ -2,7 +2,9 @@
 // new temporary file beside the target (the file a link leads to), are
 // flushed to the disk and read back, and only a copy that reads back equal
 // is renamed over the target, with the target's permission bits. A failure
-// at any step removes the temporary file and leaves the target as it was.
+// at any step removes the temporary file and leaves the target as it was;
+// errno then holds the failed call's error (EIO for a copy that read back
+// otherwise).
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,8 @@ bool ReplaceWithTemp(const WString& temp, const WString& path);
 bool SaveFileSafely(const WString& path, const void* data, size_t size);
 
 // For tests: ReplaceWithTemp calls the hook with the temporary path before it
-// renames; a false answer interrupts the save there. Null: no hook.
+// renames; a false answer interrupts the save there, as an I/O error would.
+// Null: no hook.
 using TSaveFaultHook = bool (*)(const WString& temp);
 void SetSaveFaultHook(TSaveFaultHook hook);
 
