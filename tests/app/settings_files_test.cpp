@@ -320,6 +320,25 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
 }
 
+// A brush list that can neither be read nor renamed aside (a folder in its
+// place) leaves no other name claimed beside it, however often the program
+// starts; the built-in brushes come up and the close names the list.
+TEST_F(SettingsFilesTest, AListThatCannotBeRenamedAsideClaimsNoName)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath("BrushNew.xml") + QStringLiteral("/x")));
+    for (int start = 0; start < 2; ++start) {
+        std::unique_ptr<MainWindow> window = Start();
+        EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
+        MessageBoxesAnswered boxes;
+        Close(*window);
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("BrushNew.xml"))) << boxes.m_texts[0].toStdString();
+    }
+    EXPECT_EQ(QDir(AppContext::instance()->m_dataFolder).entryList({QStringLiteral("BrushNew*")}),
+              QStringList({"BrushNew.xml", "BrushNewTmp.xml"}));
+    ASSERT_TRUE(QDir(dataPath("BrushNew.xml")).removeRecursively());
+}
+
 // Every shown dock: its area and its geometry in the window.
 std::map<std::string, std::string> dockLayout(MainWindow& window)
 {
