@@ -36,7 +36,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -226,8 +225,8 @@ void WidgetReferenceMain::importFromClipboard()
     const QString path = AppContext::instance()->m_dataFolder + QStringLiteral("reference_clipboard.png");
     bool saved = false;
     if (!image.isNull()) {
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && vask::CommitSaveFile(file);
+        saved = vask::SaveFileThrough(vask::FromQString(path),
+                                      [&image](QFileDevice& file) { return image.save(&file, "PNG"); });
     }
     vask::EndWaitCursor(cursor);
     if (saved)

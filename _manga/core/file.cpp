@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 #include <cerrno>
@@ -403,14 +402,22 @@ bool FlushToDisk(QFileDevice& file)
     return file.flush() && file.handle() >= 0 && ::fsync(file.handle()) == 0;
 }
 
-bool CommitSaveFile(QSaveFile& file)
+bool SaveFileThrough(const WString& path, const std::function<bool(QFileDevice&)>& write)
 {
-    if (!FlushToDisk(file)) {
-        file.cancelWriting();
-        file.commit();
+    const WString temp = MakeFileBeside(path, u".tmp");
+    if (temp.empty())
+        return false;
+    QFile file(ToQString(temp));
+    errno = 0;
+    const bool written = file.open(QIODevice::WriteOnly) && write(file) && FlushToDisk(file);
+    const int error = errno != 0 ? errno : EIO;
+    file.close();
+    if (!written) {
+        errno = error;
+        RemoveKeepingError(temp);
         return false;
     }
-    return file.commit();
+    return ReplaceWithTemp(temp, path);
 }
 
 bool CopyFileOverwrite(const WString& source, const WString& destination)

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "_manga/core/wstring.h"
 
 class QFileDevice;
-class QSaveFile;
 
 namespace vask {
 
@@ -112,10 +112,12 @@ private:
 // when either fails (a full disk). Qt's own close and commit flush too, but
 // drop a failure of that flush.
 bool FlushToDisk(QFileDevice& file);
-// Commits the file only when its last buffered bytes reach the disk too
-// (FlushToDisk); a failed one removes the new file and leaves the
-// destination as it was.
-bool CommitSaveFile(QSaveFile& file);
+// Hands write a new file beside the destination (MakeFileBeside), open for
+// writing; when write returns true, forces the file to the disk
+// (FlushToDisk) and puts it in the destination's place (ReplaceWithTemp: a
+// link followed, the permission bits kept). False, the destination as it
+// was and errno telling why, when any step fails.
+bool SaveFileThrough(const WString& path, const std::function<bool(QFileDevice&)>& write);
 // The path with symbolic links followed (up to 40) as far as they lead, the
 // last one possibly to a file that does not exist yet; the path itself
 // when it is no link.

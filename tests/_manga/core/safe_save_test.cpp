@@ -1,11 +1,13 @@
 #include "_manga/core/safe_save.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
 #include "_manga/core/text_encoding.h"
 
 #include "tests/support/file_bytes.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,6 +60,11 @@ TEST(SafeSaveTest, ReplacesOnlyWithAVerifiedCopy)
     EXPECT_TRUE(WriteVerifiedTemp(path + u"/no/such", "x", 1).empty());
     EXPECT_FALSE(SaveFileSafely(u"", "x", 1));
     EXPECT_EQ(CountSaved(dir), 1);
+
+    // A writer that gives up leaves the file as it was and nothing beside.
+    EXPECT_FALSE(SaveFileThrough(path, [](QFileDevice& file) { return file.write("partial", 7) == 7 && false; }));
+    EXPECT_EQ(GetFileBytes(path), "t");
+    EXPECT_EQ(CountSaved(dir), 1);
 }
 
 // The ways a file is replaced: the bytes saved whole, and a file written
@@ -73,10 +80,26 @@ bool SaveThroughReplacingFile(const WString& path, const std::string& bytes)
     return file.GetFile().Write(bytes.data(), static_cast<int>(bytes.size())) && file.Commit(true);
 }
 
+bool SaveThroughDevice(const WString& path, const std::string& bytes)
+{
+    return SaveFileThrough(path, [&bytes](QFileDevice& file) {
+        return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    });
+}
+
+bool CopyOver(const WString& path, const std::string& bytes)
+{
+    const WString source = GetFileFolder(ResolveLinks(path)) + u"../copy-source";
+    return PutFileBytes(source, bytes) && CopyFileOverwrite(source, path) && RemoveFile(source);
+}
+
 const struct {
     const char* name;
     bool (*save)(const WString& path, const std::string& bytes);
-} kReplacers[] = {{"whole", SaveWhole}, {"replacing file", SaveThroughReplacingFile}};
+} kReplacers[] = {{"whole", SaveWhole},
+                  {"replacing file", SaveThroughReplacingFile},
+                  {"device", SaveThroughDevice},
+                  {"copy", CopyOver}};
 
 WString InFolder(const QTemporaryDir& dir, const std::string& name)
 {
