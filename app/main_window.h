@@ -524,9 +524,13 @@ public:
     // The settings files of the folder in the settings format, read at start.
     QStringList settingsIniPaths() const;
     // Names in one warning the settings files that are there but could not
-    // be read, each with the reason: the start went on without what they
-    // hold, and they are kept as they are.
+    // be read, each with the reason, and the brush lists that could not be
+    // read (unreadBrushLists, then emptied): the start went on without what
+    // they hold, and they are kept as they are.
     void warnUnreadSettings();
+    // The brush lists the start could not read, each with the name it was
+    // renamed aside to.
+    QStringList unreadBrushLists;
     // "uuid": the installation identifier, braced; made anew while the key is missing.
     QString installationId;
     // Replaces palette slot (0..15; others are ignored) of the palette panel

@@ -35,11 +35,12 @@ namespace {
 const int kSettingsNotRead = 37;
 
 // Reads a brush-list XML file into the list; a file that is there but cannot
-// be read is renamed aside first (so the close pass cannot destroy it) and
-// false returned; a name claimed for a rename that fails is given up. The
-// milliseconds taken go to loadMs.
+// be read is renamed aside first (so the close pass cannot destroy it),
+// noted in unread with the name it went to, and false returned; a name
+// claimed for a rename that fails is given up. The milliseconds taken go to
+// loadMs.
 bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes,
-                         std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
+                         std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs, QStringList& unread)
 {
     const int64_t start = vask::GetTimeMs();
     const bool read = readBrushListFile(path, brushes, groups, active);
@@ -47,8 +48,10 @@ bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& bru
     if (!read) {
         const vask::WString file = vask::FromQString(path);
         const vask::WString aside = vask::MakeUniqueFileName(file);
-        if (!aside.empty() && !vask::RenameFile(file, aside))
+        const bool renamed = !aside.empty() && vask::RenameFile(file, aside);
+        if (!renamed && !aside.empty())
             vask::RemoveFile(aside);
+        unread.append(renamed ? path + QStringLiteral(" -> ") + vask::ToQString(aside) : path);
     }
     return read;
 }
@@ -127,7 +130,8 @@ void MainWindow::openSettingsBrush()
     int active = 0;
     bool read = false;
     if (QFile::exists(brushListPath))
-        read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
+        read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs,
+                                   unreadBrushLists);
     else
         read = readLegacyBrushList(brushIniPath, list->m_brushes, active, list->m_loadBrushMs);
     if (read) {
@@ -141,7 +145,7 @@ void MainWindow::openSettingsBrush()
     bool erasersRead = false;
     if (QFile::exists(eraserListPath))
         erasersRead = readStoredBrushList(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
-                                        list->m_loadEraserMs);
+                                          list->m_loadEraserMs, unreadBrushLists);
     else
         erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive, list->m_loadEraserMs);
     if (erasersRead) {
@@ -194,6 +198,7 @@ void MainWindow::openSettingsColorHistory()
 void MainWindow::warnUnreadSettings()
 {
     QStringList unread;
+    unread.swap(unreadBrushLists);
     for (const QString& path : settingsIniPaths()) {
         const QString problem = vask::SettingsReadProblem(path);
         if (!problem.isEmpty())

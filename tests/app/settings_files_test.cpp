@@ -316,6 +316,14 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
     std::unique_ptr<MainWindow> window = Start();
     EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+    {
+        MessageBoxesAnswered boxes;
+        window->warnUnreadSettings();
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("BrushNew.xml") + QStringLiteral(" -> ") +
+                                              dataPath("BrushNew_2.xml")))
+            << boxes.m_texts[0].toStdString();
+    }
     Close(*window);
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
 }
