@@ -577,7 +577,8 @@ int ProbeRoom(const QString& folder, const QSettings::SettingsMap& map)
     const QByteArray block(64 * 1024, ' ');
     errno = 0;
     for (qint64 left = bytes; left > 0;) {
-        const ssize_t written = ::write(probe.handle(), block.constData(), static_cast<size_t>(std::min<qint64>(left, block.size())));
+        const size_t length = static_cast<size_t>(std::min<qint64>(left, block.size()));
+        const ssize_t written = ::write(probe.handle(), block.constData(), length);
         if (written <= 0)
             return FailedStep();
         left -= written;

@@ -81,7 +81,8 @@ void ReadPreviousEntries(const WString& path, TPreviousEntries& entries)
     std::string xml;
     int64_t binEnd = 0;
     TiXmlDocument document;
-    if (!ReadProjectXmlPart(path, xml, entries.m_binStart, binEnd) || !XmlParseBounded(document, xml, kMaxProjectXmlBytes))
+    if (!ReadProjectXmlPart(path, xml, entries.m_binStart, binEnd) ||
+        !XmlParseBounded(document, xml, kMaxProjectXmlBytes))
         return;
     std::string().swap(xml);
     const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0);
