@@ -586,9 +586,10 @@ int ProbeRoom(const QString& folder, const QSettings::SettingsMap& map)
     return ::fsync(probe.handle()) != 0 ? FailedStep() : kUnknownFailure;
 }
 
-// Qt failed before or after the format's writer: why the file at path
-// cannot be written, found by opening it for writing (without changing it)
-// and asking whether its folder takes new files; else not known.
+// Qt failed before or after the format's writer (its lock file, its new
+// file): why the file at path cannot be written, found by opening it for
+// writing (without changing it), asking whether its folder takes new files
+// and whether its disk takes a few kilobytes; else not known.
 int ProbeTarget(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -596,8 +597,10 @@ int ProbeTarget(const QString& path)
         ::close(fd);
     else if (errno != ENOENT)
         return errno;
-    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0 ? errno
-                                                                                             : kUnknownFailure;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return errno;
+    return ProbeRoom(folder, QSettings::SettingsMap());
 }
 
 // The settings written to the device; 0, or the error of the step that
