@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -647,6 +648,51 @@ TEST(QtBridgeTest, SettingsNeedNoTemporaryFolder)
     EXPECT_EQ(again->value("2/size").toInt(), 30);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"BrushSize.ini", "Copy.ini", "Palette.ini"}));
+}
+
+// A write tells of itself: 0 once the file holds the changes, also for a
+// store whose read at start failed (its status keeps that failure) after the
+// file was read again; else the reason of the call that failed.
+TEST(QtBridgeTest, SettingsWritesTellTheirOwnOutcome)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    WriteSettingsText(path, "[main]\nzoom=3\n");
+    std::unique_ptr<QSettings> settings;
+    {
+        const CFileSizeLimit limit(1);
+        ASSERT_TRUE(limit.IsSet());
+        settings.reset(NewSettings(path));
+    }
+    settings->setValue("main/grid", true);
+    EXPECT_NE(SyncSettingsFile(*settings), 0);
+    EXPECT_EQ(SettingsReadProblem(path), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QSettings::SettingsMap stored;
+    ASSERT_TRUE(RereadSettingsFile(path, stored));
+    EXPECT_EQ(stored.value("main/zoom").toInt(), 3);
+    EXPECT_TRUE(SettingsReadProblem(path).isEmpty());
+    settings->setValue("main/zoom", stored.value("main/zoom"));
+    EXPECT_EQ(SyncSettingsFile(*settings), 0);
+    EXPECT_NE(settings->status(), QSettings::NoError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("zoom=3") && text.contains("grid=true")) << text.constData();
+    file.close();
+
+    settings->setValue("main/zoom", 4);
+    {
+        const CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(SyncSettingsFile(*settings), EFBIG);
+    }
+    settings.reset();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/x"));
+    const std::unique_ptr<QSettings> blocked(NewSettings(path));
+    blocked->setValue("main/zoom", 5);
+    EXPECT_EQ(SyncSettingsFile(*blocked), EISDIR);
 }
 
 TEST(QtBridgeTest, SettingsTheDiskCannotHoldKeepTheOldFileAndSaySo)
