@@ -46,10 +46,10 @@ QVariant byteValue(uint32_t color, int shift)
 }
 
 // The settings store fills an empty INI file in a scratch folder beside the
-// file; its bytes then replace the file at the path in one step. An empty list gives an
-// empty file. A file whose read failed at start is not replaced: the list
-// in memory never held what it holds. False, errno telling why, when the
-// file is not replaced.
+// file; its bytes then replace the file at the path in one step. An empty
+// list gives an empty file. A file whose read failed at start is not
+// replaced: the list in memory never held what it holds. False, errno
+// telling why, when the file is not replaced.
 bool writeIniFile(const QString& path, const std::function<void(QSettings&)>& fill)
 {
     if (vask::IsUnreadSettingsFile(path))
