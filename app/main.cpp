@@ -15,10 +15,17 @@ int main(int argc, char** argv)
 {
     const QString title = programTitle();
     setProgramNames();
-    if (!acquireInstanceLock(title)) {
-        QCoreApplication forwarder(argc, argv);
-        sendFilesToFirstInstance(title, forwarder.arguments().mid(1));
-        return 0;
+    const InstanceLock lock = acquireInstanceLock(title);
+    if (lock != InstanceLock::First) {
+        // A start that can make no lock still hands its files to a running
+        // instance it reaches, and otherwise runs on its own.
+        bool handedOver = false;
+        {
+            QCoreApplication forwarder(argc, argv);
+            handedOver = sendFilesToFirstInstance(title, forwarder.arguments().mid(1));
+        }
+        if (lock == InstanceLock::Running || handedOver)
+            return 0;
     }
     TabletApplication app(argc, argv);
     vask::SetUIScaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());

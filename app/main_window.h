@@ -10,6 +10,7 @@
 #include "app/auto_save.h"
 #include "host/window_host.h"
 #include "controls/panels_fwd.h"
+#include "controls/unsaved_files.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -520,6 +521,16 @@ public:
     // ---- user-data files and remembered folders ----
     // The settings folder's file of palette n (0..15).
     QString palettePath(int n) const;
+    // The settings files of the folder in the settings format, read at start.
+    QStringList settingsIniPaths() const;
+    // Names in one warning the settings files that are there but could not
+    // be read, each with the reason, and the brush lists that could not be
+    // read (unreadBrushLists, then emptied): the start went on without what
+    // they hold, and they are kept as they are.
+    void warnUnreadSettings();
+    // The brush lists the start could not read, each with the name it was
+    // renamed aside to.
+    QStringList unreadBrushLists;
     // "uuid": the installation identifier, braced; made anew while the key is missing.
     QString installationId;
     // Replaces palette slot (0..15; others are ignored) of the palette panel
@@ -593,10 +604,16 @@ public:
     // and saveColorHistory, in this order; a file any of them could not
     // write (the old one kept) is named in one warning at the end.
     void saveAllSettings();
+    // Reads again the main and language stores' files whose read at start
+    // failed: one that reads now takes this session's changes over what it
+    // holds. A list file whose read failed (the list in memory never held
+    // what it holds) is kept as it is and named in the warning.
+    void rereadUnreadSettings();
     void saveSettings();
-    // Notes a settings file that could not be written, for that warning.
-    void noteUnsavedSettings(const QString& path);
-    QStringList unsavedSettingsFiles;
+    // Notes a settings file that could not be written, with the error
+    // number of the call that failed, for that warning.
+    void noteUnsavedSettings(const QString& path, int error);
+    TUnsavedFiles unsavedSettingsFiles;
     // writeBrushLists, the list files it could not replace named in a
     // warning; true when both lists were written to their temporary files.
     bool saveBrushLists() override;
@@ -604,7 +621,7 @@ public:
     // copied over its list file. When either temporary file cannot be
     // written neither list file is touched, both are added to unsaved and
     // the result is false; a list file the copy cannot replace is added.
-    bool writeBrushLists(QStringList& unsaved);
+    bool writeBrushLists(TUnsavedFiles& unsaved);
     void saveBrushSizes();
     void saveSettingsColorPalette() override;
     void saveColorHistory() override;

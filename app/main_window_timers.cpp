@@ -267,6 +267,7 @@ void MainWindow::refreshRestingLayer(WidgetCanvas* canvas)
 void MainWindow::timerStartup()
 {
     killTimer(timer500);
+    warnUnreadSettings();
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i)
         openFile(arguments[i], true, false);

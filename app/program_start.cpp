@@ -77,16 +77,17 @@ QString instanceLockPath(const QString& title)
     return runtimeFolder() + QLatin1Char('/') + instanceName(title) + QStringLiteral(".lock");
 }
 
-bool acquireInstanceLock(const QString& title)
+InstanceLock acquireInstanceLock(const QString& title)
 {
     std::unique_ptr<QLockFile>& lock = instanceLock();
     lock.reset(new QLockFile(instanceLockPath(title)));
     // Only a dead owner makes a lock stale, however old it is.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
-        return true;
+        return InstanceLock::First;
+    const bool held = lock->error() == QLockFile::LockFailedError;
     lock.reset();
-    return false;
+    return held ? InstanceLock::Running : InstanceLock::Unavailable;
 }
 
 bool isFirstInstance()

@@ -29,10 +29,13 @@ QString userDataLocation();
 // the same user with another data folder, starts an instance of its own.
 QString instanceLockPath(const QString& title);
 
+// What became of a start's instance lock: taken, held by another running
+// instance, or not to be made at all (the runtime folder missing, read-only
+// or full).
+enum class InstanceLock { First, Running, Unavailable };
 // Takes the instance lock without waiting. A lock left by a process that no
-// longer runs is taken over. False when another running instance holds it.
-// The lock is held until the process ends.
-bool acquireInstanceLock(const QString& title);
+// longer runs is taken over. The lock is held until the process ends.
+InstanceLock acquireInstanceLock(const QString& title);
 // Whether this process holds the instance lock: it is the first instance.
 bool isFirstInstance();
 

@@ -5,6 +5,8 @@
 #include "_manga/core/text_encoding.h"
 #include "host/app_context.h"
 #include "controls/user_data_names.h"
+#include "panels/widget_palette.h"
+#include "panels/widget_reference.h"
 
 #include <QDir>
 
@@ -57,4 +59,13 @@ void MainWindow::InitPaths()
 QString MainWindow::palettePath(int n) const
 {
     return AppContext::instance()->m_dataFolder + paletteFileName(n);
+}
+
+QStringList MainWindow::settingsIniPaths() const
+{
+    QStringList paths = {configIniPath,       languageIniPath,   initializeIniPath, brushSizeIniPath,
+                         colorHistoryIniPath, newHistoryIniPath, shortcutIniPath,   WidgetReferenceMain::iniPath()};
+    for (int slot = 0; slot < WidgetPaletteList::kPaletteCount; ++slot)
+        paths.append(palettePath(slot));
+    return paths;
 }

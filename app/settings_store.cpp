@@ -5,6 +5,7 @@
 #include "_manga/brush/brush_list.h"
 #include "_manga/core/file.h"
 #include "_manga/core/file_path.h"
+#include "_manga/core/settings_ini.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/timing.h"
@@ -12,6 +13,7 @@
 #include "_manga/gradient/gradient_file.h"
 #include "host/app_context.h"
 #include "controls/settings_lists.h"
+#include "text/text_tables.h"
 #include "panels/dialog_grad_edit.h"
 #include "controls/file_dialog.h"
 #include "panels/widget_brush.h"
@@ -23,24 +25,33 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QUuid>
 
 namespace {
 
+const int kSettingsNotRead = 37;
+
 // Reads a brush-list XML file into the list; a file that is there but cannot
-// be read is renamed aside first (so the close pass cannot destroy it) and
-// false returned. The milliseconds taken go to loadMs.
+// be read is renamed aside first (so the close pass cannot destroy it),
+// noted in unread with the name it went to, and false returned; a name
+// claimed for a rename that fails is given up. The milliseconds taken go to
+// loadMs.
 bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& brushes,
-                         std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs)
+                         std::vector<vask::TBrushGroup>& groups, int& active, int64_t& loadMs, QStringList& unread)
 {
     const int64_t start = vask::GetTimeMs();
     const bool read = readBrushListFile(path, brushes, groups, active);
     loadMs = vask::GetTimeMs() - start;
     if (!read) {
         const vask::WString file = vask::FromQString(path);
-        vask::RenameFile(file, vask::MakeUniqueFileName(file));
+        const vask::WString aside = vask::MakeUniqueFileName(file);
+        const bool renamed = !aside.empty() && vask::RenameFile(file, aside);
+        if (!renamed && !aside.empty())
+            vask::RemoveFile(aside);
+        unread.append(renamed ? path + QStringLiteral(" -> ") + vask::ToQString(aside) : path);
     }
     return read;
 }
@@ -119,7 +130,8 @@ void MainWindow::openSettingsBrush()
     int active = 0;
     bool read = false;
     if (QFile::exists(brushListPath))
-        read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs);
+        read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs,
+                                   unreadBrushLists);
     else
         read = readLegacyBrushList(brushIniPath, list->m_brushes, active, list->m_loadBrushMs);
     if (read) {
@@ -133,7 +145,7 @@ void MainWindow::openSettingsBrush()
     bool erasersRead = false;
     if (QFile::exists(eraserListPath))
         erasersRead = readStoredBrushList(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
-                                        list->m_loadEraserMs);
+                                          list->m_loadEraserMs, unreadBrushLists);
     else
         erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive, list->m_loadEraserMs);
     if (erasersRead) {
@@ -181,6 +193,20 @@ void MainWindow::openSettingsColorHistory()
     widgetColorHistory->m_list->m_entries =
         readColorHistoryIni(colorHistoryIniPath, WidgetColorHistoryList::kMaxEntries);
     widgetColorHistory->updateControl();
+}
+
+void MainWindow::warnUnreadSettings()
+{
+    QStringList unread;
+    unread.swap(unreadBrushLists);
+    for (const QString& path : settingsIniPaths()) {
+        const QString problem = vask::SettingsReadProblem(path);
+        if (!problem.isEmpty())
+            unread.append(path + QStringLiteral(" (") + problem + QLatin1Char(')'));
+    }
+    if (!unread.isEmpty())
+        QMessageBox::warning(this, QString(),
+                             textFile(kSettingsNotRead) + QStringLiteral("\n\n") + unread.join(QLatin1Char('\n')));
 }
 
 void MainWindow::loadGradients()

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -44,23 +45,23 @@ QVariant byteValue(uint32_t color, int shift)
     return QVariant::fromValue(static_cast<unsigned char>(color >> shift));
 }
 
-// The settings store fills an empty INI file in a scratch folder; its bytes
-// then replace the file at the path in one step. An empty list gives an
-// empty file. A file whose read failed at start is not replaced: the list
-// in memory never held what it holds.
+// The settings store fills an empty INI file in a scratch folder beside the
+// file; its bytes then replace the file at the path in one step. An empty
+// list gives an empty file. A file whose read failed at start is not
+// replaced: the list in memory never held what it holds. False, errno
+// telling why, when the file is not replaced.
 bool writeIniFile(const QString& path, const std::function<void(QSettings&)>& fill)
 {
     if (vask::IsUnreadSettingsFile(path))
         return false;
-    QTemporaryDir scratch;
+    const QTemporaryDir scratch(vask::SettingsScratchTemplate(path));
     if (!scratch.isValid())
         return false;
     const QString scratchPath = scratch.filePath(QStringLiteral("list.ini"));
     {
         const std::unique_ptr<QSettings> store(vask::NewSettings(scratchPath));
         fill(*store);
-        store->sync();
-        if (store->status() != QSettings::NoError)
+        if (vask::SyncSettingsFile(*store) != 0)
             return false;
     }
     QByteArray bytes;
@@ -88,23 +89,45 @@ bool writeColorEntries(const QString& path, const std::vector<PaletteEntry>& ent
 
 } // namespace
 
-void MainWindow::noteUnsavedSettings(const QString& path)
+void MainWindow::noteUnsavedSettings(const QString& path, int error)
 {
+    // A file that still cannot be read is kept on purpose (what it holds
+    // never reached the lists in memory): its reason is the failed read.
+    TUnsavedFile file = unsavedFile(path, error);
+    if (vask::IsUnreadSettingsFile(path))
+        file.m_reason = vask::SettingsReadProblem(path);
     debugLog(QStringLiteral("Failed to save ") + path);
-    // A file whose read failed at start is kept on purpose: what it holds
-    // never reached the lists in memory.
-    if (!vask::IsUnreadSettingsFile(path) && !unsavedSettingsFiles.contains(path))
-        unsavedSettingsFiles.append(path);
+    for (const TUnsavedFile& noted : unsavedSettingsFiles) {
+        if (noted.m_path == path)
+            return;
+    }
+    unsavedSettingsFiles.append(file);
+}
+
+void MainWindow::rereadUnreadSettings()
+{
+    const std::pair<QString, QSettings*> stores[] = {{configIniPath, settings}, {languageIniPath, languageSettings}};
+    for (const auto& store : stores) {
+        QSettings::SettingsMap stored;
+        if (store.second == nullptr || !vask::IsUnreadSettingsFile(store.first) ||
+            !vask::RereadSettingsFile(store.first, stored))
+            continue;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            if (!store.second->contains(it.key()))
+                store.second->setValue(it.key(), it.value());
+        }
+    }
 }
 
 void MainWindow::saveAllSettings()
 {
     unsavedSettingsFiles.clear();
+    rereadUnreadSettings();
     saveSettings();
-    QStringList lists;
+    TUnsavedFiles lists;
     writeBrushLists(lists);
-    for (const QString& path : lists)
-        noteUnsavedSettings(path);
+    for (const TUnsavedFile& list : lists)
+        unsavedSettingsFiles.append(list);
     saveBrushSizes();
     saveSettingsColorPalette();
     saveColorHistory();
@@ -116,15 +139,15 @@ void MainWindow::saveSettings()
 {
     if (languageSettings != nullptr) {
         languageSettings->setValue(QStringLiteral("language/index"), languageIndex);
-        languageSettings->sync();
-        if (languageSettings->status() != QSettings::NoError)
-            noteUnsavedSettings(languageIniPath);
+        const int error = vask::SyncSettingsFile(*languageSettings);
+        if (error != 0)
+            noteUnsavedSettings(languageIniPath, error);
     }
     if (settings == nullptr)
         return;
     // The first layout is written at the start; a failed write is told here.
     if (windowState != nullptr && !windowState->isInitialFileSaved())
-        noteUnsavedSettings(initializeIniPath);
+        noteUnsavedSettings(initializeIniPath, 0);
     if (!QMainWindow::windowState().testFlag(Qt::WindowMinimized)) {
         if (windowState != nullptr)
             windowState->save();
@@ -142,36 +165,38 @@ void MainWindow::saveSettings()
     }
     writeSettingGroups(*settings);
     if (!vask::SaveGradientList(vask::FromQString(gradXmlPath), gradients))
-        noteUnsavedSettings(gradXmlPath);
+        noteUnsavedSettings(gradXmlPath, errno);
     // A shorter list must leave no keys of the longer one behind.
     settings->remove(QStringLiteral("mru"));
     AppContext::instance()->saveRecent(*settings);
     settings->setValue(QStringLiteral("uuid"), installationId);
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
-        noteUnsavedSettings(configIniPath);
+    const int error = vask::SyncSettingsFile(*settings);
+    if (error != 0)
+        noteUnsavedSettings(configIniPath, error);
 }
 
 bool MainWindow::saveBrushLists()
 {
-    QStringList unsaved;
+    TUnsavedFiles unsaved;
     const bool written = writeBrushLists(unsaved);
     if (!unsaved.isEmpty())
         warnUnsavedFiles(this, unsaved);
     return written;
 }
 
-bool MainWindow::writeBrushLists(QStringList& unsaved)
+bool MainWindow::writeBrushLists(TUnsavedFiles& unsaved)
 {
     const WidgetBrushList* list = widgetBrush->list;
     const vask::WString brushTmp = vask::FromQString(brushListTmpPath);
     const vask::WString eraserTmp = vask::FromQString(eraserListTmpPath);
     const bool brushesWritten =
         writeBrushListFile(brushListTmpPath, list->m_brushes, list->m_brushGroups, list->m_brushActive);
+    const int brushError = errno;
     const bool erasersWritten =
         writeBrushListFile(eraserListTmpPath, list->m_erasers, list->m_eraserGroups, list->m_eraserActive);
     if (!brushesWritten || !erasersWritten) {
-        unsaved << brushListPath << eraserListPath;
+        const int error = brushesWritten ? errno : brushError;
+        unsaved << unsavedFile(brushListPath, error) << unsavedFile(eraserListPath, error);
         return false;
     }
     // A list that cannot be replaced keeps its old file and its temporary one.
@@ -180,7 +205,7 @@ bool MainWindow::writeBrushLists(QStringList& unsaved)
         if (vask::CopyFileOverwrite(copy.first, vask::FromQString(copy.second)))
             vask::RemoveFile(copy.first);
         else
-            unsaved.append(copy.second);
+            unsaved.append(unsavedFile(copy.second, errno));
     }
     return true;
 }
@@ -193,7 +218,7 @@ void MainWindow::saveBrushSizes()
             store.setValue(entryKey(i, "size"), sizes[i]);
     });
     if (!written)
-        noteUnsavedSettings(brushSizeIniPath);
+        noteUnsavedSettings(brushSizeIniPath, errno);
 }
 
 bool MainWindow::writePalette(const QString& path, int n)
@@ -216,9 +241,9 @@ void MainWindow::saveSettingsColorPalette()
         // A file still there after its removal would bring the colours back.
         if (emptied && !vask::IsUnreadSettingsFile(path)) {
             if (!QFile::remove(path) && QFileInfo::exists(path))
-                noteUnsavedSettings(path);
+                noteUnsavedSettings(path, errno);
         } else if (emptied || !writePalette(path, slot)) {
-            noteUnsavedSettings(path);
+            noteUnsavedSettings(path, errno);
         }
     }
 }
@@ -228,5 +253,5 @@ void MainWindow::saveColorHistory()
     if (widgetColorHistory == nullptr)
         return;
     if (!writeColorEntries(colorHistoryIniPath, widgetColorHistory->m_list->m_entries, false))
-        noteUnsavedSettings(colorHistoryIniPath);
+        noteUnsavedSettings(colorHistoryIniPath, errno);
 }

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <cerrno>
+
 namespace {
 
 // The commands whose action is not named "action_" + id.
@@ -112,7 +114,7 @@ void MainWindow::onFileShortcut()
         clearShortcuts();
         applyShortcuts();
         if (!map.save(shortcutIniPath))
-            warnUnsavedFiles(this, {shortcutIniPath});
+            warnUnsavedFiles(this, {unsavedFile(shortcutIniPath, errno)});
     } else {
         map.commands = map.saved;
     }

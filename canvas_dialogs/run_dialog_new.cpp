@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QVariant>
 
+#include <cerrno>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -205,7 +206,7 @@ WidgetCanvas* createStandard(QWidget* parent, QSettings& s, DialogNew& dialog, c
     }
     page.addHistory();
     if (!historyPath.isEmpty() && !page.saveHistory(historyPath))
-        warnUnsavedFiles(parent, {historyPath});
+        warnUnsavedFiles(parent, {unsavedFile(historyPath, errno)});
     return canvas;
 }
 

@@ -2,6 +2,7 @@
 // groups "0", "1", ... most recent first.
 #include "canvas_dialogs/widget_new_standard.h"
 
+#include "_manga/core/settings_ini.h"
 #include "_manga/core/maths.h"
 #include "_manga/image/qt_bridge.h"
 #include "dialogs/size_units.h"
@@ -110,8 +111,7 @@ bool WidgetNewStandard::saveHistory(const QString& path)
         file->setValue(key(i, "heightUnit"), nameOfUnit(entry.heightUnit));
         file->setValue(key(i, "dpi"), entry.dpi);
     }
-    file->sync();
-    return file->status() == QSettings::NoError;
+    return vask::SyncSettingsFile(*file) == 0;
 }
 
 void WidgetNewStandard::addHistory()

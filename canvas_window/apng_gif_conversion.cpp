@@ -1,6 +1,7 @@
 #include "canvas_window/apng_gif_conversion.h"
 
-#include "_manga/core/file_path.h"
+#include "_manga/core/file.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/progress.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
@@ -59,7 +60,7 @@ GifFileWriter::~GifFileWriter()
 bool GifFileWriter::open(const QString& target, int width, int height, bool loop)
 {
     m_target = vask::FromQString(target);
-    m_temporary = vask::MakeUniqueFileName(m_target + u".part");
+    m_temporary = vask::MakeFileBeside(m_target, u".part");
     if (m_temporary.empty())
         return false;
     if (!m_file.OpenWrite(m_temporary) || !m_encoder.Open(&m_file, width, height, loop ? 1 : 0, 0, nullptr)) {
@@ -86,7 +87,7 @@ bool GifFileWriter::commit()
     if (!m_open)
         return false;
     m_open = false;
-    const bool written = m_encoder.Close() && !m_failed && vask::RenameFile(m_temporary, m_target);
+    const bool written = m_encoder.Close() && !m_failed && vask::ReplaceWithTemp(m_temporary, m_target);
     if (!written)
         vask::RemoveFile(m_temporary);
     return written;

@@ -6,7 +6,7 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/file.h"
-#include "_manga/core/file_path.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/core/wait_cursor.h"
@@ -149,7 +149,7 @@ bool WidgetCanvas::fileExportAPNG()
     if (dialog->exec() != QDialog::Accepted)
         return false;
     const ApngOptions options = dialog->options();
-    const vask::WString temporary = vask::MakeUniqueFileName(vask::FromQString(path) + u".part");
+    const vask::WString temporary = vask::MakeFileBeside(vask::FromQString(path), u".part");
     bool written = !temporary.empty();
     {
         vask::CApngWriter writer;
@@ -165,7 +165,7 @@ bool WidgetCanvas::fileExportAPNG()
         writer.Finish();
         written = written && !writer.HasWriteFailed();
     }
-    written = written && vask::RenameFile(temporary, vask::FromQString(path));
+    written = written && vask::ReplaceWithTemp(temporary, vask::FromQString(path));
     if (!written && !temporary.empty())
         vask::RemoveFile(temporary);
     DialogAPNG::remembered() = options;

@@ -6,6 +6,7 @@
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/base64.h"
 #include "_manga/core/file.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/file_path.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/rect.h"
@@ -30,7 +31,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -240,10 +240,7 @@ bool WidgetCanvas::fileExportBase64()
     bool written = false;
     if (picture.save(&buffer, "png") && !png.isEmpty()) {
         const std::string text = vask::Base64Encode(png.constData(), png.size());
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) &&
-                  file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                  vask::CommitSaveFile(file);
+        written = vask::SaveFileSafely(vask::FromQString(path), text.data(), text.size());
     }
     vask::EndWaitCursor(cursor);
     if (!written)

@@ -40,7 +40,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -104,15 +103,8 @@ bool renderFlatPicture(vask::CMangaDoc& doc, bool transparent, bool alpha, QImag
 
 bool SaveImageReplacing(const QImage& image, const QString& path, const char* format, int quality)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, format, quality)) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return vask::CommitSaveFile(file);
+    return vask::SaveFileThrough(vask::FromQString(path),
+                                 [&](QFileDevice& file) { return image.save(&file, format, quality); });
 }
 
 void WarnNotWritten(QWidget* parent, const QString& path)

@@ -1,5 +1,6 @@
 #include "controls/shortcut_key_map.h"
 
+#include "_manga/core/settings_ini.h"
 #include "_manga/image/qt_bridge.h"
 
 #include <QFile>
@@ -287,8 +288,7 @@ bool ShortcutKeyMap::save(const QString& path) const
         store->setValue(QStringLiteral("alt"), command.alt);
         store->endGroup();
     }
-    store->sync();
-    return store->status() == QSettings::NoError;
+    return vask::SyncSettingsFile(*store) == 0;
 }
 
 void ShortcutKeyMap::load(const QString& path)

@@ -2,31 +2,31 @@
 
 #include "text/text_tables.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QStringList>
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
 
 const int kSettingsNotSaved = 32;
 
-QString unsavedReason(const QString& path)
-{
-    const bool writable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-    return QString::fromLocal8Bit(std::strerror(writable ? ENOSPC : EACCES));
-}
-
 } // namespace
 
-QString unsavedFilesText(const QStringList& files)
+TUnsavedFile unsavedFile(const QString& path, int error)
 {
-    return textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')) +
-           QStringLiteral("\n\n") + unsavedReason(files.first());
+    return {path, error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString()};
 }
 
-void warnUnsavedFiles(QWidget* parent, const QStringList& files)
+QString unsavedFilesText(const TUnsavedFiles& files)
+{
+    QStringList lines;
+    for (const TUnsavedFile& file : files)
+        lines.append(file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')');
+    return textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+void warnUnsavedFiles(QWidget* parent, const TUnsavedFiles& files)
 {
     QMessageBox::warning(parent, QString(), unsavedFilesText(files), QMessageBox::Ok);
 }

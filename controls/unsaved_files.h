@@ -2,12 +2,23 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 class QWidget;
 
-// The settings-not-saved text, the files one a line, then why in the
-// system's words: a folder that refuses writing, else a disk without room.
-QString unsavedFilesText(const QStringList& files);
+// A file a save could not replace and why, in the system's words (empty
+// when the failed call gave no reason).
+struct TUnsavedFile {
+    QString m_path;
+    QString m_reason;
+};
+using TUnsavedFiles = QVector<TUnsavedFile>;
+
+// The file with the system's words for the error number the failed call
+// returned (none for 0 or less: no call told why).
+TUnsavedFile unsavedFile(const QString& path, int error);
+// The settings-not-saved text, then the files one a line, each followed by
+// its reason.
+QString unsavedFilesText(const TUnsavedFiles& files);
 // Shows unsavedFilesText of the files (at least one) in a warning box.
-void warnUnsavedFiles(QWidget* parent, const QStringList& files);
+void warnUnsavedFiles(QWidget* parent, const TUnsavedFiles& files);

@@ -1,5 +1,6 @@
 #include "controls/window_state_manager.h"
 
+#include "_manga/core/settings_ini.h"
 #include "_manga/image/qt_bridge.h"
 
 #include <QDataStream>
@@ -152,8 +153,7 @@ void WindowStateManager::saveInitialState()
 
 void WindowStateManager::noteInitialWrite(QSettings& initial)
 {
-    initial.sync();
-    m_initialFileSaved = initial.status() == QSettings::NoError;
+    m_initialFileSaved = vask::SyncSettingsFile(initial) == 0;
 }
 
 void WindowStateManager::restoreInitialState()

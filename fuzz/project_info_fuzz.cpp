@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          image.m_height > vask::kMaxThumbnailSide))
         std::abort();
 
-    std::vector<char> xml;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     if (vask::ReadProjectXmlPart(project.Path(), xml, binStart, binEnd)) {
-        part.Fill(reinterpret_cast<const uint8_t*>(xml.data()), xml.size() - 1);
+        part.Fill(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
         vask::CImage32 fromParts;
         vask::ReadThumbnailFromParts(fromParts, part.Path(), project.Path(), binStart, binEnd, width, height);
     }

@@ -18,7 +18,6 @@
 #include "controls/window_state_manager.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QHostAddress>
 #include <QLocale>
 #include <QMessageBox>
@@ -366,10 +365,12 @@ QString dispositionFileName(const QByteArray& header, bool dropExtension)
 QString onTemplateReply(const QByteArray& body, const QString& name)
 {
     // The name only chooses the reader by its suffix; the file lives in a
-    // folder of its own that goes with it.
-    const QTemporaryDir folder;
+    // folder of its own, in the data folder's "tmp" (no room is needed in
+    // the temporary folder), that goes with it.
+    const QString tmpFolder = AppContext::instance()->m_tmpFolder;
+    const QTemporaryDir folder(tmpFolder + QStringLiteral("template-XXXXXX"));
     if (!folder.isValid())
-        return namedText(textFile(kFileSaveFailed), QDir::tempPath());
+        return namedText(textFile(kFileSaveFailed), tmpFolder);
     const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
     const QString path = folder.filePath(plain ? name : QStringLiteral("NONAME"));
     const bool written = writeBody(path, body);

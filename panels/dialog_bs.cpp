@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -241,7 +242,7 @@ void DialogBS::hideEvent(QHideEvent* event)
     g_geometry.position = pos();
     g_geometry.size = geometry().size();
     if (!saveWorkingCopy())
-        warnUnsavedFiles(parentWidget(), {workingCopyPath()});
+        warnUnsavedFiles(parentWidget(), {unsavedFile(workingCopyPath(), errno)});
 }
 
 void DialogBS::showStatus(const QString& text, Qt::GlobalColor color)

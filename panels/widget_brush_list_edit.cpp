@@ -19,6 +19,7 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_info.h"
 #include "_manga/project/project_save_info.h"
+#include "host/app_context.h"
 #include "host/debug_log.h"
 #include "panels/dialog_brush_edit.h"
 #include "host/window_host.h"
@@ -240,7 +241,9 @@ void WidgetBrushList::addBrushFromCanvas(int mode)
         QMessageBox::warning(this, QString(), textBrushPanel(kTextCanvasTooLarge));
         return;
     }
-    const QString path = vask::ToQString(vask::GetTempFolder()) +
+    // The scratch project lives in the data folder's own "tmp", which needs
+    // no room in the temporary folder.
+    const QString path = AppContext::instance()->m_tmpFolder +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss")) +
                          QStringLiteral(".kzp");
     const bool saved = mode == 1 ? saveBrushProject(*doc, path) : saveMergedBrushProject(*doc, path);

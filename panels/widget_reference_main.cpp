@@ -1,5 +1,6 @@
 #include "panels/widget_reference.h"
 
+#include "_manga/core/settings_ini.h"
 #include "_manga/brush/brush_env.h"
 #include "_manga/core/file.h"
 #include "_manga/engine/manga_canvas.h"
@@ -35,10 +36,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QWheelEvent>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -168,19 +169,21 @@ bool WidgetReferenceMain::saveReferenceIni()
     for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot)
         any = any || !m_view.GetPath(slot).empty();
     bool saved = true;
+    int error = 0;
     if (!any) {
         saved = !QFileInfo::exists(iniPath()) || QFile::remove(iniPath());
+        error = errno;
     } else {
         const std::unique_ptr<QSettings> store(vask::NewSettings(iniPath()));
         for (int32_t slot = 1; slot <= vask::CReferenceView::kSlotCount; ++slot) {
             if (!m_view.GetPath(slot).empty())
                 store->setValue(slotKey(slot), vask::ToQString(m_view.GetPath(slot)));
         }
-        store->sync();
-        saved = store->status() == QSettings::NoError;
+        error = vask::SyncSettingsFile(*store);
+        saved = error == 0;
     }
     if (!saved)
-        warnUnsavedFiles(this, {iniPath()});
+        warnUnsavedFiles(this, {unsavedFile(iniPath(), error)});
     return saved;
 }
 
@@ -222,8 +225,8 @@ void WidgetReferenceMain::importFromClipboard()
     const QString path = AppContext::instance()->m_dataFolder + QStringLiteral("reference_clipboard.png");
     bool saved = false;
     if (!image.isNull()) {
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && vask::CommitSaveFile(file);
+        saved = vask::SaveFileThrough(vask::FromQString(path),
+                                      [&image](QFileDevice& file) { return image.save(&file, "PNG"); });
     }
     vask::EndWaitCursor(cursor);
     if (saved)

@@ -408,6 +408,18 @@ const TTextRow kRows[] = {
       "Ein Text in diesen Ebenen ist weit größer als die Seite und kann mit seinen Rändern nicht gezeichnet werden; er wurde belassen, wie er war:",
       "Un texte de ces calques est bien plus grand que la page et ne peut pas être dessiné avec ses bords ; il a été laissé tel quel :",
       "Текст в этих слоях намного больше страницы и не может быть нарисован с контуром, поэтому он оставлен как был:"}},
+    // The settings files named after it could not be read at start.
+    {37,
+     {"These settings files could not be read, so the program started without what they hold. They are kept as they are:",
+      "次の設定ファイルを読み込めなかったため、その内容なしで起動しました。ファイルはそのまま残します:",
+      "无法读取以下设置文件，程序已在没有其内容的情况下启动。这些文件保持原样:",
+      "無法讀取以下設定檔，程式已在沒有其內容的情況下啟動。這些檔案保持原樣:",
+      "다음 설정 파일을 읽지 못해 그 내용 없이 시작했습니다. 파일은 그대로 둡니다:",
+      "Não foi possível ler estes arquivos de configuração, então o programa iniciou sem o que eles contêm. Eles são mantidos como estão:",
+      "No se pudieron leer estos archivos de configuración, así que el programa se inició sin lo que contienen. Se conservan como están:",
+      "Diese Einstellungsdateien konnten nicht gelesen werden, daher wurde das Programm ohne ihren Inhalt gestartet. Sie bleiben unverändert:",
+      "Ces fichiers de paramètres n'ont pas pu être lus ; le programme a démarré sans leur contenu. Ils sont conservés tels quels :",
+      "Не удалось прочитать эти файлы настроек, поэтому программа запущена без их содержимого. Они сохранены как есть:"}},
 };
 
 }  // namespace

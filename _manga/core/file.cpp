@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 #include <cerrno>
@@ -55,44 +54,34 @@ QString CanonicalPath(const QString& path)
 }
 
 // Writes the blocks readBlock (buffer, capacity) hands out (their length, 0 at
-// the end, -1 on failure) into out; true when every block arrived whole.
+// the end, -1 on failure) into a new file beside the destination, forced to
+// the disk, which then replaces the destination (ReplaceWithTemp); without a
+// destination yet it takes the source's permission bits. True when every
+// block arrived whole and the destination was replaced; errno tells a failure.
 template <class TReadBlock>
-bool WriteBlocks(QSaveFile& out, size_t blockSize, TReadBlock readBlock)
+bool CopyIntoPlace(const WString& source, const WString& destination, size_t blockSize, TReadBlock readBlock)
 {
+    const WString temp = MakeFileBeside(destination, u".tmp");
+    if (temp.empty())
+        return false;
+    if (!FileExists(ResolveLinks(destination)))
+        KeepFileMode(source, temp, true);
     std::vector<char> buffer(blockSize);
-    for (;;) {
-        const qint64 got = readBlock(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (got <= 0) {
-            return got == 0;
-        }
-        if (out.write(buffer.data(), got) != got) {
-            return false;
-        }
+    FILE* out = WideFOpen(temp, "wb");
+    bool ok = out != nullptr;
+    for (qint64 got = 1; ok && got > 0;) {
+        got = readBlock(buffer.data(), static_cast<qint64>(buffer.size()));
+        ok = got >= 0 && (got == 0 || std::fwrite(buffer.data(), static_cast<size_t>(got), 1, out) == 1);
     }
-}
-
-// The permission bits of an existing file onto another; nothing when the
-// first does not exist.
-void KeepFileMode(const WString& from, const WString& to)
-{
-    std::string source;
-    std::string target;
-    struct stat status;
-    if (WidePathToNative(from, source) && WidePathToNative(to, target) && ::stat(source.c_str(), &status) == 0)
-        ::chmod(target.c_str(), status.st_mode & 07777);
-}
-
-// Forces the folder's entries (a rename into it) to the disk.
-void SyncFolder(const WString& folder)
-{
-    std::string native;
-    if (!WidePathToNative(folder.empty() ? WString(u".") : folder, native))
-        return;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    if (out != nullptr) {
+        ok = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0 && ok;
+        ok = std::fclose(out) == 0 && ok;
+    }
+    if (!ok) {
+        RemoveKeepingError(temp);
+        return false;
+    }
+    return ReplaceWithTemp(temp, destination);
 }
 
 // The size of an open file from its end; -1 when it cannot be told.
@@ -437,14 +426,22 @@ bool FlushToDisk(QFileDevice& file)
     return file.flush() && file.handle() >= 0 && ::fsync(file.handle()) == 0;
 }
 
-bool CommitSaveFile(QSaveFile& file)
+bool SaveFileThrough(const WString& path, const std::function<bool(QFileDevice&)>& write)
 {
-    if (!FlushToDisk(file)) {
-        file.cancelWriting();
-        file.commit();
+    const WString temp = MakeFileBeside(path, u".tmp");
+    if (temp.empty())
+        return false;
+    QFile file(ToQString(temp));
+    errno = 0;
+    const bool written = file.open(QIODevice::WriteOnly) && write(file) && FlushToDisk(file);
+    const int error = errno != 0 ? errno : EIO;
+    file.close();
+    if (!written) {
+        errno = error;
+        RemoveKeepingError(temp);
         return false;
     }
-    return file.commit();
+    return ReplaceWithTemp(temp, path);
 }
 
 bool CopyFileOverwrite(const WString& source, const WString& destination)
@@ -453,18 +450,8 @@ bool CopyFileOverwrite(const WString& source, const WString& destination)
     if (!in.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // QSaveFile writes a temporary file beside the destination and renames it
-    // over the destination only on commit.
-    QSaveFile out(ToQString(destination));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (!WriteBlocks(out, 64 * 1024, [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); })) {
-        return false;
-    }
-    const QFileInfo replaced(ToQString(destination));
-    out.setPermissions(replaced.exists() ? replaced.permissions() : in.permissions());
-    return CommitSaveFile(out);
+    return CopyIntoPlace(source, destination, 64 * 1024,
+                         [&in](char* buffer, qint64 capacity) { return in.read(buffer, capacity); });
 }
 
 bool CopyFileByStdio(const WString& source, const WString& destination)
@@ -481,11 +468,7 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
     if (remaining < 0) {
         return false;
     }
-    QSaveFile out(ToQString(destination));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const bool copied = WriteBlocks(out, kCopyBlockSize, [&](char* buffer, qint64 capacity) -> qint64 {
+    return CopyIntoPlace(source, destination, kCopyBlockSize, [&](char* buffer, qint64 capacity) -> qint64 {
         const qint64 block = remaining < capacity ? remaining : capacity;
         if (block > 0 && std::fread(buffer, static_cast<size_t>(block), 1, in.get()) != 1) {
             return -1;
@@ -493,7 +476,6 @@ bool CopyFileByStdio(const WString& source, const WString& destination)
         remaining -= block;
         return block;
     });
-    return copied && CommitSaveFile(out);
 }
 
 WString ResolveLinks(const WString& path)
@@ -522,18 +504,71 @@ bool IsSameFilePath(const WString& first, const WString& second)
     return CanonicalPath(ToQString(ResolveLinks(first))) == CanonicalPath(ToQString(ResolveLinks(second)));
 }
 
+void KeepFileMode(const WString& from, const WString& to, bool ownerWrites)
+{
+    std::string source;
+    std::string target;
+    struct stat status;
+    if (!WidePathToNative(from, source) || !WidePathToNative(to, target) || ::stat(source.c_str(), &status) != 0)
+        return;
+    const mode_t mode = status.st_mode & 07777;
+    ::chmod(target.c_str(), ownerWrites ? (mode | S_IRUSR | S_IWUSR) : mode);
+}
+
+void RemoveKeepingError(const WString& path)
+{
+    const int error = errno;
+    RemoveFile(path);
+    errno = error;
+}
+
+void SyncFolder(const WString& folder)
+{
+    std::string native;
+    if (!WidePathToNative(folder.empty() ? WString(u".") : folder, native))
+        return;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+WString NameCutToFit(const WString& name, size_t maxBytes)
+{
+    size_t bytes = 0;
+    size_t kept = 0;
+    while (kept < name.size()) {
+        const char16_t unit = name[kept];
+        const bool pair = unit >= 0xD800 && unit < 0xDC00 && kept + 1 < name.size() && name[kept + 1] >= 0xDC00 &&
+                          name[kept + 1] < 0xE000;
+        const size_t length = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        kept += pair ? 2 : 1;
+    }
+    return name.substr(0, kept);
+}
+
 WString MakeFileBeside(const WString& path, const WString& suffix)
 {
-    return MakeUniqueFileName(ResolveLinks(path) + suffix);
+    const WString target = ResolveLinks(path);
+    const size_t suffixBytes = WStringToUtf8(suffix).size();
+    if (suffixBytes + kUniqueNumberBytes >= kMaxNameBytes)
+        return WString();
+    const WString name = NameCutToFit(GetFileName(target), kMaxNameBytes - kUniqueNumberBytes - suffixBytes);
+    const WString made = MakeUniqueFileName(GetFileFolder(target) + name + suffix);
+    if (!made.empty())
+        KeepFileMode(target, made, true);
+    return made;
 }
 
 CReplacingFile::CReplacingFile(const WString& path)
-    : m_target(ResolveLinks(path)), m_temporary(MakeUniqueFileName(m_target + u".tmp"))
+    : m_target(ResolveLinks(path)), m_temporary(MakeFileBeside(path, u".tmp"))
 {
-    if (m_temporary.empty())
-        return;
-    KeepFileMode(m_target, m_temporary);
-    m_file.OpenWrite(m_temporary);
+    if (!m_temporary.empty())
+        m_file.OpenWrite(m_temporary);
 }
 
 CReplacingFile::~CReplacingFile()
@@ -556,11 +591,7 @@ bool CReplacingFile::Commit(bool ok)
 {
     if (m_temporary.empty())
         return false;
-    const bool replaced = Sync() && ok && RenameFile(m_temporary, m_target);
-    // The rename is done; a folder that cannot be forced to the disk (some
-    // file systems refuse) leaves it to the system's own flushing.
-    if (replaced)
-        SyncFolder(GetFileFolder(m_target));
+    const bool replaced = Sync() && ok && ReplaceWithTemp(m_temporary, m_target);
     if (!replaced && FileExists(m_temporary))
         RemoveFile(m_temporary);
     m_temporary.clear();

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "_manga/core/wstring.h"
 
 class QFileDevice;
-class QSaveFile;
 
 namespace vask {
 
@@ -118,10 +118,12 @@ private:
 // when either fails (a full disk). Qt's own close and commit flush too, but
 // drop a failure of that flush.
 bool FlushToDisk(QFileDevice& file);
-// Commits the file only when its last buffered bytes reach the disk too
-// (FlushToDisk); a failed one removes the new file and leaves the
-// destination as it was.
-bool CommitSaveFile(QSaveFile& file);
+// Hands write a new file beside the destination (MakeFileBeside), open for
+// writing; when write returns true, forces the file to the disk
+// (FlushToDisk) and puts it in the destination's place (ReplaceWithTemp: a
+// link followed, the permission bits kept). False, the destination as it
+// was and errno telling why, when any step fails.
+bool SaveFileThrough(const WString& path, const std::function<bool(QFileDevice&)>& write);
 // The path with symbolic links followed (up to 40) as far as they lead, the
 // last one possibly to a file that does not exist yet; the path itself
 // when it is no link.
@@ -130,9 +132,30 @@ WString ResolveLinks(const WString& path);
 // (device and inode) under any name, or, when one does not exist, the same
 // canonical path.
 bool IsSameFilePath(const WString& first, const WString& second);
+// The longest name of a folder entry, in bytes, and the room a name made
+// unique keeps for its number ("_" and up to ten digits).
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kUniqueNumberBytes = 11;
+// The longest start of name whose UTF-8 form takes at most maxBytes; a
+// character of two units is kept or cut whole.
+WString NameCutToFit(const WString& name, size_t maxBytes);
 // Beside path (its links followed): a new file, created exclusively, named
-// from the file's name and suffix; empty when none could be made.
+// from the file's name (cut short so that the name fits a folder entry,
+// however long the file's own name) and suffix, with the permission bits of
+// the file at path plus the owner's reading and writing; empty when none
+// could be made.
 WString MakeFileBeside(const WString& path, const WString& suffix);
+// The permission bits of the file at from onto the file at to, with the
+// owner's reading and writing added when ownerWrites; nothing when there is
+// no file at from.
+void KeepFileMode(const WString& from, const WString& to, bool ownerWrites);
+// Removes the file (the temporary file of a failed save), keeping errno, the
+// error of the call that failed, for the caller to report.
+void RemoveKeepingError(const WString& path);
+// Forces the folder's entries (a rename into it) to the disk; a folder that
+// cannot be forced (some file systems refuse) is left to the system's own
+// flushing.
+void SyncFolder(const WString& folder);
 
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.
@@ -180,8 +203,9 @@ bool RenameFile(const WString& path, const WString& newPath);
 bool MakeFolder(const WString& path);
 // Removes the folder when it is empty.
 bool RemoveFolder(const WString& path);
-// Copies into a temporary file beside the destination and renames it over the
-// destination, so an existing destination survives a failed copy. The copy
+// Copies into a temporary file beside the destination (MakeFileBeside) and
+// renames it over the destination (ReplaceWithTemp: a link followed), so an
+// existing destination survives a failed copy, errno telling why. The copy
 // takes the permission bits of the destination it replaces, else the source's.
 bool CopyFileOverwrite(const WString& source, const WString& destination);
 // Reads with the C runtime in blocks of 4,096 bytes into a temporary file

@@ -1,5 +1,6 @@
 #include "_manga/core/safe_save.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,14 +28,15 @@ bool WriteAndFlush(const WString& path, const void* data, size_t size)
     return std::fclose(file) == 0 && ok;
 }
 
+// A copy that reads back otherwise fails as the disk's own error would.
 bool ReadsBackEqual(const WString& path, const void* data, size_t size)
 {
-    if (GetFileLength(path) != static_cast<int64_t>(size))
-        return false;
-    if (size == 0)
-        return true;
     CMemBlock block;
-    return block.LoadFile(path) && std::memcmp(block.GetData(), data, size) == 0;
+    const bool equal = GetFileLength(path) == static_cast<int64_t>(size) &&
+                       (size == 0 || (block.LoadFile(path) && std::memcmp(block.GetData(), data, size) == 0));
+    if (!equal)
+        errno = EIO;
+    return equal;
 }
 
 } // namespace
@@ -43,11 +45,11 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
 {
     if (path.empty() || (size > 0 && !data))
         return WString();
-    const WString temp = MakeUniqueFileName(path + u".tmp");
+    const WString temp = MakeFileBeside(path, u".tmp");
     if (temp.empty())
         return WString();
     if (!WriteAndFlush(temp, data, size) || !ReadsBackEqual(temp, data, size)) {
-        RemoveFile(temp);
+        RemoveKeepingError(temp);
         return WString();
     }
     return temp;
@@ -55,12 +57,17 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size)
 
 bool ReplaceWithTemp(const WString& temp, const WString& path)
 {
-    std::string from;
-    std::string to;
-    const bool ok = (!g_saveFaultHook || g_saveFaultHook(temp)) && WidePathToNative(temp, from) &&
-                    WidePathToNative(path, to) && std::rename(from.c_str(), to.c_str()) == 0;
-    if (!ok)
-        RemoveFile(temp);
+    const WString target = ResolveLinks(path);
+    bool ok = !g_saveFaultHook || g_saveFaultHook(temp);
+    if (ok)
+        KeepFileMode(target, temp, false);
+    else
+        errno = EIO;
+    ok = ok && RenameFile(temp, target);
+    if (ok)
+        SyncFolder(GetFileFolder(target));
+    else
+        RemoveKeepingError(temp);
     return ok;
 }
 

@@ -10,10 +10,18 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextCodec>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -323,18 +331,18 @@ QByteArray WithoutRefusedValues(const QByteArray& text)
 
 // ---- the files refused ----
 
-// The settings files whose last read failed, by absolute path: Qt would
-// write only the keys changed since over them. One that is gone since
-// (Qt reads no missing file) holds nothing to keep.
+// The settings files whose last read failed, by absolute path, with the
+// system's reason: Qt would write only the keys changed since over them.
+// One that is gone since (Qt reads no missing file) holds nothing to keep.
 QMutex& RefusedFilesLock()
 {
     static QMutex lock;
     return lock;
 }
 
-QSet<QString>& RefusedFiles()
+QHash<QString, QString>& RefusedFiles()
 {
-    static QSet<QString> files;
+    static QHash<QString, QString> files;
     return files;
 }
 
@@ -344,47 +352,82 @@ QString DevicePath(const QIODevice& device)
     return file != nullptr ? QFileInfo(file->fileName()).absoluteFilePath() : QString();
 }
 
-void MarkRead(const QIODevice& device, bool read)
+void MarkRead(const QString& path, int error, const QString& reason)
 {
     const QMutexLocker locker(&RefusedFilesLock());
-    if (read)
-        RefusedFiles().remove(DevicePath(device));
+    if (error == 0)
+        RefusedFiles().remove(path);
     else
-        RefusedFiles().insert(DevicePath(device));
+        RefusedFiles().insert(path, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : reason);
 }
 
-// ---- Qt's reader and writer on a scratch copy ----
+// ---- Qt's reader on a file in memory, Qt's writer on a scratch copy ----
 
-// Qt's INI reader and writer work on files: the copy they work on lives in
-// a private folder (the settings may name the user's folders and files).
+// The times given to the files Qt's reader reads, one second apart.
+std::atomic<int64_t> g_readStamp{0};
+
+// Qt's INI reader works on a file: the text goes to a file that lives in
+// memory alone (no folder, no disk), read through its descriptor's path.
+// Qt keeps what it read of a path and reads it again only when its size or
+// time changed, and descriptor numbers come back: each file gets a time of
+// its own. Lines Qt's reader cannot place (no "=", a section without "]")
+// cost only themselves, as in Qt's own INI files.
+int ReadIniText(const QByteArray& text, QSettings::SettingsMap& map)
+{
+    const int fd = ::memfd_create("settings.ini", MFD_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    for (qint64 done = 0; error == 0 && done < text.size();) {
+        const ssize_t written = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+        if (written > 0)
+            done += written;
+        else
+            error = written < 0 ? errno : ENOSPC;
+    }
+    const timespec stamp = {static_cast<time_t>(++g_readStamp), 0};
+    const timespec times[2] = {stamp, stamp};
+    if (error == 0 && ::futimens(fd, times) != 0)
+        error = errno;
+    if (error == 0) {
+        QSettings ini(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        for (const QString& key : ini.allKeys())
+            map.insert(key, ini.value(key));
+        if (ini.status() == QSettings::AccessError)
+            error = EIO;
+    }
+    ::close(fd);
+    return error;
+}
+
+// Qt's INI writer works on a file too: the copy it writes lives in a
+// private folder beside the file the settings replace (the settings may
+// name the user's folders and files), so that writing needs the room of
+// that disk alone.
 QString CopyPath(const QTemporaryDir& folder)
 {
     return folder.filePath(QStringLiteral("settings.ini"));
 }
 
-// Lines Qt's reader cannot place (no "=", a section without "]") cost only
-// themselves, as in Qt's own INI files.
-bool ReadIniText(const QByteArray& text, QSettings::SettingsMap& map)
+// The settings the device holds into map; the failure and its reason are
+// recorded for the path.
+bool ReadSettingsFrom(QIODevice& device, const QString& path, QSettings::SettingsMap& map)
 {
-    const QTemporaryDir folder;
-    QFile copy(CopyPath(folder));
-    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size() || !copy.flush())
+    const QByteArray text = device.readAll();
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (file != nullptr && file->error() != QFileDevice::NoError) {
+        MarkRead(path, EIO, file->errorString());
         return false;
-    QSettings ini(copy.fileName(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    for (const QString& key : ini.allKeys())
-        map.insert(key, ini.value(key));
-    return ini.status() != QSettings::AccessError;
+    }
+    const int error = ReadIniText(WithoutRefusedValues(text), map);
+    MarkRead(path, error, QString());
+    return error == 0;
 }
 
 bool ReadSettingsIni(QIODevice& device, QSettings::SettingsMap& map)
 {
-    const QByteArray text = device.readAll();
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    const bool read = (file == nullptr || file->error() == QFileDevice::NoError) &&
-                      ReadIniText(WithoutRefusedValues(text), map);
-    MarkRead(device, read);
-    return read;
+    return ReadSettingsFrom(device, DevicePath(device), map);
 }
 
 // ---- characters of two UTF-16 units ----
@@ -510,13 +553,66 @@ bool IsWholeCopy(const QByteArray& copy, int keyCount, const QString& path)
            (copy.endsWith('\n') && QSettings(path, QSettings::IniFormat).allKeys().size() == keyCount);
 }
 
-bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
+// The failure of a write whose reason is not known.
+const int kUnknownFailure = -1;
+
+// The error of a step of ours that failed: errno when the step set it.
+int FailedStep()
+{
+    return errno != 0 ? errno : kUnknownFailure;
+}
+
+// A step of Qt's failed, which leaves no reliable error behind: why the
+// disk refuses a file of the size Qt's text of the settings may take (each
+// key and value twice over, the escapes and marks of Qt's text included) in
+// the folder, found by writing one there (removed again), else not known.
+int ProbeRoom(const QString& folder, const QSettings::SettingsMap& map)
+{
+    qint64 bytes = 4096;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        bytes += 2 * (it.key().size() + it.value().toString().toUtf8().size() + 16);
+    QTemporaryFile probe(folder + QStringLiteral("/.probe-XXXXXX"));
+    if (!probe.open())
+        return FailedStep();
+    const QByteArray block(64 * 1024, ' ');
+    errno = 0;
+    for (qint64 left = bytes; left > 0;) {
+        const size_t length = static_cast<size_t>(std::min<qint64>(left, block.size()));
+        const ssize_t written = ::write(probe.handle(), block.constData(), length);
+        if (written <= 0)
+            return FailedStep();
+        left -= written;
+    }
+    return ::fsync(probe.handle()) != 0 ? FailedStep() : kUnknownFailure;
+}
+
+// Qt failed before or after the format's writer (its lock file, its new
+// file): why the file at path cannot be written, found by opening it for
+// writing (without changing it), asking whether its folder takes new files
+// and whether its disk takes a few kilobytes; else not known.
+int ProbeTarget(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != ENOENT)
+        return errno;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return errno;
+    return ProbeRoom(folder, QSettings::SettingsMap());
+}
+
+// The settings written to the device; 0, or the error of the step that
+// failed.
+int WriteSettingsText(QIODevice& device, const QSettings::SettingsMap& map)
 {
     if (IsUnreadSettingsFile(DevicePath(device)))
-        return false;
-    const QTemporaryDir folder;
+        return kUnknownFailure;
+    errno = 0;
+    const QTemporaryDir folder(SettingsScratchTemplate(DevicePath(device)));
     if (!folder.isValid())
-        return false;
+        return FailedStep();
     CWideCharStandIns standIns(map);
     {
         QSettings ini(CopyPath(folder), QSettings::IniFormat);
@@ -524,29 +620,45 @@ bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
             QVariant value = it.value();
             if (!standIns.Replace(value))
-                return false;
+                return kUnknownFailure;
             ini.setValue(it.key(), value);
         }
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            return false;
+            return ProbeRoom(folder.path(), map);
     }
     QFile written(CopyPath(folder));
     if (!written.open(QIODevice::ReadOnly))
-        return false;
+        return FailedStep();
     const QByteArray copy = written.readAll();
     if (!IsWholeCopy(copy, map.size(), CopyPath(folder)))
-        return false;
+        return ProbeRoom(folder.path(), map);
     const QByteArray text = standIns.Restore(copy);
     // Qt renames its new file over the old one after this even when the
     // last buffered bytes cannot be written; a failure here keeps the old.
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (device.write(text) != text.size() || (file != nullptr && !FlushToDisk(*file)))
-        return false;
+        return FailedStep();
+    return 0;
+}
+
+// The error of each file's last write through the format, by absolute path.
+QHash<QString, int>& WriteErrors()
+{
+    static QHash<QString, int> errors;
+    return errors;
+}
+
+bool WriteSettingsIni(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    const int error = WriteSettingsText(device, map);
+    const QMutexLocker locker(&RefusedFilesLock());
+    WriteErrors().insert(DevicePath(device), error);
     // The new file holds what the store knows: a failed read of an earlier
     // file at the path no longer stands against it.
-    MarkRead(device, true);
-    return true;
+    if (error == 0)
+        RefusedFiles().remove(DevicePath(device));
+    return error == 0;
 }
 
 } // namespace
@@ -557,11 +669,67 @@ QSettings::Format GetSettingsIniFormat()
     return format;
 }
 
+QString SettingsScratchTemplate(const QString& path)
+{
+    return QFileInfo(path).absolutePath() + QStringLiteral("/.settings-XXXXXX");
+}
+
 bool IsUnreadSettingsFile(const QString& path)
 {
     const QFileInfo file(path);
     const QMutexLocker locker(&RefusedFilesLock());
     return file.exists() && RefusedFiles().contains(file.absoluteFilePath());
+}
+
+QString SettingsReadProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    {
+        const QMutexLocker locker(&RefusedFilesLock());
+        const auto refused = RefusedFiles().constFind(info.absoluteFilePath());
+        if (refused != RefusedFiles().cend())
+            return refused.value();
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
+
+int SyncSettingsFile(QSettings& store)
+{
+    store.sync();
+    const QString path = QFileInfo(store.fileName()).absoluteFilePath();
+    {
+        const QMutexLocker locker(&RefusedFilesLock());
+        WriteErrors().remove(path);
+    }
+    errno = 0;
+    // A store keeps the first failure it met for good (a read at start that
+    // failed, an earlier write). A second store on the file shares what the
+    // first has not written yet, writes it as it opens and tells how that went.
+    const QSettings check(store.fileName(), store.format());
+    if (check.status() == QSettings::NoError)
+        return 0;
+    int error = kUnknownFailure;
+    {
+        const QMutexLocker locker(&RefusedFilesLock());
+        error = WriteErrors().value(path, kUnknownFailure);
+    }
+    if (error == kUnknownFailure)
+        error = ProbeTarget(path);
+    errno = error > 0 ? error : 0;
+    return error;
+}
+
+bool RereadSettingsFile(const QString& path, QSettings::SettingsMap& map)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MarkRead(QFileInfo(path).absoluteFilePath(), EIO, file.errorString());
+        return false;
+    }
+    return ReadSettingsFrom(file, QFileInfo(path).absoluteFilePath(), map);
 }
 
 } // namespace vask

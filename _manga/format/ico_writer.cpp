@@ -1,7 +1,6 @@
 #include "_manga/format/ico_writer.h"
 
 #include "_manga/core/file.h"
-#include "_manga/core/file_path.h"
 #include "_manga/core/safe_save.h"
 #include "_manga/format/apng_writer.h"
 #include "_manga/image/image.h"
@@ -45,7 +44,9 @@ bool SaveIco(const WString& path, const CImage32& image)
 {
     if (image.GetWidth() > kMaxIconSide || image.GetHeight() > kMaxIconSide)
         return false;
-    const WString temporary = MakeUniqueFileName(GetTempFolder() + u"save_ico_tmp.png");
+    // The PNG is made beside the icon, so that a save needs only the room of
+    // the icon's disk.
+    const WString temporary = MakeFileBeside(path, u".png");
     if (temporary.empty())
         return false;
     CMemBlock png;

@@ -1,7 +1,6 @@
 #include "_manga/project/project_container.h"
 
 #include "_manga/core/file.h"
-#include "_manga/core/file_path.h"
 #include "_manga/core/maths.h"
 #include "_manga/project/le_bytes.h"
 
@@ -13,14 +12,12 @@
 
 namespace vask {
 
-const char16_t kProjectTempXmlName[] = u"_ostrel_kzq_tmp_.kzq";
-
 namespace {
 
 const char kProjectMagic[8] = {'d', 'i', 'd', 'u', 'd', 'u', 'z', '\0'};
 const int kCopyBlockSize = 65536;
 
-// The copy buffer of packing and unpacking.
+// The copy buffer of packing.
 struct TCopyBuffer {
     TCopyBuffer() : m_data(std::malloc(kCopyBlockSize)) {}
     ~TCopyBuffer() { std::free(m_data); }
@@ -154,26 +151,6 @@ bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& targ
     return source.Open(xmlPath, binPath) && source.WriteTo(target, crc) && !target.IsWriteFailed();
 }
 
-bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int64_t& binEnd)
-{
-    const WString folder = GetTempFolder();
-    xmlPath = folder.empty() ? WString() : MakeUniqueFileName(folder + kProjectTempXmlName);
-    if (xmlPath.empty())
-        return false;
-    CFile project;
-    TProjectHeader header;
-    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd))
-        return false;
-    TCopyBuffer buffer;
-    CFile xmlPart;
-    if (buffer.m_data == nullptr || !xmlPart.OpenWrite(xmlPath))
-        return false;
-    uint32_t crc = 0;
-    const bool copied = CopyPart(xmlPart, project, buffer, header.m_xmlLength, crc);
-    xmlPart.Close();
-    return copied && !xmlPart.IsWriteFailed();
-}
-
 bool CheckProjectFile(const WString& path)
 {
     if (!FileExists(path))
@@ -188,23 +165,24 @@ bool CheckProjectFile(const WString& path)
     return header.GetFileSize() == fileSize;
 }
 
-bool ReadProjectXmlPart(const WString& path, std::vector<char>& xml, int64_t& binStart, int64_t& binEnd)
+bool ReadProjectXmlPart(const WString& path, std::string& xml, int64_t& binStart, int64_t& binEnd)
 {
     CFile project;
     TProjectHeader header;
-    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd))
+    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd) ||
+        header.m_xmlLength > kMaxProjectXmlBytes)
         return false;
     const size_t length = header.m_xmlLength;
     // The header's length is backed by the file's size, so this is at most
     // the file; running out of memory is still a failure, not a crash.
     try {
-        xml.assign(length + 1, '\0');
+        xml.assign(length, '\0');
     } catch (const std::bad_alloc&) {
         return false;
     }
     for (size_t done = 0; done < length;) {
         const int block = static_cast<int>(std::min<size_t>(length - done, kCopyBlockSize));
-        if (!project.Read(xml.data() + done, block))
+        if (!project.Read(&xml[done], block))
             return false;
         done += static_cast<size_t>(block);
     }

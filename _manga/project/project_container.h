@@ -5,8 +5,9 @@
 //  12  4  XML length      (unsigned 32-bit little-endian)
 //  16  4  binary length   (unsigned 32-bit little-endian)
 //  20     XML part, then binary part; nothing follows
-// Writers put the two parts into part files and pack them; readers copy the
-// XML part out and search the binary part in place, from its start offset.
+// Writers put the two parts into part files and pack them; readers read the
+// XML part into memory and search the binary part in place, from its start
+// offset.
 // The container is never held in memory as a whole.
 #pragma once
 
@@ -14,7 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 namespace vask {
 
@@ -26,10 +27,6 @@ enum : int {
 
 // The longest XML part the readers parse.
 constexpr size_t kMaxProjectXmlBytes = size_t(1) << 30;
-
-// The file name of the XML part file that unpacking and the full save use
-// in the temporary folder; unpacking numbers it to a free name on each call.
-extern const char16_t kProjectTempXmlName[];
 
 // The header as it sits in the file.
 struct TProjectHeader {
@@ -59,17 +56,14 @@ bool PackProject(const WString& xmlPath, const WString& binPath, const WString& 
 // byte written. The caller closes the target.
 bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& target, uint32_t& crc);
 
-// Claims a fresh XML part file in the temporary folder (set before anything
-// can fail; the caller deletes it on every path), checks the header and
-// copies the XML part into it. binStart and binEnd bound the binary part in
-// the project file; its length is not compared with the file's here.
-bool UnpackProject(const WString& path, WString& xmlPath, int64_t& binStart, int64_t& binEnd);
-
 // The file exists and is exactly 20 + XML length + binary length bytes long;
 // the magic and the reserved word are not looked at.
 bool CheckProjectFile(const WString& path);
 
-// As UnpackProject, but the XML part goes into xml, followed by one NUL.
-bool ReadProjectXmlPart(const WString& path, std::vector<char>& xml, int64_t& binStart, int64_t& binEnd);
+// Checks the header and reads the XML part into xml; binStart and binEnd
+// bound the binary part in the project file (its length is not compared
+// with the file's here). False for a damaged header, a part longer than
+// kMaxProjectXmlBytes, a failed read or no memory for the part.
+bool ReadProjectXmlPart(const WString& path, std::string& xml, int64_t& binStart, int64_t& binEnd);
 
 } // namespace vask

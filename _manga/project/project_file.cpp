@@ -194,15 +194,15 @@ bool VerifyProject(const WString& path, int32_t& layers)
     layers = 0;
     if (!CheckProjectFile(path))
         return false;
-    std::vector<char> xml;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     if (!ReadProjectXmlPart(path, xml, binStart, binEnd))
         return false;
     TiXmlDocument document;
-    if (!XmlParseBounded(document, std::string(xml.data(), xml.size() - 1), kMaxProjectXmlBytes))
+    if (!XmlParseBounded(document, xml, kMaxProjectXmlBytes))
         return false;
-    xml = std::vector<char>();
+    std::string().swap(xml);
     std::set<std::string> present;
     if (!ListSoundChunks(path, binStart, binEnd, present))
         return false;
@@ -221,18 +221,16 @@ bool VerifyProject(const WString& path, int32_t& layers)
 bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProjectLoadInfo& info,
                  TProgressFunc progress)
 {
-    WString xmlPath;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     bool loaded = false;
     try {
-        loaded = UnpackProject(path, xmlPath, binStart, binEnd) &&
-                 ReadProjectXml(doc, xmlPath, path, binStart, binEnd, fonts, info, progress);
+        std::string xml;
+        loaded = ReadProjectXmlPart(path, xml, binStart, binEnd) &&
+                 ReadProjectXml(doc, xml, path, binStart, binEnd, fonts, info, progress);
     } catch (const std::exception&) {
         loaded = false;
     }
-    if (!xmlPath.empty())
-        RemoveFile(xmlPath);
     if (loaded && !info.m_append && !info.m_reload)
         RecordProjectFile(doc, path, info.m_saveId);
     return loaded;

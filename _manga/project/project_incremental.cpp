@@ -78,13 +78,13 @@ TPreviousEntry ReadPreviousEntry(const TiXmlElement* element)
 // the list and the identifier empty, so every layer is encoded anew.
 void ReadPreviousEntries(const WString& path, TPreviousEntries& entries)
 {
-    std::vector<char> xml;
+    std::string xml;
     int64_t binEnd = 0;
     TiXmlDocument document;
     if (!ReadProjectXmlPart(path, xml, entries.m_binStart, binEnd) ||
-        !XmlParseBounded(document, std::string(xml.data(), xml.size() - 1), kMaxProjectXmlBytes))
+        !XmlParseBounded(document, xml, kMaxProjectXmlBytes))
         return;
-    xml = std::vector<char>();
+    std::string().swap(xml);
     const TiXmlElement* root = XmlGetChild(&document, "Ostrel", 0);
     entries.m_saveId = XmlGetAttr(root, "saveId");
     const TiXmlElement* layers = XmlGetChild(root, "Layers", 0);

@@ -57,18 +57,16 @@ void ReadProjectSummary(const TiXmlElement& root, TProjectInfo& info)
     }
 }
 
-// Unpacks the XML part of the project file into a temporary file, hands it
-// to read and removes it again.
+// Parses the XML part of the project file and hands the document to read.
 template <class TRead>
-bool WithUnpackedXml(const WString& path, TRead read)
+bool WithXmlPart(const WString& path, TRead read)
 {
-    WString xmlPath;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
-    const bool done = UnpackProject(path, xmlPath, binStart, binEnd) && read(xmlPath);
-    if (!xmlPath.empty())
-        RemoveFile(xmlPath);
-    return done;
+    TiXmlDocument document;
+    return ReadProjectXmlPart(path, xml, binStart, binEnd) && XmlParseBounded(document, xml, kMaxProjectXmlBytes) &&
+           read(document);
 }
 
 // The text after the first occurrence of marker in name into text.
@@ -124,16 +122,13 @@ TProjectInfo::TProjectInfo(int32_t width, int32_t height, int32_t dpi, int32_t l
 {
 }
 
-bool TProjectInfo::Read(const WString& xmlPath)
+bool TProjectInfo::Read(const TiXmlDocument& document)
 {
     m_width = 1;
     m_height = 1;
     m_dpi = 600;
     m_layerCount = 0;
     m_comicCount = 0;
-    TiXmlDocument document;
-    if (!XmlParseFile(document, xmlPath, kMaxProjectXmlBytes))
-        return false;
     const TiXmlElement* root = GetProjectRoot(document);
     if (root == nullptr)
         return false;
@@ -147,7 +142,7 @@ bool TProjectInfo::Read(const WString& xmlPath)
 
 bool ReadProjectHeader(const WString& path, TProjectInfo& info)
 {
-    return WithUnpackedXml(path, [&](const WString& xmlPath) { return info.Read(xmlPath); });
+    return WithXmlPart(path, [&](const TiXmlDocument& document) { return info.Read(document); });
 }
 
 WString ReadProjectLayerNames(const WString& path, const WString& markerA, const WString& markerB)
@@ -155,10 +150,7 @@ WString ReadProjectLayerNames(const WString& path, const WString& markerA, const
     WString result;
     WString fallback;
     WString first;
-    WithUnpackedXml(path, [&](const WString& xmlPath) {
-        TiXmlDocument document;
-        if (!XmlParseFile(document, xmlPath, kMaxProjectXmlBytes))
-            return false;
+    WithXmlPart(path, [&](const TiXmlDocument& document) {
         const TiXmlElement* layers = XmlGetChild(GetProjectRoot(document), "Layers", 0);
         for (int i = 0; i < XmlCountChildren(layers, "Layer"); ++i) {
             const WString name = XmlGetAttrW(XmlGetChild(layers, "Layer", i), "name");
@@ -176,11 +168,11 @@ WString ReadProjectLayerNames(const WString& path, const WString& markerA, const
 
 bool ReadProjectThumbnail(CImage32& image, const WString& path, int32_t& width, int32_t& height)
 {
-    std::vector<char> xml;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     return ReadProjectXmlPart(path, xml, binStart, binEnd) &&
-           ReadThumbnailFromXml(image, xml.data(), path, binStart, binEnd, width, height);
+           ReadThumbnailFromXml(image, xml.c_str(), path, binStart, binEnd, width, height);
 }
 
 bool ReadThumbnailFromXml(CImage32& image, const char* xml, const WString& path, int64_t binStart, int64_t,

@@ -2,8 +2,8 @@
 // resolution, layer count, comic frames and comic guide from its XML part;
 // a name taken from its layer names; the stored thumbnail. Every reader
 // parses with the bounded XML parser and answers false (or "") for a file
-// it cannot read, a number that does not parse included; the temporary XML
-// part file of an unpacking reader is removed on every path.
+// it cannot read, a number that does not parse included. The XML part is
+// read in memory.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -11,6 +11,8 @@
 #include "_manga/layer/vector_prop.h"
 
 #include <cstdint>
+
+class TiXmlDocument;
 
 namespace vask {
 
@@ -27,11 +29,11 @@ struct TProjectInfo {
     // and guide at their own defaults.
     TProjectInfo(int32_t width, int32_t height, int32_t dpi, int32_t layerCount, int32_t comicCount);
 
-    // Reads an XML part file: the root "Ostrel"'s "width", "height" and
+    // Reads a parsed XML part: the root "Ostrel"'s "width", "height" and
     // "dpi" (absent: 0), the number of "Layer" elements, the comic objects
     // of the vector layers (the last one's frame kept) and the
     // "ComicGuide" (its configured flag set when present).
-    bool Read(const WString& xmlPath);
+    bool Read(const TiXmlDocument& document);
 
     int32_t m_width;
     int32_t m_height;

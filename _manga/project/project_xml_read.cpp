@@ -488,19 +488,6 @@ void FinishLoad(TLayerReader& r, int32_t active)
         doc.GetMipmap()->InvalidateAll();
 }
 
-// The XML part file's text, when it is no longer than limit.
-bool ReadXmlPartText(const WString& path, int64_t limit, std::string& text)
-{
-    const int64_t size = GetFileLength(path);
-    if (size > limit)
-        return false;
-    CFile file;
-    if (!file.OpenRead(path))
-        return false;
-    text.resize(static_cast<size_t>(size));
-    return size == 0 || file.Read(&text[0], static_cast<int>(size));
-}
-
 } // namespace
 
 TProjectLoadInfo::TProjectLoadInfo()
@@ -574,19 +561,16 @@ void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bo
     }
 }
 
-bool ReadProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& projectPath, int64_t binStart,
-                    int64_t binEnd, CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress)
+bool ReadProjectXml(CMangaDoc& doc, std::string& xml, const WString& projectPath, int64_t binStart, int64_t binEnd,
+                    CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress)
 {
     CChunkReader chunks;
     if (!chunks.Open(projectPath) || chunks.GetFileSize() != binEnd)
         return false;
-    std::string text;
-    const int64_t limit = std::min(binStart - kProjectHeaderSize, static_cast<int64_t>(kMaxProjectXmlBytes));
     TiXmlDocument document;
-    if (!ReadXmlPartText(xmlPath, limit, text) || !XmlParseBounded(document, text, static_cast<size_t>(limit)))
+    if (!XmlParseBounded(document, xml, kMaxProjectXmlBytes))
         return false;
-    text.clear();
-    text.shrink_to_fit();
+    std::string().swap(xml);
     chunks.SetBaseOffset(binStart);
     TLayerReader reader{doc, chunks, info, fonts, {}, {}};
     int32_t active = 0;

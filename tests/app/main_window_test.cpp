@@ -295,8 +295,9 @@ TEST_F(MainWindowTest, MarkerOfAnUnfinishedStartOpensTheFolderWithoutTheLock)
 
 TEST_F(MainWindowTest, FirstInstanceAfterAnUnfinishedStartWritesTheStartupLog)
 {
-    ASSERT_TRUE(acquireInstanceLock(QStringLiteral("Quillmoss main window test ") +
-                                    QString::number(QCoreApplication::applicationPid())));
+    ASSERT_EQ(acquireInstanceLock(QStringLiteral("Quillmoss main window test ") +
+                                  QString::number(QCoreApplication::applicationPid())),
+              InstanceLock::First);
     ASSERT_TRUE(isFirstInstance());
     // The marker an unfinished start leaves behind, made here rather than
     // left by an earlier test (whose window's timer may already have removed it).

@@ -110,6 +110,25 @@ TEST_F(ProgramStartTest, SecondStartEndsAtOnceAndAKilledFirstLeavesItsLockBehind
     third.waitForFinished(kStartTimeoutMs);
 }
 
+// With no runtime folder and no room in the temporary folder for the
+// instance lock, the program still starts and runs (it used to take the
+// lock it could not make for a running instance's and end without a word).
+TEST_F(ProgramStartTest, AStartThatCanMakeNoLockRunsAnyway)
+{
+    const QString blocked = m_home.filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    m_environment.insert(QStringLiteral("TMPDIR"), blocked);
+    QProcess first;
+    start(first);
+    EXPECT_TRUE(waitFor([this] { return QFile::exists(dataPath("_Abort.dat")); }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(kStartTimeoutMs);
+}
+
 // Another data folder is another user's set of documents and settings: a
 // start with one runs a copy of its own beside the first, whose window it
 // builds (its own crash marker appears).

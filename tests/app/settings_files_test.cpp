@@ -223,33 +223,75 @@ TEST_F(SettingsFilesTest, ListsReadAtStartComeBackFromTheClose)
 
 // List files that could not be read at start are neither removed nor
 // written over by the close.
-TEST_F(SettingsFilesTest, ListFilesUnreadAtStartOutliveTheClose)
+// Without a temporary folder the settings read whole and the close writes
+// their changes, naming nothing.
+TEST_F(SettingsFilesTest, SettingsNeedNoTemporaryFolder)
+{
+    writeText("BrushSize.ini", "[0]\nsize=7\n[1]\nsize=11\n");
+    writeText("Palette5.ini", "[0]\nname=Kept\nr=1\ng=2\nb=3\n");
+    writeText("Config.ini", "[main]\nadjustIconSize=true\n");
+    // A file in place of the temporary folder: nothing can be made there.
+    const vask::CScopedEnv noTemporaryFolder("TMPDIR", QFile::encodeName(dataPath("Palette5.ini")).toStdString());
+    std::unique_ptr<MainWindow> window = Start();
+    EXPECT_EQ(window->brushSizes, std::vector<double>({7, 11}));
+    ASSERT_EQ(window->widgetPalette->m_list->m_palettes[4].size(), 1u);
+    EXPECT_TRUE(window->adjustIconSize);
+    window->brushSizes = {8, 12, 30};
+    {
+        MessageBoxesAnswered boxes;
+        window->warnUnreadSettings();
+        Close(*window);
+        EXPECT_TRUE(boxes.m_texts.isEmpty()) << boxes.m_texts.join(QLatin1Char('|')).toStdString();
+    }
+    window = Start();
+    EXPECT_EQ(window->brushSizes, std::vector<double>({8, 12, 30}));
+    EXPECT_EQ(window->widgetPalette->m_list->m_palettes[4].size(), 1u);
+}
+
+// Settings files that cannot be read at start are named with the reason;
+// the lists are kept as they are and named again at the close, while the
+// main store, readable by then, takes the session's changes over what it
+// holds.
+TEST_F(SettingsFilesTest, SettingsUnreadAtStartAreNamedAndKept)
 {
     writeText("BrushSize.ini", "[0]\nsize=7\n[1]\nsize=9\n");
     writeText("Palette5.ini", "[0]\nname=Unread\nr=1\ng=2\nb=3\n");
-    writeText("ColorHistory.ini", "[0]\nr=70\ng=80\nb=90\n");
-    const char* const files[] = {"BrushSize.ini", "Palette5.ini", "ColorHistory.ini"};
-    std::map<std::string, QByteArray> before;
-    for (const char* name : files)
-        before[name] = bytesOf(dataPath(name));
+    writeText("Config.ini", "[main]\nadjustIconSize=true\n[other]\nkept=5\n");
+    const QByteArray sizes = bytesOf(dataPath("BrushSize.ini"));
+    const QByteArray palette = bytesOf(dataPath("Palette5.ini"));
     std::unique_ptr<MainWindow> window;
     {
-        // A file in place of the temporary folder: no settings file can be read.
-        const vask::CScopedEnv noScratch("TMPDIR", QFile::encodeName(dataPath("Palette5.ini")).toStdString());
+        // Not even the copy in memory that the reader reads can be made.
+        const vask::CFileSizeLimit limit(1);
+        ASSERT_TRUE(limit.IsSet());
         window = Start();
     }
     EXPECT_TRUE(window->widgetPalette->m_list->m_palettes[4].empty());
-    EXPECT_TRUE(window->widgetColorHistory->m_list->m_entries.empty());
-    MessageBoxesAnswered boxes;
-    Close(*window);
-    for (const char* name : files)
-        EXPECT_EQ(bytesOf(dataPath(name)), before[name]) << name;
-    // Kept on purpose, so not named; "Initialize.ini", which the start could
-    // not stamp without its scratch folder, is.
-    ASSERT_EQ(boxes.m_texts.size(), 1);
-    for (const char* name : files)
-        EXPECT_FALSE(boxes.m_texts[0].contains(dataPath(name))) << name;
-    EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("Initialize.ini"))) << boxes.m_texts[0].toStdString();
+    EXPECT_FALSE(window->adjustIconSize);
+    const QString reason = QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char(')');
+    {
+        MessageBoxesAnswered boxes;
+        window->warnUnreadSettings();
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(37) + QStringLiteral("\n\n"))) << boxes.m_texts[0].toStdString();
+        for (const char* name : {"BrushSize.ini", "Palette5.ini", "Config.ini"})
+            EXPECT_TRUE(boxes.m_texts[0].contains(dataPath(name) + reason)) << name << boxes.m_texts[0].toStdString();
+    }
+    window->brushSizes = {42};
+    window->settings->setValue(QStringLiteral("main/adjustIconSize"), false);
+    {
+        MessageBoxesAnswered boxes;
+        Close(*window);
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        for (const char* name : {"BrushSize.ini", "Palette5.ini"})
+            EXPECT_TRUE(boxes.m_texts[0].contains(dataPath(name) + reason)) << name << boxes.m_texts[0].toStdString();
+        EXPECT_FALSE(boxes.m_texts[0].contains(dataPath("Config.ini"))) << boxes.m_texts[0].toStdString();
+    }
+    EXPECT_EQ(bytesOf(dataPath("BrushSize.ini")), sizes);
+    EXPECT_EQ(bytesOf(dataPath("Palette5.ini")), palette);
+    const std::unique_ptr<QSettings> config = Config();
+    EXPECT_EQ(config->value(QStringLiteral("other/kept")).toInt(), 5);
+    EXPECT_FALSE(config->value(QStringLiteral("main/adjustIconSize")).toBool());
 }
 
 TEST_F(SettingsFilesTest, PaletteImportReplacesOnlyTheCurrentSlotAndSlotsOutsideTheRangeAreIgnored)
@@ -274,8 +316,35 @@ TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
     std::unique_ptr<MainWindow> window = Start();
     EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+    {
+        MessageBoxesAnswered boxes;
+        window->warnUnreadSettings();
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("BrushNew.xml") + QStringLiteral(" -> ") +
+                                              dataPath("BrushNew_2.xml")))
+            << boxes.m_texts[0].toStdString();
+    }
     Close(*window);
     EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+}
+
+// A brush list that can neither be read nor renamed aside (a folder in its
+// place) leaves no other name claimed beside it, however often the program
+// starts; the built-in brushes come up and the close names the list.
+TEST_F(SettingsFilesTest, AListThatCannotBeRenamedAsideClaimsNoName)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath("BrushNew.xml") + QStringLiteral("/x")));
+    for (int start = 0; start < 2; ++start) {
+        std::unique_ptr<MainWindow> window = Start();
+        EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
+        MessageBoxesAnswered boxes;
+        Close(*window);
+        ASSERT_EQ(boxes.m_texts.size(), 1);
+        EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("BrushNew.xml"))) << boxes.m_texts[0].toStdString();
+    }
+    EXPECT_EQ(QDir(AppContext::instance()->m_dataFolder).entryList({QStringLiteral("BrushNew*")}),
+              QStringList({"BrushNew.xml", "BrushNewTmp.xml"}));
+    ASSERT_TRUE(QDir(dataPath("BrushNew.xml")).removeRecursively());
 }
 
 // Every shown dock: its area and its geometry in the window.
@@ -372,7 +441,9 @@ TEST_F(SettingsFilesTest, AWritePassFailingAfterItsTemporariesLeavesEveryFileAsI
     {
         MessageBoxesAnswered boxes;
         EXPECT_FALSE(window->saveBrushLists());
-        EXPECT_EQ(QStringList{unsavedFilesText({dataPath("BrushNew.xml"), dataPath("EraserNew.xml")})}, boxes.m_texts);
+        EXPECT_EQ(QStringList{unsavedFilesText(
+                      {unsavedFile(dataPath("BrushNew.xml"), EIO), unsavedFile(dataPath("EraserNew.xml"), EIO)})},
+                  boxes.m_texts);
     }
     {
         MessageBoxesAnswered boxes;
@@ -406,8 +477,10 @@ TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
         std::unique_ptr<MainWindow> window = Start();
         window->windowState->saveInitialState();
         QStringList blocked;
+        TUnsavedFiles named;
         for (const char* name : c.blocked) {
             blocked.append(dataPath(name));
+            named.append(unsavedFile(blocked.last(), EISDIR));
             QFile::remove(blocked.last());
             // A folder in the list's place: the copy cannot replace it.
             ASSERT_TRUE(QDir().mkpath(blocked.last() + QStringLiteral("/x")));
@@ -417,7 +490,7 @@ TEST_F(SettingsFilesTest, AListCopyThatFailsIsNamedInTheSettingsWarning)
             Close(*window);
         else
             EXPECT_TRUE(window->saveBrushLists());
-        EXPECT_EQ(QStringList{unsavedFilesText(blocked)}, boxes.m_texts)
+        EXPECT_EQ(QStringList{unsavedFilesText(named)}, boxes.m_texts)
             << c.atClose << ": " << boxes.m_texts.join(QLatin1Char('|')).toStdString();
         for (const char* name : {"BrushNew.xml", "EraserNew.xml"}) {
             const bool isBlocked = blocked.contains(dataPath(name));
@@ -442,7 +515,8 @@ TEST_F(SettingsFilesTest, AnEmptiedPaletteWhoseFileCannotBeDeletedIsNamed)
     MessageBoxesAnswered boxes;
     Close(*window);
     ASSERT_EQ(1, boxes.m_texts.size());
-    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32) + QStringLiteral("\n\n") + blocked + QLatin1Char('\n')))
+    const QString reason = QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EISDIR)) + QLatin1Char(')');
+    EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(32) + QStringLiteral("\n\n") + blocked + reason))
         << boxes.m_texts[0].toStdString();
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_TRUE(QFile::exists(dataPath("Palette3.ini")));
@@ -476,9 +550,12 @@ TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
     ASSERT_EQ(1, boxes.m_texts.size()) << boxes.m_texts.join(QLatin1Char('|')).toStdString();
     const QString& warning = boxes.m_texts.last();
     EXPECT_TRUE(warning.startsWith(textFile(32) + QStringLiteral("\n\n"))) << warning.toStdString();
+    // Each named with the reason its write failed: the file-size cap.
+    const QString tooLarge = QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char(')');
     for (const char* name : {"Config.ini", "BrushNew.xml", "EraserNew.xml"})
-        EXPECT_TRUE(warning.contains(dataPath(name))) << name << ": " << warning.toStdString();
-    EXPECT_TRUE(warning.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(dataPath(name) + tooLarge)) << name << ": " << warning.toStdString();
+    for (const QString& line : warning.split(QLatin1Char('\n')).mid(2))
+        EXPECT_TRUE(line.endsWith(tooLarge)) << line.toStdString();
 }
 
 // The first layout is written soon after the start; a disk that could not

@@ -12,6 +12,7 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/main_window_host.h"
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebFrame>
 #include <QWebPage>
@@ -112,10 +112,16 @@ TEST_F(DialogNewTemplateTest, CatalogueDownloadOpensAnUntitledCanvasAndLeavesNoF
     m_server.queue(htmlReply("<html><body><script>dialogStore.template_dl(7);</script></body></html>"));
     m_server.queue(LoopbackServer::ok(pngBytes(5, 4), "attachment; filename=\"a4.png\""));
     const int before = canvasWindows();
-    // Temporary files go to a folder of this test's own.
-    QTemporaryDir temp;
-    const QByteArray tempBefore = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    // The download's folder goes into the data folder's "tmp", however full
+    // the temporary folder.
+    const QDir temp(AppContext::instance()->m_tmpFolder);
+    const QStringList tempBefore = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // A file in place of the temporary folder: nothing can be made there.
+    const QString blocked = AppContext::instance()->m_dataFolder + QStringLiteral("not-a-folder");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const vask::CScopedEnv noTemporaryFolder("TMPDIR", QFile::encodeName(blocked).toStdString());
     DialogNewTemplate dialog(m_window->hostWidget());
     ASSERT_TRUE(LoopbackServer::waitUntil([&] { return canvasWindows() == before + 1; }));
     ASSERT_EQ(m_server.requests().size(), 2);
@@ -137,9 +143,9 @@ TEST_F(DialogNewTemplateTest, CatalogueDownloadOpensAnUntitledCanvasAndLeavesNoF
     EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetName(), u"Untitled");
     EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetWidth(), 5);
     EXPECT_EQ(canvas->mangaCanvas()->GetDoc()->GetHeight(), 4);
-    EXPECT_TRUE(QDir(temp.path()).isEmpty());
-    qputenv("TMPDIR", tempBefore);
+    EXPECT_EQ(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
     EXPECT_FALSE(QFile::exists(AppContext::instance()->m_dataFolder + QStringLiteral("__a4.png")));
+    QFile::remove(blocked);
     canvas->setWindowModified(false);
     m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
 }
@@ -147,9 +153,8 @@ TEST_F(DialogNewTemplateTest, CatalogueDownloadOpensAnUntitledCanvasAndLeavesNoF
 // A name that would leave the download's own folder is not taken.
 TEST_F(DialogNewTemplateTest, ADotNameStaysInsideTheDownloadFolder)
 {
-    QTemporaryDir temp;
-    const QByteArray tempBefore = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QDir temp(AppContext::instance()->m_tmpFolder);
+    const QStringList tempBefore = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const char* name : {"..", "."}) {
         QString warning;
         DialogAnswer<QMessageBox> warned([&warning](QMessageBox* box) {
@@ -158,9 +163,8 @@ TEST_F(DialogNewTemplateTest, ADotNameStaysInsideTheDownloadFolder)
         });
         VornelNet::onTemplateReply(pngBytes(2, 2), QLatin1String(name));
         EXPECT_TRUE(warning.contains(QStringLiteral("/NONAME"))) << warning.toStdString();
-        EXPECT_TRUE(QDir(temp.path()).isEmpty()) << name;
+        EXPECT_EQ(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore) << name;
     }
-    qputenv("TMPDIR", tempBefore);
 }
 
 TEST_F(DialogNewTemplateTest, OnlyPagesOfTheSiteSeeTheBridge)

@@ -495,7 +495,7 @@ TEST_F(WebClientTest, ADownloadedTemplateOpensUntitledAndItsFileIsDeleted)
     ASSERT_NE(nullptr, canvas);
     EXPECT_EQ(u"Untitled", canvas->mangaCanvas()->GetDoc()->GetName());
     EXPECT_EQ(32, canvas->mangaCanvas()->GetDoc()->GetWidth());
-    // Written into a temporary folder of its own, gone with it.
+    // Written into a folder of its own in the data folder's "tmp", gone with it.
     const QString prefix = QStringLiteral("VornelNet::onTemplateReply ");
     const QStringList lines = newLines();
     int handler = 0;
@@ -504,7 +504,7 @@ TEST_F(WebClientTest, ADownloadedTemplateOpensUntitledAndItsFileIsDeleted)
     ASSERT_LT(handler, lines.size());
     const QString path = lines[handler].mid(prefix.size());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/a4.kzp"))) << path.toStdString();
-    EXPECT_FALSE(path.startsWith(folder()));
+    EXPECT_TRUE(path.startsWith(AppContext::instance()->m_tmpFolder)) << path.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).path()));
     EXPECT_EQ(QStringLiteral("fileName: a4.kzp"), lines.value(handler + 1));
     EXPECT_EQ(QStringLiteral("0 items remained [store]"), lines.value(handler + 2));

@@ -15,6 +15,7 @@
 #include "panels/dialog_brush_edit.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/window_test_main.h"
 #include "tests/panels/main_window_brushes.h"
 #include "tests/panels/brush_list_fixture.h"
@@ -428,6 +429,25 @@ TEST_F(BrushMenuCommandsTest, TheCurrentCanvasBecomesABitmapBrushWithinTheSizeLi
         }
     }
     EXPECT_EQ(2, m_list->currentIndex());
+    EXPECT_EQ(1, boxes.m_texts.size());
+
+    // With no temporary folder to be had, from a current folder that is gone.
+    const QString blocked = m_folders.path("not-a-folder");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString current = QDir::currentPath();
+    const QString gone = m_folders.path("gone");
+    ASSERT_TRUE(QDir().mkpath(gone) && QDir::setCurrent(gone) && QDir().rmdir(gone));
+    {
+        const vask::CScopedEnv noTemporaryFolder("TMPDIR", QFile::encodeName(blocked).toStdString());
+        const vask::CScopedEnv noCacheFolder("XDG_CACHE_HOME", QFile::encodeName(blocked).toStdString());
+        openPlacedMainCanvas(64, 48);
+        m_list->addBrushFromCanvas(0);
+        closeMainCanvases();
+    }
+    ASSERT_TRUE(QDir::setCurrent(current));
+    EXPECT_EQ(5u, m_list->m_brushes.size());
     EXPECT_EQ(1, boxes.m_texts.size());
 }
 

@@ -52,7 +52,7 @@ void paintStrokes(vask::CMangaLayer* layer)
 // Flips one byte a third into the named entry of a project file.
 void damageEntry(const QString& path, const std::string& name)
 {
-    std::vector<char> xml;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     ASSERT_TRUE(vask::ReadProjectXmlPart(path.toStdU16String(), xml, binStart, binEnd));

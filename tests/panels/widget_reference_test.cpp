@@ -17,7 +17,6 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/scoped_env.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -272,8 +271,9 @@ TEST_F(WidgetReferenceTest, AnUnreadReferenceIniIsKept)
     {
         WidgetReferenceMain next;
         {
-            // A file in place of the temporary folder: no settings file can be read.
-            const vask::CScopedEnv noScratch("TMPDIR", QFile::encodeName(path).toStdString());
+            // Not even the copy in memory that the reader reads can be made.
+            const vask::CFileSizeLimit limit(1);
+            ASSERT_TRUE(limit.IsSet());
             next.restoreReference();
         }
         EXPECT_FALSE(next.m_view.HasImage());

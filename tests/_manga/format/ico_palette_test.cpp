@@ -2,16 +2,19 @@
 #include "_manga/format/palette_file.h"
 
 #include "_manga/core/file.h"
+#include "_manga/core/file_path.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/image/image.h"
 #include "tests/support/apng_read_back.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -53,9 +56,10 @@ std::string Word(uint16_t v)
     return std::string{static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-size_t CountIconTemporaries()
+// The files made beside the icon at path.
+size_t CountIconTemporaries(const WString& path)
 {
-    return QDir(ToQString(GetTempFolder())).entryList({"save_ico_tmp*"}, QDir::Files).size();
+    return QDir(ToQString(GetFileFolder(path))).entryList({ToQString(GetFileName(path)) + ".*"}, QDir::Files).size();
 }
 
 TEST_F(IcoWriter, IconsHoldTheirPngAtOffset22AndCheckersReadThem)
@@ -68,9 +72,8 @@ TEST_F(IcoWriter, IconsHoldTheirPngAtOffset22AndCheckersReadThem)
             for (int32_t x = 0; x < side; ++x)
                 image.SetPixel(x, y, TPixel32{static_cast<uint32_t>(x * 7 + y) << 24 |
                                               static_cast<uint32_t>(x << 16 | y << 8 | 0x40)});
-        const size_t before = CountIconTemporaries();
         ASSERT_TRUE(SaveIco(m_path, image));
-        EXPECT_EQ(CountIconTemporaries(), before);
+        EXPECT_EQ(CountIconTemporaries(m_path), 0u);
         const std::string bytes = GetFileBytes(m_path);
         ASSERT_GT(bytes.size(), 22u);
         EXPECT_EQ(bytes.substr(0, 6), std::string("\0\0\x01\0\x01\0", 6));
@@ -94,9 +97,30 @@ TEST_F(IcoWriter, LargerImagesAndUnwritableTargetsWriteNothing)
     EXPECT_FALSE(SaveIco(m_path, image));
     EXPECT_FALSE(FileExists(m_path));
     image.Resize(8, 8);
-    const size_t before = CountIconTemporaries();
     EXPECT_FALSE(SaveIco(u"/nonexistent-folder/x.ico", image));
-    EXPECT_EQ(CountIconTemporaries(), before);
+}
+
+// An icon is saved with no temporary folder to be had, from a current
+// folder that is gone.
+TEST_F(IcoWriter, IconsNeedNoTemporaryFolder)
+{
+    const QString current = QDir::currentPath();
+    const QString gone = QDir::temp().filePath("ico_palette_test_gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    CImage32 image;
+    image.Resize(8, 8);
+    const QTemporaryDir folder;
+    const WString path = FromQString(folder.filePath("x.ico"));
+    const std::string blocked = WStringToUtf8(m_path);
+    ASSERT_TRUE(PutFileBytes(m_path, "in place of the temporary folders"));
+    const CScopedEnv noTemporaryFolder("TMPDIR", blocked);
+    const CScopedEnv noCacheFolder("XDG_CACHE_HOME", blocked);
+    ASSERT_TRUE(GetTempFolder().empty());
+    EXPECT_TRUE(SaveIco(path, image));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"x.ico"}));
+    ASSERT_TRUE(QDir::setCurrent(current));
 }
 
 TEST_F(PaletteFile, SwatchesRoundTripTheirColours)

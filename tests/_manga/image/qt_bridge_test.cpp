@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -581,8 +582,9 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
     WriteSettingsText(path, text);
     std::unique_ptr<QSettings> settings;
     {
-        // A file in place of the temporary folder: no scratch copy can be made.
-        const CScopedEnv noScratch("TMPDIR", QFile::encodeName(path).toStdString());
+        // Not even the copy in memory that Qt's reader reads can be made.
+        const CFileSizeLimit limit(1);
+        ASSERT_TRUE(limit.IsSet());
         settings.reset(NewSettings(path));
     }
     EXPECT_NE(settings->status(), QSettings::NoError);
@@ -608,6 +610,89 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
         EXPECT_EQ(next->status(), QSettings::NoError) << zoom;
     }
     EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("main/zoom").toInt(), 5);
+}
+
+// The settings files are read and written without the temporary folder:
+// with none to be had, every file reads whole and takes its changes. Files
+// of one size read one after the other each give their own values.
+TEST(QtBridgeTest, SettingsNeedNoTemporaryFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath("BrushSize.ini");
+    const QString second = dir.filePath("Palette.ini");
+    WriteSettingsText(first, "[0]\nsize=7\n[1]\nsize=11\n");
+    WriteSettingsText(second, "[0]\nsize=8\n[1]\nsize=12\n");
+    // A file in place of the temporary folder: nothing can be made there.
+    const CScopedEnv noTemporaryFolder("TMPDIR", QFile::encodeName(dir.filePath("BrushSize.ini")).toStdString());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& path : {first, second}) {
+            const std::unique_ptr<QSettings> read(NewSettings(path));
+            EXPECT_EQ(read->status(), QSettings::NoError) << pass;
+            EXPECT_FALSE(IsUnreadSettingsFile(path));
+            const int offset = path == first ? 0 : 1;
+            EXPECT_EQ(read->value("0/size").toInt(), 7 + offset) << pass;
+            EXPECT_EQ(read->value("1/size").toInt(), 11 + offset) << pass;
+        }
+    }
+    {
+        const std::unique_ptr<QSettings> changed(NewSettings(second));
+        changed->setValue("2/size", 30);
+        changed->sync();
+        EXPECT_EQ(changed->status(), QSettings::NoError);
+    }
+    const QString copy = dir.filePath("Copy.ini");
+    ASSERT_TRUE(QFile::copy(second, copy));
+    const std::unique_ptr<QSettings> again(NewSettings(copy));
+    EXPECT_EQ(again->allKeys(), QStringList({"0/size", "1/size", "2/size"}));
+    EXPECT_EQ(again->value("2/size").toInt(), 30);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"BrushSize.ini", "Copy.ini", "Palette.ini"}));
+}
+
+// A write tells of itself: 0 once the file holds the changes, also for a
+// store whose read at start failed (its status keeps that failure) after the
+// file was read again; else the reason of the call that failed.
+TEST(QtBridgeTest, SettingsWritesTellTheirOwnOutcome)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Config.ini");
+    WriteSettingsText(path, "[main]\nzoom=3\n");
+    std::unique_ptr<QSettings> settings;
+    {
+        const CFileSizeLimit limit(1);
+        ASSERT_TRUE(limit.IsSet());
+        settings.reset(NewSettings(path));
+    }
+    settings->setValue("main/grid", true);
+    EXPECT_NE(SyncSettingsFile(*settings), 0);
+    EXPECT_EQ(SettingsReadProblem(path), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QSettings::SettingsMap stored;
+    ASSERT_TRUE(RereadSettingsFile(path, stored));
+    EXPECT_EQ(stored.value("main/zoom").toInt(), 3);
+    EXPECT_TRUE(SettingsReadProblem(path).isEmpty());
+    settings->setValue("main/zoom", stored.value("main/zoom"));
+    EXPECT_EQ(SyncSettingsFile(*settings), 0);
+    EXPECT_NE(settings->status(), QSettings::NoError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("zoom=3") && text.contains("grid=true")) << text.constData();
+    file.close();
+
+    settings->setValue("main/zoom", 4);
+    {
+        const CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(SyncSettingsFile(*settings), EFBIG);
+    }
+    settings.reset();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/x"));
+    const std::unique_ptr<QSettings> blocked(NewSettings(path));
+    blocked->setValue("main/zoom", 5);
+    EXPECT_EQ(SyncSettingsFile(*blocked), EISDIR);
 }
 
 TEST(QtBridgeTest, SettingsTheDiskCannotHoldKeepTheOldFileAndSaySo)

@@ -162,7 +162,7 @@ TEST_F(LayerPixels, ProjectEntriesWriteReadWriteIdentically)
         ASSERT_TRUE(PackProject(m_folder.Path("part.kzq"), m_folder.Path("first.kzqbin"), m_folder.Path("p.kzp")));
         int64_t binStart = 0;
         int64_t binEnd = 0;
-        std::vector<char> xml;
+        std::string xml;
         ASSERT_TRUE(ReadProjectXmlPart(m_folder.Path("p.kzp"), xml, binStart, binEnd));
         CChunkReader reader;
         ASSERT_TRUE(reader.Open(m_folder.Path("p.kzp")));

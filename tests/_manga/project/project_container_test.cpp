@@ -2,6 +2,7 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/core/file.h"
+#include "_manga/core/text_encoding.h"
 #include "_manga/project/project_save_info.h"
 #include "tests/_manga/project/project_test_files.h"
 
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vask {
 namespace {
@@ -46,14 +49,12 @@ protected:
         return ReadFileBytes(ProjectPath());
     }
     WString ProjectPath() const { return m_folder.Path("project.kzp"); }
-    // Unpacks project.kzp; the XML part's bytes in xml, the temporary file removed.
+    // Reads the XML part of project.kzp into xml.
     bool Unpack(TBytes& xml, int64_t& binStart, int64_t& binEnd)
     {
-        WString tempPath;
-        const bool ok = UnpackProject(ProjectPath(), tempPath, binStart, binEnd);
-        EXPECT_FALSE(tempPath.empty());
-        xml = ReadFileBytes(tempPath);
-        RemoveFile(tempPath);
+        std::string part;
+        const bool ok = ReadProjectXmlPart(ProjectPath(), part, binStart, binEnd);
+        xml.assign(part.begin(), part.end());
         return ok;
     }
 
@@ -100,12 +101,6 @@ TEST_F(ProjectContainer, PartsComeBackByteForByte)
         EXPECT_EQ(xml, unpacked);
         EXPECT_EQ(static_cast<int64_t>(20 + xml.size()), binStart);
         EXPECT_EQ(static_cast<int64_t>(file.size()), binEnd);
-
-        std::vector<char> inMemory;
-        EXPECT_TRUE(ReadProjectXmlPart(ProjectPath(), inMemory, binStart, binEnd));
-        ASSERT_EQ(xml.size() + 1, inMemory.size());
-        EXPECT_EQ(xml, TBytes(inMemory.begin(), inMemory.end() - 1));
-        EXPECT_EQ('\0', inMemory.back());
     }
 }
 
@@ -159,8 +154,6 @@ TEST_F(ProjectContainer, BrokenFilesAreRejectedAsTheReadersDiffer)
         int64_t binStart = 0;
         int64_t binEnd = 0;
         EXPECT_EQ(c.unpacks, Unpack(unpacked, binStart, binEnd));
-        std::vector<char> inMemory;
-        EXPECT_EQ(c.unpacks, ReadProjectXmlPart(ProjectPath(), inMemory, binStart, binEnd));
         EXPECT_EQ(c.checks, CheckProjectFile(ProjectPath()));
     }
     EXPECT_FALSE(CheckProjectFile(m_folder.Path("missing.kzp")));
@@ -176,31 +169,13 @@ TEST_F(ProjectContainer, LengthsAreUnsignedAndSummedIn64Bits)
     int64_t binStart = 0;
     int64_t binEnd = 0;
     EXPECT_FALSE(Unpack(unpacked, binStart, binEnd));
-    std::vector<char> inMemory;
-    EXPECT_FALSE(ReadProjectXmlPart(ProjectPath(), inMemory, binStart, binEnd));
-}
 
-TEST_F(ProjectContainer, EachUnpackClaimsItsOwnTemporaryFile)
-{
-    const TBytes xml = PartBytes(100, 6);
-    Pack(&xml, nullptr);
-    WString first;
-    WString second;
-    int64_t binStart = 0;
-    int64_t binEnd = 0;
-    ASSERT_TRUE(UnpackProject(ProjectPath(), first, binStart, binEnd));
-    ASSERT_TRUE(UnpackProject(ProjectPath(), second, binStart, binEnd));
-    EXPECT_NE(first, second);
-    EXPECT_EQ(xml, ReadFileBytes(first));
-    EXPECT_EQ(xml, ReadFileBytes(second));
-    RemoveFile(first);
-    RemoveFile(second);
-
-    // The path is set, and the file claimed, also when the project is missing.
-    WString claimed;
-    EXPECT_FALSE(UnpackProject(m_folder.Path("missing.kzp"), claimed, binStart, binEnd));
-    EXPECT_TRUE(FileExists(claimed));
-    RemoveFile(claimed);
+    // A part longer than the readers parse is refused before it is read.
+    TBytes huge = Header("diduduz", 0, static_cast<uint32_t>(kMaxProjectXmlBytes + 1), 0);
+    WriteFileBytes(ProjectPath(), huge);
+    ASSERT_EQ(0, ::truncate(WStringToUtf8(ProjectPath()).c_str(), static_cast<off_t>(20 + kMaxProjectXmlBytes + 1)));
+    EXPECT_TRUE(CheckProjectFile(ProjectPath()));
+    EXPECT_FALSE(Unpack(unpacked, binStart, binEnd));
 }
 
 TEST_F(ProjectContainer, PackingIntoAnUncreatableTargetFailsAndKeepsTheParts)

@@ -3,6 +3,7 @@
 #include "_manga/layer/vector_list.h"
 #include "_manga/layer/vector_object.h"
 #include "_manga/project/project_file.h"
+#include "_manga/project/project_info.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/undo/manga_undo.h"
@@ -10,6 +11,7 @@
 #include "tests/_manga/project/project_doc_fixture.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/thread_setting.h"
 
@@ -852,19 +854,24 @@ TEST_F(ProjectFile, ImportBeyondTheLayerLimitAddsNothing)
     EXPECT_EQ(PROJECT_IMPORT_NO_ROOM, Import(doc, four)); // full: no room, whatever the position
 }
 
-TEST_F(ProjectFile, FailedLoadLeavesNoTemporaryPart)
+// A project opens, and its facts read, with no temporary folder to be had.
+TEST_F(ProjectFile, ProjectsOpenWithoutATemporaryFolder)
 {
-    const QDir temp(QString::fromStdString(WStringToUtf8(GetTempFolder())));
-    const QStringList before = temp.entryList({"_ostrel_kzq_tmp_*"}, QDir::Files);
-    TBytes bytes = ReadFileBytes(PackXmlProject(m_folder, "<Ostrel/>"));
-    bytes[7] = 'x';
-    WriteFileBytes(m_folder.Path("magic.kzp"), bytes);
+    const WString path = PackXmlProject(
+        m_folder, "<Ostrel width=\"9\" height=\"7\" dpi=\"350\"><Layers><Layer name=\"page #1\"/></Layers></Ostrel>");
+    // A file in place of the temporary folder and of the cache folder that
+    // stands in for it: nothing can be made there.
+    const CScopedEnv noTemporaryFolder("TMPDIR", WStringToUtf8(path));
+    const CScopedEnv noCacheFolder("XDG_CACHE_HOME", WStringToUtf8(path));
+    ASSERT_TRUE(GetTempFolder().empty());
     TProjectDoc project(5, 5);
-    TProjectLoadInfo info;
-    EXPECT_FALSE(LoadProject(project.m_doc, m_folder.Path("magic.kzp"), nullptr, info, nullptr));
-    EXPECT_EQ(before, temp.entryList({"_ostrel_kzq_tmp_*"}, QDir::Files));
-    EXPECT_TRUE(LoadProjectSimple(project.m_doc, PackXmlProject(m_folder, "<Ostrel width=\"9\" height=\"7\"/>")));
+    EXPECT_TRUE(LoadProjectSimple(project.m_doc, path));
     EXPECT_EQ(9, project.m_doc.GetWidth());
+    TProjectInfo info;
+    ASSERT_TRUE(ReadProjectHeader(path, info));
+    EXPECT_EQ(350, info.m_dpi);
+    EXPECT_EQ(1, info.m_layerCount);
+    EXPECT_EQ(u"1", ReadProjectLayerNames(path, u"#", u"@"));
 }
 
 } // namespace

@@ -149,12 +149,12 @@ TEST_F(ProjectInfo, ThumbnailNeedsItsWholePayload)
     EXPECT_EQ(0xFF000000u | 4 * 0x010203u, image.GetPixel(1, 1).m_v);
 
     // From parts unpacked before: the file must end where the header says.
-    std::vector<char> xml;
+    std::string xml;
     int64_t binStart = 0;
     int64_t binEnd = 0;
     ASSERT_TRUE(ReadProjectXmlPart(path, xml, binStart, binEnd));
     const WString xmlPath = m_folder.Path("part.kzq");
-    WriteFileBytes(xmlPath, TBytes(xml.begin(), xml.end() - 1));
+    WriteFileBytes(xmlPath, TBytes(xml.begin(), xml.end()));
     CImage32 parts;
     EXPECT_TRUE(ReadThumbnailFromParts(parts, xmlPath, path, binStart, binEnd, width, height));
     EXPECT_EQ(image.GetPixel(2, 1).m_v, parts.GetPixel(2, 1).m_v);

@@ -21,10 +21,10 @@ const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
 // The XML part of a project file, and where its binary part starts.
 std::string XmlPartOf(const WString& path, int64_t& binStart)
 {
-    std::vector<char> xml;
+    std::string xml;
     int64_t binEnd = 0;
     EXPECT_TRUE(ReadProjectXmlPart(path, xml, binStart, binEnd));
-    return xml.empty() ? std::string() : std::string(xml.data());
+    return xml;
 }
 
 class ProjectXml : public ::testing::Test {
