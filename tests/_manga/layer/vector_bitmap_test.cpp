@@ -260,7 +260,8 @@ uint64_t PixelDigest(const TImage& image)
 
 // Texts of every kind of render well within the page keep the pixels they
 // had before the size check: mask, anti-aliased, edged, vertical, rotated,
-// and a text layer's.
+// and a text layer's (the ideograph DejaVu Sans lacks drawn from the
+// installed face fontconfig falls back to).
 TEST_F(VectorBitmap, NormalTextsKeepTheirPixels)
 {
     ASSERT_TRUE(LoadPinnedFonts());
@@ -274,11 +275,11 @@ TEST_F(VectorBitmap, NormalTextsKeepTheirPixels)
         uint64_t digest;
     };
     const TCase cases[] = {
-        {"mask", false, 0, 0, false, 0.0, 0x768ff86f41cfcff3ull},
-        {"anti-aliased", true, 0, 0, false, 0.0, 0x44da4c077fbc6278ull},
-        {"edged", true, 3, 5, false, 0.0, 0xe19c1f4106b01ef5ull},
-        {"vertical", true, 0, 2, true, 0.0, 0xf57c6128a1f20ccaull},
-        {"rotated", true, 0, 0, false, 0.4, 0x3daf600b86114e70ull},
+        {"mask", false, 0, 0, false, 0.0, 0xfc0c42c1788b5435ull},
+        {"anti-aliased", true, 0, 0, false, 0.0, 0x64b4ee953062b480ull},
+        {"edged", true, 3, 5, false, 0.0, 0x80d0ac485b2ccbb6ull},
+        {"vertical", true, 0, 2, true, 0.0, 0x2271ecb717e43a84ull},
+        {"rotated", true, 0, 0, false, 0.4, 0xf459895bd34dca4bull},
     };
     for (const TCase& c : cases) {
         CVectorObject object;
