@@ -8,9 +8,10 @@
 //
 // The settings are shared by every canvas; the canvases' strokes do not draw
 // through this stroke and renderer: each edit context has a pen stroke and a
-// brush engine of its own and takes a copy of the current brush and its
-// images at a stroke's press (CMangaEdit::TakeStrokeBrush), so that canvas
-// threads draw at once and the panels may change the brush meanwhile.
+// brush engine of its own and takes a copy of the current brush, its images,
+// the colours and the tool options at a stroke's press
+// (CMangaEdit::TakeStrokeBrush), so that canvas threads draw at once and the
+// panels may change them meanwhile.
 //
 // No lock of its own: the GUI thread and, with threaded drawing, canvas
 // threads use it. The colours are written on the GUI thread and read on the
@@ -22,6 +23,7 @@
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_options.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/tone_curve.h"
 #include "_manga/core/wstring.h"
@@ -35,9 +37,7 @@
 namespace vask {
 
 class CColorManager;
-class CImage1;
 class CImage32;
-class CImage8;
 
 // The installed ICC profiles; the n-th description belongs to the n-th path
 // of the same colour space.
@@ -55,13 +55,6 @@ struct TIccProfileList {
     // Different files of one description are told apart by their file names:
     // "sRGB (srgb.icc)" beside "sRGB (sRGB2014.icc)".
     void AddProfileFile(const WString& path);
-};
-
-// The pattern sources handed to the engine for the pattern brush.
-struct TPatternImages {
-    CImage32* m_image32 = nullptr;
-    CImage8* m_image8 = nullptr;
-    CImage1* m_image1 = nullptr;
 };
 
 // Whether the placement a count of CBrushEnv::GetSymmetryPlacement names
@@ -116,6 +109,8 @@ public:
     int32_t GetBackInverseGrey() const;
     // The integer mean of the foreground's B, G and R is below 128.
     bool IsForeDark() const;
+    // The colours and tool options a stroke pressed now draws with.
+    TStrokeOptions GetStrokeOptions() const;
 
     // ---- tool helpers ----
     // The symmetry-centre placing switch and the placement it runs. The

@@ -25,7 +25,6 @@
 namespace vask {
 
 class CBrushEngine;
-class CBrushEnv;
 class CBrushInfo;
 class CDirtyRegion;
 class CMangaDoc;
@@ -102,8 +101,8 @@ public:
     // ---- stroke start helpers ----
     void SetupStrokeSmoothing(CPenStroke& stroke);
     int32_t SetupEngine(CBrushEngine& engine, bool penInverted);
-    void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
-                          const CBrushEngine& engine);
+    // From the stroke's brush and the options it took (CMangaEdit::TakeStrokeBrush).
+    void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEngine& engine);
 
     // ---- texts (info_text.cpp) ----
     // False while a held modifier key blocks the brush: its hint ("[Space]",
