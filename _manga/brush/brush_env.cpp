@@ -112,21 +112,10 @@ uint32_t CBrushEnv::GetBackColor() const
 TStrokeOptions CBrushEnv::GetStrokeOptions() const
 {
     TStrokeOptions options;
+    static_cast<TStrokeToolOptions&>(options) = *this;
     options.m_foreColor = GetForeColor();
     options.m_backColor = GetBackColor();
     options.m_transparentColor = IsTransparentColor();
-    options.m_brushAA = m_brushAA;
-    options.m_selectPenAA = m_selectPenAA;
-    options.m_usePressure = m_usePressure;
-    options.m_pressureGamma = m_pressureGamma;
-    options.m_firstPressureSoft = m_firstPressureSoft;
-    options.m_brushBothZero = m_brushBothZero;
-    options.m_speedScale = m_speedScale;
-    options.m_strokeCurve = m_strokeCurve;
-    options.m_brushCorrection = m_brushCorrection;
-    options.m_patternMode = m_patternMode;
-    options.m_patternImages = m_patternImages;
-    options.m_strokeEndOption = m_strokeEndOption;
     return options;
 }
 

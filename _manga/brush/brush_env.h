@@ -61,7 +61,7 @@ struct TIccProfileList {
 // is under way (odd) or over (even).
 inline bool IsSymmetryPlacing(uint32_t placement) { return (placement & 1) != 0; }
 
-class CBrushEnv {
+class CBrushEnv : public TStrokeToolOptions {
 public:
     // Every member at its start value, the default brush attached to the
     // stroke, the fixed brushes set up and the five roundness points added.
@@ -160,7 +160,8 @@ private:
 
 public:
     // ---- tool options: written by the tool-option panel, read by the
-    // canvas tools and edit operations ----
+    // canvas tools and edit operations; the ones strokes draw with come
+    // from TStrokeToolOptions ----
     int32_t m_brushMode = 0;
     // With brush mode 4 acts like a held Shift key.
     bool m_brushShiftFlag = false;
@@ -169,22 +170,8 @@ public:
     bool m_brushRounded = false;
     // The fill and selection rectangles round their corners.
     bool m_fillRounded = false;
-    bool m_brushAA = true;
-    // False: every brush sample gets pressure 1.0.
-    bool m_usePressure = true;
-    // The first and the closing sample of a stroke get pressure 0.
-    bool m_brushBothZero = false;
-    // Sample speed = distance to the previous sample / this, clamped to 0..1 (0 keeps it).
-    int32_t m_speedScale = 30;
     bool m_tabletOption = false;
-    double m_pressureGamma = 1.0;
     double m_roundnessC = 1.0;
-    // The first sample of a stroke gets 0.35 times its pressure.
-    bool m_firstPressureSoft = false;
-    // 1 curves, 0 straight segments; a brush's own override wins.
-    int32_t m_strokeCurve = 1;
-    // Smoothing window of strokes whose brush leaves it to the tool.
-    int32_t m_brushCorrection = 2;
     bool m_tabletActive = false;
     // Tablet events only update the tablet state; the mouse draws.
     bool m_mouseCoordinates = false;
@@ -192,11 +179,6 @@ public:
     bool m_pointerPenStroke = false;
     // The pen's barrel button is held.
     bool m_barrelButton = false;
-    // At the end of a tone-tool stroke, 2 renews the dither threshold table.
-    int32_t m_strokeEndOption = 0;
-    TPatternImages m_patternImages;
-    // Clone-stamp tool: 0 copies (draw type 16), 1 paints the pattern images (type 17).
-    int32_t m_patternMode = 0;
     bool m_spoitIgnoreLayerColor = false;
     bool m_spoitIgnoreDraft = false;
     bool m_spoitDrag = false;
@@ -267,7 +249,6 @@ public:
     bool m_wandOption2 = true;
     int32_t m_wandThre = 1;
     bool m_wandAA = false;
-    bool m_selectPenAA = true;
     bool m_vectorOption5 = false;
     bool m_frameOption0 = true;
     bool m_vectorOption6 = false;
