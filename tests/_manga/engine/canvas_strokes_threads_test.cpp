@@ -421,7 +421,9 @@ TEST_F(CanvasStrokesThreadsTest, EverySettingChangedWhileTheStrokeWaitsLeavesItA
 
 // A filled rectangle, a filled polygon and a bucket fill queued behind view
 // B's press of the same tool, pressed in red; blue is picked on the GUI
-// thread before they run: each is filled red.
+// thread before they run: each is filled red, as after a press of B's in
+// another view of a canvas alone (B's own bucket fill, released after the
+// change, lies under A's).
 TEST_F(CanvasStrokesThreadsTest, ShapesAndFillsQueuedBeforeAColourChangeFillWithThePressedColour)
 {
     const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(70.0, 60.0), TPointD(100.0, 90.0)};
