@@ -144,7 +144,8 @@ int32_t CMangaTools::GetUndoIndex() const
 
 bool CMangaTools::MayRunThreaded() const
 {
-    return m_mayRunThreaded.load() && !(IsStroking() && m_owner->GetStrokeFeed() == CMangaEdit::kFeedTablet);
+    return m_mayRunThreaded.load() && !(IsStroking() && m_owner->GetStrokeFeed() == CMangaEdit::kFeedTablet) &&
+           m_owner->GetKeyMode() != CMangaEdit::kKeyModeBrushSize;
 }
 
 // ---- queries ----

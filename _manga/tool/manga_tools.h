@@ -128,7 +128,9 @@ public:
     // waiting are brought up to date, not left to a reader on another thread.
     void StopStroking();
     // Whether the current tool's stroke may run on the canvas event thread:
-    // not while a stroke fed by tablet samples (on the GUI thread) runs.
+    // not while a stroke fed by tablet samples (on the GUI thread) runs, nor
+    // in the brush-size key mode, whose drag resizes the brush every canvas
+    // shares, which the GUI thread reads.
     bool MayRunThreaded() const;
     void SetMayRunThreaded(bool on) { m_mayRunThreaded.store(on); }
 
