@@ -173,20 +173,29 @@ void MainWindow::onFilePrint()
         PrintCanvas(this, canvas);
 }
 
+// The environment's settings are the engine's, read by every canvas's
+// worker as it runs its events: their dialogs wait for every canvas, and
+// being modal, keep every canvas from taking a press while they are up.
 void MainWindow::onFileEnv()
 {
+    if (AppContext::instance()->isAnyCanvasDrawing())
+        return;
     endFloating(true);
     DialogEnv::run(this);
 }
 
 void MainWindow::onFileEnvBrush()
 {
+    if (AppContext::instance()->isAnyCanvasDrawing())
+        return;
     endFloating(true);
     DialogEnvBrush::run(this);
 }
 
 void MainWindow::onFileStylusAPI()
 {
+    if (AppContext::instance()->isAnyCanvasDrawing())
+        return;
     endFloating(true);
     askTabletApi();
 }

@@ -109,6 +109,16 @@ uint32_t CBrushEnv::GetBackColor() const
     return m_backColor.load(std::memory_order_relaxed) | kOpaque;
 }
 
+TStrokeOptions CBrushEnv::GetStrokeOptions() const
+{
+    TStrokeOptions options;
+    static_cast<TStrokeToolOptions&>(options) = *this;
+    options.m_foreColor = GetForeColor();
+    options.m_backColor = GetBackColor();
+    options.m_transparentColor = IsTransparentColor();
+    return options;
+}
+
 uint32_t CBrushEnv::GetPaintColor() const
 {
     return IsTransparentColor() ? 0u : GetForeColor();

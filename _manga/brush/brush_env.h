@@ -8,9 +8,10 @@
 //
 // The settings are shared by every canvas; the canvases' strokes do not draw
 // through this stroke and renderer: each edit context has a pen stroke and a
-// brush engine of its own and takes a copy of the current brush and its
-// images at a stroke's press (CMangaEdit::TakeStrokeBrush), so that canvas
-// threads draw at once and the panels may change the brush meanwhile.
+// brush engine of its own and takes a copy of the current brush, its images,
+// the colours and the tool options at a stroke's press
+// (CMangaEdit::TakeStrokeBrush), so that canvas threads draw at once and the
+// panels may change them meanwhile.
 //
 // No lock of its own: the GUI thread and, with threaded drawing, canvas
 // threads use it. The colours are written on the GUI thread and read on the
@@ -22,6 +23,7 @@
 #include "_manga/brush/brush_images.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_options.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/tone_curve.h"
 #include "_manga/core/wstring.h"
@@ -35,9 +37,7 @@
 namespace vask {
 
 class CColorManager;
-class CImage1;
 class CImage32;
-class CImage8;
 
 // The installed ICC profiles; the n-th description belongs to the n-th path
 // of the same colour space.
@@ -57,18 +57,11 @@ struct TIccProfileList {
     void AddProfileFile(const WString& path);
 };
 
-// The pattern sources handed to the engine for the pattern brush.
-struct TPatternImages {
-    CImage32* m_image32 = nullptr;
-    CImage8* m_image8 = nullptr;
-    CImage1* m_image1 = nullptr;
-};
-
 // Whether the placement a count of CBrushEnv::GetSymmetryPlacement names
 // is under way (odd) or over (even).
 inline bool IsSymmetryPlacing(uint32_t placement) { return (placement & 1) != 0; }
 
-class CBrushEnv {
+class CBrushEnv : public TStrokeToolOptions {
 public:
     // Every member at its start value, the default brush attached to the
     // stroke, the fixed brushes set up and the five roundness points added.
@@ -116,6 +109,8 @@ public:
     int32_t GetBackInverseGrey() const;
     // The integer mean of the foreground's B, G and R is below 128.
     bool IsForeDark() const;
+    // The colours and tool options a stroke pressed now draws with.
+    TStrokeOptions GetStrokeOptions() const;
 
     // ---- tool helpers ----
     // The symmetry-centre placing switch and the placement it runs. The
@@ -165,7 +160,8 @@ private:
 
 public:
     // ---- tool options: written by the tool-option panel, read by the
-    // canvas tools and edit operations ----
+    // canvas tools and edit operations; the ones strokes draw with come
+    // from TStrokeToolOptions ----
     int32_t m_brushMode = 0;
     // With brush mode 4 acts like a held Shift key.
     bool m_brushShiftFlag = false;
@@ -174,22 +170,8 @@ public:
     bool m_brushRounded = false;
     // The fill and selection rectangles round their corners.
     bool m_fillRounded = false;
-    bool m_brushAA = true;
-    // False: every brush sample gets pressure 1.0.
-    bool m_usePressure = true;
-    // The first and the closing sample of a stroke get pressure 0.
-    bool m_brushBothZero = false;
-    // Sample speed = distance to the previous sample / this, clamped to 0..1 (0 keeps it).
-    int32_t m_speedScale = 30;
     bool m_tabletOption = false;
-    double m_pressureGamma = 1.0;
     double m_roundnessC = 1.0;
-    // The first sample of a stroke gets 0.35 times its pressure.
-    bool m_firstPressureSoft = false;
-    // 1 curves, 0 straight segments; a brush's own override wins.
-    int32_t m_strokeCurve = 1;
-    // Smoothing window of strokes whose brush leaves it to the tool.
-    int32_t m_brushCorrection = 2;
     bool m_tabletActive = false;
     // Tablet events only update the tablet state; the mouse draws.
     bool m_mouseCoordinates = false;
@@ -197,11 +179,6 @@ public:
     bool m_pointerPenStroke = false;
     // The pen's barrel button is held.
     bool m_barrelButton = false;
-    // At the end of a tone-tool stroke, 2 renews the dither threshold table.
-    int32_t m_strokeEndOption = 0;
-    TPatternImages m_patternImages;
-    // Clone-stamp tool: 0 copies (draw type 16), 1 paints the pattern images (type 17).
-    int32_t m_patternMode = 0;
     bool m_spoitIgnoreLayerColor = false;
     bool m_spoitIgnoreDraft = false;
     bool m_spoitDrag = false;
@@ -272,7 +249,6 @@ public:
     bool m_wandOption2 = true;
     int32_t m_wandThre = 1;
     bool m_wandAA = false;
-    bool m_selectPenAA = true;
     bool m_vectorOption5 = false;
     bool m_frameOption0 = true;
     bool m_vectorOption6 = false;

@@ -153,7 +153,6 @@ void BrushAlongShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool 
         return;
     CSelectMask* selection = doc->GetCurrentSelectMask();
     CImageTile8* clip = selection != nullptr ? selection->GetTilesIfAny() : nullptr;
-    CBrushEnv* env = edit->GetEnv();
     CPenStroke& stroke = edit->GetStroke();
     edit->TakeStrokeBrush();
     CBrushInfo* brush = stroke.GetBrush();
@@ -171,7 +170,7 @@ void BrushAlongShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool 
     BuildShapeSamples(stroke, points, fade, smooth, layer->GetOfsX(), layer->GetOfsY());
     view->GetLastStroke() = stroke;
     TStrokeColor color;
-    edit->GetTools()->SetupStrokeColor(color, *brush, *env, engine);
+    edit->GetTools()->SetupStrokeColor(color, *brush, engine);
     BeginEdgePenStroke(edit, doc, brush);
     // The record is taken from the working copy: it must hold this layer.
     if (doc->GetWorkingCopyLayerId() != layer->GetId())

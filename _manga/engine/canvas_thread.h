@@ -46,10 +46,13 @@
 //   the dirty list, under the view mutex, which the worker's presents (a
 //   reused frame from its scroll to its present) and a view resize take
 //   too: a paint copies one whole frame;
-// - a queued press carries a copy of the current brush and symmetry rulers
-//   taken on the GUI thread, so the worker never reads the brush the panels
-//   change nor the rulers the option bars change; the view keeps the
-//   press's rulers for its guides, previews and shapes.
+// - a queued press carries a copy of the current brush, the colours, the
+//   brush environment's tool options and the symmetry rulers taken on the
+//   GUI thread, so the worker never reads the brush, the colours or the
+//   options the panels and option bars change nor the rulers the option
+//   bars change; the stroke, shape or fill the press begins draws with
+//   them, and the view keeps the press's rulers for its guides, previews
+//   and shapes.
 //
 // Outside a stroke a run of queued moves shrinks to its first and last; a
 // hover move over an idle canvas runs at once. The worker starts at the first

@@ -67,7 +67,7 @@ uint32_t CMangaEdit::CommitPolyline()
         return 0;
     CWaitCursorScope wait;
     const int32_t mode = GetSelectionCombineMode();
-    const int32_t colour = static_cast<int32_t>(m_env->GetPaintColor());
+    const int32_t colour = static_cast<int32_t>(GetPressOptions().GetPaintColor());
     CommitFillPolyline(this, m_polyline, colour);
     CommitSelectionPolyline(this, m_polyline, mode);
     CommitBrushPolyline(this, m_polyline);

@@ -87,11 +87,13 @@ void StrokeShape(CMangaEdit* edit, const std::vector<TPointD>& points, bool smoo
 }
 
 // False when the fill adds nothing: the layer takes no drawing or the box
-// has no area.
-bool GetFillBox(const CMangaToolInput& input, const CBrushEnv& env, int32_t button, int32_t canEdit, TFillBox& box)
+// has no area. The colour is the press's.
+bool GetFillBox(const CMangaToolInput& input, const CMangaEdit& edit, int32_t button, int32_t canEdit, TFillBox& box)
 {
+    const CBrushEnv& env = *edit.GetEnv();
     input.GetShapeRect(box.x, box.y, box.w, box.h, box.vw, box.vh, env.IsFillSquare(), env.IsFillFromCentre());
-    box.colour = static_cast<int32_t>(button == 2 ? env.GetBackColor() : env.GetPaintColor());
+    const TStrokeOptions colours = edit.GetPressOptions();
+    box.colour = static_cast<int32_t>(button == 2 ? colours.m_backColor : colours.GetPaintColor());
     return canEdit != 0 && (box.w * box.h != 0 || box.vw * box.vh != 0);
 }
 
@@ -167,7 +169,7 @@ uint32_t CMangaToolInput::CommitRectShape(int32_t button, int32_t canEdit, bool 
             return 0;
         }
         TFillBox b;
-        if (!GetFillBox(*this, *env, button, canEdit, b))
+        if (!GetFillBox(*this, *m_owner, button, canEdit, b))
             return 0;
         if (state->IsFillRect())
             AddRect(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha);
@@ -220,7 +222,7 @@ uint32_t CMangaToolInput::CommitEllipseShape(int32_t button, int32_t canEdit, bo
     const CBrushEnv* env = m_owner->GetEnv();
     if (isFill) {
         TFillBox b;
-        if (!GetFillBox(*this, *env, button, canEdit, b))
+        if (!GetFillBox(*this, *m_owner, button, canEdit, b))
             return 0;
         if (state->IsFillEllipse())
             AddEllipse(m_owner, b.x, b.y, b.w, b.h, b.vw, b.vh, b.colour, env->m_fillAlpha);
@@ -330,7 +332,7 @@ uint32_t CMangaToolInput::BucketGesture(int32_t button, int32_t phase)
         return 0;
     CMangaDoc* doc = m_owner->GetDoc();
     const CBrushEnv* env = m_owner->GetEnv();
-    const uint32_t colour = env->GetPaintColor();
+    const uint32_t colour = m_owner->GetPressOptions().GetPaintColor();
     const int32_t px = static_cast<int32_t>(m_pressDocPoint.x);
     const int32_t py = static_cast<int32_t>(m_pressDocPoint.y);
     if (phase == 0) {

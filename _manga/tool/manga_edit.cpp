@@ -58,6 +58,7 @@ void CMangaEdit::TakeStrokeBrush()
         m_strokeBrush = *brush;
         TakeBrushImages(m_strokeImages, pressed ? pressed->m_images : m_env->GetBrushImages(), m_strokeBrush);
         m_input.ApplyCloneOffset(m_strokeBrush);
+        m_strokeOptions = pressed ? pressed->m_options : m_env->GetStrokeOptions();
     }
     m_stroke.SetBrush(brush != nullptr ? &m_strokeBrush : nullptr);
     m_strokeSymmetry = m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry();
@@ -85,7 +86,13 @@ std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const
     auto pressed = std::make_shared<TPressBrush>();
     pressed->m_brush = *brush;
     TakeBrushImages(pressed->m_images, m_env->GetBrushImages(), pressed->m_brush);
+    pressed->m_options = m_env->GetStrokeOptions();
     return pressed;
+}
+
+TStrokeOptions CMangaEdit::GetPressOptions() const
+{
+    return m_pressBrush ? m_pressBrush->m_options : m_env->GetStrokeOptions();
 }
 
 const CSymmetryRuler& CMangaEdit::GetPressShapeSymmetry() const
@@ -231,8 +238,6 @@ void CMangaEdit::AddStrokePoint(int32_t button, double x, double y, const TPenSt
     if (!ClaimFeed(kFeedPointer))
         return;
     TPenState pen = state;
-    if (!m_env->m_usePressure)
-        pen.m_pressure = 1.0;
     if (button == 2)
         pen.m_altitude = -1.0;
     TPenSample sample;
@@ -310,7 +315,7 @@ uint32_t CMangaEdit::TabletSample(TPenSample& sample, bool& ended)
     const int32_t n = stroke.GetCount();
     const double tabletPressure = sample.m_state.m_pressure;
     double p = 1.0;
-    if (m_env->m_usePressure)
+    if (n > 0 ? m_strokeOptions.m_usePressure : m_env->m_usePressure)
         p = n > 0 ? tabletPressure : 0.0;
     double x = sample.m_x;
     double y = sample.m_y;

@@ -18,6 +18,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/pen_stroke.h"
+#include "_manga/brush/stroke_options.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
@@ -39,10 +40,12 @@ namespace vask {
 class CBrushEngine;
 class CBrushEnv;
 
-// A copy of the current brush with its own tip and texture images.
+// A copy of the current brush with its own tip and texture images, and the
+// environment's colours and tool options, as a press found them.
 struct TPressBrush {
     CBrushInfo m_brush;
     TBrushImages m_images;
+    TStrokeOptions m_options;
 };
 class CMangaDoc;
 class CMangaLayer;
@@ -88,12 +91,19 @@ public:
     // stroke draws with the brush as it was at its press while the panels
     // change or load the shared one, and the engine keeps its per-stroke
     // state in the copy. The press's brush is used up. The brush symmetry
-    // of the view (the press's, else the current one) is the stroke's too.
+    // of the view (the press's, else the current one) is the stroke's too,
+    // and so are the colours and tool options (the press's, else the
+    // environment's now).
     void TakeStrokeBrush();
     const CSymmetryRuler& GetStrokeSymmetry() const { return m_strokeSymmetry; }
-    // The current brush and its images as a press queued for the canvas
-    // thread finds them, taken on the GUI thread, where the panels change
-    // them; null without a current brush.
+    const TStrokeOptions& GetStrokeOptions() const { return m_strokeOptions; }
+    // The colours and tool options of the press being run: a queued
+    // press's as it was queued, else the environment's now. Shapes and
+    // fills take their colours from it.
+    TStrokeOptions GetPressOptions() const;
+    // The current brush and its images, the colours and the tool options as
+    // a press queued for the canvas thread finds them, taken on the GUI
+    // thread, where the panels change them; null without a current brush.
     std::shared_ptr<TPressBrush> TakePressBrush() const;
     // The shape symmetry of the view (the press's, else the current one).
     const CSymmetryRuler& GetPressShapeSymmetry() const;
@@ -422,6 +432,7 @@ private:
     CBrushInfo m_strokeBrush;
     TBrushImages m_strokeImages;
     CSymmetryRuler m_strokeSymmetry;
+    TStrokeOptions m_strokeOptions;
     std::shared_ptr<TPressBrush> m_pressBrush;
     // Written at the release (event thread) and by tablet samples (GUI thread).
     std::atomic<bool> m_subpixel{false};

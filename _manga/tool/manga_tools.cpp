@@ -144,7 +144,8 @@ int32_t CMangaTools::GetUndoIndex() const
 
 bool CMangaTools::MayRunThreaded() const
 {
-    return m_mayRunThreaded.load() && !(IsStroking() && m_owner->GetStrokeFeed() == CMangaEdit::kFeedTablet);
+    return m_mayRunThreaded.load() && !(IsStroking() && m_owner->GetStrokeFeed() == CMangaEdit::kFeedTablet) &&
+           m_owner->GetKeyMode() != CMangaEdit::kKeyModeBrushSize;
 }
 
 // ---- queries ----
@@ -232,17 +233,17 @@ void CMangaTools::SetupStrokeSmoothing(CPenStroke& stroke)
 {
     stroke.SetAveragePos(true);
     stroke.SetAveragePressure(true);
-    const CBrushEnv* env = m_owner->GetEnv();
+    const TStrokeOptions& options = m_owner->GetStrokeOptions();
     const CBrushInfo* brush = stroke.GetBrush();
     int32_t window = 0;
     if (!IsSnapping()) {
-        window = brush->m_correction >= 0 ? brush->m_correction : env->m_brushCorrection;
+        window = brush->m_correction >= 0 ? brush->m_correction : options.m_brushCorrection;
         if (m_owner->IsPenInProximity())
             ++window;
     }
     stroke.m_windowSize = static_cast<uint32_t>(std::max(window, 0));
-    if (env->m_strokeCurve == 0 || env->m_strokeCurve == 1)
-        stroke.m_curve = env->m_strokeCurve == 1;
+    if (options.m_strokeCurve == 0 || options.m_strokeCurve == 1)
+        stroke.m_curve = options.m_strokeCurve == 1;
     if (brush->m_curveOverride == 1)
         stroke.m_curve = false;
     else if (brush->m_curveOverride == 2)
@@ -251,7 +252,7 @@ void CMangaTools::SetupStrokeSmoothing(CPenStroke& stroke)
 
 int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
 {
-    CBrushEnv* env = m_owner->GetEnv();
+    const TStrokeOptions& options = m_owner->GetStrokeOptions();
     const CBrushInfo* brush = m_owner->GetStroke().GetBrush();
     SRand(static_cast<uint32_t>(GetTimeMs() * 10));
     engine.SetPatternImages(nullptr, nullptr, nullptr);
@@ -259,16 +260,16 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
     engine.SetSymmetry(m_owner->GetStrokeSymmetry());
     int32_t drawType = brush->GetType();
     if (m_owner->GetToolState()->IsClone()) {
-        if (env->m_patternMode == 0) {
+        if (options.m_patternMode == 0) {
             drawType = kBrushCopyStamp;
-        } else if (env->m_patternMode == 1) {
+        } else if (options.m_patternMode == 1) {
             drawType = kBrushPattern;
-            const TPatternImages& images = env->m_patternImages;
+            const TPatternImages& images = options.m_patternImages;
             engine.SetPatternImages(images.m_image32, images.m_image8, images.m_image1);
         }
     }
     const bool erase = brush->m_unified.m_blocks[0].IsStrokeColorTrans() ||
-        env->IsTransparentColor() || m_owner->GetKeyQuery()->IsZ() || penInverted;
+        options.m_transparentColor || m_owner->GetKeyQuery()->IsZ() || penInverted;
     if (erase) {
         engine.SetEraseMode(1);
         if (IsMixingDrawType(drawType))
@@ -282,14 +283,14 @@ int32_t CMangaTools::SetupEngine(CBrushEngine& engine, bool penInverted)
     return 1;
 }
 
-void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
-                                   const CBrushEngine& engine)
+void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEngine& engine)
 {
-    color.m_fore = env.GetForeColor() | 0xFF000000u;
-    color.m_back = env.GetBackColor() | 0xFF000000u;
+    const TStrokeOptions& options = m_owner->GetStrokeOptions();
+    color.m_fore = options.m_foreColor;
+    color.m_back = options.m_backColor;
     color.m_erase = engine.IsEraseMode() ? 1 : 0;
-    color.m_antiAlias = env.m_brushAA ? 1 : 0;
-    color.m_pressureGamma = env.m_pressureGamma;
+    color.m_antiAlias = options.m_brushAA ? 1 : 0;
+    color.m_pressureGamma = options.m_pressureGamma;
     color.m_size = brush.GetType() == kBrushDot ? brush.m_params.m_dotSize : brush.GetSize();
     color.m_opacity = brush.m_alpha;
     const TUnifiedTip& block = brush.m_unified.m_blocks[0];
@@ -302,13 +303,12 @@ void CMangaTools::SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush,
     if (IsSelectionPen()) {
         const bool erase = GetSettings()->m_selectErase == 1 || m_owner->GetKeyQuery()->IsZ();
         color.m_fore = erase ? 0xFFFFFFFFu : 0xFF000000u;
-        color.m_antiAlias = env.m_selectPenAA ? 1 : 0;
+        color.m_antiAlias = options.m_selectPenAA ? 1 : 0;
     }
 }
 
 bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLayer& layer, CBrushInfo& brush)
 {
-    CBrushEnv* env = m_owner->GetEnv();
     CBrushEngine& engine = m_owner->GetBrushEngine();
     m_throttle = 0;
     m_snapEngaged = 0;
@@ -324,7 +324,7 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     m_owner->GetStroke().GetSamples().reserve(kSampleListReserve);
     SetupStrokeSmoothing(m_owner->GetStroke());
     SetupEngine(engine, sample.m_state.m_altitude < 0.0);
-    SetupStrokeColor(m_color, brush, *env, engine);
+    SetupStrokeColor(m_color, brush, engine);
     // Shown only now: a key the GUI thread sees pressed once the stroke
     // shows as begun must not reach the erase and colour choice above.
     SetStroking(true);
@@ -353,7 +353,6 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
         return;
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    CBrushEnv* env = m_owner->GetEnv();
     CPenStroke& stroke = m_owner->GetStroke();
     const bool first = stroke.GetCount() == 0;
     // The stroke's own copy of the brush from its first point on.
@@ -367,24 +366,27 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
         return;
     CBrushEngine& engine = m_owner->GetBrushEngine();
     engine.SetSnapRuler(doc->GetSnapRuler());
-    if (first) {
+    if (first)
         m_owner->TakeStrokeBrush();
-        if (!BeginStroke(input, *doc, *layer, *stroke.GetBrush()))
-            return;
-    }
+    const TStrokeOptions& options = m_owner->GetStrokeOptions();
+    TPenSample sample = input;
+    // The pen's own samples; the forced ones are the stroke's already.
+    if (!force && !options.m_usePressure)
+        sample.m_state.m_pressure = 1.0;
+    if (first && !BeginStroke(sample, *doc, *layer, *stroke.GetBrush()))
+        return;
 
     m_tailWanted = !force;
     if (!force) {
-        m_lastInput = input;
+        m_lastInput = sample;
         m_lastInputTime = m_owner->NowMs();
         m_restFilled = false;
     }
-    TPenSample sample = input;
-    m_owner->GetView()->GetCurrentStroke().AddSample(input);
+    m_owner->GetView()->GetCurrentStroke().AddSample(sample);
     if (first) {
-        if (env->m_firstPressureSoft)
+        if (options.m_firstPressureSoft)
             sample.m_state.m_pressure *= kTouchPressure;
-        if (env->m_brushBothZero)
+        if (options.m_brushBothZero)
             sample.m_state.m_pressure = 0.0;
     }
     m_owner->GetToolInput()->SetLastStrokePoint(sample.m_x, sample.m_y);
@@ -392,7 +394,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
     const double docY = sample.m_y;
     ToLayerCoords(GetSettings(), layer, sample);
     sample.m_speed = 0.0;
-    if (!m_processed.empty() && env->m_speedScale != 0) {
+    if (!m_processed.empty() && options.m_speedScale != 0) {
         const TPenSample& last = m_processed.back();
         double vx = 0.0;
         double vy = 0.0;
@@ -401,7 +403,7 @@ void CMangaTools::StrokePoint(const TPenSample& input, bool force, bool draw)
         CMangaView* view = m_owner->GetView();
         view->CanvasToView(docX, docY, vx, vy);
         view->CanvasToView(last.m_x + (docX - sample.m_x), last.m_y + (docY - sample.m_y), lx, ly);
-        sample.m_speed = std::clamp(std::hypot(vx - lx, vy - ly) / env->m_speedScale, 0.0, 1.0);
+        sample.m_speed = std::clamp(std::hypot(vx - lx, vy - ly) / options.m_speedScale, 0.0, 1.0);
     }
     std::vector<TPenSample> mapped = engine.MapToGuide(doc->GetSnapRuler(), sample, m_lastSample);
     m_lastSample = sample;

@@ -25,7 +25,6 @@
 namespace vask {
 
 class CBrushEngine;
-class CBrushEnv;
 class CBrushInfo;
 class CDirtyRegion;
 class CMangaDoc;
@@ -102,8 +101,8 @@ public:
     // ---- stroke start helpers ----
     void SetupStrokeSmoothing(CPenStroke& stroke);
     int32_t SetupEngine(CBrushEngine& engine, bool penInverted);
-    void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEnv& env,
-                          const CBrushEngine& engine);
+    // From the stroke's brush and the options it took (CMangaEdit::TakeStrokeBrush).
+    void SetupStrokeColor(TStrokeColor& color, const CBrushInfo& brush, const CBrushEngine& engine);
 
     // ---- texts (info_text.cpp) ----
     // False while a held modifier key blocks the brush: its hint ("[Space]",
@@ -129,7 +128,9 @@ public:
     // waiting are brought up to date, not left to a reader on another thread.
     void StopStroking();
     // Whether the current tool's stroke may run on the canvas event thread:
-    // not while a stroke fed by tablet samples (on the GUI thread) runs.
+    // not while a stroke fed by tablet samples (on the GUI thread) runs, nor
+    // in the brush-size key mode, whose drag resizes the brush every canvas
+    // shares, which the GUI thread reads.
     bool MayRunThreaded() const;
     void SetMayRunThreaded(bool on) { m_mayRunThreaded.store(on); }
 

@@ -130,14 +130,14 @@ void CMangaTools::Drain(const TPenSample& end)
 {
     if (!ReleaseDrains(end))
         return;
-    CBrushEnv* env = m_owner->GetEnv();
+    const TStrokeOptions& options = m_owner->GetStrokeOptions();
     const CPenStroke& stroke = m_owner->GetStroke();
     TPenSample drain = end;
     drain.m_speed = 0.0;
     double pressure = end.m_state.m_pressure == 1.0 ? 1.0 : 0.0;
-    if (!env->m_usePressure)
+    if (!options.m_usePressure)
         pressure = 1.0;
-    if (env->m_brushBothZero)
+    if (options.m_brushBothZero)
         pressure = 0.0;
     drain.m_state.m_pressure = pressure;
     const int32_t repeats = static_cast<int32_t>(stroke.m_windowSize) + kDrainExtra;
@@ -370,7 +370,7 @@ void CMangaTools::RegenerateNoiseIfAsked(const CMangaLayer& layer, const CBrushI
     const CToolState* tools = m_owner->GetToolState();
     const int32_t type = brush.GetType();
     const bool oneBitSpray = tools->IsBrush() && layer.IsKind1() && (type == kBrushAir || type == kBrushWatercolor);
-    const bool freshTone = tools->IsClone() && m_owner->GetEnv()->m_strokeEndOption == 2;
+    const bool freshTone = tools->IsClone() && m_owner->GetStrokeOptions().m_strokeEndOption == 2;
     const bool asked = (tools->IsBrush() || tools->IsEraser()) && brush.m_noise != 0;
     if (asked || oneBitSpray || freshTone)
         BuildNoiseTable();

@@ -1310,6 +1310,40 @@ TEST_F(HeldStrokeTest, ToolChoiceInAnotherDocumentWaitsWhileAStrokeIsQueued)
     EXPECT_NE(static_cast<int>(settings->m_selectionPenMode), 0);
 }
 
+// The environment dialogs opened in the window of another document while a
+// stroke is queued here do not come up: the settings every canvas's worker
+// reads stay as they are until the stroke has ended.
+TEST_F(HeldStrokeTest, EnvironmentDialogsInAnotherDocumentWaitWhileAStrokeIsQueued)
+{
+    addCanvas(16, 16);
+    ASSERT_NE(m_window.currentCanvas()->mangaCanvas()->GetDoc(), doc());
+    const struct {
+        const char* name;
+        void (MainWindow::*open)();
+    } cases[] = {
+        {"environment", &MainWindow::onFileEnv},
+        {"brush environment", &MainWindow::onFileEnvBrush},
+        {"stylus interface", &MainWindow::onFileStylusAPI},
+    };
+    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cancelledOpen = [&] {
+            DialogAnswer<QDialog> cancel([](QDialog* dialog) { dialog->reject(); });
+            (m_window.*c.open)();
+            return cancel.m_shown;
+        };
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex());
+            pressAndMove();
+            ASSERT_TRUE(m_canvas->canvasThread->IsBusy());
+            EXPECT_FALSE(cancelledOpen());
+        }
+        release();
+        EXPECT_TRUE(cancelledOpen());
+    }
+}
+
 // Escape over another view of the document while the stroke is queued
 // leaves the curve being edited, which the stroke may snap to, as it is.
 TEST_F(HeldStrokeTest, EscapeInAnotherViewWaitsWhileAStrokeIsQueued)

@@ -25,6 +25,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -53,31 +55,31 @@ std::vector<TPointD> ShortStroke()
 }
 
 // Queues the stroke's press and moves on the canvas thread.
-void QueuePressAndMoves(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+void QueuePressAndMoves(VornelCanvasThread& thread, const std::vector<TPointD>& points,
+                        const TPenState& pen = TPenState())
 {
-    const TPenState pen;
     thread.Press(points.front().x, points.front().y, pen, -1, kContactMouse);
     for (size_t i = 1; i < points.size(); ++i)
         thread.Move(points[i].x, points[i].y, pen, -1, kContactMouse);
 }
 
-void QueueRelease(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+void QueueRelease(VornelCanvasThread& thread, const std::vector<TPointD>& points,
+                  const TPenState& pen = TPenState())
 {
-    thread.Release(points.back().x, points.back().y, TPenState(), -1, kContactMouse);
+    thread.Release(points.back().x, points.back().y, pen, -1, kContactMouse);
 }
 
 // Queues the whole stroke on the canvas thread.
-void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points)
+void QueueStroke(VornelCanvasThread& thread, const std::vector<TPointD>& points, const TPenState& pen = TPenState())
 {
-    QueuePressAndMoves(thread, points);
-    QueueRelease(thread, points);
+    QueuePressAndMoves(thread, points, pen);
+    QueueRelease(thread, points, pen);
 }
 
 // The same stroke at once on the calling thread, through the controller.
 void DrawStroke(CMangaCanvas& canvas, const std::vector<TPointD>& points, int32_t pointerId = -1,
-                int32_t kind = kContactMouse)
+                int32_t kind = kContactMouse, const TPenState& pen = TPenState())
 {
-    const TPenState pen;
     canvas.PenDown(points.front().x, points.front().y, pen, pointerId, kind);
     for (size_t i = 1; i < points.size(); ++i)
         canvas.PenMove(points[i].x, points[i].y, pen, pointerId, kind);
@@ -336,6 +338,142 @@ TEST_F(CanvasStrokesThreadsTest, TheSharedBrushChangedAfterThePressLeavesTheStro
     }
 }
 
+
+// What the last stroke of a canvas drew and drew with: the layer's pixels,
+// the stroke's colours, its smoothing, the engine's draw type and erase
+// mode, and its processed samples.
+std::string StrokePrint(CMangaCanvas& canvas)
+{
+    const CMangaDoc* doc = canvas.GetDoc();
+    CMangaEdit* edit = canvas.GetEdit();
+    const TStrokeColor& color = edit->GetTools()->GetStrokeColor();
+    std::ostringstream out;
+    out << PixelPrint(doc->GetLayer(doc->GetCurrentIndex())->m_image32) << std::hex << " fore " << color.m_fore
+        << " back " << color.m_back << std::dec << " erase " << int(color.m_erase) << " aa " << int(color.m_antiAlias)
+        << " gamma " << color.m_pressureGamma << " window " << edit->GetStroke().m_windowSize << " curve "
+        << edit->GetStroke().m_curve << " type " << edit->GetBrushEngine().GetDrawType() << " engine erase "
+        << edit->GetBrushEngine().IsEraseMode();
+    std::ostringstream samples;
+    for (const TPenSample& s : edit->GetTools()->GetProcessedSamples())
+        samples << " " << s.m_x << "," << s.m_y << "," << s.m_state.m_pressure << "," << s.m_speed;
+    out << " samples " << std::hash<std::string>()(samples.str());
+    return out.str();
+}
+
+// Every environment setting a stroke draws with, changed on the GUI thread
+// after window A's press was queued behind view B's held stroke: A's stroke
+// draws as pressed. Each case's change alone would draw otherwise.
+TEST_F(CanvasStrokesThreadsTest, EverySettingChangedWhileTheStrokeWaitsLeavesItAsPressed)
+{
+    const struct {
+        const char* name;
+        std::function<void(TStrokeCanvas&, bool)> set;
+    } cases[] = {
+        {"foreground colour",
+         [](TStrokeCanvas& c, bool pressed) { c.Env()->SetForeColor(pressed ? 0xFFFF0000u : 0xFF0000FFu); }},
+        {"background colour",
+         [](TStrokeCanvas& c, bool pressed) { c.Env()->SetBackColor(pressed ? 0xFF00FF00u : 0xFF808080u); }},
+        {"transparent colour",
+         [](TStrokeCanvas& c, bool pressed) { c.Env()->SetForeColor(pressed ? 0u : 0xFF000000u); }},
+        {"anti-aliasing", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_brushAA = !pressed; }},
+        {"pressure gamma", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_pressureGamma = pressed ? 3.0 : 0.3; }},
+        {"pressure", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_usePressure = !pressed; }},
+        {"stroke curve", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_strokeCurve = pressed ? 0 : 1; }},
+        {"stabilizer window", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_brushCorrection = pressed ? 12 : 0; }},
+        {"first-pressure softening", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_firstPressureSoft = pressed; }},
+        {"pressure zero at both ends", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_brushBothZero = pressed; }},
+        {"speed scale", [](TStrokeCanvas& c, bool pressed) { c.Env()->m_speedScale = pressed ? 4 : 0; }},
+        {"pattern mode",
+         [](TStrokeCanvas& c, bool pressed) {
+             c.ToolState()->SetCloneTool();
+             c.Env()->m_patternMode = pressed ? 0 : 2;
+         }},
+        {"selection pen anti-aliasing",
+         [](TStrokeCanvas& c, bool pressed) {
+             c.Settings()->m_selectionPenMode = 1;
+             c.Env()->m_selectPenAA = !pressed;
+         }},
+    };
+    TPenState pen;
+    pen.SetPressure(0.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawnAlone = [&](bool pressed) {
+            TStrokeCanvas alone(4);
+            c.set(alone, pressed);
+            DrawStroke(*alone.m_canvas, {kHoldPoint});
+            DrawStroke(*alone.m_canvas, LongStroke(), -1, kContactMouse, pen);
+            return StrokePrint(*alone.m_canvas);
+        };
+        const std::string expected = drawnAlone(true);
+        ASSERT_NE(drawnAlone(false), expected);
+
+        TStrokeCanvas base(4);
+        TWindow a(base.m_engine.get(), nullptr);
+        TWindow b(base.m_engine.get(), a.m_canvas->GetHolder());
+        QueueBehindHold(
+            b, [&](bool pressed) { c.set(base, pressed); }, [&] { QueueStroke(a.m_thread, LongStroke(), pen); });
+        ASSERT_TRUE(WaitDrained(a.m_thread));
+        EXPECT_EQ(StrokePrint(*a.m_canvas), expected);
+        EXPECT_EQ(a.Undo()->m_index, 2);
+    }
+}
+
+// A filled rectangle, a filled polygon and a bucket fill queued behind view
+// B's press of the same tool, pressed in red; blue is picked on the GUI
+// thread before they run: each is filled red, as after a press of B's in
+// another view of a canvas alone (B's own bucket fill, released after the
+// change, lies under A's).
+TEST_F(CanvasStrokesThreadsTest, ShapesAndFillsQueuedBeforeAColourChangeFillWithThePressedColour)
+{
+    const std::vector<TPointD> drag = {TPointD(40.0, 40.0), TPointD(70.0, 60.0), TPointD(100.0, 90.0)};
+    const std::vector<TPointD> corners = {TPointD(40.0, 40.0), TPointD(120.0, 40.0), TPointD(80.0, 120.0)};
+    const struct {
+        const char* name;
+        std::function<void(CToolState&)> tool;
+        std::vector<std::vector<TPointD>> presses;
+        bool doubleClick;
+    } cases[] = {
+        {"rectangle", [](CToolState& t) { t.SetFillRectTool(); }, {drag}, false},
+        {"polygon", [](CToolState& t) { t.SetFillPolygonTool(); }, {{corners[0]}, {corners[1]}, {corners[2]}}, true},
+        {"bucket", [](CToolState& t) { t.SetBucketTool(); }, {{TPointD(60.0, 60.0)}}, false},
+    };
+    const uint32_t red = 0xFFFF0000u;
+    const auto setUp = [&](TStrokeCanvas& c, const std::function<void(CToolState&)>& tool) {
+        c.Env()->SetForeColor(red);
+        c.Env()->m_bucketBlackGuard = false;
+        tool(*c.ToolState());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStrokeCanvas alone(4);
+        setUp(alone, c.tool);
+        TWindow other(alone.m_engine.get(), alone.m_canvas->GetHolder());
+        DrawStroke(*other.m_canvas, {kHoldPoint});
+        for (const std::vector<TPointD>& points : c.presses)
+            DrawStroke(*alone.m_canvas, points);
+        if (c.doubleClick)
+            alone.m_canvas->DoubleClick();
+        const std::string expected = PixelPrint(alone.Layer()->m_image32);
+        ASSERT_NE(expected, PixelPrint(CImageTile32(400, 300)));
+
+        TStrokeCanvas base(4);
+        setUp(base, c.tool);
+        TWindow a(base.m_engine.get(), nullptr);
+        TWindow b(base.m_engine.get(), a.m_canvas->GetHolder());
+        QueueBehindHold(
+            b, [&](bool pressed) { base.Env()->SetForeColor(pressed ? red : 0xFF0000FFu); },
+            [&] {
+                for (const std::vector<TPointD>& points : c.presses)
+                    QueueStroke(a.m_thread, points);
+                if (c.doubleClick)
+                    a.m_thread.DoubleClick();
+            });
+        ASSERT_TRUE(WaitDrained(a.m_thread));
+        EXPECT_EQ(PixelPrint(a.Pixels()), expected);
+        EXPECT_EQ(a.Undo()->m_index, alone.Undo()->m_index);
+    }
+}
 
 // The clone stamp on a painted layer: the source is picked by a press with
 // its key mode, a plain press then sets the offset, which later strokes keep.

@@ -2,6 +2,7 @@
 // test-labels: threads
 #include "_manga/engine/canvas_thread.h"
 
+#include "_manga/brush/brush_env.h"
 #include "_manga/brush/brush_info.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/document/manga_doc.h"
@@ -128,6 +129,33 @@ TEST_F(CanvasThreadTest, AToolThatMayNotRunThreadedIsCalledAtOnceUntilTheNextPre
     m_thread.Release(10, 20, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
     EXPECT_EQ(m_canvas.GetContactCount(), 0);
+}
+
+// A drag in the brush-size key mode resizes the brush every canvas shares:
+// it runs at once on the calling thread, never on the worker; the next
+// plain press is queued again. (A shape mode keeps the press from starting
+// a stroke, as the held keys of the mode do.)
+TEST_F(CanvasThreadTest, ABrushSizeDragRunsAtOnceOnTheCallingThread)
+{
+    CBrushEnv* env = m_engine->GetBrushEnv();
+    const CBrushInfo* brush = env->GetStrokeBrush();
+    ASSERT_NE(brush, nullptr);
+    const double size = brush->GetSize();
+    env->m_brushMode = kShapeLine;
+    m_canvas.GetEdit()->SetKeyMode(CMangaEdit::kKeyModeBrushSize);
+    m_thread.Press(100, 100, m_pen, -1, kContactMouse);
+    EXPECT_FALSE(m_thread.IsBusy());
+    m_thread.Move(160, 100, m_pen, -1, kContactMouse);
+    EXPECT_GT(brush->GetSize(), size);
+    m_thread.Release(160, 100, m_pen, -1, kContactMouse);
+    EXPECT_FALSE(m_thread.IsBusy());
+    m_canvas.GetEdit()->SetKeyMode(0);
+    env->m_brushMode = 0;
+
+    m_thread.Press(100, 100, m_pen, -1, kContactMouse);
+    EXPECT_TRUE(m_thread.IsBusy());
+    m_thread.Release(100, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
 }
 
 TEST_F(CanvasThreadTest, AHoverOverAnIdleCanvasRunsAtOnce)
