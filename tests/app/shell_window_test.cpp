@@ -783,6 +783,26 @@ TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
     EXPECT_TRUE(edit->IsNoKeyHeld());
 }
 
+// Alt+F: Alt is down as the menu opens and released over it; once the menu
+// has closed the line no longer shows the key.
+TEST_F(ShellTest, AMenuOpenedWithAltLeavesTheKeyOffTheStatusOnceClosed)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    placeCanvas(window);
+    QTest::keyPress(window.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    context()->updateStatus();
+    ASSERT_TRUE(context()->m_statusText.startsWith(QStringLiteral("[Alt]    "))) << context()->m_statusText.toStdString();
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("menu_File"));
+    ASSERT_NE(menu, nullptr);
+    menu->popup(window.geometry().topLeft());
+    QTest::keyRelease(menu->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    menu->hide();
+    EXPECT_TRUE(context()->m_statusText.startsWith(QStringLiteral("64 * 64 pixel"))) << context()->m_statusText.toStdString();
+    EXPECT_FALSE(context()->m_statusText.contains(QStringLiteral("[Alt]"))) << context()->m_statusText.toStdString();
+}
+
 TEST_F(ShellTest, TheLayoutIsWrittenAsTheUserLeftIt)
 {
     QFile::remove(configPath());
