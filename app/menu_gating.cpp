@@ -229,6 +229,11 @@ void MainWindow::onHelpMenu()
 
 void MainWindow::onMenuHide()
 {
+    // The menu took the releases of the keys that opened it (Alt+F): the
+    // canvas forgets them and the status line shows the keys held now.
+    if (WidgetCanvas* canvas = currentCanvas())
+        canvas->mangaCanvas()->GetEdit()->ResetKeysAndMode();
+    AppContext::instance()->updateStatus();
 }
 
 void MainWindow::updateEditActions()

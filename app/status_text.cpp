@@ -9,6 +9,7 @@
 #include "_manga/core/key_state.h"
 #include "_manga/core/maths.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/tool/info_text.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
 #include "host/app_context.h"
@@ -61,6 +62,7 @@ TStatusFields fieldsOf(WidgetCanvas* canvas)
     if (!controller->HasQueuedEvents()) {
         fields.toolText1 = QString::fromStdU16String(edit->GetInfoText1());
         fields.toolText2 = QString::fromStdU16String(edit->GetInfoText2());
+        fields.refusal = QString::fromStdU16String(vask::BrushRefusalText(edit));
     }
     return fields;
 }
@@ -91,7 +93,8 @@ QString composeStatusLine(const TStatusFields& f, const QString& fpsText)
         zoom += QLatin1Char(' ') + MainWindow::toolText(kFlipTextId);
     zoom += sep;
     const QString rate = fpsText.isEmpty() ? QString() : fpsText + QStringLiteral(" fps ") + sep;
-    return keys + size + metric + resolution + zoom + rate + f.toolText1 + sep + f.toolText2 + sep;
+    const QString refusal = f.refusal.isEmpty() ? QString() : f.refusal + sep;
+    return keys + size + metric + resolution + zoom + rate + f.toolText1 + sep + f.toolText2 + sep + refusal;
 }
 
 void AppContext::setStatusText(const QString& text)

@@ -19,8 +19,11 @@ struct TStatusFields {
     // The tool's position and colour texts.
     QString toolText1;
     QString toolText2;
+    // Why the brush cannot draw on the current layer; empty when it can.
+    QString refusal;
 };
 
 // Keys, size, centimetres, resolution, zoom, the frame rate when fpsText is
-// not empty and the tool texts, each part followed by three blanks.
+// not empty, the tool texts and the refusal when there is one, each part
+// followed by three blanks.
 QString composeStatusLine(const TStatusFields& fields, const QString& fpsText);

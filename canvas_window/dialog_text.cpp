@@ -428,7 +428,7 @@ void DialogText::setTextInfo(const vask::CTextInfo& text)
     angleSlider->setValue(degrees);
     angleCombo->setCurrentIndex(-1);
     angleCombo->setEditText(QString::number(degrees));
-    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(hasText());
+    updateOkButton();
     updateEdgeControls();
 }
 
@@ -474,6 +474,19 @@ bool DialogText::hasText() const
 {
     const QString text = textEdit->toPlainText();
     return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+}
+
+bool DialogText::isSizeAccepted() const
+{
+    QString text = sizeCombo->currentText();
+    int position = 0;
+    return sizeCombo->validator() == nullptr ||
+           sizeCombo->validator()->validate(text, position) == QValidator::Acceptable;
+}
+
+void DialogText::updateOkButton()
+{
+    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(hasText() && isSizeAccepted());
 }
 
 QString DialogText::plainText() const
@@ -702,6 +715,7 @@ void DialogText::setSizeText(const QString& text)
 void DialogText::onCharSize()
 {
     markChanged();
+    updateOkButton();
     const double size = sizeBoxValue();
     if (size > 0.0)
         textMemory().size = size;
@@ -778,7 +792,7 @@ void DialogText::onBoldItalicStrike()
     TTextDialogMemory& memory = textMemory();
     memory.antiAlias = antiAliasCheck->isChecked();
     memory.unit = unitCombo->currentIndex();
-    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(hasText());
+    updateOkButton();
 }
 
 void DialogText::onSliderRot(int value)

@@ -71,6 +71,10 @@ public:
     // character other than white space. OK is enabled by it, and a caller
     // treats an accepted dialog without one as cancelled.
     bool hasText() const;
+    // Whether the size box holds a size its range takes (0.1 to 1024): a
+    // larger one typed in is not drawn at that size, so OK waits for one
+    // that is.
+    bool isSizeAccepted() const;
     // Selects face i of the font box and remembers it.
     void setFontIndex(int index);
     // The character set of the first listed face of exactly that name; 0
@@ -160,6 +164,8 @@ private:
     void buildAngleRow();
     void connectControls();
     double sizeBoxValue() const;
+    // OK is enabled by a text to show in a size the box takes.
+    void updateOkButton();
     void setSizeText(const QString& text);
     void applyToDocument(vask::CMangaDoc* doc);
     // A face chosen in its column form ("@" before the name) ticks

@@ -107,9 +107,15 @@ void WindowStateManager::save()
 void WindowStateManager::loadState()
 {
     if (hasUserState()) {
-        if (m_restoreTimer == nullptr) {
-            restoreGeometry(m_settings->value(QLatin1String(kGeometryKey)).toByteArray());
-        }
+        const QByteArray geometry = m_settings->value(QLatin1String(kGeometryKey)).toByteArray();
+        // Applied at once, before the window is shown; once it has settled
+        // (shown) a missing frame can be seen, and the window placed for it.
+        if (m_restoreTimer == nullptr)
+            restoreGeometry(geometry);
+        else if (isFramelessNow())
+            placeRestored(geometry);
+        else
+            keepOnScreen();
         m_window->restoreState(m_settings->value(QLatin1String(kStateKey)).toByteArray(), 0);
     }
     if (m_restoreTimer != nullptr) {
@@ -185,26 +191,33 @@ void WindowStateManager::setHasInitialState(bool has)
     Q_EMIT hasInitialStateChanged(has);
 }
 
+bool WindowStateManager::isFramelessNow() const
+{
+    return m_window->isVisible() && m_window->frameGeometry() == m_window->geometry();
+}
+
 void WindowStateManager::restoreGeometry(const QByteArray& saved)
 {
     m_window->restoreGeometry(saved);
+    placeRestored(saved);
+}
+
+void WindowStateManager::placeRestored(const QByteArray& saved)
+{
     TSavedGeometry geometry;
     if (readSavedGeometry(saved, geometry) && geometry.plain) {
         // Qt keeps room for a title bar above the window, which a frameless
         // one lacks: saved without a frame, or shown without one now (no
         // window manager, whatever the last session ran under), the window
         // takes the place its frame had.
-        const bool framelessNow = m_window->isVisible() && m_window->frameGeometry() == m_window->geometry();
-        if (geometry.frame == geometry.normal || framelessNow)
+        if (geometry.frame == geometry.normal || isFramelessNow())
             m_window->setGeometry(QRect(geometry.frame.topLeft(), geometry.normal.size()));
     }
     keepOnScreen();
 }
 
-void WindowStateManager::keepOnScreen()
+const QScreen* WindowStateManager::homeScreen() const
 {
-    if (m_window->isMaximized() || m_window->isFullScreen())
-        return;
     const QRect frame = m_window->frameGeometry();
     const QScreen* home = nullptr;
     int shared = 0;
@@ -215,12 +228,30 @@ void WindowStateManager::keepOnScreen()
             home = screen;
         }
     }
-    if (home == nullptr)
-        home = QGuiApplication::primaryScreen();
+    return home != nullptr ? home : QGuiApplication::primaryScreen();
+}
+
+void WindowStateManager::keepOnScreen()
+{
+    const QScreen* home = homeScreen();
     if (home == nullptr)
         return;
+    if (m_window->isMaximized() || m_window->isFullScreen()) {
+        // Without a window manager nobody maximises the window: it stays at
+        // the saved normal place, which Qt puts a title bar's height low.
+        // It takes the area itself and stays maximised (a new geometry ends
+        // that state in Qt), as the next session under a manager shows it.
+        const Qt::WindowStates state = m_window->windowState();
+        const QRect area = m_window->isFullScreen() ? home->geometry() : home->availableGeometry();
+        if (isFramelessNow() && m_window->geometry() != area) {
+            m_window->setGeometry(area);
+            m_window->setWindowState(state);
+        }
+        return;
+    }
     // The whole frame inside its screen: the status line and the right
     // edge stay reachable.
+    const QRect frame = m_window->frameGeometry();
     const QRect inside = insideArea(frame, home->availableGeometry());
     if (inside == frame)
         return;

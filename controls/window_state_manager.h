@@ -12,6 +12,7 @@
 
 class QEvent;
 class QMainWindow;
+class QScreen;
 class QTimer;
 
 class WindowStateManager : public QObject
@@ -52,11 +53,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // The saved geometry applied, a frameless window's exactly, then kept on a screen.
+    // The saved geometry applied, then placed.
     void restoreGeometry(const QByteArray& saved);
-    // Moves a restored window inside the available area of the screen it
-    // shares most with (the primary one when it meets none), shrunk where
-    // larger; a maximised or full-screen window stays as it is.
+    // A window of a saved plain geometry put at its frame's place where no
+    // frame was saved or none is drawn now, then kept on a screen.
+    void placeRestored(const QByteArray& saved);
+    // Shown, and nothing draws a frame around it (no window manager).
+    bool isFramelessNow() const;
+    // The screen the window's frame shares most with, the primary one when it
+    // meets none; null without a screen.
+    const QScreen* homeScreen() const;
+    // Moves a restored window inside the available area of its home screen,
+    // shrunk where larger; a maximised (full-screen) window without a window
+    // manager fills that area (the screen), one under a manager stays as it
+    // placed it.
     void keepOnScreen();
     // Writes "Initialize.ini" out now and notes whether it was saved.
     void noteInitialWrite(QSettings& initial);

@@ -7,6 +7,7 @@
 #include "_manga/document/color_manager.h"
 #include "_manga/image/image.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vask {
@@ -35,23 +36,67 @@ int32_t MeanBgr(uint32_t color)
 
 namespace {
 
-// Files the profile under its description, naming the files of a description
-// that is listed already: both entries then end with their file names.
+// The path's last `depth` parts ("colord/sRGB.icc" for two); the whole
+// path when it has fewer.
+WString PathTail(const WString& path, size_t depth)
+{
+    size_t start = path.size();
+    for (size_t found = 0; found < depth && start > 0; ++found) {
+        const size_t slash = path.find_last_of(u'/', start - 1);
+        if (slash == WString::npos)
+            return path;
+        start = slash;
+    }
+    return start < path.size() && path[start] == u'/' ? path.substr(start + 1) : path.substr(start);
+}
+
+size_t PathParts(const WString& path)
+{
+    return static_cast<size_t>(std::count(path.begin(), path.end(), u'/')) + 1;
+}
+
+std::string NamedProfile(const std::string& description, const WString& path, size_t depth)
+{
+    return depth == 0 ? description : description + " (" + WStringToUtf8(PathTail(path, depth)) + ")";
+}
+
+// Whether the entry is listed under the description, plain or named.
+bool ListedUnder(const std::string& entry, const std::string& description, const WString& path)
+{
+    for (size_t depth = 0; depth <= PathParts(path); ++depth) {
+        if (entry == NamedProfile(description, path, depth))
+            return true;
+    }
+    return false;
+}
+
+// Files the profile under its description. Entries of one description end
+// with their file names, and where file names repeat (one name in two
+// folders) with as many of their folders as tell them apart.
 void AddNamedProfile(std::vector<WString>& paths, std::vector<std::string>& descriptions, const WString& path,
                      const std::string& description)
 {
-    const auto named = [](const std::string& text, const WString& file) {
-        return text + " (" + WStringToUtf8(GetFileName(file)) + ")";
-    };
-    bool shared = false;
+    std::vector<size_t> shared;
     for (size_t i = 0; i < descriptions.size(); ++i) {
-        if (descriptions[i] == description || descriptions[i] == named(description, paths[i])) {
-            descriptions[i] = named(description, paths[i]);
-            shared = true;
-        }
+        if (ListedUnder(descriptions[i], description, paths[i]))
+            shared.push_back(i);
     }
     paths.push_back(path);
-    descriptions.push_back(shared ? named(description, path) : description);
+    descriptions.push_back(description);
+    if (shared.empty())
+        return;
+    shared.push_back(paths.size() - 1);
+    for (const size_t i : shared) {
+        size_t depth = 1;
+        const auto repeated = [&] {
+            return std::any_of(shared.begin(), shared.end(), [&](size_t k) {
+                return k != i && PathTail(paths[k], depth) == PathTail(paths[i], depth);
+            });
+        };
+        while (depth < PathParts(paths[i]) && repeated())
+            ++depth;
+        descriptions[i] = NamedProfile(description, paths[i], depth);
+    }
 }
 
 } // namespace

@@ -53,7 +53,8 @@ struct TIccProfileList {
     // be read, is no profile, is neither RGB nor CMYK, or holds the bytes of
     // a listed profile (the same profile found in two folders) adds nothing.
     // Different files of one description are told apart by their file names:
-    // "sRGB (srgb.icc)" beside "sRGB (sRGB2014.icc)".
+    // "sRGB (srgb.icc)" beside "sRGB (sRGB2014.icc)", and files of one name
+    // by their folders: "sRGB (icc/sRGB.icc)" beside "sRGB (colord/sRGB.icc)".
     void AddProfileFile(const WString& path);
 };
 

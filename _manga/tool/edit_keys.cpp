@@ -98,6 +98,8 @@ void CMangaEdit::ResetKeysAndMode()
     m_keys.Clear();
     m_keyQuery.Publish();
     UpdateKeyMode();
+    // The hint named keys held; none is now.
+    m_infoText2.clear();
 }
 
 bool CMangaEdit::IsSelectionModifierOnly() const

@@ -365,6 +365,14 @@ WString ToolHintText(CMangaEdit* edit)
     return text;
 }
 
+WString BrushRefusalText(CMangaEdit* edit)
+{
+    if (!edit->GetToolState()->IsBrushGroup())
+        return WString();
+    const int32_t reason = edit->GetTools()->GetBlockReason();
+    return reason == CMangaTools::kDrawable ? WString() : GetMessageText(kMsgBrushFirst + reason);
+}
+
 WString EmptyText()
 {
     return WString();

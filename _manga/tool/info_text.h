@@ -26,6 +26,10 @@ WString PixelInfoText(CMangaEdit* edit);
 // The hint for the current tool, the held keys and the ruler; empty
 // without a current layer.
 WString ToolHintText(CMangaEdit* edit);
+// Why a tool of the brush group cannot draw on the current layer:
+// hidden, locked, being processed, or of a kind the brush cannot draw on (a
+// text layer among them); empty when it can, or for another tool.
+WString BrushRefusalText(CMangaEdit* edit);
 WString EmptyText();
 
 } // namespace vask

@@ -189,7 +189,7 @@ public:
     uint32_t KeyUp(int32_t key);
     // Derives the key mode from the held keys.
     void UpdateKeyMode();
-    // Empties the key history, then UpdateKeyMode.
+    // Empties the key history, then UpdateKeyMode; the held-key hint goes.
     void ResetKeysAndMode();
     bool IsNoKeyHeld() const { return m_keyQuery.IsNoKeyHeld(); }
     bool IsSelectionModifierOnly() const;

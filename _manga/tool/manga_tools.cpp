@@ -203,6 +203,10 @@ bool CMangaTools::BrushFitsLayer() const
     const CToolState* tools = m_owner->GetToolState();
     if (!IsSelectionPen() && !tools->IsBrush())
         return true;
+    // A text layer, or a vector layer or folder without its mask, takes no
+    // brush ink.
+    if (!IsSelectionPen() && !GetDoc()->CanDrawOnCurrent(brush->IsEraseThrough(), brush->IsLiquify()))
+        return false;
     return CBrushEngine::CanDrawOnDepth(brush->GetType(), GetTargetDepth());
 }
 

@@ -10,6 +10,8 @@
 #include "_manga/edit/layer_refresh.h"
 #include "_manga/edit/coverage_fill.h"
 #include "_manga/kernel/effect_lines.h"
+#include "_manga/kernel/filter_context.h"
+#include "_manga/kernel/selection_mix.h"
 #include "_manga/filter/filter_previews.h"
 #include "_manga/image/image_tile.h"
 #include "_manga/layer/manga_layer.h"
@@ -18,6 +20,8 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 
+#include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -101,6 +105,61 @@ void drawPreview(TLineDraw<TRecord>& draw, const vask::TFilterPreviewEntry& entr
         draw.into1(entry.m_image1, ink1);
 }
 
+// Every pixel of the shown image becomes the drawn one where the selection
+// (pixel (x + dx, y + dy)) takes it, mixed by a partial value, as the apply's
+// fill restricts its coverage; 1-bit pixels follow a value of 128 and more.
+template <class TTiled>
+void keepSelected(TTiled& shown, const TTiled& drawn, const vask::CImageTile8& selection, int32_t dx, int32_t dy)
+{
+    for (int32_t y = 0; y < shown.m_height; ++y) {
+        for (int32_t x = 0; x < shown.m_width; ++x) {
+            const auto before = shown.GetPixel(x, y);
+            const auto after = drawn.GetPixel(x, y);
+            if (std::memcmp(&after, &before, sizeof after) == 0)
+                continue;
+            const uint32_t m = selection.GetPixel(x + dx, y + dy).m_v;
+            if constexpr (std::is_same<TTiled, vask::CImageTile1>::value)
+                shown.SetPixel(x, y, m >= 128 ? after : before);
+            else
+                shown.SetPixel(x, y, vask::MixSelection(after, before, m));
+        }
+    }
+}
+
+template <class TTiled>
+void keepSelectedIfAny(TTiled* shown, const TTiled* drawn, const vask::CImageTile8& selection, int32_t dx, int32_t dy)
+{
+    if (shown != nullptr && drawn != nullptr)
+        keepSelected(*shown, *drawn, selection, dx, dy);
+}
+
+// The lines drawn into copies of the entry's images, then kept where the
+// selection takes them.
+template <class TRecord>
+void drawSelectedPreview(TLineDraw<TRecord>& draw, const vask::TFilterPreviewEntry& entry,
+                         const vask::CMangaLayer& layer, const vask::CBrushEnv& env, double zoom,
+                         const vask::TFilterContext& target)
+{
+    const auto copyOf = [](const auto* image) {
+        using TTiled = std::remove_const_t<std::remove_pointer_t<decltype(image)>>;
+        return image != nullptr ? std::make_unique<TTiled>(*image) : std::unique_ptr<TTiled>();
+    };
+    const std::unique_ptr<vask::CImageTile64> drawn64 = copyOf(entry.m_image64);
+    const std::unique_ptr<vask::CImageTile32> drawn32 = copyOf(entry.m_image32);
+    const std::unique_ptr<vask::CImageTile8> drawn8 = copyOf(entry.m_image8);
+    const std::unique_ptr<vask::CImageTile1> drawn1 = copyOf(entry.m_image1);
+    vask::TFilterPreviewEntry drawn;
+    drawn.m_image64 = drawn64.get();
+    drawn.m_image32 = drawn32.get();
+    drawn.m_image8 = drawn8.get();
+    drawn.m_image1 = drawn1.get();
+    drawPreview(draw, drawn, layer, env, zoom);
+    keepSelectedIfAny(entry.m_image64, drawn.m_image64, *target.m_mask, target.m_ofsX, target.m_ofsY);
+    keepSelectedIfAny(entry.m_image32, drawn.m_image32, *target.m_mask, target.m_ofsX, target.m_ofsY);
+    keepSelectedIfAny(entry.m_image8, drawn.m_image8, *target.m_mask, target.m_ofsX, target.m_ofsY);
+    keepSelectedIfAny(entry.m_image1, drawn.m_image1, *target.m_mask, target.m_ofsX, target.m_ofsY);
+}
+
 TRect fillCoverage(vask::CMangaLayer& layer, vask::TPixel32 colour, vask::CImageTile8& coverage,
                    vask::CMangaDoc* doc, vask::CMangaUndo* undo)
 {
@@ -152,7 +211,13 @@ void previewEffectLines(WidgetCanvas* canvas, const TLineFill<TRecord>& fill)
         const double zoom = view->GetViewTransform()->GetZoom();
         TLineDraw<TRecord> draw(record, TRect(0, 0, doc->GetWidth(), doc->GetHeight()),
                                 effectLinePreviewScale(zoom), centre);
-        drawPreview(draw, preview->GetEntry(entry), *layer, *doc->GetBrushEnv(), zoom);
+        // The apply fills only what the selection takes; so does the preview.
+        vask::TFilterContext target;
+        view->GetFilterTarget(layer, target);
+        if (target.m_mask != nullptr)
+            drawSelectedPreview(draw, preview->GetEntry(entry), *layer, *doc->GetBrushEnv(), zoom, target);
+        else
+            drawPreview(draw, preview->GetEntry(entry), *layer, *doc->GetBrushEnv(), zoom);
     }
     canvas->onUpdateDirty();
 }

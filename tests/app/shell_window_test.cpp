@@ -6,6 +6,8 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/brush/tool_state.h"
+#include "_manga/layer/manga_layer.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/undo/manga_undo.h"
@@ -781,6 +783,63 @@ TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
     QApplication::setActiveWindow(&window);
     EXPECT_TRUE(context()->m_statusText.startsWith(QStringLiteral("64 * 64 pixel"))) << context()->m_statusText.toStdString();
     EXPECT_TRUE(edit->IsNoKeyHeld());
+}
+
+// Alt+F: Alt is down as the menu opens and released over it; once the menu
+// has closed the line no longer shows the key.
+TEST_F(ShellTest, AMenuOpenedWithAltLeavesTheKeyOffTheStatusOnceClosed)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    placeCanvas(window);
+    QTest::keyPress(window.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    context()->updateStatus();
+    ASSERT_TRUE(context()->m_statusText.startsWith(QStringLiteral("[Alt]    "))) << context()->m_statusText.toStdString();
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("menu_File"));
+    ASSERT_NE(menu, nullptr);
+    menu->popup(window.geometry().topLeft());
+    QTest::keyRelease(menu->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    menu->hide();
+    EXPECT_TRUE(context()->m_statusText.startsWith(QStringLiteral("64 * 64 pixel"))) << context()->m_statusText.toStdString();
+    EXPECT_FALSE(context()->m_statusText.contains(QStringLiteral("[Alt]"))) << context()->m_statusText.toStdString();
+}
+
+// A brush that cannot draw on the current layer says why on the status line:
+// a text layer as a hidden or locked one; another tool is not refused there.
+TEST_F(ShellTest, TheStatusSaysWhyTheBrushCannotDrawOnTheCurrentLayer)
+{
+    MainWindow window;
+    WidgetCanvas* canvas = placeCanvas(window);
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    vask::CToolState* tool = canvas->mangaCanvas()->GetEdit()->GetToolState();
+    const auto addLayer = [doc](int kind) {
+        vask::CMangaLayer* layer = doc->InsertLayer(-1);
+        layer->Init(kind, doc->GetWidth(), doc->GetHeight(), doc);
+        layer->SetId(doc->GetNewLayerId());
+        doc->UpdateParentIndices();
+        return layer;
+    };
+    const QString incompatible = QStringLiteral("   Brush Type not Compatible with Destination Layer   ");
+    tool->SetBrushTool();
+    addLayer(8)->GetText().AddLine(u"BOOM");
+    ASSERT_TRUE(doc->SetCurrentLayer(doc->GetLayerCount() - 1));
+    context()->updateStatus();
+    EXPECT_TRUE(context()->m_statusText.endsWith(incompatible)) << context()->m_statusText.toStdString();
+    tool->SetSelectRectTool();
+    context()->updateStatus();
+    EXPECT_FALSE(context()->m_statusText.contains(incompatible)) << context()->m_statusText.toStdString();
+
+    tool->SetBrushTool();
+    vask::CMangaLayer* raster = addLayer(4);
+    ASSERT_TRUE(doc->SetCurrentLayer(doc->GetLayerCount() - 1));
+    context()->updateStatus();
+    // The zoom, then two empty tool texts.
+    EXPECT_TRUE(context()->m_statusText.endsWith(QStringLiteral(" %         "))) << context()->m_statusText.toStdString();
+    raster->SetVisible(false);
+    context()->updateStatus();
+    EXPECT_TRUE(context()->m_statusText.endsWith(QStringLiteral("   Drawing Layer is Hidden   ")))
+        << context()->m_statusText.toStdString();
 }
 
 TEST_F(ShellTest, TheLayoutIsWrittenAsTheUserLeftIt)

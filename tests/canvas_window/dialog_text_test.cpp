@@ -143,6 +143,27 @@ TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
     EXPECT_DOUBLE_EQ(7.5, written().m_charSize);
 }
 
+// The size box takes 0.1 to 1024; a larger size typed in (3000 pt would be
+// drawn at the largest glyph size the renderer makes, a third as tall, so a
+// text moved to where its letters should be shows nothing) leaves OK
+// disabled until the box holds a size it takes.
+TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakes)
+{
+    QTest::keyClicks(m_dialog->textEdit, QStringLiteral("BOOM"));
+    QAbstractButton* ok = m_dialog->buttonBox->button(QDialogButtonBox::Ok);
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {{"3000", false}, {"9999", false}, {"1024.5", false}, {"0", false},
+                 {"1024", true},  {"600", true},   {"12.5", true}};
+    for (const auto& c : cases) {
+        m_dialog->sizeCombo->setEditText(QLatin1String(c.typed));
+        EXPECT_EQ(c.accepted, ok->isEnabled()) << c.typed;
+    }
+    m_dialog->textEdit->clear();
+    EXPECT_FALSE(ok->isEnabled()) << "no text";
+}
+
 TEST_F(DialogTextTest, RotationLoadsAsWholeDegreesWithinTheSlider)
 {
     struct Case {

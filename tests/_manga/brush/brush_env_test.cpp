@@ -224,6 +224,32 @@ TEST(BrushEnvTest, EachProfileIsListedOnceAndSharedDescriptionsNameTheirFiles)
     EXPECT_EQ(list.m_rgbPaths[3], Utf8ToWString(path("three.icc").toStdString()));
 }
 
+// Files of one description and one name in different folders (the system's
+// "icc" folder and its "colord" folder both hold an "sRGB.icc") are named
+// with as many of their folders as tell them apart; a file whose name is its
+// own keeps its name alone.
+TEST(BrushEnvTest, ProfilesOfOneFileNameNameTheirFolders)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    for (const char* folder : {"icc/colord", "share/colord"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QLatin1String(folder)));
+    ASSERT_TRUE(SaveDescribedRgb(path("icc/sRGB.icc"), "sRGB", 2.2));
+    ASSERT_TRUE(SaveDescribedRgb(path("icc/colord/sRGB.icc"), "sRGB", 2.3));
+    ASSERT_TRUE(SaveDescribedRgb(path("icc/two.icc"), "sRGB", 2.4));
+    ASSERT_TRUE(SaveDescribedRgb(path("share/colord/sRGB.icc"), "sRGB", 2.5));
+
+    CBrushEnv env;
+    TIccProfileList& list = env.GetIccProfileList();
+    for (const char* name : {"icc/sRGB.icc", "icc/colord/sRGB.icc", "icc/two.icc", "share/colord/sRGB.icc"})
+        list.AddProfileFile(Utf8ToWString(path(name).toStdString()));
+    EXPECT_EQ(list.m_rgbDescriptions,
+              (std::vector<std::string>{"sRGB (icc/sRGB.icc)", "sRGB (icc/colord/sRGB.icc)", "sRGB (two.icc)",
+                                        "sRGB (share/colord/sRGB.icc)"}));
+    ASSERT_EQ(list.m_rgbPaths.size(), 4u);
+    EXPECT_EQ(list.m_rgbPaths[3], Utf8ToWString(path("share/colord/sRGB.icc").toStdString()));
+}
+
 TEST(BrushEnvTest, DisplayProfileOnlyWhileColourManagementIsOn)
 {
     CColorManager manager;

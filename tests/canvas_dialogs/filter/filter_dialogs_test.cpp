@@ -1051,6 +1051,51 @@ TEST_F(FilterDialogTest, EffectLinesApplyThePreviewsLinesAsOneUnnamedStepOnEvery
     }
 }
 
+// With a selection the preview shows what the apply makes: the lines of
+// every kind inside the selection, none outside it.
+TEST_F(FilterDialogTest, EffectLinesPreviewOnlyWhatTheSelectionTakes)
+{
+    const QRect selected(8, 10, 20, 30);
+    vask::CFilterPreview* filterPreview = m_canvas->mangaCanvas()->GetView()->GetFilterPreview();
+    const struct {
+        const char* kind;
+        std::function<DialogFilterFrame*()> make;
+    } kinds[] = {
+        {"focus lines", [] { return new DialogFilterLineConcent; }},
+        {"parallel lines", [] { return new DialogFilterLineRyusen; }},
+        {"urchin", [] { return new DialogFilterLineUrchin; }},
+    };
+    for (const auto& k : kinds) {
+        vask::EndFilterPreview(m_canvas->mangaCanvas());
+        m_canvas->mangaCanvas()->ResetDocument(64, 64, 4, 600);
+        doc()->AddSelectMask(64, 64);
+        doc()->GetCurrentSelectMask()->GetMask().FillRect(selected.x(), selected.y(), selected.width(),
+                                                          selected.height(), vask::TPixel8{255});
+        vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
+        m_canvas->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+        DialogFilterFrame* dialog = k.make();
+        dialog->show();
+        const vask::CImageTile32 shown(*filterPreview->GetEntry(0).m_image32);
+        dialog->hide();
+        runAndAnswer(dialog, true);
+        int inside = 0;
+        int outside = 0;
+        int differ = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t previewed = shown.GetPixel(x, y).m_v >> 24;
+                const uint32_t applied = pixel(x, y) >> 24;
+                (selected.contains(x, y) ? inside : outside) += previewed != 0 ? 1 : 0;
+                // The apply's finer anti-aliasing may tell faint edge pixels apart.
+                differ += (previewed >= 128 && applied == 0) || (applied >= 128 && previewed == 0) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, 0) << k.kind;
+        EXPECT_EQ(outside, 0) << k.kind;
+        EXPECT_EQ(differ, 0) << k.kind << ": the preview's ink is not where the apply put it";
+    }
+}
+
 TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
 {
     WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
