@@ -358,18 +358,33 @@ void CMangaCanvas::ResizeView(int32_t width, int32_t height)
     m_view->Update();
 }
 
-void CMangaCanvas::ResetContacts()
+uint32_t CMangaCanvas::ResetContacts()
 {
+    const uint32_t flags = ReleaseCutContact();
     m_contacts.clear();
     m_pressCount = 0;
     m_edit->GetToolInput()->SetMouseDown(false);
     ResetGesture();
+    return flags;
 }
 
-void CMangaCanvas::ResetContactsOnActivate()
+uint32_t CMangaCanvas::ReleaseCutContact()
 {
-    if (m_engine->GetTablet()->m_inProximity)
-        ResetContacts();
+    if (m_contacts.size() != 1 || !IsMouseDown())
+        return 0;
+    const TCanvasContact contact = m_contacts.front();
+    const int32_t button = GetButtonType(contact.m_pointerId);
+    if (button == 0)
+        return 0;
+    m_edit->GetToolInput()->SetMultiContact(false);
+    const uint32_t flags = m_edit->MouseUp(button, contact.m_x, contact.m_y, contact.m_pressure);
+    m_view->GetSegments().Clear();
+    return flags;
+}
+
+uint32_t CMangaCanvas::ResetContactsOnActivate()
+{
+    return m_engine->GetTablet()->m_inProximity ? ResetContacts() : 0;
 }
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)
