@@ -230,12 +230,17 @@ void WidgetCanvas::stopCanvasThread()
     if (canvasThread == nullptr)
         return;
     // Every queued event runs before the controller goes away, but for those
-    // waiting behind another view's stroke: that stroke may wait for input
-    // only this thread delivers, so they are dropped with the thread.
-    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize() && !canvasThread->IsWaitingForTurn())
-        QThread::msleep(1);
+    // waiting behind another view's stroke: they are dropped with the
+    // thread, which ends a stroke still held where its pen last was.
+    runQueuedEvents();
     delete canvasThread;
     canvasThread = nullptr;
+}
+
+void WidgetCanvas::runQueuedEvents()
+{
+    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize() && !canvasThread->IsWaitingForTurn())
+        QThread::msleep(1);
 }
 
 void WidgetCanvas::releaseCanvas()

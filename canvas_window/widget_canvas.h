@@ -94,6 +94,15 @@ public:
     void tabletProximityEvent(QEvent* e);
     void keyPress(QKeyEvent* e);
     void keyRelease(QKeyEvent* e);
+    // The release of a press on this window will not reach it (the pen
+    // left, the button came up over a menu or another window): the press
+    // still down is released where it last was, through the canvas thread,
+    // so that its stroke ends as a finished stroke of its own.
+    void endCutOffStroke();
+    // endCutOffStroke, and the held keys forgotten: their releases will not
+    // come either (the main window lost the activation, a modal window came
+    // up, another tab became current, the window closes).
+    void endCutOffInput();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
@@ -297,6 +306,8 @@ public Q_SLOTS:
     void resizeEvent(QResizeEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A modal window blocking this one takes its pointer and keys: endCutOffInput.
+    bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
     // Queued from the canvas thread's worker when it caught up: repaints its new ink.
@@ -385,6 +396,10 @@ private:
     void deleteCursors();
     // Brush timer stopped, the thread's queue run out, the thread stopped.
     void stopCanvasThread();
+    // Waits until every event queued on the canvas thread has run, but for
+    // those waiting behind another view's stroke, which may wait for input
+    // only this thread delivers.
+    void runQueuedEvents();
     void layoutCanvasButtons();
     // Enter and leave: the view told, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
@@ -412,6 +427,12 @@ private:
     bool buttonHoverChanged = false;
     // One repaint of the worker's ink queued at a time.
     std::atomic<bool> caughtUpInkQueued{false};
+    // The mouse button whose press this window handed on and whose release
+    // it has not seen, else none.
+    Qt::MouseButton heldMouseButton = Qt::NoButton;
+    // The event shows that button up (a move without it, or it pressed
+    // again): its release came where this window did not see it.
+    bool isMouseReleaseLost(const QMouseEvent* e) const;
     // A tablet press not yet followed by a move with pressure, and its pressure.
     bool tapPending = false;
     double tapPressure = 0.0;

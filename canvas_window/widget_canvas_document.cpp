@@ -75,6 +75,10 @@ bool WidgetCanvas::hasOtherView() const
 
 void WidgetCanvas::closeEvent(QCloseEvent* e)
 {
+    // The pen may be down: once the question is up no release reaches this
+    // window, so the stroke ends first and the question sees it whole.
+    endCutOffInput();
+    runQueuedEvents();
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
     // While a view of the document draws, the save question's Yes would
     // save half a stroke.

@@ -51,6 +51,9 @@ struct TCanvasContact {
     double m_startX = 0.0;
     double m_startY = 0.0;
     double m_startPressure = 0.0;
+    // The document point of the current position, as the view mapped it then.
+    double m_docX = 0.0;
+    double m_docY = 0.0;
     // Milliseconds of the last press or move.
     uint32_t m_time = 0;
     // -1 for the mouse, the tablet path and double clicks.
@@ -123,7 +126,8 @@ public:
     // For a press whose release will not come (the window lost it, a touch
     // was cancelled, the view closes): a single contact still pressed is
     // released where it last was, so that its stroke ends as a finished
-    // stroke of its own, and no tap is counted; then every contact, the press
+    // stroke of its own, and no tap is counted (with no contact, a stroke
+    // the tablet feeds ends at its last sample); then every contact, the press
     // count and the tool input's press are forgotten and a gesture is
     // brought to rest. The release's update flags.
     uint32_t ResetContacts();

@@ -11,6 +11,7 @@
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
+#include "_manga/tool/tool_input.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/wait_until.h"
@@ -149,6 +150,35 @@ INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Threaded" : "AtOnce";
                          });
+
+// Drawing at once, a stroke the tablet's samples feed (the pen pressed on
+// the window by its first sample) whose zero-pressure sample never comes
+// ends at its last sample when the contacts are reset.
+TEST(CutStrokesTabletTest, AStrokeTheTabletFeedsEndsAtItsLastSample)
+{
+    TStrokeCanvas c(4);
+    c.Edit()->GetToolInput()->SetMouseDown(true);
+    for (int i = 0; i <= 20; ++i) {
+        TPenSample sample;
+        sample.m_x = 40.0 + 10.0 * i;
+        sample.m_y = 100.0 + i;
+        sample.m_state.SetPressure(0.6);
+        bool ended = false;
+        c.Edit()->TabletSample(sample, ended);
+    }
+    ASSERT_TRUE(c.Tools()->IsStroking());
+    ASSERT_EQ(c.Edit()->GetStrokeFeed(), CMangaEdit::kFeedTablet);
+    c.m_canvas->ResetContacts();
+    EXPECT_FALSE(c.Tools()->IsStroking());
+    EXPECT_EQ(c.Edit()->GetStrokeFeed(), CMangaEdit::kFeedNone);
+    ASSERT_EQ(c.Undo()->m_index, 1);
+    const std::string drawn = PixelPrint(c.Layer()->m_image32);
+    EXPECT_NE(drawn, PixelPrint(CImageTile32(400, 300)));
+    c.m_canvas->Undo();
+    EXPECT_EQ(PixelPrint(c.Layer()->m_image32), PixelPrint(CImageTile32(400, 300)));
+    c.m_canvas->Redo();
+    EXPECT_EQ(PixelPrint(c.Layer()->m_image32), drawn);
+}
 
 // The key history the window clears when it loses the keys belongs to the
 // worker while events are queued: the clearing waits in the queue.

@@ -1,0 +1,310 @@
+// test-program: own (makes its own Qt application object, one per process)
+// test-labels: threads
+// A stroke whose release never reaches its canvas window (the main window
+// loses the activation, a modal window or a menu takes the pointer, the
+// close question comes up, the tab is switched, the pen leaves) ends where
+// the pen last was, as if released there: one undo record holding exactly
+// what a release there draws, the document free for the commands, and
+// nothing drawn by the pointer afterwards, with threaded drawing on and off.
+#include "tests/canvas_window/widget_canvas_fixture.h"
+
+#include "canvas_window/tablet_application.h"
+#include "_manga/tool/manga_edit.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/window_test_main.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QPoint kStart(60, 150);
+// Where the pen last was when the stroke was cut.
+const QPoint kLast(300, 180);
+// A point the pointer reaches only after the cut.
+const QPoint kAfter(200, 60);
+
+QWidget* mainWindow()
+{
+    return theWindowHost()->widgetCentral()->window();
+}
+
+class CutStrokesWindowTest : public WidgetCanvasTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // Placed in the main window; the parameter switches threaded drawing.
+    bool threaded() const override { return true; }
+    // The main window shown and active, past the work its first showing
+    // queues (its first layout, its timers' first ticks).
+    static void SetUpTestSuite()
+    {
+        WidgetCanvasTest::SetUpTestSuite();
+        answerPenInputQuestion();
+        mainWindow()->show();
+        QApplication::setActiveWindow(mainWindow());
+        QTest::qWait(300);
+    }
+    void SetUp() override
+    {
+        WidgetCanvasTest::SetUp();
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = GetParam() ? 1 : 0;
+        m_canvas->show();
+        activateMainWindow();
+        controller()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    }
+
+    void pressAndMove(QWidget* target = nullptr)
+    {
+        QWidget* widget = target != nullptr ? target : m_canvas.get();
+        send(widget, QEvent::MouseButtonPress, kStart, Qt::LeftButton);
+        for (int i = 1; i <= 12; ++i)
+            send(widget, QEvent::MouseMove, kStart + (kLast - kStart) * i / 12, Qt::LeftButton);
+    }
+
+    static void send(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+
+    // Another program's window takes the activation, then goes.
+    void activateAnotherWindow()
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_FALSE(mainWindow()->isActiveWindow());
+        drain();
+    }
+
+    // The main window active again, with the fixture's canvas window current.
+    void activateMainWindow()
+    {
+        QApplication::setActiveWindow(mainWindow());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        area->setActiveSubWindow(nullptr);
+        area->setActiveSubWindow(m_sub);
+    }
+
+    // Every event the window gave its canvas thread run, the press still held.
+    void waitIdle()
+    {
+        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+        for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+            QThread::msleep(1);
+    }
+
+    // The pixels of the layer now.
+    std::string pixels() const { return vask::PixelPrint(layer()->m_image32); }
+
+    // The cut left one record and a free document; Edit > Undo takes it back
+    // to the blank layer; the same drag released at the last point draws
+    // exactly what the cut stroke drew.
+    void expectTheStrokeEndedWhereThePenLastWas(const std::string& blank)
+    {
+        drain();
+        EXPECT_FALSE(m_canvas->isDocumentDrawing());
+        EXPECT_FALSE(controller()->IsStroking());
+        ASSERT_EQ(undoCount(), 1);
+        const std::string cut = pixels();
+        EXPECT_NE(cut, blank);
+        ASSERT_TRUE(runWindowCommand("onEditUndo"));
+        drain();
+        EXPECT_EQ(pixels(), blank);
+        pressAndMove();
+        send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+        drain();
+        EXPECT_EQ(pixels(), cut);
+        EXPECT_EQ(undoCount(), 1);
+    }
+
+    // The pointer after the cut: a move to a new point with the button
+    // held, the release there, a move with no button; none of them draws.
+    void pointerAfterTheCut(QWidget* widget)
+    {
+        send(widget, QEvent::MouseMove, kAfter, Qt::LeftButton);
+        send(widget, QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+        send(widget, QEvent::MouseMove, kStart, Qt::NoButton);
+    }
+};
+
+TEST_P(CutStrokesWindowTest, TheMainWindowLosingTheActivationEndsTheStrokeAndForgetsTheKeys)
+{
+    const std::string blank = pixels();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    m_canvas->keyPress(&shift);
+    ASSERT_FALSE(controller()->GetEdit()->IsNoKeyHeld());
+    activateAnotherWindow();
+    EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
+    activateMainWindow();
+
+    pressAndMove();
+    waitIdle();
+    activateAnotherWindow();
+    activateMainWindow();
+    pointerAfterTheCut(m_canvas.get());
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// A modal window a timer opens mid-stroke (a warning, a progress dialog):
+// the stroke is ended, and the document free, while it is up.
+TEST_P(CutStrokesWindowTest, AModalWindowOpenedDuringTheStrokeEndsIt)
+{
+    const std::string blank = pixels();
+    pressAndMove();
+    waitIdle();
+    bool freeMeanwhile = false;
+    int recordsMeanwhile = 0;
+    QDialog dialog(mainWindow());
+    dialog.setModal(true);
+    execWith(dialog, [&] {
+        drain();
+        freeMeanwhile = !m_canvas->isDocumentDrawing();
+        recordsMeanwhile = undoCount();
+        dialog.reject();
+    });
+    EXPECT_TRUE(freeMeanwhile);
+    EXPECT_EQ(recordsMeanwhile, 1);
+    pointerAfterTheCut(m_canvas.get());
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// Alt+F opens the File menu mid-stroke, the button comes up over the menu,
+// Escape twice, the pointer moves back over the canvas with no button: the
+// stroke ended where the pen last was, and the pointer draws nothing.
+TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePointerDrawsNothingAfter)
+{
+    const std::string blank = pixels();
+    pressAndMove();
+    waitIdle();
+    QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(mainWindow(), Qt::Key_Escape);
+    send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
+    send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// The main window closed mid-stroke: the save question comes up, the
+// button is released meanwhile, Cancel. The stroke ended before the
+// question; the document is free, and the next press starts a stroke of
+// its own instead of joining the old one.
+TEST_P(CutStrokesWindowTest, TheCloseQuestionShownMidStrokeFindsItEnded)
+{
+    const std::string blank = pixels();
+    pressAndMove();
+    waitIdle();
+    bool asked = false;
+    int recordsMeanwhile = 0;
+    answerModal<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        recordsMeanwhile = undoCount();
+        send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    mainWindow()->close();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(recordsMeanwhile, 1);
+    EXPECT_TRUE(m_canvas->isVisible());
+    pointerAfterTheCut(m_canvas.get());
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// Ctrl+Tab (the next tab) mid-stroke makes another document current: the stroke of the
+// first ends where the pen last was there; the pointer, still grabbed by
+// the first window, reaches a point it never visited there and draws nothing.
+TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPointNeverVisited)
+{
+    const std::string blank = pixels();
+    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+    WidgetCanvas* second = new WidgetCanvas();
+    second->mangaCanvas()->ResetDocument(200, 150, 4, 350);
+    QMdiSubWindow* secondSub = area->addSubWindow(second);
+    secondSub->show();
+    area->setActiveSubWindow(m_sub);
+    ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
+    pressAndMove();
+    waitIdle();
+    // What Ctrl+Tab runs.
+    area->activateNextSubWindow();
+    ASSERT_EQ(theWindowHost()->currentCanvas(), second);
+    pointerAfterTheCut(m_canvas.get());
+    drain();
+    EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
+    area->removeSubWindow(second);
+    delete secondSub;
+    delete second;
+    area->setActiveSubWindow(m_sub);
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// The pen leaves the tablet's range without lifting: the stroke ends where
+// it last was, and the next touch of the pen begins a stroke of its own.
+// (Threaded: the tablet's samples become presses, moves and releases.)
+TEST_P(CutStrokesWindowTest, ThePenLeavingWithoutALiftEndsTheStroke)
+{
+    if (!GetParam())
+        return;
+    const std::string blank = pixels();
+    for (int x = 60; x <= 300; x += 20)
+        tablet(QEvent::TabletMove, x, 150 + x / 10, 0.7);
+    waitIdle();
+    QEvent leave(QEvent::TabletLeaveProximity);
+    m_canvas->tabletProximityEvent(&leave);
+    drain();
+    EXPECT_FALSE(m_canvas->isDocumentDrawing());
+    ASSERT_EQ(undoCount(), 1);
+    const std::string cut = pixels();
+    EXPECT_NE(cut, blank);
+
+    for (int y = 40; y <= 120; y += 20)
+        tablet(QEvent::TabletMove, 340, y, 0.7);
+    tablet(QEvent::TabletMove, 340, 120, 0.0);
+    drain();
+    ASSERT_EQ(undoCount(), 2);
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_EQ(pixels(), cut);
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_EQ(pixels(), blank);
+}
+
+// A second view of the document closed with its pen down: its stroke is
+// the document's step of its own, and the document is free in this view.
+TEST_P(CutStrokesWindowTest, AViewClosedMidStrokeLeavesItsStrokeInTheHistory)
+{
+    const std::string blank = pixels();
+    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    other->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+    other->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    pressAndMove(other.get());
+    other.reset();
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Threaded" : "AtOnce";
+                         });
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}
