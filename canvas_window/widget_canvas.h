@@ -430,7 +430,7 @@ private:
     // The mouse button whose press this window handed on and whose release
     // it has not seen, else none.
     Qt::MouseButton heldMouseButton = Qt::NoButton;
-    // The event shows that button up (a move without it, or it pressed
+    // The event shows that button up (a move without it, or a press of it
     // again): its release came where this window did not see it.
     bool isMouseReleaseLost(const QMouseEvent* e) const;
     // A tablet press not yet followed by a move with pressure, and its pressure.

@@ -210,8 +210,9 @@ bool WidgetCanvas::isMouseReleaseLost(const QMouseEvent* e) const
 {
     if (heldMouseButton == Qt::NoButton)
         return false;
-    return !(e->buttons() & heldMouseButton) ||
-           (e->type() == QEvent::MouseButtonPress && e->button() == heldMouseButton);
+    if (e->type() == QEvent::MouseButtonPress)
+        return e->button() == heldMouseButton;
+    return !(e->buttons() & heldMouseButton);
 }
 
 // ---- mouse ----

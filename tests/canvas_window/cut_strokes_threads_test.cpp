@@ -9,6 +9,8 @@
 #include "tests/canvas_window/widget_canvas_fixture.h"
 
 #include "canvas_window/tablet_application.h"
+#include "host/app_context.h"
+#include "text/text_tables.h"
 #include "_manga/tool/manga_edit.h"
 
 #include "tests/support/answer_modal.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <functional>
@@ -295,6 +298,37 @@ TEST_P(CutStrokesWindowTest, AViewClosedMidStrokeLeavesItsStrokeInTheHistory)
     pressAndMove(other.get());
     other.reset();
     expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// Commands given while the stroke is held are refused, not put off: the
+// status line says why, and once the stroke is released nothing of them
+// runs (no undo, no new view, no dialog); after it they run.
+TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLater)
+{
+    AppContext* context = AppContext::instance();
+    const size_t windows = context->canvasWindows().size();
+    pressAndMove();
+    waitIdle();
+    for (const char* slot : {"onFileSave", "onFileSaveAs", "onFilterLevel", "onWindowNewView", "onEditUndo"}) {
+        context->setStatusText(QString());
+        ASSERT_TRUE(runWindowCommand(slot)) << slot;
+        EXPECT_EQ(context->m_statusText, textGeneral(46)) << slot;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << slot;
+    }
+    // The line stays while the stroke holds the document, pointer moves and all.
+    send(m_canvas.get(), QEvent::MouseMove, kLast + QPoint(2, 0), Qt::LeftButton);
+    context->flushStatus();
+    EXPECT_EQ(mainWindow()->findChild<QStatusBar*>()->currentMessage(), textGeneral(46));
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast + QPoint(2, 0), Qt::NoButton);
+    drain();
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_FALSE(controller()->CanRedo());
+    EXPECT_EQ(context->canvasWindows().size(), windows);
+    context->flushStatus();
+    EXPECT_NE(mainWindow()->findChild<QStatusBar*>()->currentMessage(), textGeneral(46));
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_TRUE(controller()->CanRedo());
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
