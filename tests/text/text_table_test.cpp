@@ -313,7 +313,7 @@ const std::vector<TableSpec>& Specs()
           {FR, {{1, 1}, {11, 11}, {16, 17}, {49, 49}, {60, 60}}},
           {PT, {{17, 17}, {81, 81}, {104, 104}}},
           {ES, {{104, 104}}}}},
-        {"textGeneral", textGeneral, kGeneralIds, 297, GeneralCoverage(), false,
+        {"textGeneral", textGeneral, kGeneralIds, 298, GeneralCoverage(), false,
          {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
         {"textFile", textFile, {{0, 0}, {2, 36}}, 36, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
         {"textRaster", textRaster, {{0, 11}, {20, 23}}, 16, {{ES, {{2, 2}}}, {FR, {{10, 10}}}}},
