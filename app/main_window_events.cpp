@@ -87,6 +87,10 @@ void MainWindow::closeEvent(QCloseEvent* e)
 
 void MainWindow::heapSecure()
 {
-    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
-        canvas->mangaCanvas()->ReleaseCaches();
+    // A document a stroke holds is its canvas thread's: its history and
+    // tiles stay, and go with the next release.
+    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows()) {
+        if (!canvas->isDocumentDrawing())
+            canvas->mangaCanvas()->ReleaseCaches();
+    }
 }

@@ -427,6 +427,11 @@ private:
     bool buttonHoverChanged = false;
     // One repaint of the worker's ink queued at a time.
     std::atomic<bool> caughtUpInkQueued{false};
+    // The key releases that came while the document was held, which its
+    // edit context did not see; released by the upkeep tick once the
+    // document is free (releaseDroppedKeys), unless held again by then.
+    std::vector<int> droppedKeyReleases;
+    void releaseDroppedKeys();
     // The mouse button whose press this window handed on and whose release
     // it has not seen, else none.
     Qt::MouseButton heldMouseButton = Qt::NoButton;

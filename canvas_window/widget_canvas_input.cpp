@@ -206,6 +206,23 @@ bool WidgetCanvas::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void WidgetCanvas::releaseDroppedKeys()
+{
+    if (droppedKeyReleases.empty() || isDocumentHeld())
+        return;
+    std::vector<int> keys;
+    keys.swap(droppedKeyReleases);
+    uint32_t flags = 0;
+    // A key pressed again meanwhile is held still.
+    for (int key : keys) {
+        if (!vask::IsKeyDown(key))
+            flags |= canvas->GetEdit()->KeyUp(key);
+    }
+    updateMainWindow(flags);
+    updateCursor();
+    updateStatus();
+}
+
 bool WidgetCanvas::isMouseReleaseLost(const QMouseEvent* e) const
 {
     if (heldMouseButton == Qt::NoButton)
@@ -548,9 +565,13 @@ void WidgetCanvas::keyPress(QKeyEvent* e)
 
 void WidgetCanvas::keyRelease(QKeyEvent* e)
 {
-    if (canvas->IsDocumentHeld() || e->isAutoRepeat())
+    if (e->isAutoRepeat())
         return;
     const int key = vask::QtKeyToVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
+    if (canvas->IsDocumentHeld()) {
+        droppedKeyReleases.push_back(key);
+        return;
+    }
     updateMainWindow(canvas->GetEdit()->KeyUp(key));
     if (windowHost() != nullptr)
         windowHost()->updateSnapButton();

@@ -15,6 +15,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
+#include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
 #include <QDialog>
@@ -329,6 +330,64 @@ TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLate
     ASSERT_TRUE(runWindowCommand("onEditUndo"));
     drain();
     EXPECT_TRUE(controller()->CanRedo());
+}
+
+// The memory release a failed save's memory check runs empties the undo
+// history and tile caches of the documents no stroke holds; a document
+// drawn on meanwhile keeps its history and its stroke.
+TEST_P(CutStrokesWindowTest, TheEmergencyMemoryReleaseLeavesADocumentBeingDrawnOn)
+{
+    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+    WidgetCanvas* idle = new WidgetCanvas();
+    idle->mangaCanvas()->ResetDocument(200, 150, 4, 350);
+    QMdiSubWindow* idleSub = area->addSubWindow(idle);
+    idleSub->show();
+    area->setActiveSubWindow(m_sub);
+    vask::CMangaUndo* idleUndo = idle->mangaCanvas()->GetHolder()->GetUndo();
+    idleUndo->PushDpi(600, 300, "Resolution");
+    pressAndMove();
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    ASSERT_EQ(undoCount(), 1);
+    pressAndMove();
+    waitIdle();
+    theWindowHost()->heapSecure();
+    EXPECT_EQ(idleUndo->GetCount(), 0);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    EXPECT_EQ(undoCount(), 2);
+    area->removeSubWindow(idle);
+    delete idleSub;
+    delete idle;
+}
+
+// A key released while another view's stroke holds the document never
+// reaches this view's edit context then: once the document is free, the
+// view lets go of it, so that Shift does not stay held.
+TEST_P(CutStrokesWindowTest, AKeyReleasedWhileTheDocumentIsHeldIsLetGoOnceItIsFree)
+{
+    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Shift);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    m_canvas->keyPress(&shift);
+    ASSERT_FALSE(controller()->GetEdit()->IsNoKeyHeld());
+    pressAndMove(other.get());
+    waitIdle();
+    ASSERT_TRUE(controller()->IsDocumentHeld());
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Shift);
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    m_canvas->keyRelease(&shiftUp);
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && !controller()->GetEdit()->IsNoKeyHeld(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
+    EXPECT_EQ(undoCount(), 1);
+    other.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
