@@ -432,6 +432,8 @@ private:
     // document is free (releaseDroppedKeys), unless held again by then.
     std::vector<int> droppedKeyReleases;
     void releaseDroppedKeys();
+    // The canvas thread and a controller with an edit context are there.
+    bool hasEventThread() const;
     // The mouse button whose press this window handed on and whose release
     // it has not seen, else none.
     Qt::MouseButton heldMouseButton = Qt::NoButton;

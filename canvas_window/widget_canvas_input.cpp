@@ -183,7 +183,7 @@ void WidgetCanvas::endCutOffStroke()
     penDown = false;
     tapPending = false;
     rightButtonGesture = false;
-    if (canvasThread == nullptr || canvas->GetEdit() == nullptr)
+    if (!hasEventThread())
         return;
     const uint32_t flags = canvasThread->ResetContacts();
     canvas->RepaintDirty(this);
@@ -192,10 +192,16 @@ void WidgetCanvas::endCutOffStroke()
         updateMainWindow(flags);
 }
 
+bool WidgetCanvas::hasEventThread() const
+{
+    // Not while the window goes away: the thread and the controller go first.
+    return canvasThread != nullptr && canvas != nullptr && canvas->GetEdit() != nullptr;
+}
+
 void WidgetCanvas::endCutOffInput()
 {
     endCutOffStroke();
-    if (canvasThread != nullptr && canvas->GetEdit() != nullptr)
+    if (hasEventThread())
         canvasThread->ResetKeys();
 }
 

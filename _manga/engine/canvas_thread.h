@@ -35,6 +35,12 @@
 //   drawing) and runs from the upkeep tick once it is free; the upkeep
 //   tick's long-press check is queued (CheckLongPress) while its own events
 //   are;
+// - a press whose release will not reach the window (the main window lost
+//   the activation, a modal window, a menu or another tab took the pointer,
+//   the pen left, the window closes) is released through the queue where
+//   its contact last was (ResetContacts), and the held keys are forgotten
+//   through it (ResetKeys); a thread stopped with the press still down
+//   releases it there itself;
 // - the window's keys wait while the document is held; after a queued pen
 //   event the window leaves the main window's refresh to the report when
 //   the queue has drained, and the status line leaves out the edit
