@@ -8,7 +8,9 @@
 // nothing drawn by the pointer afterwards, with threaded drawing on and off.
 #include "tests/canvas_window/widget_canvas_fixture.h"
 
+#include "canvas_dialogs/dialog_debug.h"
 #include "canvas_window/tablet_application.h"
+#include "host/tool_windows.h"
 #include "host/app_context.h"
 #include "text/text_tables.h"
 #include "_manga/tool/manga_edit.h"
@@ -388,6 +390,40 @@ TEST_P(CutStrokesWindowTest, AKeyReleasedWhileTheDocumentIsHeldIsLetGoOnceItIsFr
     EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
     EXPECT_EQ(undoCount(), 1);
     other.reset();
+}
+
+// The main window's upkeep tick writes the Debug Log's line of the current
+// canvas's contacts and history: not while the canvas thread draws (they are
+// its own then) but once it is free; a stroke drawn at once is this
+// thread's, and the line shows it.
+TEST_P(CutStrokesWindowTest, TheUpkeepLineWaitsWhileAStrokeHoldsTheDocument)
+{
+    const int kUpkeepLabel = 3;
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    activateMainWindow();
+    pressAndMove();
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentDrawing());
+    debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
+    // A few upkeep ticks (every 100 ms) while the stroke is held.
+    for (int i = 0; i < 40; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    if (GetParam())
+        EXPECT_EQ(debug->labelText(kUpkeepLabel), QStringLiteral("held"));
+    else
+        EXPECT_TRUE(debug->labelText(kUpkeepLabel).contains(QStringLiteral("[Brushing]")));
+    debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    for (int i = 0; i < 5000 && debug->labelText(kUpkeepLabel) == QStringLiteral("held"); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(debug->labelText(kUpkeepLabel).startsWith(QStringLiteral("Touch: ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
