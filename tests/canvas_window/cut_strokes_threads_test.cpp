@@ -36,6 +36,14 @@ const QPoint kLast(300, 180);
 // A point the pointer reaches only after the cut.
 const QPoint kAfter(200, 60);
 
+// The edit context's clock, stopped: a stroke draws alike however fast the
+// machine delivers its events, and the pen never rests long enough for the
+// canvas thread to draw ahead to it.
+int64_t stoppedClock()
+{
+    return 1000000;
+}
+
 QWidget* mainWindow()
 {
     return theWindowHost()->widgetCentral()->window();
@@ -60,6 +68,7 @@ protected:
     {
         WidgetCanvasTest::SetUp();
         vask::GetMangaEngine()->GetSettings()->m_eventThread = GetParam() ? 1 : 0;
+        controller()->GetEdit()->SetClock(&stoppedClock);
         m_canvas->show();
         activateMainWindow();
         controller()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
@@ -298,6 +307,7 @@ TEST_P(CutStrokesWindowTest, AViewClosedMidStrokeLeavesItsStrokeInTheHistory)
     other->updateLayout();
     other->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
     other->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    other->mangaCanvas()->GetEdit()->SetClock(&stoppedClock);
     pressAndMove(other.get());
     other.reset();
     expectTheStrokeEndedWhereThePenLastWas(blank);

@@ -24,6 +24,13 @@
 namespace vask {
 namespace {
 
+// The edit contexts' clock, stopped: a stroke draws alike however fast its
+// events come, and the pen never rests long enough to be drawn ahead to.
+int64_t CutStoppedClock()
+{
+    return 1000000;
+}
+
 // A wavy drag across the middle of the canvas.
 std::vector<TPointD> CutDrag()
 {
@@ -37,6 +44,7 @@ std::vector<TPointD> CutDrag()
 std::string CutDragFinishedAlone()
 {
     TStrokeCanvas alone(4);
+    alone.Edit()->SetClock(&CutStoppedClock);
     const std::vector<TPointD> points = CutDrag();
     const TPenState pen;
     alone.m_canvas->PenDown(points.front().x, points.front().y, pen, -1, kContactMouse);
@@ -59,6 +67,7 @@ struct TCutWindow {
         m_canvas->ResizeView(400, 300);
         m_canvas->GetView()->GetViewTransform()->SetZoom(1.0);
         m_canvas->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        m_canvas->GetEdit()->SetClock(&CutStoppedClock);
         m_thread->SetCanvas(m_canvas.get());
     }
     ~TCutWindow() { m_thread.reset(); }
