@@ -142,19 +142,30 @@ protected:
         EXPECT_EQ(undoCount(), 1);
     }
 
+    // The drag pressed and moved, then cut; the pointer after it; the
+    // stroke ended where the pen last was.
+    void cutTheStroke(const std::function<void()>& cut)
+    {
+        const std::string blank = pixels();
+        pressAndMove();
+        waitIdle();
+        cut();
+        pointerAfterTheCut();
+        expectTheStrokeEndedWhereThePenLastWas(blank);
+    }
+
     // The pointer after the cut: a move to a new point with the button
     // held, the release there, a move with no button; none of them draws.
-    void pointerAfterTheCut(QWidget* widget)
+    void pointerAfterTheCut()
     {
-        send(widget, QEvent::MouseMove, kAfter, Qt::LeftButton);
-        send(widget, QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
-        send(widget, QEvent::MouseMove, kStart, Qt::NoButton);
+        send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::LeftButton);
+        send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+        send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
     }
 };
 
 TEST_P(CutStrokesWindowTest, TheMainWindowLosingTheActivationEndsTheStrokeAndForgetsTheKeys)
 {
-    const std::string blank = pixels();
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     m_canvas->keyPress(&shift);
     ASSERT_FALSE(controller()->GetEdit()->IsNoKeyHeld());
@@ -162,35 +173,30 @@ TEST_P(CutStrokesWindowTest, TheMainWindowLosingTheActivationEndsTheStrokeAndFor
     EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
     activateMainWindow();
 
-    pressAndMove();
-    waitIdle();
-    activateAnotherWindow();
-    activateMainWindow();
-    pointerAfterTheCut(m_canvas.get());
-    expectTheStrokeEndedWhereThePenLastWas(blank);
+    cutTheStroke([&] {
+        activateAnotherWindow();
+        activateMainWindow();
+    });
 }
 
 // A modal window a timer opens mid-stroke (a warning, a progress dialog):
 // the stroke is ended, and the document free, while it is up.
 TEST_P(CutStrokesWindowTest, AModalWindowOpenedDuringTheStrokeEndsIt)
 {
-    const std::string blank = pixels();
-    pressAndMove();
-    waitIdle();
-    bool freeMeanwhile = false;
-    int recordsMeanwhile = 0;
-    QDialog dialog(mainWindow());
-    dialog.setModal(true);
-    execWith(dialog, [&] {
-        drain();
-        freeMeanwhile = !m_canvas->isDocumentDrawing();
-        recordsMeanwhile = undoCount();
-        dialog.reject();
+    cutTheStroke([&] {
+        bool freeMeanwhile = false;
+        int recordsMeanwhile = 0;
+        QDialog dialog(mainWindow());
+        dialog.setModal(true);
+        execWith(dialog, [&] {
+            drain();
+            freeMeanwhile = !m_canvas->isDocumentDrawing();
+            recordsMeanwhile = undoCount();
+            dialog.reject();
+        });
+        EXPECT_TRUE(freeMeanwhile);
+        EXPECT_EQ(recordsMeanwhile, 1);
     });
-    EXPECT_TRUE(freeMeanwhile);
-    EXPECT_EQ(recordsMeanwhile, 1);
-    pointerAfterTheCut(m_canvas.get());
-    expectTheStrokeEndedWhereThePenLastWas(blank);
 }
 
 // Alt+F opens the File menu mid-stroke, the button comes up over the menu,
@@ -198,17 +204,15 @@ TEST_P(CutStrokesWindowTest, AModalWindowOpenedDuringTheStrokeEndsIt)
 // stroke ended where the pen last was, and the pointer draws nothing.
 TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePointerDrawsNothingAfter)
 {
-    const std::string blank = pixels();
-    pressAndMove();
-    waitIdle();
-    QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
-    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QTest::keyClick(menu, Qt::Key_Escape);
-    QTest::keyClick(mainWindow(), Qt::Key_Escape);
-    send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
-    send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
-    expectTheStrokeEndedWhereThePenLastWas(blank);
+    cutTheStroke([&] {
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(mainWindow(), Qt::Key_Escape);
+        send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
+        send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
+    });
 }
 
 // The main window closed mid-stroke: the save question comes up, the
@@ -217,31 +221,28 @@ TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePoin
 // its own instead of joining the old one.
 TEST_P(CutStrokesWindowTest, TheCloseQuestionShownMidStrokeFindsItEnded)
 {
-    const std::string blank = pixels();
-    pressAndMove();
-    waitIdle();
-    bool asked = false;
-    int recordsMeanwhile = 0;
-    answerModal<QMessageBox>([&](QMessageBox* box) {
-        asked = true;
-        recordsMeanwhile = undoCount();
-        send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
-        box->button(QMessageBox::Cancel)->click();
+    cutTheStroke([&] {
+        bool asked = false;
+        int recordsMeanwhile = 0;
+        answerModal<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            recordsMeanwhile = undoCount();
+            send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        mainWindow()->close();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(recordsMeanwhile, 1);
+        EXPECT_TRUE(m_canvas->isVisible());
     });
-    mainWindow()->close();
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(recordsMeanwhile, 1);
-    EXPECT_TRUE(m_canvas->isVisible());
-    pointerAfterTheCut(m_canvas.get());
-    expectTheStrokeEndedWhereThePenLastWas(blank);
 }
 
-// Ctrl+Tab (the next tab) mid-stroke makes another document current: the stroke of the
-// first ends where the pen last was there; the pointer, still grabbed by
-// the first window, reaches a point it never visited there and draws nothing.
+// Ctrl+Tab (the next tab) mid-stroke makes another document current: the
+// stroke of the first ends where the pen last was there; the pointer, still
+// grabbed by the first window, reaches a point it never visited there and
+// draws nothing.
 TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPointNeverVisited)
 {
-    const std::string blank = pixels();
     QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
     WidgetCanvas* second = new WidgetCanvas();
     second->mangaCanvas()->ResetDocument(200, 150, 4, 350);
@@ -249,19 +250,18 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
     secondSub->show();
     area->setActiveSubWindow(m_sub);
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
-    pressAndMove();
-    waitIdle();
-    // What Ctrl+Tab runs.
-    area->activateNextSubWindow();
-    ASSERT_EQ(theWindowHost()->currentCanvas(), second);
-    pointerAfterTheCut(m_canvas.get());
-    drain();
-    EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
-    area->removeSubWindow(second);
-    delete secondSub;
-    delete second;
-    area->setActiveSubWindow(m_sub);
-    expectTheStrokeEndedWhereThePenLastWas(blank);
+    cutTheStroke([&] {
+        // What Ctrl+Tab runs.
+        area->activateNextSubWindow();
+        EXPECT_EQ(theWindowHost()->currentCanvas(), second);
+        pointerAfterTheCut();
+        drain();
+        EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
+        area->removeSubWindow(second);
+        delete secondSub;
+        delete second;
+        area->setActiveSubWindow(m_sub);
+    });
 }
 
 // The pen leaves the tablet's range without lifting: the stroke ends where
