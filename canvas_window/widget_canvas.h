@@ -431,9 +431,16 @@ private:
     // edit context did not see; released by the upkeep tick once the
     // document is free (releaseDroppedKeys), unless held again by then.
     std::vector<int> droppedKeyReleases;
+    // Every held key's release was lost (endCutOffInput) while the document
+    // was held: the keys are forgotten once it is free.
+    bool keysLost = false;
     void releaseDroppedKeys();
     // The canvas thread and a controller with an edit context are there.
     bool hasEventThread() const;
+    // Nothing queued here while another view of the document draws: this
+    // view holds no press, and a queued reset would only hold the document
+    // longer.
+    bool isIdleBehindAnotherView() const;
     // The mouse button whose press this window handed on and whose release
     // it has not seen, else none.
     Qt::MouseButton heldMouseButton = Qt::NoButton;

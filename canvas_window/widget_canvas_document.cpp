@@ -80,11 +80,15 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
     endCutOffInput();
     runQueuedEvents();
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
-    // While a view of the document draws, the save question's Yes would
-    // save half a stroke.
-    if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
-        (vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing()) {
+    if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy()) {
         e->ignore();
+        return;
+    }
+    // While another view of the document draws, the save question's Yes
+    // would save half a stroke.
+    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing()) {
+        e->ignore();
+        AppContext::instance()->sayFinishTheStroke();
         return;
     }
     // The document stays open in its other view, which asks when it closes.

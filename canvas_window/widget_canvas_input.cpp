@@ -183,7 +183,7 @@ void WidgetCanvas::endCutOffStroke()
     penDown = false;
     tapPending = false;
     rightButtonGesture = false;
-    if (!hasEventThread())
+    if (!hasEventThread() || isIdleBehindAnotherView())
         return;
     const uint32_t flags = canvasThread->ResetContacts();
     canvas->RepaintDirty(this);
@@ -198,10 +198,19 @@ bool WidgetCanvas::hasEventThread() const
     return canvasThread != nullptr && canvas != nullptr && canvas->GetEdit() != nullptr;
 }
 
+bool WidgetCanvas::isIdleBehindAnotherView() const
+{
+    return !canvasThread->IsBusy() && canvas->IsDocumentHeld();
+}
+
 void WidgetCanvas::endCutOffInput()
 {
     endCutOffStroke();
-    if (hasEventThread())
+    if (!hasEventThread())
+        return;
+    if (isIdleBehindAnotherView())
+        keysLost = true;
+    else
         canvasThread->ResetKeys();
 }
 
@@ -214,8 +223,13 @@ bool WidgetCanvas::event(QEvent* e)
 
 void WidgetCanvas::releaseDroppedKeys()
 {
-    if (droppedKeyReleases.empty() || isDocumentHeld())
+    if ((droppedKeyReleases.empty() && !keysLost) || isDocumentHeld())
         return;
+    if (keysLost) {
+        keysLost = false;
+        droppedKeyReleases.clear();
+        canvasThread->ResetKeys();
+    }
     std::vector<int> keys;
     keys.swap(droppedKeyReleases);
     uint32_t flags = 0;

@@ -344,6 +344,28 @@ TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLate
     EXPECT_TRUE(controller()->CanRedo());
 }
 
+// Closing a view while another view of its document holds a stroke waits
+// (the save question's Yes would save half a stroke) and says why.
+TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
+{
+    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+    other->resize(420, 320);
+    other->placed = true;
+    other->updateLayout();
+    AppContext::instance()->setStatusText(QString());
+    pressAndMove(other.get());
+    waitIdle();
+    EXPECT_FALSE(m_sub->close());
+    EXPECT_EQ(AppContext::instance()->m_statusText, textGeneral(46));
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && other->canvasThread->IsBusy(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(undoCount(), 1);
+    other.reset();
+}
+
 // The memory release a failed save's memory check runs empties the undo
 // history and tile caches of the documents no stroke holds; a document
 // drawn on meanwhile keeps its history and its stroke.
