@@ -142,6 +142,41 @@ protected:
         EXPECT_EQ(undoCount(), 1);
     }
 
+    // A second view of the document outside the main window, laid out and
+    // placed like the fixture's, on the stopped clock.
+    std::unique_ptr<WidgetCanvas> anotherView() const
+    {
+        auto view = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+        view->resize(420, 320);
+        view->placed = true;
+        view->updateLayout();
+        view->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+        view->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        view->mangaCanvas()->GetEdit()->SetClock(&stoppedClock);
+        return view;
+    }
+
+    // Another document's window in the main window, the fixture's kept current.
+    WidgetCanvas* addAnotherDocument()
+    {
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        auto* canvas = new WidgetCanvas();
+        canvas->mangaCanvas()->ResetDocument(200, 150, 4, 350);
+        area->addSubWindow(canvas)->show();
+        area->setActiveSubWindow(m_sub);
+        return canvas;
+    }
+
+    void closeAnotherDocument(WidgetCanvas* canvas)
+    {
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget());
+        area->removeSubWindow(canvas);
+        delete sub;
+        delete canvas;
+        area->setActiveSubWindow(m_sub);
+    }
+
     // The drag pressed and moved, then cut; the pointer after it; the
     // stroke ended where the pen last was.
     void cutTheStroke(const std::function<void()>& cut)
@@ -244,11 +279,7 @@ TEST_P(CutStrokesWindowTest, TheCloseQuestionShownMidStrokeFindsItEnded)
 TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPointNeverVisited)
 {
     QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
-    WidgetCanvas* second = new WidgetCanvas();
-    second->mangaCanvas()->ResetDocument(200, 150, 4, 350);
-    QMdiSubWindow* secondSub = area->addSubWindow(second);
-    secondSub->show();
-    area->setActiveSubWindow(m_sub);
+    WidgetCanvas* second = addAnotherDocument();
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
     cutTheStroke([&] {
         // What Ctrl+Tab runs.
@@ -257,10 +288,7 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
         pointerAfterTheCut();
         drain();
         EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
-        area->removeSubWindow(second);
-        delete secondSub;
-        delete second;
-        area->setActiveSubWindow(m_sub);
+        closeAnotherDocument(second);
     });
 }
 
@@ -301,13 +329,7 @@ TEST_P(CutStrokesWindowTest, ThePenLeavingWithoutALiftEndsTheStroke)
 TEST_P(CutStrokesWindowTest, AViewClosedMidStrokeLeavesItsStrokeInTheHistory)
 {
     const std::string blank = pixels();
-    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
-    other->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
-    other->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
-    other->mangaCanvas()->GetEdit()->SetClock(&stoppedClock);
+    std::unique_ptr<WidgetCanvas> other = anotherView();
     pressAndMove(other.get());
     other.reset();
     expectTheStrokeEndedWhereThePenLastWas(blank);
@@ -348,10 +370,7 @@ TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLate
 // (the save question's Yes would save half a stroke) and says why.
 TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
 {
-    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
+    std::unique_ptr<WidgetCanvas> other = anotherView();
     AppContext::instance()->setStatusText(QString());
     pressAndMove(other.get());
     waitIdle();
@@ -371,12 +390,7 @@ TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
 // drawn on meanwhile keeps its history and its stroke.
 TEST_P(CutStrokesWindowTest, TheEmergencyMemoryReleaseLeavesADocumentBeingDrawnOn)
 {
-    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
-    WidgetCanvas* idle = new WidgetCanvas();
-    idle->mangaCanvas()->ResetDocument(200, 150, 4, 350);
-    QMdiSubWindow* idleSub = area->addSubWindow(idle);
-    idleSub->show();
-    area->setActiveSubWindow(m_sub);
+    WidgetCanvas* idle = addAnotherDocument();
     vask::CMangaUndo* idleUndo = idle->mangaCanvas()->GetHolder()->GetUndo();
     idleUndo->PushDpi(600, 300, "Resolution");
     pressAndMove();
@@ -390,9 +404,7 @@ TEST_P(CutStrokesWindowTest, TheEmergencyMemoryReleaseLeavesADocumentBeingDrawnO
     send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
     drain();
     EXPECT_EQ(undoCount(), 2);
-    area->removeSubWindow(idle);
-    delete idleSub;
-    delete idle;
+    closeAnotherDocument(idle);
 }
 
 // A key released while another view's stroke holds the document never
@@ -400,10 +412,7 @@ TEST_P(CutStrokesWindowTest, TheEmergencyMemoryReleaseLeavesADocumentBeingDrawnO
 // view lets go of it, so that Shift does not stay held.
 TEST_P(CutStrokesWindowTest, AKeyReleasedWhileTheDocumentIsHeldIsLetGoOnceItIsFree)
 {
-    auto other = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
-    other->resize(420, 320);
-    other->placed = true;
-    other->updateLayout();
+    std::unique_ptr<WidgetCanvas> other = anotherView();
     SendHeldKey(QEvent::KeyPress, Qt::Key_Shift);
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     m_canvas->keyPress(&shift);
