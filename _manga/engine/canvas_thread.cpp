@@ -48,7 +48,7 @@ VornelCanvasThread::~VornelCanvasThread()
     wait();
     // The view goes away with its pen down: the stroke ends where the pen
     // last was, while this thread still has the document's turn.
-    if (m_canvas != nullptr && m_canvas->IsMouseDown())
+    if (m_canvas != nullptr && m_canvas->GetEdit() != nullptr && m_canvas->IsMouseDown())
         m_canvas->ResetContacts();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (GetTurns() != nullptr)
