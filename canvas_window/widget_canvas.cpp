@@ -191,6 +191,8 @@ void WidgetCanvas::runDeferredRefresh()
         return;
     const int kinds = deferredRefresh;
     deferredRefresh = 0;
+    if (kinds & kRefreshCancelTransform)
+        cancelTransform();
     if (kinds & kRefreshAll)
         canvas->GetView()->InvalidateAll();
     if (kinds & kRefreshLayout)

@@ -200,7 +200,8 @@ public:
     void mirror();
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
-    // Drops an active free transform: the layers get their pixels back.
+    // Drops an active free transform: the layers get their pixels back;
+    // while the document is held, once it is free.
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
@@ -418,7 +419,7 @@ private:
 
     // The refreshes of the view that waited while the document was held
     // (kRefresh bits), run by the upkeep tick once it is free.
-    enum { kRefreshUpdate = 1, kRefreshLayout = 2, kRefreshAll = 4 };
+    enum { kRefreshUpdate = 1, kRefreshLayout = 2, kRefreshAll = 4, kRefreshCancelTransform = 8 };
     int deferredRefresh = 0;
     // Notes the refresh to run later; true while the document is held.
     bool deferRefresh(int kind);

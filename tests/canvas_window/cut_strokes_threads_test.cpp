@@ -385,6 +385,32 @@ TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
     other.reset();
 }
 
+// A tab switch drops the free transform of every canvas window: not while
+// a stroke holds the document (the session is the canvas thread's then),
+// but once it is free.
+TEST_P(CutStrokesWindowTest, AFreeTransformDroppedWhileTheDocumentIsHeldIsDroppedOnceItIsFree)
+{
+    pressAndMove();
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    AppContext::instance()->toggleTransform(0);
+    ASSERT_TRUE(controller()->IsTransforming());
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    pressAndMove(other.get());
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentHeld());
+    m_canvas->cancelTransform();
+    EXPECT_TRUE(controller()->IsTransforming());
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && controller()->IsTransforming(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(controller()->IsTransforming());
+    EXPECT_EQ(undoCount(), 2);
+    other.reset();
+}
+
 // The memory release a failed save's memory check runs empties the undo
 // history and tile caches of the documents no stroke holds; a document
 // drawn on meanwhile keeps its history and its stroke.
