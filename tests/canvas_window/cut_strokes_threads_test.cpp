@@ -278,12 +278,12 @@ TEST_P(CutStrokesWindowTest, TheCloseQuestionShownMidStrokeFindsItEnded)
 // draws nothing.
 TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPointNeverVisited)
 {
-    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
     WidgetCanvas* second = addAnotherDocument();
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
     cutTheStroke([&] {
-        // What Ctrl+Tab runs.
-        area->activateNextSubWindow();
+        // The tab switch comes at the release of Ctrl.
+        QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
         EXPECT_EQ(theWindowHost()->currentCanvas(), second);
         pointerAfterTheCut();
         drain();
