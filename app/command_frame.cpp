@@ -13,8 +13,10 @@
 WidgetCanvas* MainWindow::prepareEditCommand()
 {
     WidgetCanvas* current = currentCanvas();
-    if (current != nullptr && current->isDocumentDrawing())
+    if (current != nullptr && current->isDocumentDrawing()) {
+        AppContext::instance()->sayFinishTheStroke();
         return nullptr;
+    }
     discardCurrentTransform();
     if (isMenuForbidden())
         return nullptr;
@@ -31,8 +33,12 @@ bool MainWindow::prepareFilterCommand(WidgetCanvas*& canvas)
 WidgetCanvas* MainWindow::prepareLayerCommand(bool addsLayer)
 {
     WidgetCanvas* canvas = currentCanvas();
-    if (canvas == nullptr || canvas->isDocumentDrawing())
+    if (canvas == nullptr)
         return nullptr;
+    if (canvas->isDocumentDrawing()) {
+        AppContext::instance()->sayFinishTheStroke();
+        return nullptr;
+    }
     if (addsLayer && !canvas->mangaCanvas()->GetDoc()->CanAddLayer())
         return nullptr;
     discardCurrentTransform();

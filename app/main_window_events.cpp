@@ -2,9 +2,9 @@
 // shutdown that writes the settings, and the memory release of heapSecure.
 #include "app/main_window.h"
 
+#include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/core/wait_cursor.h"
-#include "_manga/tool/manga_edit.h"
 #include "host/app_context.h"
 #include "host/debug_log.h"
 #include "canvas_window/widget_canvas.h"
@@ -32,12 +32,13 @@ void MainWindow::changeEvent(QEvent* e)
             return;
         }
         if (canvas != nullptr)
-            canvas->mangaCanvas()->ResetContactsOnActivate();
-    } else if (canvas != nullptr) {
-        canvas->mangaCanvas()->ResetContacts();
-        // Another program or a dialog takes the keys now: their releases
-        // never reach the canvas, so nothing may stay held in its history.
-        canvas->mangaCanvas()->GetEdit()->ResetKeysAndMode();
+            canvas->canvasThread->ResetContactsOnActivate();
+    } else {
+        // Another program or a dialog takes the pointer and the keys now:
+        // their releases never reach the canvases, so a stroke under way
+        // ends where its pen last was and no key stays held.
+        for (WidgetCanvas* each : AppContext::instance()->canvasWindows())
+            each->endCutOffInput();
     }
     m_pointerPenActive = false;
 }
@@ -98,7 +99,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
 bool MainWindow::confirmQuit()
 {
     const std::vector<WidgetCanvas*> canvases = AppContext::instance()->canvasWindows();
-    for (const WidgetCanvas* canvas : canvases) {
+    for (WidgetCanvas* canvas : canvases) {
         if (!canvas->canCloseNow())
             return false;
     }
@@ -124,6 +125,10 @@ bool MainWindow::confirmQuit()
 
 void MainWindow::heapSecure()
 {
-    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
-        canvas->mangaCanvas()->ReleaseCaches();
+    // A document a stroke holds is its canvas thread's: its history and
+    // tiles stay, and go with the next release.
+    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows()) {
+        if (!canvas->isDocumentDrawing())
+            canvas->mangaCanvas()->ReleaseCaches();
+    }
 }

@@ -149,7 +149,10 @@ void MainWindow::timerCanvasUpkeep()
         canvas->drawNetworkIndicator();
     if (canvas->isRecordingLapse())
         canvas->drawRecordingIndicator();
-    setDebugLabel(kUpkeepDebugLabel, upkeepLine(canvas));
+    // The line reads the contacts and the history, the canvas thread's while
+    // the document is held: the last one stays up meanwhile.
+    if (!canvas->isDocumentHeld())
+        setDebugLabel(kUpkeepDebugLabel, upkeepLine(canvas));
 }
 
 void MainWindow::timerIdleRepaint()

@@ -109,22 +109,27 @@ bool MainWindow::isMenuForbidden()
     vask::CMangaCanvas* manga = canvas->mangaCanvas();
     vask::CMangaEdit* edit = manga->GetEdit();
     const char* reason = nullptr;
+    // A long operation, not a stroke, holds the document.
+    bool working = false;
     // The queue first: while it holds events the rest belongs to the worker.
-    if (manga->HasQueuedEvents())
+    if (manga->HasQueuedEvents()) {
         reason = "isMenuForbidden EventQueued";
-    else if (edit->GetTools()->IsStroking())
+    } else if (edit->GetTools()->IsStroking()) {
         reason = "isMenuForbidden Brushing";
-    else if (edit->GetToolInput()->IsMouseDown())
+    } else if (edit->GetToolInput()->IsMouseDown()) {
         reason = "isMenuForbidden MouseDown";
-    else if (manga->GetDoc()->IsBusy())
-        reason = "isMenuForbidden Working";
-    else if (edit->IsBusy())
-        reason = "isMenuForbidden EventLocked";
-    else if (canvas->isDocumentDrawing())
+    } else if (manga->GetDoc()->IsBusy() || edit->IsBusy()) {
+        reason = manga->GetDoc()->IsBusy() ? "isMenuForbidden Working" : "isMenuForbidden EventLocked";
+        working = true;
+    } else if (canvas->isDocumentDrawing()) {
         reason = "isMenuForbidden OtherView";
+    }
     if (reason == nullptr)
         return false;
     debugLog(QLatin1String(reason));
+    // Refused, not put off: the user is told why, and nothing runs later.
+    if (!working)
+        AppContext::instance()->sayFinishTheStroke();
     return true;
 }
 

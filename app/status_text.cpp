@@ -15,6 +15,7 @@
 #include "host/app_context.h"
 #include "app/main_window.h"
 #include "canvas_window/widget_canvas.h"
+#include "text/text_tables.h"
 
 #include <QStatusBar>
 
@@ -27,6 +28,7 @@ const int kCtrlKey = 17;
 const int kShiftKey = 16;
 const int kAltKey = 18;
 const int kFlipTextId = 50;
+const int kGeneralFinishTheStroke = 46;
 
 // Tenths of a centimetre, rounded half away from zero.
 int tenthsOfCm(int pixels, int dpi)
@@ -105,6 +107,16 @@ void AppContext::setStatusText(const QString& text)
     m_statusDirty = true;
 }
 
+void AppContext::sayFinishTheStroke()
+{
+    MainWindow* window = mainWindow();
+    setStatusText(textGeneral(kGeneralFinishTheStroke));
+    m_statusHeld = true;
+    m_statusDirty = false;
+    if (window != nullptr && window->statusBar()->isVisible())
+        window->statusBar()->showMessage(m_statusText, 0);
+}
+
 void AppContext::setFrameTime(unsigned ms)
 {
     m_fpsText.clear();
@@ -127,6 +139,12 @@ void AppContext::flushStatus()
     if (window == nullptr)
         return;
     WidgetCanvas* canvas = window->currentCanvas();
+    if (m_statusHeld) {
+        if (canvas != nullptr && canvas->isDocumentDrawing())
+            return;
+        m_statusHeld = false;
+        updateStatus();
+    }
     if (canvas != nullptr && canvas->mangaCanvas()->GetEdit()->GetTools()->IsStroking())
         return;
     if (!m_statusDirty)

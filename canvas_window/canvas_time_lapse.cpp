@@ -138,4 +138,5 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
         scrollTouched = false;
     }
     runDeferredRefresh();
+    releaseDroppedKeys();
 }

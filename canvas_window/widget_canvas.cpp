@@ -191,6 +191,8 @@ void WidgetCanvas::runDeferredRefresh()
         return;
     const int kinds = deferredRefresh;
     deferredRefresh = 0;
+    if (kinds & kRefreshCancelTransform)
+        cancelTransform();
     if (kinds & kRefreshAll)
         canvas->GetView()->InvalidateAll();
     if (kinds & kRefreshLayout)
@@ -230,12 +232,17 @@ void WidgetCanvas::stopCanvasThread()
     if (canvasThread == nullptr)
         return;
     // Every queued event runs before the controller goes away, but for those
-    // waiting behind another view's stroke: that stroke may wait for input
-    // only this thread delivers, so they are dropped with the thread.
-    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize() && !canvasThread->IsWaitingForTurn())
-        QThread::msleep(1);
+    // waiting behind another view's stroke: they are dropped with the
+    // thread, which ends a stroke still held where its pen last was.
+    runQueuedEvents();
     delete canvasThread;
     canvasThread = nullptr;
+}
+
+void WidgetCanvas::runQueuedEvents()
+{
+    while (canvasThread->GetReadIndex() < canvasThread->GetQueueSize() && !canvasThread->IsWaitingForTurn())
+        QThread::msleep(1);
 }
 
 void WidgetCanvas::releaseCanvas()

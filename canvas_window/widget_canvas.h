@@ -94,6 +94,15 @@ public:
     void tabletProximityEvent(QEvent* e);
     void keyPress(QKeyEvent* e);
     void keyRelease(QKeyEvent* e);
+    // The release of a press on this window will not reach it (the pen
+    // left, the button came up over a menu or another window): the press
+    // still down is released where it last was, through the canvas thread,
+    // so that its stroke ends as a finished stroke of its own.
+    void endCutOffStroke();
+    // endCutOffStroke, and the held keys forgotten: their releases will not
+    // come either (the main window lost the activation, a modal window came
+    // up, another tab became current, the window closes).
+    void endCutOffInput();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
@@ -191,7 +200,8 @@ public:
     void mirror();
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
-    // Drops an active free transform: the layers get their pixels back.
+    // Drops an active free transform: the layers get their pixels back;
+    // while the document is held, once it is free.
     void cancelTransform();
     // Hides the free and the mesh transform bars when shown.
     void hideTransformBars();
@@ -249,9 +259,10 @@ public:
     bool isModified() const;
     // Another canvas window shows this window's document.
     bool hasOtherView() const;
-    // Whether the window may close now: not while a view of its document
-    // draws or a filter previews on it.
-    bool canCloseNow() const;
+    // Whether the window may close now, once a stroke of its own cut off
+    // before its release has ended: not while another view of its document
+    // draws (the status line says why) or a filter previews on it.
+    bool canCloseNow();
     // Closing loses work unless the user is asked: the document is modified
     // and this is its last view (or every view closes with it), or the window
     // was reopened from an auto-save.
@@ -307,6 +318,8 @@ public Q_SLOTS:
     void resizeEvent(QResizeEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A modal window blocking this one takes its pointer and keys: endCutOffInput.
+    bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
     // Queued from the canvas thread's worker when it caught up: repaints its new ink.
@@ -399,6 +412,10 @@ private:
     void deleteCursors();
     // Brush timer stopped, the thread's queue run out, the thread stopped.
     void stopCanvasThread();
+    // Waits until every event queued on the canvas thread has run, but for
+    // those waiting behind another view's stroke, which may wait for input
+    // only this thread delivers.
+    void runQueuedEvents();
     void layoutCanvasButtons();
     // Enter and leave: the view told, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
@@ -417,7 +434,7 @@ private:
 
     // The refreshes of the view that waited while the document was held
     // (kRefresh bits), run by the upkeep tick once it is free.
-    enum { kRefreshUpdate = 1, kRefreshLayout = 2, kRefreshAll = 4 };
+    enum { kRefreshUpdate = 1, kRefreshLayout = 2, kRefreshAll = 4, kRefreshCancelTransform = 8 };
     int deferredRefresh = 0;
     // Notes the refresh to run later; true while the document is held.
     bool deferRefresh(int kind);
@@ -426,6 +443,26 @@ private:
     bool buttonHoverChanged = false;
     // One repaint of the worker's ink queued at a time.
     std::atomic<bool> caughtUpInkQueued{false};
+    // The key releases that came while the document was held, which its
+    // edit context did not see; released by the upkeep tick once the
+    // document is free (releaseDroppedKeys), unless held again by then.
+    std::vector<int> droppedKeyReleases;
+    // Every held key's release was lost (endCutOffInput) while the document
+    // was held: the keys are forgotten once it is free.
+    bool keysLost = false;
+    void releaseDroppedKeys();
+    // The canvas thread and a controller with an edit context are there.
+    bool hasEventThread() const;
+    // Nothing queued here while another view of the document draws: this
+    // view holds no press, and a queued reset would only hold the document
+    // longer.
+    bool isIdleBehindAnotherView() const;
+    // The mouse button whose press this window handed on and whose release
+    // it has not seen, else none.
+    Qt::MouseButton heldMouseButton = Qt::NoButton;
+    // The event shows that button up (a move without it, or a press of it
+    // again): its release came where this window did not see it.
+    bool isMouseReleaseLost(const QMouseEvent* e) const;
     // A tablet press not yet followed by a move with pressure, and its pressure.
     bool tapPending = false;
     double tapPressure = 0.0;

@@ -73,13 +73,22 @@ bool WidgetCanvas::hasOtherView() const
     return false;
 }
 
-bool WidgetCanvas::canCloseNow() const
+bool WidgetCanvas::canCloseNow()
 {
+    // The pen may be down: once the question is up no release reaches this
+    // window, so the stroke ends first and the question sees it whole.
+    endCutOffInput();
+    runQueuedEvents();
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
-    // While a view of the document draws, the save question's Yes would
-    // save half a stroke.
-    return !((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy() ||
-             (vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing());
+    if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy())
+        return false;
+    // While another view of the document draws, the save question's Yes
+    // would save half a stroke.
+    if ((vask::IsThreadedDrawingOn() && canvasThread->IsBusy()) || isDocumentDrawing()) {
+        AppContext::instance()->sayFinishTheStroke();
+        return false;
+    }
+    return true;
 }
 
 bool WidgetCanvas::needsCloseQuestion(bool everyViewCloses) const

@@ -301,6 +301,11 @@ void WidgetCanvas::applyTransform()
 
 void WidgetCanvas::cancelTransform()
 {
+    // The session is the canvas thread's while the document is held (a
+    // drag of it queued, or ended there when another tab came up): the
+    // upkeep tick drops it once the document is free.
+    if (deferRefresh(kRefreshCancelTransform))
+        return;
     vask::CTransformSession* session = sessionOf(canvas);
     if (!session->IsActive())
         return;

@@ -175,6 +175,83 @@ void WidgetCanvas::inputRelease(double x, double y, const vask::TPenState* pen, 
     autoSaveState.Touch();
 }
 
+// ---- strokes cut off ----
+
+void WidgetCanvas::endCutOffStroke()
+{
+    heldMouseButton = Qt::NoButton;
+    penDown = false;
+    tapPending = false;
+    rightButtonGesture = false;
+    if (!hasEventThread() || isIdleBehindAnotherView())
+        return;
+    const uint32_t flags = canvasThread->ResetContacts();
+    canvas->RepaintDirty(this);
+    // Queued, the release's flags come with the queue's report once drained.
+    if (!canvasThread->IsBusy())
+        updateMainWindow(flags);
+}
+
+bool WidgetCanvas::hasEventThread() const
+{
+    // Not while the window goes away: the thread and the controller go first.
+    return canvasThread != nullptr && canvas != nullptr && canvas->GetEdit() != nullptr;
+}
+
+bool WidgetCanvas::isIdleBehindAnotherView() const
+{
+    return !canvasThread->IsBusy() && canvas->IsDocumentHeld();
+}
+
+void WidgetCanvas::endCutOffInput()
+{
+    endCutOffStroke();
+    if (!hasEventThread())
+        return;
+    if (isIdleBehindAnotherView())
+        keysLost = true;
+    else
+        canvasThread->ResetKeys();
+}
+
+bool WidgetCanvas::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowBlocked)
+        endCutOffInput();
+    return QWidget::event(e);
+}
+
+void WidgetCanvas::releaseDroppedKeys()
+{
+    if ((droppedKeyReleases.empty() && !keysLost) || isDocumentHeld())
+        return;
+    if (keysLost) {
+        keysLost = false;
+        droppedKeyReleases.clear();
+        canvasThread->ResetKeys();
+    }
+    std::vector<int> keys;
+    keys.swap(droppedKeyReleases);
+    uint32_t flags = 0;
+    // A key pressed again meanwhile is held still.
+    for (int key : keys) {
+        if (!vask::IsKeyDown(key))
+            flags |= canvas->GetEdit()->KeyUp(key);
+    }
+    updateMainWindow(flags);
+    updateCursor();
+    updateStatus();
+}
+
+bool WidgetCanvas::isMouseReleaseLost(const QMouseEvent* e) const
+{
+    if (heldMouseButton == Qt::NoButton)
+        return false;
+    if (e->type() == QEvent::MouseButtonPress)
+        return e->button() == heldMouseButton;
+    return !(e->buttons() & heldMouseButton);
+}
+
 // ---- mouse ----
 
 bool WidgetCanvas::mayMouseDraw() const
@@ -210,12 +287,18 @@ void WidgetCanvas::mousePressEvent(QMouseEvent* e)
         debugLog(QStringLiteral("mousePress Canceled"));
         return;
     }
+    // The press before this one was never released here: it ends where its
+    // pen last was, and this press begins a stroke of its own.
+    if (isMouseReleaseLost(e))
+        endCutOffStroke();
     if (!canvasThread->IsBusy())
         undoCountAtPress = undoCount(canvas);
     if (!mayMouseDraw())
         return;
     const int64_t t0 = vask::GetTimeMs();
     const vask::TPenState pen = penWithPressure(mousePressure(0));
+    if (heldMouseButton == Qt::NoButton)
+        heldMouseButton = e->button();
     inputPress(e->localPos().x(), e->localPos().y(), &pen, -1, mouseButtonKind(e));
     setDebugTimeLabel(0, QStringLiteral("mousePress"), static_cast<unsigned>(vask::GetTimeMs() - t0));
     debugLog(QStringLiteral("mousePressEvent"));
@@ -228,6 +311,10 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
     pointerSeen = true;
     if (pointerPenActive())
         return;
+    // The button came up over a menu, a modal box or another window: no
+    // move without it draws.
+    if (isMouseReleaseLost(e))
+        endCutOffStroke();
     const double pressure = mousePressure(1);
     if (mayMouseDraw()) {
         const int64_t t0 = vask::GetTimeMs();
@@ -245,6 +332,8 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
     if (isSynthesized(e))
         return;
+    if (e->button() == heldMouseButton)
+        heldMouseButton = Qt::NoButton;
     if (pointerPenActive()) {
         debugLog(QStringLiteral("mouseRelease Canceled"));
         return;
@@ -454,6 +543,9 @@ void WidgetCanvas::tabletProximityEvent(QEvent* e)
         brushEnv()->m_pointerPenStroke = false;
         debugLog(QStringLiteral("QEvent::TabletEnterProximity"));
     } else if (e->type() == QEvent::TabletLeaveProximity) {
+        // The pen left without lifting: its stroke ends where it last was.
+        if (penDown || canvas->GetEdit()->GetStrokeFeed() == vask::CMangaEdit::kFeedTablet)
+            endCutOffStroke();
         rightButtonGesture = false;
         if (window != nullptr)
             window->switchPenTail(false);
@@ -493,9 +585,13 @@ void WidgetCanvas::keyPress(QKeyEvent* e)
 
 void WidgetCanvas::keyRelease(QKeyEvent* e)
 {
-    if (canvas->IsDocumentHeld() || e->isAutoRepeat())
+    if (e->isAutoRepeat())
         return;
     const int key = vask::QtKeyToVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
+    if (canvas->IsDocumentHeld()) {
+        droppedKeyReleases.push_back(key);
+        return;
+    }
     updateMainWindow(canvas->GetEdit()->KeyUp(key));
     if (windowHost() != nullptr)
         windowHost()->updateSnapButton();

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -131,6 +132,7 @@ WidgetCentral::WidgetCentral(QWidget* parent) : QWidget(parent)
 {
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &WidgetCentral::endInputBehind);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_mdiArea, 100);
@@ -141,6 +143,15 @@ WidgetCentral::WidgetCentral(QWidget* parent) : QWidget(parent)
     m_widgetStrokeDebug = addHiddenBar<WidgetStrokeDebug>(layout);
     s_processing = m_widgetProcessing;
     setAcceptDrops(true);
+}
+
+void WidgetCentral::endInputBehind(QMdiSubWindow* current)
+{
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        auto* canvas = qobject_cast<WidgetCanvas*>(sub->widget());
+        if (sub != current && canvas != nullptr)
+            canvas->endCutOffInput();
+    }
 }
 
 bool WidgetCentral::isProcessing() const

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QScrollBar;
 class WidgetStrokeDebug;
@@ -79,6 +80,11 @@ public Q_SLOTS:
     void dragEnterEvent(QDragEnterEvent* event) override;
 
 private:
+    // The canvas windows other than the one now current (Ctrl+Tab, another
+    // document opened or closed) get no more of the pointer or the keys: a
+    // stroke held there ends where its pen last was.
+    void endInputBehind(QMdiSubWindow* current);
+
     QMdiArea* m_mdiArea;
     WidgetTransform* m_widgetTransform;
     WidgetTransformMesh* m_widgetTransformMesh;

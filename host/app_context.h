@@ -79,6 +79,10 @@ public:
     void setFrameTime(unsigned ms);
     // A changed line reaches the status bar unless a stroke is being drawn.
     void flushStatus();
+    // A command refused while a stroke holds the current canvas's document
+    // says so: "finish the stroke first" shows in the status line at once
+    // and stays there until that document is free.
+    void sayFinishTheStroke();
 
     // ---- canvas windows of the document area, in creation order ----
     // Adds the canvas as a maximised subwindow, names its document, marks it
@@ -140,6 +144,8 @@ public:
     bool m_referenceSync = true;
     QString m_statusText;
     bool m_statusDirty = false;
+    // The line is sayFinishTheStroke's, kept while the document is drawn.
+    bool m_statusHeld = false;
     // Newest first, at most kRecentCount each.
     std::vector<QString> m_recentFiles;
     QAction* m_recentFileActions[kRecentCount] = {};

@@ -46,6 +46,10 @@ VornelCanvasThread::~VornelCanvasThread()
     }
     m_wake.notify_all();
     wait();
+    // The view goes away with its pen down: the stroke ends where the pen
+    // last was, while this thread still has the document's turn.
+    if (m_canvas != nullptr && m_canvas->GetEdit() != nullptr && m_canvas->IsMouseDown())
+        m_canvas->ResetContacts();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (GetTurns() != nullptr)
         GetTurns()->Leave(this);
@@ -195,14 +199,19 @@ uint32_t VornelCanvasThread::DoubleClick()
     return RunOrQueue(kCanvasDoubleClick, 0.0, 0.0, TPenState(), -1, kContactMouse);
 }
 
-void VornelCanvasThread::ResetContacts()
+uint32_t VornelCanvasThread::ResetContacts()
 {
-    RunOrQueue(kCanvasResetContacts, 0.0, 0.0, TPenState(), -1, kContactMouse);
+    return RunOrQueue(kCanvasResetContacts, 0.0, 0.0, TPenState(), -1, kContactMouse);
 }
 
-void VornelCanvasThread::ResetContactsOnActivate()
+uint32_t VornelCanvasThread::ResetContactsOnActivate()
 {
-    RunOrQueue(kCanvasResetOnActivate, 0.0, 0.0, TPenState(), -1, kContactMouse);
+    return RunOrQueue(kCanvasResetOnActivate, 0.0, 0.0, TPenState(), -1, kContactMouse);
+}
+
+void VornelCanvasThread::ResetKeys()
+{
+    RunOrQueue(kCanvasResetKeys, 0.0, 0.0, TPenState(), -1, kContactMouse);
 }
 
 uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
@@ -223,13 +232,14 @@ uint32_t VornelCanvasThread::RunNow(const TCanvasEvent& event)
     case kCanvasDoubleClick:
         return m_canvas->DoubleClick();
     case kCanvasResetContacts:
-        m_canvas->ResetContacts();
-        return 0;
+        return m_canvas->ResetContacts();
     case kCanvasResetOnActivate:
-        m_canvas->ResetContactsOnActivate();
-        return 0;
+        return m_canvas->ResetContactsOnActivate();
     case kCanvasLongPress:
         return m_canvas->CheckLongPress();
+    case kCanvasResetKeys:
+        m_canvas->GetEdit()->ResetKeysAndMode();
+        return 0;
     default:
         return 0;
     }

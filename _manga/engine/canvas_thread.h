@@ -35,6 +35,12 @@
 //   drawing) and runs from the upkeep tick once it is free; the upkeep
 //   tick's long-press check is queued (CheckLongPress) while its own events
 //   are;
+// - a press whose release will not reach the window (the main window lost
+//   the activation, a modal window, a menu or another tab took the pointer,
+//   the pen left, the window closes) is released through the queue where
+//   its contact last was (ResetContacts), and the held keys are forgotten
+//   through it (ResetKeys); a thread stopped with the press still down
+//   releases it there itself;
 // - the window's keys wait while the document is held; after a queued pen
 //   event the window leaves the main window's refresh to the report when
 //   the queue has drained, and the status line leaves out the edit
@@ -91,6 +97,8 @@ enum : int32_t {
     kCanvasResetOnActivate = 5,
     // The upkeep tick's long-press check (CMangaCanvas::CheckLongPress).
     kCanvasLongPress = 6,
+    // The edit context's held keys forgotten (CMangaEdit::ResetKeysAndMode).
+    kCanvasResetKeys = 7,
 };
 
 struct TCanvasEvent {
@@ -115,7 +123,8 @@ bool IsThreadedDrawingOn();
 class VornelCanvasThread : public QThread {
 public:
     VornelCanvasThread();
-    // Stops the worker, waits for it, then deletes every queued event.
+    // Stops the worker and waits for it; a press left down is then released
+    // where it last was (the stroke ends), and every queued event deleted.
     ~VornelCanvasThread() override;
     VornelCanvasThread(const VornelCanvasThread&) = delete;
     VornelCanvasThread& operator=(const VornelCanvasThread&) = delete;
@@ -140,8 +149,11 @@ public:
     uint32_t DirectMove(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t DirectRelease(double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind);
     uint32_t DoubleClick();
-    void ResetContacts();
-    void ResetContactsOnActivate();
+    // A press still down is released where it last was (CMangaCanvas::ResetContacts).
+    uint32_t ResetContacts();
+    uint32_t ResetContactsOnActivate();
+    // The keys' releases will not come (the window lost the keys).
+    void ResetKeys();
     // The long-press check, in turn with the queued pen events: its flags
     // join the update flags of the queue.
     uint32_t CheckLongPress();

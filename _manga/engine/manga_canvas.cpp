@@ -188,6 +188,7 @@ uint32_t CMangaCanvas::PenDown(double x, double y, const TPenState& pen, int32_t
         existing->m_y = y;
         existing->m_pressure = pen.m_pressure;
         existing->m_time = now;
+        m_view->ViewToCanvas(x, y, existing->m_docX, existing->m_docY);
     }
     if (IsPressRefused(kind))
         return 0;
@@ -203,6 +204,7 @@ uint32_t CMangaCanvas::PenDown(double x, double y, const TPenState& pen, int32_t
         contact.m_time = now;
         contact.m_pointerId = pointerId;
         contact.m_kind = kind;
+        m_view->ViewToCanvas(x, y, contact.m_docX, contact.m_docY);
         m_contacts.push_back(contact);
     }
 
@@ -233,6 +235,7 @@ uint32_t CMangaCanvas::PenMove(double x, double y, const TPenState& pen, int32_t
     contact.m_y = y;
     contact.m_pressure = pen.m_pressure;
     contact.m_time = Now();
+    m_view->ViewToCanvas(x, y, contact.m_docX, contact.m_docY);
     if (m_contacts.size() == 1)
         flags |= m_edit->MouseMove(GetButtonType(pointerId), x, y, pen.m_pressure);
     else
@@ -358,18 +361,40 @@ void CMangaCanvas::ResizeView(int32_t width, int32_t height)
     m_view->Update();
 }
 
-void CMangaCanvas::ResetContacts()
+uint32_t CMangaCanvas::ResetContacts()
 {
+    const uint32_t flags = ReleaseCutContact();
     m_contacts.clear();
     m_pressCount = 0;
     m_edit->GetToolInput()->SetMouseDown(false);
     ResetGesture();
+    return flags;
 }
 
-void CMangaCanvas::ResetContactsOnActivate()
+uint32_t CMangaCanvas::ReleaseCutContact()
 {
-    if (m_engine->GetTablet()->m_inProximity)
-        ResetContacts();
+    if (m_contacts.empty())
+        return m_edit->EndCutTabletStroke();
+    if (m_contacts.size() != 1 || !IsMouseDown())
+        return 0;
+    const TCanvasContact contact = m_contacts.front();
+    const int32_t button = GetButtonType(contact.m_pointerId);
+    if (button == 0)
+        return 0;
+    // The view may have moved since (its window laid out anew when another
+    // tab came up): the press ends at the document point the pen last reached.
+    double x = 0.0;
+    double y = 0.0;
+    m_view->CanvasToView(contact.m_docX, contact.m_docY, x, y);
+    m_edit->GetToolInput()->SetMultiContact(false);
+    const uint32_t flags = m_edit->MouseUp(button, x, y, contact.m_pressure);
+    m_view->GetSegments().Clear();
+    return flags;
+}
+
+uint32_t CMangaCanvas::ResetContactsOnActivate()
+{
+    return m_engine->GetTablet()->m_inProximity ? ResetContacts() : 0;
 }
 
 uint32_t CMangaCanvas::TimerTick(bool& first, bool& second)

@@ -51,6 +51,9 @@ struct TCanvasContact {
     double m_startX = 0.0;
     double m_startY = 0.0;
     double m_startPressure = 0.0;
+    // The document point of the current position, as the view mapped it then.
+    double m_docX = 0.0;
+    double m_docY = 0.0;
     // Milliseconds of the last press or move.
     uint32_t m_time = 0;
     // -1 for the mouse, the tablet path and double clicks.
@@ -120,11 +123,16 @@ public:
     uint32_t CommitFloating(bool commitLiquify);
     void ReleaseCaches();
     void ResizeView(int32_t width, int32_t height);
-    // Forgets every contact (the edit context gets no release), the press
-    // count and the tool input's press, and brings a gesture to rest.
-    void ResetContacts();
+    // For a press whose release will not come (the window lost it, a touch
+    // was cancelled, the view closes): a single contact still pressed is
+    // released where it last was, so that its stroke ends as a finished
+    // stroke of its own, and no tap is counted (with no contact, a stroke
+    // the tablet feeds ends at its last sample); then every contact, the press
+    // count and the tool input's press are forgotten and a gesture is
+    // brought to rest. The release's update flags.
+    uint32_t ResetContacts();
     // ResetContacts while the tablet pen is in proximity.
-    void ResetContactsOnActivate();
+    uint32_t ResetContactsOnActivate();
     // The edit context's tick, while the document is not held
     // (IsDocumentHeld). While pen events are queued, only the long press is
     // checked, queued on the event thread (its flags reach the window with
@@ -243,6 +251,8 @@ private:
     void GestureMove(int32_t pointerId);
     void GestureEnd();
     void ResetGesture();
+    // ResetContacts' release of the single contact.
+    uint32_t ReleaseCutContact();
     uint32_t TapFlags();
     // Marks a failed step for TakeStepFailed; a success leaves the mark.
     void NoteStepFailed(bool failed);

@@ -352,6 +352,16 @@ uint32_t CMangaEdit::TabletSample(TPenSample& sample, bool& ended)
     return flags;
 }
 
+uint32_t CMangaEdit::EndCutTabletStroke()
+{
+    if (m_strokeFeed.load() != kFeedTablet || m_stroke.GetCount() == 0)
+        return 0;
+    const uint32_t flags = EndStroke(m_stroke.GetSample(m_stroke.GetCount() - 1));
+    m_subpixel = false;
+    m_penWindow = nullptr;
+    return flags;
+}
+
 uint32_t CMangaEdit::StartPenDown(const TPenSample& viewSample)
 {
     const double x = viewSample.m_x;

@@ -253,6 +253,9 @@ public:
     // place into the document sample the tools got; ended is set when a
     // zero-pressure sample ended the stroke.
     uint32_t TabletSample(TPenSample& sample, bool& ended);
+    // A stroke the tablet feeds whose zero-pressure sample will not come
+    // (the pen left, the window lost it) ends at its last sample.
+    uint32_t EndCutTabletStroke();
     // The tablet path is off: threaded or document-coordinate strokes, a
     // ruler pressed or dragged, symmetry on, or a brush the path cannot draw;
     // by the current symmetry and brush (GUI thread), by those of the press

@@ -1219,10 +1219,12 @@ TEST_F(HeldStrokeTest, DocumentCommandsRefuseWhileAStrokeIsQueuedOnTheCanvasThre
     expectSaveWritesTheWholeStroke();
 }
 
-// The canvas window's close while a stroke of its document is held, in this
-// view or in another one: the close waits (no save question, whose Yes
-// would save half a stroke), and asks once the stroke is done.
-TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
+// The canvas window's close while another view's stroke of its document is
+// held: the close waits (no save question, whose Yes would save half a
+// stroke), and asks once the stroke is done. Closing the view whose own pen
+// is down ends that stroke where the pen last was and asks at once: the
+// stroke is recorded whole, and the document free.
+TEST_F(HeldStrokeTest, CloseWaitsWhileAnotherViewsStrokeIsHeldAndEndsItsOwnFirst)
 {
     auto* other = new WidgetCanvas(&m_window, m_canvas->mangaCanvas()->GetHolder());
     AppContext::instance()->addCanvasWindow(other, u"Untitled");
@@ -1240,14 +1242,19 @@ TEST_F(HeldStrokeTest, CloseWaitsWhileAStrokeOfTheDocumentIsHeld)
         // The window reopened from the auto-save asks even beside another view.
         closing->m_reopenedFromAutoSave = true;
         doc()->SetModified();
+        const int records = m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
         {
             std::unique_lock<std::recursive_mutex> hold(m_canvas->mangaCanvas()->GetView()->GetSegments().GetMutex(), std::defer_lock);
             if (threaded)
                 hold.lock();
             pressAndMove();
             ASSERT_TRUE(m_canvas->isDocumentDrawing());
-            EXPECT_FALSE(closeCancelled(closing));
+            EXPECT_EQ(closeCancelled(closing), !threaded);
             ASSERT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+        }
+        if (!threaded) {
+            EXPECT_FALSE(m_canvas->isDocumentDrawing());
+            EXPECT_EQ(m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), records + 1);
         }
         release();
         EXPECT_TRUE(closeCancelled(closing));

@@ -230,7 +230,7 @@ TEST(GeneralTextTest, TellingRows)
         EXPECT_EQ(textGeneral(3010), textGeneral(3041)) << language;
         EXPECT_TRUE(textGeneral(3042).endsWith("(50%)")) << language;
         EXPECT_TRUE(textGeneral(3043).endsWith("(100%)")) << language;
-        for (int id : {3, 9, 18, 46, 99, 106, 799, 819, 902, 1702, 1805, 2014, 2029, 2115, 2202,
+        for (int id : {3, 9, 18, 47, 99, 106, 799, 819, 902, 1702, 1805, 2014, 2029, 2115, 2202,
                        2302, 2402, 2502, 2605, 2683, 2706, 2802, 2903, 3066, 3099, 3152, 3199,
                        3903, 3975, 3991, 4102, 4202, 4221, 4404, -1})
             EXPECT_TRUE(textGeneral(id).isEmpty()) << id << " " << language;

@@ -1,0 +1,506 @@
+// test-program: own (makes its own Qt application object, one per process)
+// test-labels: threads
+// A stroke whose release never reaches its canvas window (the main window
+// loses the activation, a modal window or a menu takes the pointer, the
+// close question comes up, the tab is switched, the pen leaves) ends where
+// the pen last was, as if released there: one undo record holding exactly
+// what a release there draws, the document free for the commands, and
+// nothing drawn by the pointer afterwards, with threaded drawing on and off.
+#include "tests/canvas_window/widget_canvas_fixture.h"
+
+#include "canvas_dialogs/dialog_debug.h"
+#include "canvas_window/tablet_application.h"
+#include "host/tool_windows.h"
+#include "host/app_context.h"
+#include "text/text_tables.h"
+#include "_manga/tool/manga_edit.h"
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
+#include "tests/support/held_key.h"
+#include "tests/support/window_test_main.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QPoint kStart(60, 150);
+// Where the pen last was when the stroke was cut.
+const QPoint kLast(300, 180);
+// A point the pointer reaches only after the cut.
+const QPoint kAfter(200, 60);
+
+// The edit context's clock, stopped: a stroke draws alike however fast the
+// machine delivers its events, and the pen never rests long enough for the
+// canvas thread to draw ahead to it.
+int64_t stoppedClock()
+{
+    return 1000000;
+}
+
+QWidget* mainWindow()
+{
+    return theWindowHost()->widgetCentral()->window();
+}
+
+class CutStrokesWindowTest : public WidgetCanvasTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // Placed in the main window; the parameter switches threaded drawing.
+    bool threaded() const override { return true; }
+    // The main window shown and active, past the work its first showing
+    // queues (its first layout, its timers' first ticks).
+    static void SetUpTestSuite()
+    {
+        WidgetCanvasTest::SetUpTestSuite();
+        answerPenInputQuestion();
+        mainWindow()->show();
+        QApplication::setActiveWindow(mainWindow());
+        QTest::qWait(300);
+    }
+    void SetUp() override
+    {
+        WidgetCanvasTest::SetUp();
+        vask::GetMangaEngine()->GetSettings()->m_eventThread = GetParam() ? 1 : 0;
+        controller()->GetEdit()->SetClock(&stoppedClock);
+        m_canvas->show();
+        activateMainWindow();
+        controller()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+    }
+
+    void pressAndMove(QWidget* target = nullptr)
+    {
+        QWidget* widget = target != nullptr ? target : m_canvas.get();
+        send(widget, QEvent::MouseButtonPress, kStart, Qt::LeftButton);
+        for (int i = 1; i <= 12; ++i)
+            send(widget, QEvent::MouseMove, kStart + (kLast - kStart) * i / 12, Qt::LeftButton);
+    }
+
+    static void send(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+
+    // Another program's window takes the activation, then goes.
+    void activateAnotherWindow()
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_FALSE(mainWindow()->isActiveWindow());
+        drain();
+    }
+
+    // The main window active again, with the fixture's canvas window current.
+    void activateMainWindow()
+    {
+        QApplication::setActiveWindow(mainWindow());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        area->setActiveSubWindow(nullptr);
+        area->setActiveSubWindow(m_sub);
+    }
+
+    // Every event the window gave its canvas thread run, the press still held.
+    void waitIdle()
+    {
+        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+        for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
+            QThread::msleep(1);
+    }
+
+    // The pixels of the layer now.
+    std::string pixels() const { return vask::PixelPrint(layer()->m_image32); }
+
+    // The cut left one record and a free document; Edit > Undo takes it back
+    // to the blank layer; the same drag released at the last point draws
+    // exactly what the cut stroke drew.
+    void expectTheStrokeEndedWhereThePenLastWas(const std::string& blank)
+    {
+        drain();
+        EXPECT_FALSE(m_canvas->isDocumentDrawing());
+        EXPECT_FALSE(controller()->IsStroking());
+        ASSERT_EQ(undoCount(), 1);
+        const std::string cut = pixels();
+        EXPECT_NE(cut, blank);
+        ASSERT_TRUE(runWindowCommand("onEditUndo"));
+        drain();
+        EXPECT_EQ(pixels(), blank);
+        pressAndMove();
+        send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+        drain();
+        EXPECT_EQ(pixels(), cut);
+        EXPECT_EQ(undoCount(), 1);
+    }
+
+    // A second view of the document outside the main window, laid out and
+    // placed like the fixture's, on the stopped clock.
+    std::unique_ptr<WidgetCanvas> anotherView() const
+    {
+        auto view = std::make_unique<WidgetCanvas>(nullptr, controller()->GetHolder());
+        view->resize(420, 320);
+        view->placed = true;
+        view->updateLayout();
+        view->mangaCanvas()->GetView()->GetViewTransform()->SetZoom(1.0);
+        view->mangaCanvas()->GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        view->mangaCanvas()->GetEdit()->SetClock(&stoppedClock);
+        return view;
+    }
+
+    // Another document's window in the main window, the fixture's kept current.
+    WidgetCanvas* addAnotherDocument()
+    {
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        auto* canvas = new WidgetCanvas();
+        canvas->mangaCanvas()->ResetDocument(200, 150, 4, 350);
+        area->addSubWindow(canvas)->show();
+        area->setActiveSubWindow(m_sub);
+        return canvas;
+    }
+
+    void closeAnotherDocument(WidgetCanvas* canvas)
+    {
+        QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget());
+        area->removeSubWindow(canvas);
+        delete sub;
+        delete canvas;
+        area->setActiveSubWindow(m_sub);
+    }
+
+    // The drag pressed and moved, then cut; the pointer after it; the
+    // stroke ended where the pen last was.
+    void cutTheStroke(const std::function<void()>& cut)
+    {
+        const std::string blank = pixels();
+        pressAndMove();
+        waitIdle();
+        cut();
+        pointerAfterTheCut();
+        expectTheStrokeEndedWhereThePenLastWas(blank);
+    }
+
+    // The pointer after the cut: a move to a new point with the button
+    // held, the release there, a move with no button; none of them draws.
+    void pointerAfterTheCut()
+    {
+        send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::LeftButton);
+        send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+        send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
+    }
+};
+
+TEST_P(CutStrokesWindowTest, TheMainWindowLosingTheActivationEndsTheStrokeAndForgetsTheKeys)
+{
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    m_canvas->keyPress(&shift);
+    ASSERT_FALSE(controller()->GetEdit()->IsNoKeyHeld());
+    activateAnotherWindow();
+    EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
+    activateMainWindow();
+
+    cutTheStroke([&] {
+        activateAnotherWindow();
+        activateMainWindow();
+    });
+}
+
+// A modal window a timer opens mid-stroke (a warning, a progress dialog):
+// the stroke is ended, and the document free, while it is up.
+TEST_P(CutStrokesWindowTest, AModalWindowOpenedDuringTheStrokeEndsIt)
+{
+    cutTheStroke([&] {
+        bool freeMeanwhile = false;
+        int recordsMeanwhile = 0;
+        QDialog dialog(mainWindow());
+        dialog.setModal(true);
+        execWith(dialog, [&] {
+            drain();
+            freeMeanwhile = !m_canvas->isDocumentDrawing();
+            recordsMeanwhile = undoCount();
+            dialog.reject();
+        });
+        EXPECT_TRUE(freeMeanwhile);
+        EXPECT_EQ(recordsMeanwhile, 1);
+    });
+}
+
+// Alt+F opens the File menu mid-stroke, the button comes up over the menu,
+// Escape twice, the pointer moves back over the canvas with no button: the
+// stroke ended where the pen last was, and the pointer draws nothing.
+TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePointerDrawsNothingAfter)
+{
+    cutTheStroke([&] {
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(mainWindow(), Qt::Key_Escape);
+        send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
+        send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
+    });
+}
+
+// The main window closed mid-stroke: the save question comes up, the
+// button is released meanwhile, Cancel. The stroke ended before the
+// question; the document is free, and the next press starts a stroke of
+// its own instead of joining the old one.
+TEST_P(CutStrokesWindowTest, TheCloseQuestionShownMidStrokeFindsItEnded)
+{
+    cutTheStroke([&] {
+        bool asked = false;
+        int recordsMeanwhile = 0;
+        answerModal<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            recordsMeanwhile = undoCount();
+            send(m_canvas.get(), QEvent::MouseButtonRelease, kAfter, Qt::NoButton);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        mainWindow()->close();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(recordsMeanwhile, 1);
+        EXPECT_TRUE(m_canvas->isVisible());
+    });
+}
+
+// Ctrl+Tab (the next tab) mid-stroke makes another document current: the
+// stroke of the first ends where the pen last was there; the pointer, still
+// grabbed by the first window, reaches a point it never visited there and
+// draws nothing.
+TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPointNeverVisited)
+{
+    WidgetCanvas* second = addAnotherDocument();
+    ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
+    cutTheStroke([&] {
+        // The tab switch comes at the release of Ctrl.
+        QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
+        EXPECT_EQ(theWindowHost()->currentCanvas(), second);
+        pointerAfterTheCut();
+        drain();
+        EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
+        closeAnotherDocument(second);
+    });
+}
+
+// The pen leaves the tablet's range without lifting: the stroke ends where
+// it last was, and the next touch of the pen begins a stroke of its own.
+// (Threaded: the tablet's samples become presses, moves and releases.)
+TEST_P(CutStrokesWindowTest, ThePenLeavingWithoutALiftEndsTheStroke)
+{
+    if (!GetParam())
+        return;
+    const std::string blank = pixels();
+    for (int x = 60; x <= 300; x += 20)
+        tablet(QEvent::TabletMove, x, 150 + x / 10, 0.7);
+    waitIdle();
+    QEvent leave(QEvent::TabletLeaveProximity);
+    m_canvas->tabletProximityEvent(&leave);
+    drain();
+    EXPECT_FALSE(m_canvas->isDocumentDrawing());
+    ASSERT_EQ(undoCount(), 1);
+    const std::string cut = pixels();
+    EXPECT_NE(cut, blank);
+
+    for (int y = 40; y <= 120; y += 20)
+        tablet(QEvent::TabletMove, 340, y, 0.7);
+    tablet(QEvent::TabletMove, 340, 120, 0.0);
+    drain();
+    ASSERT_EQ(undoCount(), 2);
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_EQ(pixels(), cut);
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_EQ(pixels(), blank);
+}
+
+// A second view of the document closed with its pen down: its stroke is
+// the document's step of its own, and the document is free in this view.
+TEST_P(CutStrokesWindowTest, AViewClosedMidStrokeLeavesItsStrokeInTheHistory)
+{
+    const std::string blank = pixels();
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    pressAndMove(other.get());
+    other.reset();
+    expectTheStrokeEndedWhereThePenLastWas(blank);
+}
+
+// Commands given while the stroke is held are refused, not put off: the
+// status line says why, and once the stroke is released nothing of them
+// runs (no undo, no new view, no dialog); after it they run.
+TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLater)
+{
+    AppContext* context = AppContext::instance();
+    const size_t windows = context->canvasWindows().size();
+    pressAndMove();
+    waitIdle();
+    for (const char* slot : {"onFileSave", "onFileSaveAs", "onFilterLevel", "onWindowNewView", "onEditUndo"}) {
+        context->setStatusText(QString());
+        ASSERT_TRUE(runWindowCommand(slot)) << slot;
+        EXPECT_EQ(context->m_statusText, textGeneral(46)) << slot;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << slot;
+    }
+    // The line stays while the stroke holds the document, pointer moves and all.
+    send(m_canvas.get(), QEvent::MouseMove, kLast + QPoint(2, 0), Qt::LeftButton);
+    context->flushStatus();
+    EXPECT_EQ(mainWindow()->findChild<QStatusBar*>()->currentMessage(), textGeneral(46));
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast + QPoint(2, 0), Qt::NoButton);
+    drain();
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_FALSE(controller()->CanRedo());
+    EXPECT_EQ(context->canvasWindows().size(), windows);
+    context->flushStatus();
+    EXPECT_NE(mainWindow()->findChild<QStatusBar*>()->currentMessage(), textGeneral(46));
+    ASSERT_TRUE(runWindowCommand("onEditUndo"));
+    drain();
+    EXPECT_TRUE(controller()->CanRedo());
+}
+
+// Closing a view while another view of its document holds a stroke waits
+// (the save question's Yes would save half a stroke) and says why.
+TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
+{
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    AppContext::instance()->setStatusText(QString());
+    pressAndMove(other.get());
+    waitIdle();
+    EXPECT_FALSE(m_sub->close());
+    EXPECT_EQ(AppContext::instance()->m_statusText, textGeneral(46));
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && other->canvasThread->IsBusy(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(undoCount(), 1);
+    other.reset();
+}
+
+// A tab switch drops the free transform of every canvas window: not while
+// a stroke holds the document (the session is the canvas thread's then),
+// but once it is free.
+TEST_P(CutStrokesWindowTest, AFreeTransformDroppedWhileTheDocumentIsHeldIsDroppedOnceItIsFree)
+{
+    pressAndMove();
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    AppContext::instance()->toggleTransform(0);
+    ASSERT_TRUE(controller()->IsTransforming());
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    pressAndMove(other.get());
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentHeld());
+    m_canvas->cancelTransform();
+    EXPECT_TRUE(controller()->IsTransforming());
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && controller()->IsTransforming(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(controller()->IsTransforming());
+    EXPECT_EQ(undoCount(), 2);
+    other.reset();
+}
+
+// The memory release a failed save's memory check runs empties the undo
+// history and tile caches of the documents no stroke holds; a document
+// drawn on meanwhile keeps its history and its stroke.
+TEST_P(CutStrokesWindowTest, TheEmergencyMemoryReleaseLeavesADocumentBeingDrawnOn)
+{
+    WidgetCanvas* idle = addAnotherDocument();
+    vask::CMangaUndo* idleUndo = idle->mangaCanvas()->GetHolder()->GetUndo();
+    idleUndo->PushDpi(600, 300, "Resolution");
+    pressAndMove();
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    ASSERT_EQ(undoCount(), 1);
+    pressAndMove();
+    waitIdle();
+    theWindowHost()->heapSecure();
+    EXPECT_EQ(idleUndo->GetCount(), 0);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    EXPECT_EQ(undoCount(), 2);
+    closeAnotherDocument(idle);
+}
+
+// A key released while another view's stroke holds the document never
+// reaches this view's edit context then: once the document is free, the
+// view lets go of it, so that Shift does not stay held.
+TEST_P(CutStrokesWindowTest, AKeyReleasedWhileTheDocumentIsHeldIsLetGoOnceItIsFree)
+{
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    SendHeldKey(QEvent::KeyPress, Qt::Key_Shift);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    m_canvas->keyPress(&shift);
+    ASSERT_FALSE(controller()->GetEdit()->IsNoKeyHeld());
+    pressAndMove(other.get());
+    waitIdle();
+    ASSERT_TRUE(controller()->IsDocumentHeld());
+    SendHeldKey(QEvent::KeyRelease, Qt::Key_Shift);
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    m_canvas->keyRelease(&shiftUp);
+    send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    for (int i = 0; i < 5000 && !controller()->GetEdit()->IsNoKeyHeld(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
+    EXPECT_EQ(undoCount(), 1);
+    other.reset();
+}
+
+// The main window's upkeep tick writes the Debug Log's line of the current
+// canvas's contacts and history: not while the canvas thread draws (they are
+// its own then) but once it is free; a stroke drawn at once is this
+// thread's, and the line shows it.
+TEST_P(CutStrokesWindowTest, TheUpkeepLineWaitsWhileAStrokeHoldsTheDocument)
+{
+    const int kUpkeepLabel = 3;
+    showDebugLog();
+    DialogDebug* debug = debugLogWindow();
+    ASSERT_NE(debug, nullptr);
+    activateMainWindow();
+    pressAndMove();
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentDrawing());
+    debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
+    // A few upkeep ticks (every 100 ms) while the stroke is held.
+    for (int i = 0; i < 40; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    if (GetParam())
+        EXPECT_EQ(debug->labelText(kUpkeepLabel), QStringLiteral("held"));
+    else
+        EXPECT_TRUE(debug->labelText(kUpkeepLabel).contains(QStringLiteral("[Brushing]")));
+    debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    for (int i = 0; i < 5000 && debug->labelText(kUpkeepLabel) == QStringLiteral("held"); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(debug->labelText(kUpkeepLabel).startsWith(QStringLiteral("Touch: ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Threaded" : "AtOnce";
+                         });
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests<TabletApplication>(argc, argv);
+}
