@@ -23,13 +23,10 @@ int32_t GridColumn(int32_t x, int32_t dx, int32_t i)
 
 #if defined(VASK_SAMPLER_AVX2)
 
-// The channels of the eight pixel pairs at the byte offsets from row, as a
-// pair row keeps them, and whether all sixteen pixels are opaque.
-VASK_AVX2 bool SplitPairs8(const uint8_t* row, const int32_t* offsets, uint32_t* channels)
+// The channels of eight pixel pairs (left, right) as a pair row keeps them,
+// and whether all sixteen pixels are opaque.
+VASK_AVX2 inline bool SplitPairs8(__m256i left, __m256i right, uint32_t* channels)
 {
-    __m256i left;
-    __m256i right;
-    LoadPairs(row, offsets, left, right);
     const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256i high = _mm256_set1_epi32(0xFF0000);
     __m256i* lanes = reinterpret_cast<__m256i*>(channels);
@@ -41,6 +38,34 @@ VASK_AVX2 bool SplitPairs8(const uint8_t* row, const int32_t* offsets, uint32_t*
                                                    _mm256_and_si256(right, high)));
     const __m256i alpha = _mm256_srli_epi32(_mm256_and_si256(left, right), 24);
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, low)) == -1;
+}
+
+// SplitPairs8 of the pairs at the byte offsets from row. A group whose
+// columns lie within eight of its first (picks: each column less the first)
+// takes its pairs out of two unaligned loads of the nine pixels from the
+// first; the others load pair by pair.
+VASK_AVX2 bool SplitRowPairs8(const uint8_t* row, const int32_t* offsets, const int32_t* picks, uint32_t* channels)
+{
+    __m256i left;
+    __m256i right;
+    if (picks != nullptr) {
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks));
+        const uint8_t* first = row + offsets[0];
+        left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first)), lanes);
+        right = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + 4)), lanes);
+    } else {
+        LoadPairs(row, offsets, left, right);
+    }
+    return SplitPairs8(left, right, channels);
+}
+
+// Channel k of eight blocks weighted by the upper and the lower pixels' weights.
+VASK_AVX2 inline __m256i PairSum(const uint32_t* top, const uint32_t* bottom, int k, __m256i upper, __m256i lower)
+{
+    const __m256i* topLanes = reinterpret_cast<const __m256i*>(top) + k;
+    const __m256i* bottomLanes = reinterpret_cast<const __m256i*>(bottom) + k;
+    return _mm256_add_epi32(_mm256_madd_epi16(_mm256_loadu_si256(topLanes), upper),
+                            _mm256_madd_epi16(_mm256_loadu_si256(bottomLanes), lower));
 }
 
 // Eight samples of opaque blocks from their pair rows: the weights of
@@ -55,21 +80,19 @@ VASK_AVX2 inline void MixOpaquePairs8(const uint32_t* top, const uint32_t* botto
     // 2^16, so the 16-bit products are exact.
     const __m256i upper = _mm256_srli_epi16(_mm256_mullo_epi16(columnFactors, rowRest), 8);
     const __m256i lowerLeft =
-        _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(columnFactors, rowFraction), 8), _mm256_set1_epi32(0xFFFF));
+        _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(columnFactors, rowFraction), 8),
+                         _mm256_set1_epi32(0xFFFF));
     const __m256i upperSum = _mm256_madd_epi16(upper, _mm256_set1_epi16(1));
     const __m256i lowerRight = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), upperSum), lowerLeft);
     const __m256i lower = _mm256_or_si256(lowerLeft, _mm256_slli_epi32(lowerRight, 16));
-    const __m256i* topLanes = reinterpret_cast<const __m256i*>(top);
-    const __m256i* bottomLanes = reinterpret_cast<const __m256i*>(bottom);
-    __m256i sums[3];
-    for (int k = 0; k < 3; ++k)
-        sums[k] = _mm256_add_epi32(_mm256_madd_epi16(_mm256_loadu_si256(topLanes + k), upper),
-                                   _mm256_madd_epi16(_mm256_loadu_si256(bottomLanes + k), lower));
     // floor(S / 255) = ((S + 1) x 257) >> 16 for S up to 255 x 255.
     const __m256i one = _mm256_set1_epi16(1);
     const __m256i scale = _mm256_set1_epi16(257);
-    const __m256i blueGreen = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_packus_epi32(sums[0], sums[1]), one), scale);
-    const __m256i red = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_packus_epi32(sums[2], sums[2]), one), scale);
+    const __m256i blueGreenSums =
+        _mm256_packus_epi32(PairSum(top, bottom, 0, upper, lower), PairSum(top, bottom, 1, upper, lower));
+    const __m256i redSum = PairSum(top, bottom, 2, upper, lower);
+    const __m256i blueGreen = _mm256_mulhi_epu16(_mm256_add_epi16(blueGreenSums, one), scale);
+    const __m256i red = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_packus_epi32(redSum, redSum), one), scale);
     // Each 128-bit half holds four pixels as bytes b0..b3 g0..g3 r0..r3 r0..r3.
     const __m256i order = _mm256_setr_epi8(0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1, 0, 4, 8, -1, 1, 5,
                                            9, -1, 2, 6, 10, -1, 3, 7, 11, -1);
@@ -111,6 +134,15 @@ CBilinearGrid32::CBilinearGrid32(const CImage32& src, int32_t x, int32_t dx, int
         const uint32_t fx = (position >> 8) & 255;
         m_offsets[static_cast<size_t>(i)] = static_cast<int32_t>(position >> 16) * 4;
         m_columnFactors[static_cast<size_t>(i)] = (256 - fx) | ((fx + 1) << 16);
+    }
+    m_picks.assign(static_cast<size_t>(columns), -1);
+    for (int32_t g = 0; g < m_groups; ++g) {
+        const int32_t* offsets = &m_offsets[static_cast<size_t>(g) * 8];
+        const int32_t first = offsets[0] / 4;
+        if (offsets[7] / 4 - first > 7 || first + 8 > src.m_width - 1)
+            continue;
+        for (int32_t i = 0; i < 8; ++i)
+            m_picks[static_cast<size_t>(g) * 8 + static_cast<size_t>(i)] = offsets[i] / 4 - first;
     }
 #endif
 }
@@ -154,8 +186,10 @@ void CBilinearGrid32::FillPairRow(TPairRow& pairs, int32_t row) const
     for (int32_t g = 0; g < m_groups; ++g) {
         const int32_t* offsets = &m_offsets[static_cast<size_t>(g) * 8];
         // The columns grow along the group: its last pair is its rightmost.
+        const int32_t* picks = &m_picks[static_cast<size_t>(g) * 8];
         pairs.m_opaque[static_cast<size_t>(g)] =
-            offsets[7] <= lastPair && SplitPairs8(line, offsets, &pairs.m_channels[static_cast<size_t>(g) * 24]);
+            offsets[7] <= lastPair &&
+            SplitRowPairs8(line, offsets, picks[0] >= 0 ? picks : nullptr, &pairs.m_channels[static_cast<size_t>(g) * 24]);
     }
 #else
     (void)pairs;

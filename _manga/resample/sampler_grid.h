@@ -55,6 +55,10 @@ private:
     // halves, the weights' column factors 256 - fx and fx + 1.
     std::vector<int32_t> m_offsets;
     std::vector<uint32_t> m_columnFactors;
+    // Per group whose columns lie within eight of its first and whose nine
+    // pixels from the first lie inside the image, each column less the
+    // first; -1 for the other groups.
+    std::vector<int32_t> m_picks;
     TPairRow m_pairs[2];
 };
 
