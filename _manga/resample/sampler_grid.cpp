@@ -181,15 +181,18 @@ void CBilinearGrid32::FillPairRow(TPairRow& pairs, int32_t row) const
     pairs.m_row = row;
     pairs.m_channels.resize(static_cast<size_t>(m_groups) * 24);
     pairs.m_opaque.resize(static_cast<size_t>(m_groups));
+    pairs.m_mixed.clear();
     const uint8_t* line = m_src.m_pixels + static_cast<ptrdiff_t>(row) * m_src.m_stride;
     const int32_t lastPair = (m_src.m_width - 2) * 4;
     for (int32_t g = 0; g < m_groups; ++g) {
         const int32_t* offsets = &m_offsets[static_cast<size_t>(g) * 8];
         // The columns grow along the group: its last pair is its rightmost.
         const int32_t* picks = &m_picks[static_cast<size_t>(g) * 8];
-        pairs.m_opaque[static_cast<size_t>(g)] =
-            offsets[7] <= lastPair &&
-            SplitRowPairs8(line, offsets, picks[0] >= 0 ? picks : nullptr, &pairs.m_channels[static_cast<size_t>(g) * 24]);
+        const bool opaque = offsets[7] <= lastPair && SplitRowPairs8(line, offsets, picks[0] >= 0 ? picks : nullptr,
+                                                                     &pairs.m_channels[static_cast<size_t>(g) * 24]);
+        pairs.m_opaque[static_cast<size_t>(g)] = opaque ? 1 : 0;
+        if (!opaque)
+            pairs.m_mixed.push_back(g);
     }
 #else
     (void)pairs;
@@ -203,9 +206,12 @@ void CBilinearGrid32::SampleGroups(const TPairRow& top, const TPairRow& bottom, 
     MixOpaqueGroups(top.m_channels.data(), bottom.m_channels.data(), top.m_opaque.data(), bottom.m_opaque.data(),
                     m_columnFactors.data(), m_groups, (y >> 8) & 255, out);
 #endif
-    for (int32_t g = 0; g < m_groups; ++g) {
-        const size_t group = static_cast<size_t>(g);
-        if (top.m_opaque[group] == 0 || bottom.m_opaque[group] == 0)
+    // The groups that are not opaque in the top row, then those that are
+    // not in the bottom row only.
+    for (const int32_t g : top.m_mixed)
+        SampleBilinearRow(m_src, GridColumn(m_x, m_dx, g * 8), y, m_dx, 0, 8, out + g * 8);
+    for (const int32_t g : bottom.m_mixed) {
+        if (top.m_opaque[static_cast<size_t>(g)] != 0)
             SampleBilinearRow(m_src, GridColumn(m_x, m_dx, g * 8), y, m_dx, 0, 8, out + g * 8);
     }
 }

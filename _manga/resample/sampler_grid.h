@@ -33,11 +33,12 @@ private:
     // and red, eight 32-bit lanes holding the left pixel's byte in the low
     // and the right pixel's in the high half; and per group whether all
     // sixteen pixels are opaque (false for a group reaching past the
-    // image's last column).
+    // image's last column), and the groups where not.
     struct TPairRow {
         int32_t m_row = -1;
         std::vector<uint32_t> m_channels;
         std::vector<uint8_t> m_opaque;
+        std::vector<int32_t> m_mixed;
     };
 
     const TPairRow& PairRow(int32_t row, int32_t keep);
