@@ -72,13 +72,18 @@ struct TBilinearCase {
 };
 
 // Up- and down-scaling, odd sizes, widths below, at and off a group of
-// eight, single source rows and columns, regions at the edges and inside.
+// eight, single source rows and columns, regions at the edges and inside,
+// and steps that put the last column or row exactly on the source's last
+// pixel (its right or lower neighbour outside), also where that column
+// ends a group of eight.
 const TBilinearCase kCases[] = {
     {101, 67, 301, 203, 0, 0, 301, 203},  {67, 101, 203, 97, 0, 0, 203, 97},   {300, 211, 97, 61, 0, 0, 97, 61},
     {33, 29, 35, 31, 0, 0, 35, 31},       {9, 9, 17, 13, 0, 0, 17, 13},        {5, 3, 7, 5, 0, 0, 7, 5},
     {1, 7, 9, 11, 0, 0, 9, 11},           {7, 1, 11, 9, 0, 0, 11, 9},          {2, 2, 3, 3, 0, 0, 3, 3},
     {101, 67, 301, 203, 13, 17, 171, 99}, {101, 67, 301, 203, 290, 190, 40, 40}, {101, 67, 301, 203, 3, 5, 1, 150},
     {101, 67, 301, 203, -8, -9, 30, 25},  {257, 130, 1001, 97, 0, 0, 1001, 97}, {64, 48, 65, 49, 0, 0, 65, 49},
+    {9, 9, 17, 17, 0, 0, 17, 17},         {65, 33, 129, 65, 0, 0, 129, 65},    {15, 15, 8, 8, 0, 0, 8, 8},
+    {31, 17, 16, 9, 0, 0, 16, 9},
 };
 
 TEST(ResizeBilinearTest, EveryPixelIsThePixelSamplers)
