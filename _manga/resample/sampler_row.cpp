@@ -13,9 +13,7 @@
 #include "_manga/resample/sampler_read.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-
 
 namespace vask {
 
