@@ -4,6 +4,7 @@
 
 #include "_manga/image/image_view.h"
 #include "_manga/resample/sampler.h"
+#include "_manga/resample/sampler_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -610,14 +611,13 @@ bool ResizeBilinearRows32(TDst& dst, const CImage32& src, const TResizeRegion& r
     // A flat destination takes the samples in place.
     constexpr bool kFlat = std::is_same<TDst, CImage32>::value;
     std::vector<TPixel32> samples(kFlat ? 0 : static_cast<size_t>(region.m_w));
+    CBilinearGrid32 grid(src, static_cast<int32_t>(region.m_x * stepX), static_cast<int32_t>(stepX), region.m_w);
     for (int32_t r = region.m_y; r < region.m_y + region.m_h; ++r) {
-        const int32_t x = static_cast<int32_t>(region.m_x * stepX);
         const int32_t y = static_cast<int32_t>(r * stepY);
-        const int32_t dx = static_cast<int32_t>(stepX);
         if constexpr (kFlat) {
-            SampleBilinearRow(src, x, y, dx, 0, region.m_w, dst.PixelPtr(region.m_x, r));
+            grid.SampleRow(y, dst.PixelPtr(region.m_x, r));
         } else {
-            SampleBilinearRow(src, x, y, dx, 0, region.m_w, samples.data());
+            grid.SampleRow(y, samples.data());
             CDestinationRow<TDst> row(dst, region.m_x, r, region.m_w);
             for (int32_t c = 0; c < region.m_w; ++c)
                 row.Put(region.m_x + c, samples[static_cast<size_t>(c)]);

@@ -13,9 +13,7 @@
 #include "_manga/resample/sampler_read.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-
 
 namespace vask {
 
@@ -146,32 +144,6 @@ VASK_AVX2 inline __attribute__((always_inline)) void MixEight(const __m256i* pix
         MixEightWeighted(pixels, weights, out);
 }
 
-// The 8 bytes at row + offset.
-inline long long LoadPair(const uint8_t* row, int32_t offset)
-{
-    long long v;
-    std::memcpy(&v, row + offset, sizeof(v));
-    return v;
-}
-
-// The pixel pairs (left, right) at eight byte offsets from row, loaded as
-// 64-bit values (plain loads: gathers cost more here), split into the left
-// and the right pixels.
-VASK_AVX2 inline void LoadPairs(const uint8_t* row, const int32_t* offsets, __m256i& left, __m256i& right)
-{
-    const __m256i lo = _mm256_setr_epi64x(LoadPair(row, offsets[0]), LoadPair(row, offsets[1]),
-                                          LoadPair(row, offsets[2]), LoadPair(row, offsets[3]));
-    const __m256i hi = _mm256_setr_epi64x(LoadPair(row, offsets[4]), LoadPair(row, offsets[5]),
-                                          LoadPair(row, offsets[6]), LoadPair(row, offsets[7]));
-    // Each half [a.l a.r b.l b.r] becomes [a.l b.l a.r b.r], then the
-    // quarters are ordered lefts first: [l0 l1 l2 l3 r0 r1 r2 r3].
-    const int kSplit = _MM_SHUFFLE(3, 1, 2, 0);
-    const __m256i a = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(lo, kSplit), kSplit);
-    const __m256i b = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(hi, kSplit), kSplit);
-    left = _mm256_permute2x128_si256(a, b, 0x20);
-    right = _mm256_permute2x128_si256(a, b, 0x31);
-}
-
 // The blocks of eight positions on one source row whose columns lie within
 // eight of the leftmost, picked out of two unaligned loads per row (the
 // columns left .. left + 8 must lie inside the image); false, loading
@@ -263,13 +235,6 @@ VASK_AVX2 void SampleRowAvx2(const CImage32& src, uint32_t x, uint32_t y, uint32
             return;
     }
     SampleRowScalar(src, x, y, dx, dy, count - i, out + i);
-}
-
-// Gathers address the buffer by 32-bit byte offsets.
-bool GathersReach(const CImage32& src)
-{
-    return src.HasDirectPixels() && src.m_pixels != nullptr &&
-           static_cast<int64_t>(src.m_stride) * src.m_height <= std::numeric_limits<int32_t>::max();
 }
 
 #endif
