@@ -9,6 +9,12 @@
 //              document), so the frame is composed again from the cached
 //              tiles;
 //   pan        a scroll of 100 view pixels, then Update;
+//   pan_far    a scroll of 100 view pixels down or up the page, then Update:
+//              sweeps of 25 frames from the centre, down (to row 7241) and
+//              up (to row 81) in turn, each started (untimed) from a cold
+//              frame at the centre, so that every frame shows rows the view
+//              has not shown; the last frame checked equal to a cold frame
+//              of a new view at the same place;
 //   rotate     30 degrees at zoom 0.75, bilinear, with every tile current
 //              (the angle set once, so the timed frames change nothing);
 //   turn       the same view with the angle 30 and 31 degrees in turn, a
@@ -27,8 +33,9 @@
 //               document (a QImage) with the same zoom, pan and rotation
 //               (angles in turn for turn); for edit the rectangle repainted
 //               in its picture, then only that rectangle of the frame drawn;
-//   qscroll     (pan) the frame's rows moved by the scroll, then only the
-//               uncovered 100-pixel strip drawn;
+//   qscroll     (pan, pan_far) the frame's pixels moved by the scroll, then
+//               only the uncovered 100-pixel strip drawn (pan_far's last
+//               frame checked equal to a whole frame drawn at the same place);
 //   qcomposite  (cold) the 20 layer pictures composited by QPainter with
 //               their opacities into the frame (the page's layers are all
 //               normal).
@@ -70,8 +77,19 @@ const int kThreadCounts[] = {1, 8};
 const double kZoomStart = 0.3325;
 const int32_t kZoomFrames = 60;
 const int32_t kZoomRun = 5;
+const int32_t kPanFarRun = 25;
 
-enum TCase { CASE_COLD, CASE_UNCHANGED, CASE_RECOMPOSE, CASE_PAN, CASE_ROTATE, CASE_TURN, CASE_ZOOM, CASE_EDIT };
+enum TCase {
+    CASE_COLD,
+    CASE_UNCHANGED,
+    CASE_RECOMPOSE,
+    CASE_PAN,
+    CASE_ROTATE,
+    CASE_TURN,
+    CASE_ZOOM,
+    CASE_EDIT,
+    CASE_PAN_FAR
+};
 
 enum TPeer { PEER_QPAINTER, PEER_QSCROLL, PEER_QCOMPOSITE };
 
@@ -80,6 +98,20 @@ enum TPeer { PEER_QPAINTER, PEER_QSCROLL, PEER_QCOMPOSITE };
 bool IsZoomInFrame(int32_t i)
 {
     return (i / kZoomRun) % 2 == 0;
+}
+
+// Frame i of the far pan starts a sweep from the centre.
+bool IsPanFarStart(int64_t i)
+{
+    return i % kPanFarRun == 0;
+}
+
+// The vertical scroll of frame i of the far pan (view pixels; negative
+// moves the page up, showing rows further down): kPanFarRun frames down,
+// then as many up, each sweep from the centre.
+int32_t PanFarStep(int64_t i)
+{
+    return (i / kPanFarRun) % 2 == 0 ? -kPanStep : kPanStep;
 }
 
 struct TBenchDoc {
@@ -178,6 +210,33 @@ void RunZoomSequence(CMangaView& view)
     }
 }
 
+// The view's display equals a frame composed from nothing by a new view
+// at the same place.
+bool MatchesColdFrame(CMangaView& view)
+{
+    const CViewTransform& placed = *view.GetViewTransform();
+    CMangaView cold(view.GetDoc());
+    cold.Resize(kViewW, kViewH);
+    cold.GetViewTransform()->SetZoom(placed.GetZoom());
+    cold.GetViewTransform()->SetAngle(placed.GetAngle());
+    cold.GetViewTransform()->SetPan(placed.GetPanX(), placed.GetPanY());
+    cold.UpdateAll();
+    return view.GetDisplayImage()->Equals(*cold.GetDisplayImage());
+}
+
+// Untimed: the view back at the centre, every cached tile dropped.
+void RestartAtCentre(benchmark::State& state, CMangaView& view)
+{
+    state.PauseTiming();
+    view.GetViewTransform()->SetPan(0, 0);
+    view.UpdateAll();
+    {
+        std::lock_guard<std::mutex> lock(view.GetViewMutex());
+        view.GetDirtyList().Clear();
+    }
+    state.ResumeTiming();
+}
+
 void RunVask(benchmark::State& state, TCase c, int threads)
 {
     CMangaDoc& doc = GetDoc().doc;
@@ -200,6 +259,11 @@ void RunVask(benchmark::State& state, TCase c, int threads)
             view.GetViewTransform()->ScrollBy(step, 0);
             step = -step;
             view.Update();
+        } else if (c == CASE_PAN_FAR) {
+            if (IsPanFarStart(frame - 1))
+                RestartAtCentre(state, view);
+            view.GetViewTransform()->ScrollBy(0, PanFarStep(frame - 1));
+            view.Update();
         } else {
             if (c == CASE_RECOMPOSE)
                 view.SetDoc(&doc);
@@ -212,18 +276,20 @@ void RunVask(benchmark::State& state, TCase c, int threads)
         std::lock_guard<std::mutex> lock(view.GetViewMutex());
         view.GetDirtyList().Clear();
     }
+    if (c == CASE_PAN_FAR && !MatchesColdFrame(view))
+        state.SkipWithError("the panned frame differs from a cold frame");
     SetThreadCount(0);
 }
 
 // The peer's painter on target, clipped to clip (view pixels), its
 // transform placing the document at (zoom, degrees) shifted by pan view
 // pixels, the clip filled with the grey background.
-void BeginQtFrame(QPainter& painter, const QRect& clip, double zoom, double degrees, double pan)
+void BeginQtFrame(QPainter& painter, const QRect& clip, double zoom, double degrees, const QPointF& pan)
 {
     painter.setClipRect(clip);
     painter.fillRect(clip, QColor(0x70, 0x70, 0x70));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.translate(kViewW / 2.0 + pan, kViewH / 2.0);
+    painter.translate(kViewW / 2.0 + pan.x(), kViewH / 2.0 + pan.y());
     painter.rotate(-degrees);
     painter.scale(zoom, zoom);
     painter.translate(-kDocW / 2.0, -kDocH / 2.0);
@@ -231,7 +297,7 @@ void BeginQtFrame(QPainter& painter, const QRect& clip, double zoom, double degr
 
 // One peer frame, or the part of it under clip: grey background, then the
 // composite at (zoom, degrees), shifted by pan view pixels.
-void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, double pan,
+void DrawQt(QImage& target, const QImage& source, double zoom, double degrees, const QPointF& pan,
             const QRect& clip = QRect(0, 0, kViewW, kViewH))
 {
     QPainter painter(&target);
@@ -247,7 +313,7 @@ void DrawQtLayers(QImage& target, const std::vector<QImage>& layers)
 {
     const CMangaDoc& doc = GetDoc().doc;
     QPainter painter(&target);
-    BeginQtFrame(painter, QRect(0, 0, kViewW, kViewH), 1.0, 0.0, 0.0);
+    BeginQtFrame(painter, QRect(0, 0, kViewW, kViewH), 1.0, 0.0, QPointF());
     painter.fillRect(QRect(0, 0, kDocW, kDocH), Qt::white);
     for (size_t i = 0; i < layers.size(); ++i) {
         painter.setOpacity(doc.GetLayer(static_cast<int32_t>(i))->GetAlpha() / 255.0);
@@ -259,7 +325,7 @@ void DrawQtLayers(QImage& target, const std::vector<QImage>& layers)
 
 // The frame's rows moved by dx pixels (the scroll of a pan to pan), then the
 // uncovered strip drawn.
-void ScrollQt(QImage& target, const QImage& source, double pan, int32_t dx)
+void ScrollQt(QImage& target, const QImage& source, const QPointF& pan, int32_t dx)
 {
     const int32_t shift = dx < 0 ? -dx : dx;
     const size_t kept = size_t(kViewW - shift) * 4;
@@ -271,6 +337,22 @@ void ScrollQt(QImage& target, const QImage& source, double pan, int32_t dx)
             std::memmove(row, row + size_t(shift) * 4, kept);
     }
     const QRect strip = dx > 0 ? QRect(0, 0, shift, kViewH) : QRect(kViewW - shift, 0, shift, kViewH);
+    DrawQt(target, source, 1.0, 0.0, pan, strip);
+}
+
+// The frame's rows moved by dy pixels (the scroll of a far pan), then the
+// uncovered strip drawn.
+void ScrollQtRows(QImage& target, const QImage& source, const QPointF& pan, int32_t dy)
+{
+    const int32_t shift = dy < 0 ? -dy : dy;
+    const size_t row = size_t(target.bytesPerLine());
+    const size_t kept = size_t(kViewH - shift) * row;
+    uchar* bits = target.bits();
+    if (dy > 0)
+        std::memmove(bits + size_t(shift) * row, bits, kept);
+    else
+        std::memmove(bits, bits + size_t(shift) * row, kept);
+    const QRect strip = dy > 0 ? QRect(0, 0, kViewW, shift) : QRect(0, kViewH - shift, kViewW, shift);
     DrawQt(target, source, 1.0, 0.0, pan, strip);
 }
 
@@ -287,7 +369,15 @@ void EditQt(QImage& target, QImage& picture, int64_t i)
         QPainter painter(&picture);
         painter.fillRect(QRect(rect.x, rect.y, rect.w, rect.h), QColor::fromRgba(EditColour(i)));
     }
-    DrawQt(target, picture, 1.0, 0.0, 0.0, ViewRectOf(rect));
+    DrawQt(target, picture, 1.0, 0.0, QPointF(), ViewRectOf(rect));
+}
+
+// The frame equals one drawn whole at pan.
+bool MatchesWholeFrame(const QImage& target, const QImage& source, const QPointF& pan)
+{
+    QImage whole(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
+    DrawQt(whole, source, 1.0, 0.0, pan);
+    return whole == target;
 }
 
 void RunQt(benchmark::State& state, TCase c, TPeer peer)
@@ -298,7 +388,7 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
     QImage target(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
     const double zoom = IsTurned(c) ? kRotateZoom : 1.0;
     const double degrees = IsTurned(c) ? kRotateDegrees : 0.0;
-    DrawQt(target, source, zoom, degrees, 0.0);
+    DrawQt(target, source, zoom, degrees, QPointF());
     QImage picture = c == CASE_EDIT ? source.copy() : QImage();
     std::vector<double> zooms;
     if (c == CASE_ZOOM) {
@@ -312,13 +402,13 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
             zooms.push_back(steps.GetZoom());
         }
     }
-    double pan = 0.0;
+    QPointF pan;
     int64_t frame = 0;
     for (auto _ : state) {
         ++frame;
         if (c == CASE_ZOOM) {
             for (double z : zooms)
-                DrawQt(target, source, z, 0.0, 0.0);
+                DrawQt(target, source, z, 0.0, QPointF());
             continue;
         }
         if (peer == PEER_QCOMPOSITE) {
@@ -329,15 +419,32 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
             EditQt(target, picture, frame);
             continue;
         }
+        if (c == CASE_PAN_FAR) {
+            if (IsPanFarStart(frame - 1)) {
+                state.PauseTiming();
+                pan = QPointF();
+                DrawQt(target, source, 1.0, 0.0, pan);
+                state.ResumeTiming();
+            }
+            const int32_t dy = PanFarStep(frame - 1);
+            pan.ry() += dy;
+            if (peer == PEER_QSCROLL)
+                ScrollQtRows(target, source, pan, dy);
+            else
+                DrawQt(target, source, 1.0, 0.0, pan);
+            continue;
+        }
         if (c == CASE_PAN)
-            pan = pan == 0.0 ? kPanStep : 0.0;
+            pan.rx() = pan.x() == 0.0 ? kPanStep : 0.0;
         if (peer == PEER_QSCROLL) {
-            ScrollQt(target, source, pan, pan == 0.0 ? -kPanStep : kPanStep);
+            ScrollQt(target, source, pan, pan.x() == 0.0 ? -kPanStep : kPanStep);
             continue;
         }
         const double angle = c == CASE_TURN && frame % 2 != 0 ? kTurnDegrees : degrees;
         DrawQt(target, source, zoom, angle, pan);
     }
+    if (c == CASE_PAN_FAR && !MatchesWholeFrame(target, source, pan))
+        state.SkipWithError("the scrolled frame differs from a whole frame");
 }
 
 const char* PeerName(TPeer peer)
@@ -370,6 +477,7 @@ const bool s_registered = [] {
     Register("view_turn", CASE_TURN);
     Register("view_zoom", CASE_ZOOM);
     Register("view_edit", CASE_EDIT);
+    Register("view_pan_far", CASE_PAN_FAR, {PEER_QPAINTER, PEER_QSCROLL});
     return true;
 }();
 
