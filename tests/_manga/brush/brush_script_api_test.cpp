@@ -8,6 +8,7 @@
 #include "_manga/pixel/blend.h"
 #include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/script_sandbox.h"
+#include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,10 @@ TEST_F(BrushScriptApiTest, ForeBgBlendsAtTruncatedOpacityModulo256)
 
 TEST_F(BrushScriptApiTest, PolygonAndBezierBuffers)
 {
+    // The runs below share one stroke's budget, and the capped call is slow
+    // under the sanitizers: a clock that stands still keeps the budget whole
+    // whatever the machine's speed.
+    CSteppingScriptClock stoppedClock(0);
     Bind(kTarget32);
     EXPECT_EQ(Values("bs_polygon_region()", 4), (std::vector<double>{0, 0, -1, -1}));
     EXPECT_EQ(Run("bs_polygon(3, 4)"), "");
