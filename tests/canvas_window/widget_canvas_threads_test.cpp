@@ -37,6 +37,25 @@ class WidgetCanvasThreadedTest : public WidgetCanvasTest
 {
 protected:
     bool threaded() const override { return true; }
+
+    // Runs the event loop until the view shows ink at the point (its blue
+    // under half: the page is white, the pen black) and, when asked, its
+    // dirty list is empty; whether it does. Both are read under the view's
+    // lock, under which the worker shows what it drew on the layer.
+    bool waitForInkInView(int x, int y, bool clean)
+    {
+        vask::CMangaView* view = controller()->GetView();
+        const auto shown = [&] {
+            std::lock_guard<std::mutex> lock(view->GetViewMutex());
+            return (view->GetViewImage()->GetPixel(x, y).m_v & 0xFFu) < 128u &&
+                   (!clean || view->GetDirtyList().Count() == 0);
+        };
+        for (int i = 0; i < 10000 && !shown(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return shown();
+    }
 };
 
 int countLines(const QString& text, const QString& part)
@@ -94,24 +113,16 @@ TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
     mouse(QEvent::MouseButtonPress, 50, 200);
     for (int x = 52; x <= 250; x += 2)
         mouse(QEvent::MouseMove, x, 200);
-    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
-    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
-        QThread::msleep(1);
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    // The pen rests well under a tenth of a second; the brush timer repaints.
-    for (int i = 0; i < 12; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(5);
-    }
-    // The worker takes the queue's lock after drawing to the resting pen:
-    // taking it here orders that drawing before the reads below.
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
-    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
+    // The pen rests; the worker draws up to it and the brush timer repaints.
+    // The window's ticks meanwhile queue long-press checks behind the moves,
+    // and the worker keeps refreshing the segment ahead of the pen on the
+    // layer: the view, read under its lock, tells what was drawn.
+    const bool inked = waitForInkInView(250, 200, false);
     mouse(QEvent::MouseButtonRelease, 250, 200);
     drain();
+    EXPECT_TRUE(inked);
+    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
-    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
 }
 
 // The worker hands its new ink to the window as soon as it has caught up:
@@ -124,28 +135,11 @@ TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
     mouse(QEvent::MouseButtonPress, 50, 160);
     for (int x = 52; x <= 250; x += 2)
         mouse(QEvent::MouseMove, x, 160);
-    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
-    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
-        QThread::msleep(1);
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    // Past the rest that draws the tail up to the pen.
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    QApplication::processEvents();
-    vask::CMangaView* view = controller()->GetView();
-    size_t dirty = 0;
-    {
-        std::lock_guard<std::mutex> lock(view->GetViewMutex());
-        dirty = view->GetDirtyList().Count();
-    }
-    const uint32_t inView = view->GetViewImage()->GetPixel(250, 160).m_v;
+    const bool repainted = waitForInkInView(250, 160, true);
     mouse(QEvent::MouseButtonRelease, 250, 160);
     drain();
     m_canvas->brushTimer->start();
-    EXPECT_EQ(dirty, 0u);
-    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+    EXPECT_TRUE(repainted);
 }
 
 // The brush-size panel keeps off while the pen is down on a queued stroke:
