@@ -446,7 +446,12 @@ TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
         SCOPED_TRACE(c.call);
         TStatePtr state = NewState();
         std::string error;
-        ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        {
+            // The data is made under a clock that stands still, whole on
+            // however slow a machine.
+            const CSteppingScriptClock stoppedClock(0);
+            ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        }
         SetThreadScriptTimeLimit(kLimitMs);
         const int64_t start = ThreadCpuMs();
         EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));

@@ -16,6 +16,7 @@
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/psd_bytes.h"
 #include "tests/support/psd_layers.h"
 #include "text/core_text.h"
@@ -386,12 +387,6 @@ namespace {
 // The file under import, removed by the first progress report (which the
 // reading of the layer records gives, before any channel is read).
 WString g_removedOnProgress;
-uint32_t g_progressNow = 0;
-
-uint32_t EveryReportDue()
-{
-    return g_progressNow += 1000;
-}
 
 bool RemoveFileOnProgress(TProgressInfo)
 {
@@ -417,9 +412,10 @@ TEST_F(PsdImport, AFileGoneBeforeItsZipChannelsAreReadSaysItCouldNotBeRead)
     ASSERT_TRUE(PutFileBytes(m_path, Header(2, 2, 3, 3) + CPsdBytes().U32(0).U32(0).Get() +
                                          LayerSection({layer}, 2) + RawMerged(2, 2, 3, 0)));
     g_removedOnProgress = m_path;
-    SetProgressClock(EveryReportDue);
-    ImportPsd(m_path, m_doc, m_options, RemoveFileOnProgress);
-    SetProgressClock(nullptr);
+    {
+        const CEveryProgressReportDue due;
+        ImportPsd(m_path, m_doc, m_options, RemoveFileOnProgress);
+    }
     EXPECT_TRUE(g_removedOnProgress.empty()) << "the file was removed during the import";
     EXPECT_FALSE(m_options.m_valid);
     WString expected = GetMessageText(44);
