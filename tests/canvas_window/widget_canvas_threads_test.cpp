@@ -37,25 +37,6 @@ class WidgetCanvasThreadedTest : public WidgetCanvasTest
 {
 protected:
     bool threaded() const override { return true; }
-
-    // Runs the event loop until the view shows ink at the point (its blue
-    // under half: the page is white, the pen black) and, when asked, its
-    // dirty list is empty; whether it does. Both are read under the view's
-    // lock, under which the worker shows what it drew on the layer.
-    bool waitForInkInView(int x, int y, bool clean)
-    {
-        vask::CMangaView* view = controller()->GetView();
-        const auto shown = [&] {
-            std::lock_guard<std::mutex> lock(view->GetViewMutex());
-            return (view->GetViewImage()->GetPixel(x, y).m_v & 0xFFu) < 128u &&
-                   (!clean || view->GetDirtyList().Count() == 0);
-        };
-        for (int i = 0; i < 10000 && !shown(); ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return shown();
-    }
 };
 
 int countLines(const QString& text, const QString& part)
@@ -75,12 +56,18 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
     const int before = countLines(debug->logText(), QStringLiteral("ACT Timer Done"));
     drag(50, 100, 250, 100);
     drain();
-    // The brush timer runs every 20 ms; give it a few ticks after the drain.
-    for (int i = 0; i < 20; ++i) {
+    // The brush timer, every 20 ms, reports the drained queue; a few ticks
+    // more report nothing.
+    const auto reports = [&] { return countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before; };
+    for (int i = 0; i < 10000 && reports() == 0; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    for (int i = 0; i < 10; ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-    EXPECT_EQ(countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before, 1);
+    EXPECT_EQ(reports(), 1);
     EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
     EXPECT_EQ(undoCount(), 1);
     const vask::TPaintedPixels p = painted();
