@@ -4,7 +4,6 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/timing.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/script_sandbox.h"
@@ -495,14 +494,15 @@ TEST_F(ReadBrushScriptParamsTest, FailuresAndStops)
     EXPECT_FALSE(engine.CallMain(stroke));
     EXPECT_NE(engine.GetScriptState().m_error.find("attempt to call a nil value"), std::string::npos);
 
-    // A parameter function that never ends stops the reading after one second.
+    // A parameter function that never ends stops the reading at its time
+    // limit (script time: a millisecond at every look at the deadline).
     m_brush.m_params.m_scriptFile = u"p.bs";
     UseScript("function param1() return 'a', 0, 10, 5 end\n"
               "function param2() while true do end end\n"
               "function param3() return 'c', 0, 10, 5 end");
-    const int64_t start = GetTimeMs();
+    const CSteppingScriptClock clock(1);
     EXPECT_NE(ReadBrushScriptParams(m_brush, true, false).find("script timed out"), std::string::npos);
-    EXPECT_LT(GetTimeMs() - start, 10000);
+    EXPECT_LT(clock.GetElapsedMs(), 2 * CBrushScriptLimits::kTimeLimitMs);
     EXPECT_EQ(m_brush.m_params.m_count, 1);
 }
 
