@@ -167,12 +167,14 @@ run_job() { # cpu job line
 }
 
 worker() { # cpu
-  local cpu=$1 job
+  local cpu=$1 job busy
   taskset -c "$cpu" sh -c 'while :; do :; done' &
-  echo $! >> "$started_pids"
+  busy=$!
+  echo "$busy" >> "$started_pids"
   while job=$(next_job); do
     run_job "$cpu" "$job"
   done
+  kill "$busy" 2> /dev/null || true
 }
 
 start=$(date +%s)
@@ -183,7 +185,7 @@ for cpu in "${cpus[@]}"; do
   workers+=($!)
   echo $! >> "$started_pids"
 done
-wait "${workers[@]}"
+wait "${workers[@]}" || true
 stop_started
 : > "$started_pids"
 

@@ -417,6 +417,7 @@ bool CancelAtOnce(TProgressInfo)
 TEST(GradientRenderTest, TwoColourStopsWhenTheProgressCallbackCancels)
 {
     const CEveryProgressReportDue due;
+    g_progressCalls = 0;
     const TGradationShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(4, 3);
     image.Fill(TPixel32{0});
