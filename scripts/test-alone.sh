@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Finds the tests that pass only beside their neighbours, in the order they
 # are written, or on a fast machine.
-#   ./scripts/test-alone.sh [-L label] [-R regex] [build folder] [cpu[,cpu...]]
+#   ./scripts/test-alone.sh [-L label] [-R regex] [-E regex] [build folder] [cpu[,cpu...]]
 # Every test of every GoogleTest program ctest knows in the build folder
 # (default build) runs alone (one --gtest_filter a test), and every ctest test
 # of those programs runs with --gtest_shuffle --gtest_repeat=3, each as ctest
 # runs it (its environment, working folder and timeout). A run is pinned with
 # taskset to one of the given cpus (default the last one, a list such as
 # 4,5,6,7 or 9-14 runs as many at once), beside a busy loop on the same cpu,
-# so that every test meets a core it shares. -L and -R pick ctest tests as
-# ctest's own options do (-L threads for the ThreadSanitizer tree; -R to run
-# again what failed). The sanitizer options are those of ./scripts/test.sh
+# so that every test meets a core it shares. -L, -R and -E pick ctest tests
+# as ctest's own options do (-L threads for the ThreadSanitizer tree; -R to
+# run again what failed). The sanitizer options are those of ./scripts/test.sh
 # unless set. Prints the tests that failed alone or shuffled, with their
 # logs under <build folder>/test-alone/, and exits non-zero when there are any.
 set -euo pipefail
@@ -19,10 +19,12 @@ ROOT=$(pwd)
 
 label=""
 regex=""
-while getopts "L:R:h" option; do
+exclude=""
+while getopts "L:R:E:h" option; do
   case $option in
     L) label=$OPTARG ;;
     R) regex=$OPTARG ;;
+    E) exclude=$OPTARG ;;
     *) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -67,6 +69,7 @@ trap 'exit 130' INT TERM
 ctest_args=(--test-dir "$dir" --show-only=json-v1)
 [ -n "$label" ] && ctest_args+=(-L "$label")
 [ -n "$regex" ] && ctest_args+=(-R "$regex")
+[ -n "$exclude" ] && ctest_args+=(-E "$exclude")
 ctest "${ctest_args[@]}" | python3 -c '
 import json, sys
 programs = {}
