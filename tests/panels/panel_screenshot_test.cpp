@@ -73,6 +73,9 @@ class PanelScreenshotTest : public ::testing::TestWithParam<Look>
 protected:
     void SetUp() override
     {
+        // The main window first: its start applies the stored window style,
+        // which would undo the look below.
+        theWindowHost();
         ASSERT_TRUE(vask::LoadPinnedFonts());
         m_font = QApplication::font();
         m_scale = vask::GetUIScale();
