@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Finds the tests that pass only beside their neighbours, in the order they
 # are written, or on a fast machine.
-#   ./scripts/test-alone.sh [-L label] [-R regex] [-E regex] [build folder] [cpu[,cpu...]]
+#   ./scripts/test-alone.sh [-s] [-L label] [-R regex] [-E regex] [build folder] [cpu[,cpu...]]
 # Every test of every GoogleTest program ctest knows in the build folder
 # (default build) runs alone (one --gtest_filter a test), and every ctest test
 # of those programs runs with --gtest_shuffle --gtest_repeat=3, each as ctest
@@ -10,9 +10,10 @@
 # 4,5,6,7 or 9-14 runs as many at once), beside a busy loop on the same cpu,
 # so that every test meets a core it shares. -L, -R and -E pick ctest tests
 # as ctest's own options do (-L threads for the ThreadSanitizer tree; -R to
-# run again what failed). The sanitizer options are those of ./scripts/test.sh
-# unless set. Prints the tests that failed alone or shuffled, with their
-# logs under <build folder>/test-alone/, and exits non-zero when there are any.
+# run again what failed); -s makes the shuffled runs only. The sanitizer
+# options are those of ./scripts/test.sh unless set. Prints the tests that
+# failed alone or shuffled, with their logs under <build folder>/test-alone/,
+# and exits non-zero when there are any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -20,8 +21,10 @@ ROOT=$(pwd)
 label=""
 regex=""
 exclude=""
-while getopts "L:R:E:h" option; do
+shuffled_only=""
+while getopts "sL:R:E:h" option; do
   case $option in
+    s) shuffled_only=1 ;;
     L) label=$OPTARG ;;
     R) regex=$OPTARG ;;
     E) exclude=$OPTARG ;;
@@ -115,7 +118,7 @@ while read -r line; do
   for t in $tests; do
     printf 'alone\x1e%s\x1e%s\x1e%s\x1e%s\x1e%s\x1e%s\n' "$name" "$timeout" "$workdir" "$envs" "$program" "$t"
   done >> "$out/jobs"
-done < <(grep "^list" "$out/programs" || true)
+done < <([ -n "$shuffled_only" ] || grep "^list" "$out/programs" || true)
 grep "^shuffle" "$out/programs" >> "$out/jobs" || true
 job_count=$(wc -l < "$out/jobs")
 echo "== $(grep -c '^shuffle' "$out/jobs" || true) ctest tests shuffled," \
