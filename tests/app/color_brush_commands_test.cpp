@@ -74,8 +74,12 @@ void answerFileDialog(const QString& path)
 class ColorBrushCommandsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startAfresh(); }
+
+    // The main window of a first start: its data folder empty.
+    static void startAfresh()
     {
+        delete s_window;
         const QString folder = AppContext::instance()->m_dataFolder;
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -104,6 +108,7 @@ MainWindow* ColorBrushCommandsTest::s_window = nullptr;
 
 TEST_F(ColorBrushCommandsTest, AFirstStartGivesPaletteZeroTheDefaultSwatchesAndLeavesTheOthersEmpty)
 {
+    startAfresh();  // the other tests change the palettes
     const std::vector<PaletteEntry>& first = palette(0);
     ASSERT_EQ(110u, first.size());
     EXPECT_EQ(0xFF000000u, first[0].m_color);

@@ -12,11 +12,29 @@
 
 #include <thread>
 
-// The writers share process-wide state (the line counter, the windows), so
-// the tests run in their written order and build on each other.
+// The writers share process-wide state: the windows, which each test makes
+// as it needs them and which are gone again when it ends, and the line
+// counter, which only ever grows.
 namespace {
 
-TEST(DebugLogTest, WritersDoNothingWithoutTheWindows)
+class DebugLogTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        delete debugLogWindow();
+        delete benchLogWindow();
+    }
+    // The number of the last line of the log.
+    static int lastLineNumber(const DialogDebug* window)
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("\\[(\\d+)\\] [^\n]*\n$")).match(window->logText());
+        EXPECT_TRUE(match.hasMatch()) << window->logText().toStdString();
+        return match.captured(1).toInt();
+    }
+};
+
+TEST_F(DebugLogTest, WritersDoNothingWithoutTheWindows)
 {
     debugLog(QStringLiteral("lost"));
     setDebugLabel(0, QStringLiteral("lost"));
@@ -30,7 +48,7 @@ TEST(DebugLogTest, WritersDoNothingWithoutTheWindows)
     EXPECT_FALSE(isDebug2WindowVisible());
 }
 
-TEST(DebugLogTest, ShowingTwiceMakesOneTitledWindow)
+TEST_F(DebugLogTest, ShowingTwiceMakesOneTitledWindow)
 {
     showDebugLog();
     DialogDebug* window = debugLogWindow();
@@ -42,11 +60,17 @@ TEST(DebugLogTest, ShowingTwiceMakesOneTitledWindow)
     EXPECT_EQ(window->labelText(0), QStringLiteral("---"));
 }
 
-TEST(DebugLogTest, LinesAreNumberedOnlyWhenWritten)
+TEST_F(DebugLogTest, LinesAreNumberedOnlyWhenWritten)
 {
+    showDebugLog();
+    debugLog(QStringLiteral("counted"));
+    const int counted = lastLineNumber(debugLogWindow());
+    // A line dropped while no window exists takes no number.
+    delete debugLogWindow();
+    debugLog(QStringLiteral("lost"));
+    showDebugLog();
     DialogDebug* window = debugLogWindow();
     ASSERT_NE(window, nullptr);
-    // The line dropped before the window existed took no number.
     debugLog(QStringLiteral("first"));
     window->m_addLog->setChecked(false);
     debugLog(QStringLiteral("unchecked"));
@@ -59,11 +83,15 @@ TEST(DebugLogTest, LinesAreNumberedOnlyWhenWritten)
     debugLog(QStringLiteral("hidden"));
     window->show();
     debugLog(QStringLiteral("second"));
-    EXPECT_EQ(window->logText(), QStringLiteral("[0] first\n\n[1] wm on\n\n[2] second\n"));
+    EXPECT_EQ(window->logText(), QStringLiteral("[%1] first\n\n[%2] wm on\n\n[%3] second\n")
+                                     .arg(counted + 1)
+                                     .arg(counted + 2)
+                                     .arg(counted + 3));
 }
 
-TEST(DebugLogTest, LabelsTakeIndexesZeroToEightAlsoWhenHidden)
+TEST_F(DebugLogTest, LabelsTakeIndexesZeroToEightAlsoWhenHidden)
 {
+    showDebugLog();
     DialogDebug* window = debugLogWindow();
     ASSERT_NE(window, nullptr);
     window->hide();
@@ -80,7 +108,7 @@ TEST(DebugLogTest, LabelsTakeIndexesZeroToEightAlsoWhenHidden)
     EXPECT_EQ(window->labelText(5), QStringLiteral("App Paint: 3 ms -> 333 fps"));
 }
 
-TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
+TEST_F(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
 {
     benchBegin();
     benchEnd(QStringLiteral("no window: "));
@@ -101,11 +129,11 @@ TEST(DebugLogTest, StopwatchWritesElapsedMillisecondsToTheBenchmarkLog)
 
 // A canvas thread's callback may write the log: the window thread writes its
 // lines and labels, in order, when its event loop next runs.
-TEST(DebugLogTest, WritersOnAnotherThreadHandTheirTextToTheWindowThread)
+TEST_F(DebugLogTest, WritersOnAnotherThreadHandTheirTextToTheWindowThread)
 {
+    showDebugLog();
     DialogDebug* window = debugLogWindow();
     ASSERT_NE(window, nullptr);
-    window->show();
     window->onClear(false);
     std::thread([] {
         debugLog(QStringLiteral("one"));

@@ -95,10 +95,23 @@ protected:
         EXPECT_TRUE(answered.m_shown);
     }
 
+    // The guide dialog remembers its values, even cancelled, for the whole
+    // process: a test that changes them puts back those of a first use
+    // (vertical, 100 pixels), so that every test meets them.
+    void keepFirstGuideValues()
+    {
+        runAnswered<DialogGuide>(&MainWindow::onViewGuidesAdd, [](DialogGuide* d) {
+            d->m_radioVertical->setChecked(true);
+            chooseUnit(d->m_size, kUnitPixel);
+            typeInto(d->m_size->m_edit, QStringLiteral("100"));
+            d->reject();
+        });
+    }
+
     WidgetCanvas* m_canvas = nullptr;
 };
 
-// ---- add guide (first, while its remembered values are fresh) ----
+// ---- add guide ----
 
 TEST_F(DocumentDialogsTest, AddGuideFirstUseThenWhatTheLastHideLeft)
 {
@@ -132,6 +145,7 @@ TEST_F(DocumentDialogsTest, AddGuideFirstUseThenWhatTheLastHideLeft)
         EXPECT_EQ(d->m_size->m_edit->text(), QStringLiteral("0")) << "the number of no number";
         d->reject();
     });
+    keepFirstGuideValues();
 }
 
 TEST_F(DocumentDialogsTest, AddGuideRecordsOneStepAndShowsTheGuides)
@@ -155,6 +169,7 @@ TEST_F(DocumentDialogsTest, AddGuideRecordsOneStepAndShowsTheGuides)
     EXPECT_EQ(settings()->m_showGuides, 1);
     window()->onEditUndo();
     EXPECT_EQ(vask::Fingerprint(*doc()), before);
+    keepFirstGuideValues();
 }
 
 TEST(SizeUnitFieldTest, TypedTextBecomesPixels)

@@ -31,10 +31,10 @@
 #include <cstdlib>
 #include <memory>
 
-// One main window at a time, constructed by each test. The start-up log, the
-// instance lock and the application context are process-wide, so the tests
-// run in their written order: the first construction finds no crash marker,
-// the last one holds the instance lock and writes the log.
+// One main window at a time, constructed by each test. The start-up marker
+// and log, the instance lock and the application context are process-wide:
+// a test that needs a start without a marker or a log removes those an
+// earlier test left, and the instance lock, once taken, stays taken.
 namespace {
 
 // Counts the folders the program asks the desktop to open.
@@ -107,6 +107,9 @@ TEST_F(MainWindowTest, ContextHasOneInstanceAndItsFolders)
 
 TEST_F(MainWindowTest, NormalStartLeavesAnEmptyMarkerAndNoLog)
 {
+    // A window ended before its start-up step leaves its marker.
+    QFile::remove(dataPath("_Abort.dat"));
+    QFile::remove(dataPath("StartupLog.txt"));
     ASSERT_FALSE(QFile::exists(dataPath("_Abort.dat")));
     {
         MainWindow window;
@@ -278,6 +281,9 @@ TEST_F(MainWindowTest, LogLinesGoToTheDebugLogInOrder)
 
 TEST_F(MainWindowTest, MarkerOfAnUnfinishedStartOpensTheFolderWithoutTheLock)
 {
+    if (isFirstInstance())
+        GTEST_SKIP() << "this process holds the instance lock";
+    QFile::remove(dataPath("StartupLog.txt"));
     {
         QFile marker(dataPath("_Abort.dat"));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));

@@ -582,6 +582,13 @@ class ColorFoldersTest : public ::testing::Test
 {
 protected:
     QString path(const char* relative) const { return m_root.filePath(QLatin1String(relative)); }
+    // The process-wide profile list keeps what earlier scans found and offers
+    // the same bytes once: each run of a test saves profiles of its own.
+    static double ownGamma(double gamma)
+    {
+        static int s_runs = 0;
+        return gamma + 0.0001 * ++s_runs;
+    }
 
     void copyProfile(const char* from, const char* to)
     {
@@ -601,10 +608,10 @@ TEST_F(ColorFoldersTest, UserProfileFolderIsScannedWithoutItsSubFolders)
     AppContext* context = AppContext::instance();
     const QDir user(context->m_iccProfileFolder);
     ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("sub"))));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("a.icc")), 1.61));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm")), 1.62));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc")), 1.63));
-    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt")), 1.64));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("a.icc")), ownGamma(1.61)));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("b.icm")), ownGamma(1.62)));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("sub/c.icc")), ownGamma(1.63)));
+    ASSERT_TRUE(saveRgbProfile(user.filePath(QStringLiteral("d.txt")), ownGamma(1.64)));
     const size_t before = m_list.m_rgbPaths.size();
     // No system colour folder exists in the tree.
     context->scanProfileFolders();
@@ -621,7 +628,7 @@ TEST_F(ColorFoldersTest, ProfilesInSubFoldersOfEveryColourFolderAreFoundEachOnce
 {
     const auto made = [this](const char* relative, double gamma) {
         EXPECT_TRUE(QDir().mkpath(QFileInfo(path(relative)).absolutePath()));
-        EXPECT_TRUE(saveRgbProfile(path(relative), gamma));
+        EXPECT_TRUE(saveRgbProfile(path(relative), ownGamma(gamma)));
     };
     made("sys/color/icc/vendor/default.icc", 1.71);
     made("data/icc/vendor/deep/rgb.ICC", 1.72);

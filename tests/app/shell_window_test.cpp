@@ -322,6 +322,9 @@ TEST_F(ShellTest, FrozenPanelsKeepTheirHiddenFlagWhileShown)
     MainWindow window;
     window.show();
     const int navi = 6;
+    // Not held and shown first, whatever an earlier window left stored.
+    window.setPanelsHold(false);
+    window.dockNavi->show();
     window.dockNavi->hide();
     EXPECT_TRUE(window.isPanelHidden(navi));
     window.setPanelsHold(true);

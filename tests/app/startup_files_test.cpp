@@ -55,6 +55,11 @@ TEST(StartupFilesTest, CommandLineFilesAreOpenedInOrderAndListedNewestFirstAfter
 {
     AppContext* context = AppContext::instance();
     const QString marker = context->m_dataFolder + QStringLiteral("_Abort.dat");
+    // A first start, also when the test runs again in this process.
+    QFile::remove(context->m_dataFolder + QStringLiteral("Config.ini"));
+    context->m_recentFiles.clear();
+    context->m_recentFolders.clear();
+    context->m_closing = false;
     {
         QSettings preset(context->m_dataFolder + QStringLiteral("Config.ini"), QSettings::IniFormat);
         preset.setValue(QStringLiteral("env/tabletAPI3"), 0);

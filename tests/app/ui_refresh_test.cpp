@@ -182,22 +182,33 @@ vask::CMangaSettings* settings()
     return vask::GetMangaEngine()->GetSettings();
 }
 
-// Runs first: the call counter is still at 0 in this process.
+// The call counter is process-wide: the lines go on from where it stands,
+// counting the calls made while no Debug Log window exists.
 TEST(MangaUpdateLineTest, CounterAdvancesWithoutTheWindowAndNamesTheBits)
 {
     MainWindow window;
-    // The start applies the stored window style: two calls.
+    showDebugLog();
+    window.mangaUpdate(0);
+    const QString first = debugLogWindow()->labelText(8);
+    ASSERT_TRUE(first.startsWith(QLatin1Char('['))) << first.toStdString();
+    const int counted = first.mid(1, first.indexOf(QLatin1Char(']')) - 1).toInt();
+    ASSERT_EQ(first, QStringLiteral("[%1] mangaUpdate: 0").arg(counted));
+    delete debugLogWindow();
+    ASSERT_EQ(debugLogWindow(), nullptr);
     for (int i = 0; i < 39; ++i)
         window.mangaUpdate(0);
     showDebugLog();
+    const auto line = [counted](int n, const char* text) {
+        return QStringLiteral("[%1] mangaUpdate: %2").arg(counted + n).arg(QLatin1String(text));
+    };
     window.mangaUpdate(33);
-    EXPECT_EQ(debugLogWindow()->labelText(8), QStringLiteral("[41] mangaUpdate: 33 (LAYER, NAVI_R, )"));
+    EXPECT_EQ(debugLogWindow()->labelText(8), line(40, "33 (LAYER, NAVI_R, )"));
     window.mangaUpdate(0);
-    EXPECT_EQ(debugLogWindow()->labelText(8), QStringLiteral("[42] mangaUpdate: 0"));
+    EXPECT_EQ(debugLogWindow()->labelText(8), line(41, "0"));
     window.mangaUpdate(UpdateFlags::ONIONPLAY);
-    EXPECT_EQ(debugLogWindow()->labelText(8), QStringLiteral("[43] mangaUpdate: 2097152 ()"));
+    EXPECT_EQ(debugLogWindow()->labelText(8), line(42, "2097152 ()"));
     window.mangaUpdate(0x8000);
-    EXPECT_EQ(debugLogWindow()->labelText(8), QStringLiteral("[44] mangaUpdate: 32768 ()"));
+    EXPECT_EQ(debugLogWindow()->labelText(8), line(43, "32768 ()"));
 }
 
 TEST(UpdateFlagNamesTest, NamesTheSetBitsInOrder)

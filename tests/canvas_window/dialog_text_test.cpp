@@ -624,6 +624,11 @@ class DialogTextFontTest : public DialogTextTest
 protected:
     void TearDown() override
     {
+        // The search is kept for the process's next picker: each test leaves none.
+        if (!DialogTextFont::lastSearch().isEmpty()) {
+            openPicker();
+            m_picker->clearButton->click();
+        }
         m_picker.reset();
         DialogTextTest::TearDown();
     }

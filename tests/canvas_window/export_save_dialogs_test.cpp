@@ -63,8 +63,24 @@ class ExportSaveDialogsTest : public ::testing::Test
 protected:
     void TearDown() override
     {
+        keepFirstExportValues();
         m_window->widgetCentral()->mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+
+    // The export dialog remembers its choices, even cancelled, for the whole
+    // process: each test leaves those of a first use (24-bit PNG, no limit,
+    // quality 90), so that every test meets them.
+    static void keepFirstExportValues()
+    {
+        DialogExport dialog;
+        execWith(dialog, [&dialog] {
+            chooseFormat(dialog, 0);
+            if (dialog.m_checkLimit->isChecked())
+                dialog.m_checkLimit->click();
+            dialog.m_sliderQuality->setValue(90);
+            dialog.reject();
+        });
     }
 
     // The current canvas window, over a document of the given layers.

@@ -62,6 +62,22 @@ protected:
         layer()->m_image32.SetPixel(0, 0, vask::TPixel32{kMarker});
     }
 
+    // The expansion dialog keeps its values for the whole process: a test
+    // that changes them puts back those of a first use (every side on, "0"
+    // pixels) through the dialog, so that every test meets them.
+    void keepFirstExpansionValues()
+    {
+        runAnswered<DialogCanvasExpansion>(DialogCanvasExpansion::run, [](DialogCanvasExpansion* d) {
+            for (int side = 0; side < DialogCanvasExpansion::kSides; ++side) {
+                if (!d->m_checks[side]->isChecked())
+                    QTest::mouseClick(d->m_checks[side], Qt::LeftButton);
+                d->m_combos[side]->setCurrentIndex(kUnitPixel);
+                typeInto(d->m_edits[side], QStringLiteral("0"));
+            }
+            d->reject();
+        });
+    }
+
     vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
     vask::CMangaUndo* undo() const { return m_canvas->mangaCanvas()->GetHolder()->GetUndo(); }
     vask::CMangaLayer* layer() const { return doc()->GetLayer(0); }
@@ -137,6 +153,7 @@ TEST_F(SizeDialogsTest, ExpansionAboveAndLeftMovesTheContentAndUndoes)
     EXPECT_EQ(pixelAt(0, 0), 0u);
     EXPECT_EQ(lastCaption(), "Resize");
     expectUndoGivesBack(before);
+    keepFirstExpansionValues();
 }
 
 // The values of the last use come back, whatever the document: the texts,
@@ -144,6 +161,10 @@ TEST_F(SizeDialogsTest, ExpansionAboveAndLeftMovesTheContentAndUndoes)
 TEST_F(SizeDialogsTest, ExpansionAmountsUnitsAndWhatTheNextOpeningShows)
 {
     open(100, 80, 600);
+    runAnswered<DialogCanvasExpansion>(DialogCanvasExpansion::run, [](DialogCanvasExpansion* d) {
+        typeInto(d->m_edits[DialogCanvasExpansion::kAbove], QStringLiteral("100"));
+        d->reject();
+    });
     runAnswered<DialogCanvasExpansion>(DialogCanvasExpansion::run, [](DialogCanvasExpansion* d) {
         EXPECT_EQ(d->m_edits[DialogCanvasExpansion::kAbove]->text(), QStringLiteral("100"));
         const struct {
@@ -186,6 +207,7 @@ TEST_F(SizeDialogsTest, ExpansionAmountsUnitsAndWhatTheNextOpeningShows)
     EXPECT_EQ(doc()->GetWidth(), 100 + 117);
     EXPECT_EQ(doc()->GetHeight(), 80);
     EXPECT_EQ(pixelAt(0, 0), kMarker);
+    keepFirstExpansionValues();
 }
 
 // ---- size fields ----
@@ -414,8 +436,8 @@ TEST_F(SizeDialogsTest, CanvasSizeAnchorsPlaceTheOldContent)
 TEST_F(SizeDialogsTest, CanvasSizeRunsWithoutASizeChangeOnlyForLayersOutsideTheCanvas)
 {
     showBenchLog();
-    const int mark = benchLogWindow()->logText().size();
     open(64, 48, 600);
+    const int mark = benchLogWindow()->logText().size();
     const int index = undo()->m_index;
     auto keepSize = [](bool crop) {
         return [crop](DialogCanvasResize* d) {

@@ -53,7 +53,9 @@ TEST(StrokeDebugTest, ToggleWritesTheHeaderOnlyWhenShown)
 
 TEST(StrokeDebugTest, CopyPutsThePlainTextOnTheClipboard)
 {
-    WidgetStrokeDebug* bar = theWindowHost()->widgetCentral()->strokeDebugBar();
+    CWindowHost* window = theWindowHost();
+    window->hostWidget()->show();
+    WidgetStrokeDebug* bar = window->widgetCentral()->strokeDebugBar();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     bar->onCopy(false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
@@ -62,7 +64,9 @@ TEST(StrokeDebugTest, CopyPutsThePlainTextOnTheClipboard)
     bar->appendLine(QStringLiteral("b"));
     bar->onCopy(false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\nb"));
+    // Hidden and emptied, as the Help menu leaves it.
     bar->hide();
+    bar->reset();
 }
 
 } // namespace

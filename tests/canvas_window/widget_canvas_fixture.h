@@ -40,6 +40,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 class WidgetCanvasTest : public ::testing::Test
 {
@@ -133,6 +134,25 @@ protected:
             QThread::msleep(2);
         }
         QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // Runs the event loop until the view shows ink at the point (its blue
+    // under half: the page is white, the pen black) and, when asked, its
+    // dirty list is empty; whether it does. Both are read under the view's
+    // lock, under which a canvas thread shows what it drew on the layer.
+    bool waitForInkInView(int x, int y, bool clean)
+    {
+        vask::CMangaView* view = controller()->GetView();
+        const auto shown = [&] {
+            std::lock_guard<std::mutex> lock(view->GetViewMutex());
+            return (view->GetViewImage()->GetPixel(x, y).m_v & 0xFFu) < 128u &&
+                   (!clean || view->GetDirtyList().Count() == 0);
+        };
+        for (int i = 0; i < 10000 && !shown(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return shown();
     }
 
     std::unique_ptr<WidgetCanvas> m_canvas;

@@ -57,17 +57,14 @@ TEST_F(WidgetCanvasTest, RestingPenIsInkedBeforeTheRelease)
     for (int x = 52; x <= 250; x += 2)
         mouse(QEvent::MouseMove, x, 200);
     const uint32_t beforeRest = layer()->m_image32.GetPixel(250, 200).m_v;
-    for (int i = 0; i < 12; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(5);
-    }
+    // The pen rests; the brush timer draws up to it and repaints.
+    const bool inked = waitForInkInView(250, 200, false);
     const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
-    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
     mouse(QEvent::MouseMove, 300, 200);
     mouse(QEvent::MouseButtonRelease, 300, 200);
     EXPECT_GE(beforeRest >> 24, 128u) << std::hex << beforeRest;
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
-    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+    EXPECT_TRUE(inked);
     EXPECT_GE(layer()->m_image32.GetPixel(298, 200).m_v >> 24, 128u);
     EXPECT_EQ(undoCount(), 1);
 }

@@ -56,12 +56,18 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
     const int before = countLines(debug->logText(), QStringLiteral("ACT Timer Done"));
     drag(50, 100, 250, 100);
     drain();
-    // The brush timer runs every 20 ms; give it a few ticks after the drain.
-    for (int i = 0; i < 20; ++i) {
+    // The brush timer, every 20 ms, reports the drained queue; a few ticks
+    // more report nothing.
+    const auto reports = [&] { return countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before; };
+    for (int i = 0; i < 10000 && reports() == 0; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    for (int i = 0; i < 10; ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-    EXPECT_EQ(countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before, 1);
+    EXPECT_EQ(reports(), 1);
     EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
     EXPECT_EQ(undoCount(), 1);
     const vask::TPaintedPixels p = painted();
@@ -94,24 +100,16 @@ TEST_F(WidgetCanvasThreadedTest, RestingPenIsInkedBeforeTheRelease)
     mouse(QEvent::MouseButtonPress, 50, 200);
     for (int x = 52; x <= 250; x += 2)
         mouse(QEvent::MouseMove, x, 200);
-    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
-    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
-        QThread::msleep(1);
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    // The pen rests well under a tenth of a second; the brush timer repaints.
-    for (int i = 0; i < 12; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(5);
-    }
-    // The worker takes the queue's lock after drawing to the resting pen:
-    // taking it here orders that drawing before the reads below.
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
-    const uint32_t inView = controller()->GetView()->GetViewImage()->GetPixel(250, 200).m_v;
+    // The pen rests; the worker draws up to it and the brush timer repaints.
+    // The window's ticks meanwhile queue long-press checks behind the moves,
+    // and the worker keeps refreshing the segment ahead of the pen on the
+    // layer: the view, read under its lock, tells what was drawn.
+    const bool inked = waitForInkInView(250, 200, false);
     mouse(QEvent::MouseButtonRelease, 250, 200);
     drain();
+    EXPECT_TRUE(inked);
+    const uint32_t onLayer = layer()->m_image32.GetPixel(250, 200).m_v;
     EXPECT_GE(onLayer >> 24, 128u) << std::hex << onLayer;
-    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
 }
 
 // The worker hands its new ink to the window as soon as it has caught up:
@@ -124,28 +122,11 @@ TEST_F(WidgetCanvasThreadedTest, CaughtUpWorkerRepaintsWithoutTheBrushTimer)
     mouse(QEvent::MouseButtonPress, 50, 160);
     for (int x = 52; x <= 250; x += 2)
         mouse(QEvent::MouseMove, x, 160);
-    vask::VornelCanvasThread* thread = m_canvas->canvasThread;
-    for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
-        QThread::msleep(1);
-    ASSERT_EQ(thread->GetReadIndex(), thread->GetQueueSize());
-    // Past the rest that draws the tail up to the pen.
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    QApplication::processEvents();
-    vask::CMangaView* view = controller()->GetView();
-    size_t dirty = 0;
-    {
-        std::lock_guard<std::mutex> lock(view->GetViewMutex());
-        dirty = view->GetDirtyList().Count();
-    }
-    const uint32_t inView = view->GetViewImage()->GetPixel(250, 160).m_v;
+    const bool repainted = waitForInkInView(250, 160, true);
     mouse(QEvent::MouseButtonRelease, 250, 160);
     drain();
     m_canvas->brushTimer->start();
-    EXPECT_EQ(dirty, 0u);
-    EXPECT_LT(inView & 0xFFu, 128u) << std::hex << inView;
+    EXPECT_TRUE(repainted);
 }
 
 // The brush-size panel keeps off while the pen is down on a queued stroke:

@@ -113,6 +113,7 @@ int TCalls::release = 0;
 
 TEST(WidgetLevelTrackbarTest, DraggingAnEndKnobRecentresTheMiddleOne)
 {
+    TCalls::press = TCalls::move = TCalls::release = 0;
     WidgetLevelTrackbar bar(3);
     const int width = vask::ScaleUI(200);
     EXPECT_EQ(bar.sizeHint(), QSize(width, vask::ScaleUI(20)));

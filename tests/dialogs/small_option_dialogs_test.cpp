@@ -1,8 +1,9 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The small option dialogs of the selection, clipboard and colour commands:
 // what each shows first in a run, what it keeps for the next opening and how
-// its fields convert. The kept values live for the whole process, so each
-// dialog's first-use test runs before any other test of it here.
+// its fields convert. The kept values live for the whole process: each test
+// of them leaves them as it found them, so that every test, in any order,
+// meets those of a first use.
 #include "_manga/core/ui_scale.h"
 #include "canvas_dialogs/dialog_bg_color.h"
 #include "controls/small_widgets.h"
@@ -40,7 +41,31 @@ QLineEdit* spinEdit(QSpinBox* spin)
 
 // ---- selection expand and contract ----
 
-TEST(DialogSelectExpandTest, FirstUseThenTypedValueKeptThroughCancel)
+class DialogSelectExpandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DialogSelectExpand dialog;
+        m_width = dialog.widthBox()->value();
+        m_round = dialog.roundBox()->isChecked();
+    }
+    // A cancelled dialog keeps its values too.
+    void TearDown() override
+    {
+        DialogSelectExpand dialog;
+        execWith(dialog, [this, &dialog] {
+            dialog.widthBox()->setValue(m_width);
+            dialog.roundBox()->setChecked(m_round);
+            dialog.reject();
+        });
+    }
+
+    int m_width = 0;
+    bool m_round = false;
+};
+
+TEST_F(DialogSelectExpandTest, FirstUseThenTypedValueKeptThroughCancel)
 {
     {
         DialogSelectExpand dialog;
@@ -64,7 +89,7 @@ TEST(DialogSelectExpandTest, FirstUseThenTypedValueKeptThroughCancel)
     EXPECT_TRUE(again.roundBox()->isChecked());
 }
 
-TEST(DialogSelectExpandTest, TheWidthStaysWithinOneToHundred)
+TEST_F(DialogSelectExpandTest, TheWidthStaysWithinOneToHundred)
 {
     DialogSelectExpand dialog;
     QSpinBox* spin = dialog.widthBox();
@@ -83,7 +108,24 @@ TEST(DialogSelectExpandTest, TheWidthStaysWithinOneToHundred)
 
 // ---- selection border ----
 
-TEST(DialogBorderTest, FirstUseThenOnlyDrawnValuesAreKept)
+class DialogBorderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DialogBorder dialog;
+        m_position = dialog.positionBox()->currentIndex();
+        m_width = dialog.widthBox()->value();
+        m_round = dialog.roundBox()->isChecked();
+    }
+    void TearDown() override { DialogBorder::setDefaults(m_position, m_width, m_round); }
+
+    int m_position = 0;
+    int m_width = 0;
+    bool m_round = false;
+};
+
+TEST_F(DialogBorderTest, FirstUseThenOnlyDrawnValuesAreKept)
 {
     {
         DialogBorder dialog;
@@ -125,7 +167,28 @@ TEST(DialogBorderTest, FirstUseThenOnlyDrawnValuesAreKept)
 
 // ---- clipboard choice ----
 
-TEST(DialogClipSelectTest, FirstAsksForTheOwnClipboardThenKeepsTheLastChoiceEvenCancelled)
+class DialogClipSelectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DialogClipSelect dialog;
+        m_os = dialog.isOSClipboard() != 0;
+    }
+    // A cancelled choice is kept too.
+    void TearDown() override
+    {
+        DialogClipSelect dialog;
+        execWith(dialog, [this, &dialog] {
+            (m_os ? dialog.osButton() : dialog.ownButton())->setChecked(true);
+            dialog.reject();
+        });
+    }
+
+    bool m_os = false;
+};
+
+TEST_F(DialogClipSelectTest, FirstAsksForTheOwnClipboardThenKeepsTheLastChoiceEvenCancelled)
 {
     {
         DialogClipSelect dialog;

@@ -235,6 +235,11 @@ TEST_F(WebPagesTest, TheTokenThenAFittedCanvasUploadAndItsAnswerPage)
     openMainCanvas(1600, 800);
     m_server.queue(LoopbackServer::ok(R"({"data":{"redirect_url":"https://127.0.0.1:9/sketch/1"}})"));
     DialogAnswer<DialogPostPixivParam> options([](DialogPostPixivParam* dialog) {
+        // The canvas, fitted into 800 x 800 whatever an earlier run kept.
+        dialog->findChild<QComboBox*>()->setCurrentIndex(0);
+        QCheckBox* limit = dialog->findChildren<QCheckBox*>().at(1);
+        if (!limit->isChecked())
+            limit->click();
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
         fields[0]->setText(QStringLiteral("800"));
         fields[1]->setText(QStringLiteral("800"));

@@ -121,6 +121,7 @@ TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMiss
 {
     TemporaryBrushFolders folders;
     showDebugLog();
+    debugLogWindow()->onClear(false);  // the window outlives the test
     QTemporaryDir dir;
     std::vector<vask::CBrushInfo> brushes;
     appendDefaultBrushSet(brushes, dir.filePath(QStringLiteral("brush_preset/")));

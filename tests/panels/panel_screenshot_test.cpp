@@ -73,6 +73,9 @@ class PanelScreenshotTest : public ::testing::TestWithParam<Look>
 protected:
     void SetUp() override
     {
+        // The main window first: its start applies the stored window style,
+        // which would undo the look below.
+        theWindowHost();
         ASSERT_TRUE(vask::LoadPinnedFonts());
         // The program's style, which its main window sets, whichever test ran first.
         theWindowHost();

@@ -156,6 +156,7 @@ TEST_F(BrushSizePanelTest, TheEditorReplacesTheListOnOkOnly)
 
 TEST(BrushPresetDialogTest, OkInsertsTheChosenPresetAfterTheActiveBrushAndCancelNothing)
 {
+    theWindowHost();  // the brush panel is the main window's
     WidgetBrushList* list = UIHub::instance()->m_widgetBrush->list;
     const int count = list->brushCount();
     const int active = list->currentIndex();

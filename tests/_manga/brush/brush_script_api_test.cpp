@@ -4,10 +4,10 @@
 #include "_manga/brush/stroke_buffer.h"
 #include "_manga/brush/stroke_color.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/timing.h"
 #include "_manga/pixel/blend.h"
 #include "_manga/brush/brush_script_host.h"
 #include "_manga/brush/script_sandbox.h"
+#include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +209,10 @@ TEST_F(BrushScriptApiTest, ForeBgBlendsAtTruncatedOpacityModulo256)
 
 TEST_F(BrushScriptApiTest, PolygonAndBezierBuffers)
 {
+    // The runs below share one stroke's budget, and the capped call is slow
+    // under the sanitizers: a clock that stands still keeps the budget whole
+    // whatever the machine's speed.
+    CSteppingScriptClock stoppedClock(0);
     Bind(kTarget32);
     EXPECT_EQ(Values("bs_polygon_region()", 4), (std::vector<double>{0, 0, -1, -1}));
     EXPECT_EQ(Run("bs_polygon(3, 4)"), "");
@@ -490,14 +494,15 @@ TEST_F(ReadBrushScriptParamsTest, FailuresAndStops)
     EXPECT_FALSE(engine.CallMain(stroke));
     EXPECT_NE(engine.GetScriptState().m_error.find("attempt to call a nil value"), std::string::npos);
 
-    // A parameter function that never ends stops the reading after one second.
+    // A parameter function that never ends stops the reading at its time
+    // limit (script time: a millisecond at every look at the deadline).
     m_brush.m_params.m_scriptFile = u"p.bs";
     UseScript("function param1() return 'a', 0, 10, 5 end\n"
               "function param2() while true do end end\n"
               "function param3() return 'c', 0, 10, 5 end");
-    const int64_t start = GetTimeMs();
+    const CSteppingScriptClock clock(1);
     EXPECT_NE(ReadBrushScriptParams(m_brush, true, false).find("script timed out"), std::string::npos);
-    EXPECT_LT(GetTimeMs() - start, 10000);
+    EXPECT_LT(clock.GetElapsedMs(), 2 * CBrushScriptLimits::kTimeLimitMs);
     EXPECT_EQ(m_brush.m_params.m_count, 1);
 }
 

@@ -121,6 +121,9 @@ TEST_F(ScriptSandboxTest, EndlessLoopsEndAtTheDeadline)
 
 TEST_F(ScriptSandboxTest, MemoryIsCappedForAllStatesTogether)
 {
+    // Memory alone: under a clock that stands still no run meets its
+    // deadline, however slowly it fills its memory.
+    const CSteppingScriptClock stoppedClock(0);
     EXPECT_EQ(Run("local s = string.rep('x', 2^30)"), "not enough memory");
     EXPECT_EQ(Run("local s = ('xy'):rep(2^27 + 1)"), "not enough memory");
     EXPECT_EQ(Run("assert(string.rep('ab', 3) == 'ababab' and string.rep('', 2^40) == '')\n"
@@ -446,7 +449,12 @@ TEST_F(ScriptSandboxTest, LongSingleCallsEndNearTheDeadline)
         SCOPED_TRACE(c.call);
         TStatePtr state = NewState();
         std::string error;
-        ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        {
+            // The data is made under a clock that stands still, whole on
+            // however slow a machine.
+            const CSteppingScriptClock stoppedClock(0);
+            ASSERT_TRUE(RunBrushScriptText(state.get(), c.data, error)) << error;
+        }
         SetThreadScriptTimeLimit(kLimitMs);
         const int64_t start = ThreadCpuMs();
         EXPECT_FALSE(RunBrushScriptText(state.get(), c.call, error));

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "_manga/core/parallel.h"
 #include "_manga/canvas/transform_session.h"
+#include "tests/support/progress_clock.h"
 
 namespace vask {
 namespace {
@@ -233,6 +232,7 @@ bool CountProgress(TProgressInfo)
 TEST(FreeTransformTest, ProgressOnlyInParallelAndNoTileOutsideTheCells)
 {
     TThreadSettings keep;
+    const CEveryProgressReportDue due;
     CImageTile32 src(100, 100);
     FillNoise(src);
     SetMultiThread(false);
@@ -242,9 +242,6 @@ TEST(FreeTransformTest, ProgressOnlyInParallelAndNoTileOutsideTheCells)
     EXPECT_EQ(g_progressCalls, 0);
 
     SetMultiThread(true);
-    // Reports come at most every 100 ms, counted from the program's first
-    // clock reading: a run this early in the program would report nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(110));
     CImageTile32 parallel(1024, 1024);
     ApplyFreeTransform(TTransformParam(), parallel, src, 300.0, 300.0, 0.3, 1.0, 1.0, false, false, CountProgress);
     EXPECT_GT(g_progressCalls, 0);

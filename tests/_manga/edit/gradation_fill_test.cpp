@@ -2,12 +2,10 @@
 
 #include "_manga/kernel/mono_dither.h"
 #include "_manga/image/image_tile.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace vask {
 namespace {
@@ -170,8 +168,7 @@ bool StopAtOnce(TProgressInfo)
 
 TEST(GradationFillTest, SerialFormStopsAfterTheRowTheCallbackRefuses)
 {
-    // The reports are throttled to one per 100 ms: wait so the first row's is delivered.
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    const CEveryProgressReportDue due;
     CImageTile8 image(50, 50);
     EXPECT_FALSE(FillGradationSerial(image, nullptr, TRect(50, 50), 0, 0, GradationShape(0, 0, 10, 0, 0, 0), TPixel8{255},
                                      TPixel8{255}, 0, StopAtOnce));

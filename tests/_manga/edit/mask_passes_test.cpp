@@ -3,15 +3,14 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/raster/disc.h"
 #include "tests/support/mask_pattern.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <set>
-#include <thread>
 #include <utility>
 
 namespace vask {
@@ -254,29 +253,22 @@ TEST(MaskPasses, LargeRadiusSquareShrinkReachesSeveralTiles)
     EXPECT_TRUE(SameTilePixels(expected, soft));
 }
 
-// Reports are throttled process-wide: wait so that the next one is delivered.
 bool CancelAtOnce(TProgressInfo)
 {
     return false;
 }
 
-void LetNextReportThrough()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-}
-
 TEST(MaskPasses, ACancelledDiscPassLeavesTheMaskAsItWas)
 {
+    const CEveryProgressReportDue due;
     CImageTile8 soft(300, 200);
     PaintBlobs(soft, 12, 30, true, 9);
     CImageTile8 before(soft);
-    LetNextReportThrough();
     EXPECT_FALSE(MaskShrinkRound(soft, 6, &CancelAtOnce));
     EXPECT_TRUE(SameTilePixels(before, soft));
     CImageTile1 bits(300, 200);
     PaintBlobs(bits, 12, 30, false, 9);
     CImageTile1 beforeBits(bits);
-    LetNextReportThrough();
     EXPECT_FALSE(MaskGrowRound(bits, 6, &CancelAtOnce));
     EXPECT_TRUE(SameTilePixels(beforeBits, bits));
 }

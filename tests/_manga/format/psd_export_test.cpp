@@ -15,6 +15,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/pinned_fonts.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/psd_read_back.h"
 #include "tests/support/tile_pixels.h"
 
@@ -720,12 +721,6 @@ TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
 // What each progress report saw of the document being exported.
 CMangaDoc* g_exported = nullptr;
 std::vector<std::pair<bool, int32_t>> g_seen;
-uint32_t g_progressNow = 0;
-
-uint32_t EveryReportDue()
-{
-    return g_progressNow += 1000;
-}
 
 bool NoteExportedDoc(TProgressInfo)
 {
@@ -746,9 +741,11 @@ TEST_F(PsdExport, TheDocumentIsBusyWhileTheExportHasItChanged)
         m_doc.SetBusy(busyBefore);
         g_exported = &m_doc;
         g_seen.clear();
-        SetProgressClock(EveryReportDue);
-        const bool exported = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, NoteExportedDoc);
-        SetProgressClock(nullptr);
+        bool exported = false;
+        {
+            const CEveryProgressReportDue due;
+            exported = ExportPsd(m_path, m_doc, TPsdExportOptions(), nullptr, nullptr, NoteExportedDoc);
+        }
         ASSERT_TRUE(exported);
         ASSERT_FALSE(g_seen.empty());
         EXPECT_TRUE(std::any_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.second == 2; }))

@@ -16,6 +16,7 @@
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/psd_bytes.h"
 #include "tests/support/psd_layers.h"
 
@@ -386,12 +387,6 @@ namespace {
 // it, or rename another file over its path.
 WString g_pathUnderImport;
 WString g_otherFile;
-uint32_t g_progressNow = 0;
-
-uint32_t EveryReportDue()
-{
-    return g_progressNow += 1000;
-}
 
 bool ChangePathOnProgress(TProgressInfo)
 {
@@ -434,9 +429,11 @@ TEST_F(PsdImport, ZipChannelsComeFromTheFileOpenedFirst)
         g_pathUnderImport = m_path;
         g_otherFile = replaced ? other : WString();
         m_options = TPsdImportOptions();
-        SetProgressClock(EveryReportDue);
-        const bool imported = ImportPsd(m_path, m_doc, m_options, ChangePathOnProgress);
-        SetProgressClock(nullptr);
+        bool imported = false;
+        {
+            const CEveryProgressReportDue due;
+            imported = ImportPsd(m_path, m_doc, m_options, ChangePathOnProgress);
+        }
         EXPECT_TRUE(g_pathUnderImport.empty()) << what << ": the path was not changed during the import";
         EXPECT_TRUE(imported && m_options.m_valid) << what << ": " << WStringToUtf8(m_options.m_refusal);
         ASSERT_EQ(1, m_doc.GetLayerCount()) << what;

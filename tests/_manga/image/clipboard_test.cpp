@@ -24,17 +24,11 @@ namespace {
 
 using namespace vask;
 
-// The GUI application of the clipboard tests: made by their fixture, so that
-// the first suite runs without one, and ended with the run.
+// The GUI application of the clipboard tests: made and ended by their
+// fixture, so that the other suite, in whatever order, runs without one.
 std::unique_ptr<QApplication> g_app;
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { g_app.reset(); }
-};
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-// Runs first: without a GUI application there is no clipboard.
+// Without a GUI application there is no clipboard.
 TEST(ClipboardWithoutApplicationTest, EverythingReportsFailure)
 {
     CImageTile32 tiled(4, 4);
@@ -54,8 +48,9 @@ protected:
         static int argc = 1;
         static char name[] = "clipboard_test";
         static char* argv[] = {name, nullptr};
-        g_app.reset(new QApplication(argc, argv));
+        g_app = std::make_unique<QApplication>(argc, argv);
     }
+    static void TearDownTestSuite() { g_app.reset(); }
 
     void SetUp() override { QGuiApplication::clipboard()->clear(); }
 

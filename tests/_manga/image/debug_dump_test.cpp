@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,11 +88,20 @@ protected:
     WString m_folder;
 };
 
-// Runs first: the dump counter is process-wide and only ever grows.
-TEST_F(DebugDumpTest, NamesCountFromZeroAndOnlyWhileDumpsAreOn)
+// The dump counter is process-wide and only ever grows (from zero): the
+// names go on from where it stands, in four digits at least.
+TEST_F(DebugDumpTest, NamesCountOnAndOnlyWhileDumpsAreOn)
 {
     CImage8 image(2, 2);
     image.Fill(TPixel8{0});
+    const WString taken = MakeDebugDumpPath(WString());
+    ASSERT_EQ(taken.substr(0, m_folder.size()), m_folder);
+    const int first = std::stoi(WStringToUtf8(taken.substr(m_folder.size()))) + 1;
+    const auto name = [](int number, const char* suffix) {
+        char digits[16];
+        std::snprintf(digits, sizeof(digits), "%04d", number);
+        return Utf8ToWString(std::string(digits) + suffix + ".bmp");
+    };
 
     SetDebugDump(false);
     DumpImage8(image, u"off");
@@ -102,16 +114,17 @@ TEST_F(DebugDumpTest, NamesCountFromZeroAndOnlyWhileDumpsAreOn)
     EXPECT_TRUE(DumpFiles().isEmpty());
 
     DumpImage8(image, u"img");
-    EXPECT_TRUE(QFile::exists(m_dir.path() + "/0000_img.bmp"));
+    EXPECT_TRUE(QFile::exists(ToQString(m_folder + name(first, "_img")))) << DumpFiles().join(' ').toStdString();
     for (int i = 0; i < 10; ++i)
         DumpImage8(image);
-    EXPECT_TRUE(QFile::exists(m_dir.path() + "/0010.bmp"));
+    EXPECT_TRUE(QFile::exists(ToQString(m_folder + name(first + 10, ""))));
     EXPECT_EQ(DumpFiles().size(), 11);
 
-    for (int n = 11; n < 1234; ++n)
+    for (int n = first + 11; n < 1234; ++n)
         MakeDebugDumpPath(WString());
-    EXPECT_EQ(MakeDebugDumpPath(WString()), m_folder + u"1234.bmp");
-    EXPECT_EQ(MakeDebugDumpPath(u"cd"), m_folder + u"1235_cd.bmp");
+    const int next = std::max(first + 11, 1234);
+    EXPECT_EQ(MakeDebugDumpPath(WString()), m_folder + name(next, ""));
+    EXPECT_EQ(MakeDebugDumpPath(u"cd"), m_folder + name(next + 1, "_cd"));
 }
 
 TEST_F(DebugDumpTest, OneBitBmpLayoutAndReadBack)

@@ -1,12 +1,10 @@
 #include "_manga/image/gradient_render.h"
 
-#include "_manga/core/timing.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -418,9 +416,8 @@ bool CancelAtOnce(TProgressInfo)
 
 TEST(GradientRenderTest, TwoColourStopsWhenTheProgressCallbackCancels)
 {
-    // Let the process-wide 100 ms throttle open so that the first row's report arrives.
-    GetTimeMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
+    const CEveryProgressReportDue due;
+    g_progressCalls = 0;
     const TGradationShape shape = MakeShape(0, 0, 256, 0, GRADIENT_LINEAR, GRADIENT_REPEAT_NONE);
     CImage32 image(4, 3);
     image.Fill(TPixel32{0});

@@ -1,15 +1,14 @@
 #include "_manga/kernel/dilate.h"
 
 #include "_manga/raster/disc.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -192,12 +191,11 @@ bool StopAll(TProgressInfo)
 
 TEST(Dilate8, StopLeavesTheImageAsItWas)
 {
+    const CEveryProgressReportDue due;
     for (TDilate dilate : {&DilateSquare8, &DilateCross8, &DilateDisc8}) {
         CImageTile8 image(300, 260);
         FillScattered(image, 9);
         CImageTile8 before(image);
-        // Past the throttle of progress reports, so the first one is delivered.
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
         EXPECT_FALSE(dilate(image, 6, &StopAll));
         EXPECT_TRUE(SameImage(image, before));
         EXPECT_EQ(CountPresentTiles(image), CountPresentTiles(before));

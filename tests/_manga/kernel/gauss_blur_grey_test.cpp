@@ -1,14 +1,12 @@
 #include "_manga/kernel/gauss_blur_grey.h"
 
-#include "_manga/core/timing.h"
 #include "tests/support/blur_reference.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -165,15 +163,15 @@ TEST(GaussBlurGreyTest, SelectionLeavesUnselectedPixels)
 
 std::vector<double> g_greyPercents;
 
-bool RecordGreySlowly(TProgressInfo info)
+bool RecordGrey(TProgressInfo info)
 {
     g_greyPercents.push_back(std::round(info.m_percent * 100) / 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
     return true;
 }
 
 TEST(GaussBlurGreyTest, ReportsEveryTenLines)
 {
+    const CEveryProgressReportDue due;
     struct TCase {
         double sigma;
         std::vector<double> percents;
@@ -185,11 +183,9 @@ TEST(GaussBlurGreyTest, ReportsEveryTenLines)
     for (const TCase& c : cases) {
         CImageTile8 image(20, 20);
         FillDenseRandom(image, 1, 255);
-        GetTimeMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(105));
         g_greyPercents.clear();
         TFilterContext ctx;
-        ctx.InitWhole(image, RecordGreySlowly);
+        ctx.InitWhole(image, RecordGrey);
         FilterGauss8(&ctx, image, c.sigma);
         EXPECT_EQ(g_greyPercents, c.percents) << c.sigma;
     }

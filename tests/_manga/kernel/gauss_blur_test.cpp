@@ -1,17 +1,15 @@
 #include "_manga/kernel/gauss_blur.h"
 
 #include "_manga/core/parallel.h"
-#include "_manga/core/timing.h"
 #include "_manga/image/blt.h"
 #include "tests/support/blur_reference.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -285,16 +283,15 @@ TEST(GaussBlurTest, SelectionBoundsLimitTheBlur)
 
 std::vector<double> g_percents;
 
-// Waits out the 100 ms throttle so that every report arrives.
-bool RecordSlowly(TProgressInfo info)
+bool Record(TProgressInfo info)
 {
     g_percents.push_back(info.m_percent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
     return true;
 }
 
 TEST(GaussBlurTest, ExactPathReportsEveryHundredLines)
 {
+    const CEveryProgressReportDue due;
     CImageTile32 image(250, 250);
     FillOpaqueRandom(image, 5);
     struct TCase {
@@ -306,11 +303,9 @@ TEST(GaussBlurTest, ExactPathReportsEveryHundredLines)
         {TRect(0, 1, 250, 99), {50, 70, 90}}, // rows 1..99: nothing in the horizontal pass
     };
     for (const TCase& c : cases) {
-        GetTimeMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(105));
         g_percents.clear();
         TFilterContext ctx;
-        ctx.InitWhole(image, RecordSlowly);
+        ctx.InitWhole(image, Record);
         ctx.ClipRect(c.rect);
         FilterGauss32(&ctx, image, 1.0);
         EXPECT_EQ(g_percents, c.percents);

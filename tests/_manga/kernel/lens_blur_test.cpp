@@ -1,11 +1,11 @@
 #include "_manga/kernel/lens_blur.h"
 
+#include "tests/support/progress_clock.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST(LensBlur, EmptyRectDegenerateGammaAndCancel)
 
     TFilterContext stopping = ctx;
     stopping.m_progress = &Refuse;
+    const CEveryProgressReportDue due;
     blur.Init32(stopping, image, 2, 2.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
     blur.Step(1000);
     EXPECT_TRUE(blur.IsCancelled());
     EXPECT_FALSE(blur.IsDone());

@@ -2,13 +2,11 @@
 
 #include "_manga/image/image_view.h"
 #include "_manga/resample/sampler.h"
-#include "_manga/core/timing.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -457,24 +455,21 @@ TEST(ResizeTest, TiledDestinationGetsNoTileForItsUniformValue)
 
 std::vector<double> g_percents;
 
-// Waits out the 100 ms throttle so that every report is delivered.
-bool RecordSlowly(TProgressInfo info)
+bool Record(TProgressInfo info)
 {
     g_percents.push_back(info.m_percent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
     return false;
 }
 
 TEST(ResizeTest, ReportsEachRowOfTheClippedRegionAndNever100)
 {
-    GetTimeMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
+    const CEveryProgressReportDue due;
     g_percents.clear();
     CImage8 src(5, 5);
     FillRandom(src, 6);
     CImage8 dst(9, 9);
     // Rows 5 .. 8 after clipping; the callback's "cancel" is ignored.
-    EXPECT_TRUE(Resize(dst, src, 0, 5, 9, 20, 3, RecordSlowly));
+    EXPECT_TRUE(Resize(dst, src, 0, 5, 9, 20, 3, Record));
     EXPECT_EQ(g_percents, (std::vector<double>{0, 25, 50, 75}));
     EXPECT_NE(dst.GetPixel(8, 8).m_v, 0);
 }

@@ -3,16 +3,14 @@
 
 #include "_manga/image/image_view.h"
 #include "_manga/core/maths.h"
-#include "_manga/core/timing.h"
 #include "_manga/resample/sampler.h"
 #include "tests/support/byte_hash.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -283,11 +281,9 @@ TEST(TransformImageTest, BilinearRowsOf8BitSourcesTakeThePlainSamples)
 
 std::vector<double> g_percents;
 
-// Waits out the 100 ms throttle so that every report is delivered.
-bool RecordSlowly(TProgressInfo info)
+bool Record(TProgressInfo info)
 {
     g_percents.push_back(info.m_percent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(105));
     return false;
 }
 
@@ -295,13 +291,12 @@ TEST(TransformImageTest, BlendReportsEveryRowAndNever100)
 {
     CImage32 src(8, 8);
     FillDistinct(src);
+    const CEveryProgressReportDue due;
     for (int32_t kind : {1, 9}) {
-        GetTimeMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(105));
         g_percents.clear();
         CImage32 dst(8, 8);
         dst.Fill(TPixel32{0xFF000000u});
-        TransformImageBlend(dst, src, 0.1, 1.0, kind, nullptr, 0, 2, 8, 4, 4.0, 4.0, 0.0, 0.0, RecordSlowly);
+        TransformImageBlend(dst, src, 0.1, 1.0, kind, nullptr, 0, 2, 8, 4, 4.0, 4.0, 0.0, 0.0, Record);
         EXPECT_EQ(g_percents, (std::vector<double>{0, 25, 50, 75})) << "kind " << kind;
     }
 }
