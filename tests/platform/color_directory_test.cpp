@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,9 +89,12 @@ TEST_F(ColorDirectoryTest, SearchOfAHugeTreeStopsAtTheFolderLimit)
     fs::create_directories(m_root + "/c/icc");
     fs::create_directory_symlink("/", m_root + "/c/icc/everything");
     const CScopedEnv rootLinked("XDG_DATA_DIRS", m_root + "/c");
-    const auto start = std::chrono::steady_clock::now();
-    FindSystemColorProfiles();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A link to the root is searched no further than the limit's folders,
+    // whatever lies below it.
+    std::set<WString> folders;
+    for (const WString& profile : FindSystemColorProfiles())
+        folders.insert(profile.substr(0, profile.find_last_of(u'/')));
+    EXPECT_LE(folders.size(), static_cast<size_t>(kColorFolderLimit));
 }
 
 TEST_F(ColorDirectoryTest, NoFolderGivesNoProfiles)
