@@ -6,6 +6,8 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/project/tile_stream.h"
 
+#include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,8 @@ public:
     {
         return Utf8ToWString(m_dir.path().toStdString() + "/" + name);
     }
+    // The names of the files in it, sorted.
+    QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
 private:
     QTemporaryDir m_dir;
