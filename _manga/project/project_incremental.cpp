@@ -155,14 +155,34 @@ bool PlanCopy(const TPreviousFile& previous, const TPreviousEntry& from, const s
     return true;
 }
 
-// The entries of the unchanged layers, and their CRCs in kept. A layer the
-// previous file does not hold under its id, whose entry it gives no CRC
-// for, declares in another format or does not list, is marked to be
-// encoded anew.
-std::vector<TEntryCopy> PlanCopies(CMangaDoc& doc, const TPreviousFile& previous,
-                                   std::map<std::string, uint32_t>& kept)
+// The earlier entry of a layer encoded anew, and the CRC-32 its payload must have.
+struct TEarlierEntry {
+    TChunkEntry m_from;
+    uint32_t m_crc = 0;
+};
+
+// What a save takes from the previous file: the entries of the unchanged
+// layers to copy, and the earlier entries of the changed ones by their new
+// names, whose unchanged tiles are kept.
+struct TCopyPlan {
+    std::vector<TEntryCopy> m_copies;
+    std::map<std::string, TEarlierEntry> m_earlier;
+};
+
+// Notes the earlier entry of a changed layer's entry to.
+void PlanEarlier(const TPreviousFile& previous, const TPreviousEntry& from, const std::string& to, TCopyPlan& plan)
 {
-    std::vector<TEntryCopy> plan;
+    const auto found = previous.m_entries.find(from.m_name);
+    if (from.IsReusable() && found != previous.m_entries.end())
+        plan.m_earlier[to] = TEarlierEntry{found->second, from.m_crc};
+}
+
+// The entries of the unchanged layers, and their CRCs in kept. A layer the
+// previous file does not hold under its id, whose entry it gives no CRC for,
+// declares in another format or does not list, is marked to be encoded anew.
+TCopyPlan PlanCopies(CMangaDoc& doc, const TPreviousFile& previous, std::map<std::string, uint32_t>& kept)
+{
+    TCopyPlan plan;
     for (int32_t n = 0; n < doc.GetLayerCount(); ++n) {
         CMangaLayer& layer = *doc.GetLayer(n);
         const auto found = previous.m_layers.find(layer.GetId());
@@ -170,30 +190,53 @@ std::vector<TEntryCopy> PlanCopies(CMangaDoc& doc, const TPreviousFile& previous
             layer.SetModified();
             continue;
         }
-        if (layer.NeedsSave())
-            continue;
         const TPreviousLayer& old = found->second;
         // Pixels only for the kinds that store them, from an element of the
         // same kind; a vector layer's mask is kept too.
         const bool copyImage = (layer.IsRaster() || layer.IsText()) && old.m_type == LayerTypeName(layer.GetKind()) &&
                                !old.m_image.m_name.empty();
         const bool copyMask = layer.HasMask() && !old.m_mask.m_name.empty();
+        const std::string image = LayerEntryName(n, "img");
+        const std::string mask = LayerEntryName(n, "mask");
         std::vector<TEntryCopy> copies;
         const bool planned =
-            (!copyImage || (old.m_image.IsReusable() &&
-                            PlanCopy(previous, old.m_image, LayerEntryName(n, "img"), n, copies))) &&
-            (!copyMask ||
-             (old.m_mask.IsReusable() && PlanCopy(previous, old.m_mask, LayerEntryName(n, "mask"), n, copies)));
+            !layer.NeedsSave() &&
+            (!copyImage || (old.m_image.IsReusable() && PlanCopy(previous, old.m_image, image, n, copies))) &&
+            (!copyMask || (old.m_mask.IsReusable() && PlanCopy(previous, old.m_mask, mask, n, copies)));
         if (!planned) {
             layer.SetModified();
+            if (copyImage)
+                PlanEarlier(previous, old.m_image, image, plan);
+            if (copyMask)
+                PlanEarlier(previous, old.m_mask, mask, plan);
             continue;
         }
         for (const TEntryCopy& copy : copies) {
             kept[copy.m_name] = copy.m_crc;
-            plan.push_back(copy);
+            plan.m_copies.push_back(copy);
         }
     }
     return plan;
+}
+
+// The stored payload of the earlier entry named, when it has its CRC-32.
+bool ReadEarlierPayload(const CFile& file, const std::map<std::string, TEarlierEntry>& earlier,
+                        const std::string& name, std::vector<uint8_t>& payload)
+{
+    const auto found = earlier.find(name);
+    if (found == earlier.end())
+        return false;
+    const TChunkHeader& header = found->second.m_from.m_header;
+    if (header.m_mode != kChunkStored || header.m_storedSize <= 0)
+        return false;
+    try {
+        payload.resize(static_cast<size_t>(header.m_storedSize));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    CCrc32 crc32;
+    return file.ReadAt(found->second.m_from.m_payloadOffset, payload.data(), header.m_storedSize) &&
+           crc32.Calc(payload.data(), payload.size()) == found->second.m_crc;
 }
 
 // Every layer encoded into target by the full save.
@@ -363,7 +406,14 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
         return SaveInFull(doc, info, targetPath);
     TProjectSaveInfo save(info.m_progress);
     save.m_onlyModified = true;
-    std::vector<TEntryCopy> plan = PlanCopies(doc, previous, save.m_keptCrcs);
+    TCopyPlan copyPlan = PlanCopies(doc, previous, save.m_keptCrcs);
+    std::vector<TEntryCopy>& plan = copyPlan.m_copies;
+    CFile earlierFile;
+    if (!copyPlan.m_earlier.empty() && earlierFile.OpenRead(previousPath)) {
+        save.m_previousPayload = [&](const std::string& name, std::vector<uint8_t>& payload) {
+            return ReadEarlierPayload(earlierFile, copyPlan.m_earlier, name, payload);
+        };
+    }
     AddPhaseTime(info, start);
 
     TProjectPartFiles parts;
