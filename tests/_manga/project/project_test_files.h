@@ -91,13 +91,13 @@ private:
 
 // The payload WriteTileStream (or the serial form) gives for the image.
 template <class TTile>
-TBytes EncodeTileStream(const TTile& image, bool zlib, bool serial = false)
+TBytes EncodeTileStream(const TTile& image, bool zlib, bool serial = false, const CTileStreamReuse* reuse = nullptr)
 {
     CProjectFolder folder;
     const WString path = folder.Path("stream.bin");
     CFile file;
     EXPECT_TRUE(file.OpenWrite(path));
-    EXPECT_TRUE(serial ? WriteTileStreamSerial(image, file, zlib) : WriteTileStream(image, file, zlib));
+    EXPECT_TRUE(serial ? WriteTileStreamSerial(image, file, zlib, reuse) : WriteTileStream(image, file, zlib, reuse));
     file.Close();
     return ReadFileBytes(path);
 }
