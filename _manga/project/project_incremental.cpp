@@ -8,10 +8,12 @@
 #include "_manga/core/timing.h"
 #include "_manga/core/xml_access.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/layer/layer_mask.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
+#include "_manga/project/tile_stream.h"
 
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
@@ -385,6 +387,62 @@ TReadBack ReadBack(const WString& path, int64_t frontSize, uint32_t frontCrc, st
     return damaged.empty() ? READ_BACK_OK : READ_BACK_DAMAGED;
 }
 
+// The entry decodes whole into a fresh image of the given one's size.
+template <class TTile>
+bool DecodesWhole(CChunkReader& reader, const std::string& name, const TTile& like)
+{
+    TChunkHeader header;
+    const uint8_t* data = nullptr;
+    if (!reader.ReadChunkKept(name, header, data))
+        return false;
+    try {
+        TTile image(like.m_width, like.m_height);
+        return data == nullptr || ReadTileStream(image, data, header.m_rawSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Every pixel entry of the layers encoded anew (the image of raster and text
+// layers, the mask of any) decodes whole from the new file.
+bool NewEntriesDecode(const CMangaDoc& doc, const WString& path, int64_t binStart)
+{
+    CChunkReader reader;
+    if (!reader.Open(path))
+        return false;
+    reader.SetBaseOffset(binStart);
+    for (int32_t n = 0; n < doc.GetLayerCount(); ++n) {
+        const CMangaLayer& layer = *doc.GetLayer(n);
+        if (!layer.NeedsSave())
+            continue;
+        const std::string image = LayerEntryName(n, "img");
+        bool whole = true;
+        switch (layer.GetKind()) {
+        case 1:
+            whole = DecodesWhole(reader, image, layer.m_image1);
+            break;
+        case 2:
+            whole = DecodesWhole(reader, image, layer.m_image8);
+            break;
+        case 3:
+            whole = DecodesWhole(reader, image, layer.m_image16);
+            break;
+        case 4:
+        case 8:
+            whole = DecodesWhole(reader, image, layer.m_image32);
+            break;
+        case 5:
+            whole = DecodesWhole(reader, image, layer.m_image64);
+            break;
+        default:
+            break;
+        }
+        if (!whole || (layer.HasMask() && !DecodesWhole(reader, LayerEntryName(n, "mask"), layer.GetMask()->m_image)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void SetIncrementalFaultHook(TIncrementalFaultHook hook)
@@ -440,7 +498,8 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
             doc.GetLayer(layer)->SetModified();
         return SaveInFull(doc, info, targetPath);
     }
-    if (readBack != READ_BACK_OK || !VerifyProject(newPath) || !out.Commit(true))
+    if (readBack != READ_BACK_OK || !VerifyProject(newPath) ||
+        !NewEntriesDecode(doc, newPath, kProjectHeaderSize + GetFileLength(parts.m_xml)) || !out.Commit(true))
         return false;
     doc.ClearLayerModifiedFlags();
     info.m_copiedEntries = static_cast<int>(plan.size());
