@@ -250,29 +250,17 @@ bool SaveInFull(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& targe
     return saved;
 }
 
-// What the workers of the copy and of the read-back share.
-struct TCopyJob {
-    const CFile* m_previous;
-    const CFile* m_target;
+// What the workers of the read-back share.
+struct TReadBackJob {
+    const CFile* m_file;
     std::atomic<bool> m_failed{false};
 };
 
-struct TCopyItem {
-    TCopyJob* m_job;
-    TEntryCopy* m_copy;
-    bool m_damaged = false; // read back: the payload does not have its CRC-32
+struct TReadBackItem {
+    TReadBackJob* m_job;
+    const TEntryCopy* m_copy;
+    bool m_damaged = false; // the payload does not have its CRC-32
 };
-
-void RunEntryCopy(void* param)
-{
-    TCopyItem& item = *static_cast<TCopyItem*>(static_cast<TParallelFuncParam*>(param)->GetData());
-    const TEntryCopy& copy = *item.m_copy;
-    const int64_t payload = copy.m_offset + kChunkHeaderSize;
-    if (!item.m_job->m_target->WriteAt(copy.m_offset, copy.m_header, kChunkHeaderSize) ||
-        !CopyFileRange(*item.m_job->m_previous, copy.m_from.m_payloadOffset, *item.m_job->m_target, payload,
-                       copy.m_from.m_header.m_storedSize))
-        item.m_job->m_failed = true;
-}
 
 // The CRC-32 of size bytes at offset of the file; false when they cannot be read.
 bool ReadBackCrc(const CFile& file, int64_t offset, int64_t size, std::vector<uint8_t>& buffer, uint32_t& crc)
@@ -292,7 +280,7 @@ bool ReadBackCrc(const CFile& file, int64_t offset, int64_t size, std::vector<ui
 
 void RunEntryReadBack(void* param)
 {
-    TCopyItem& item = *static_cast<TCopyItem*>(static_cast<TParallelFuncParam*>(param)->GetData());
+    TReadBackItem& item = *static_cast<TReadBackItem*>(static_cast<TParallelFuncParam*>(param)->GetData());
     const TEntryCopy& copy = *item.m_copy;
     std::vector<uint8_t> buffer;
     uint32_t crc = 0;
@@ -302,20 +290,13 @@ void RunEntryReadBack(void* param)
         item.m_job->m_failed = true;
         return;
     }
-    if (!item.m_job->m_target->ReadAt(copy.m_offset, buffer.data(), kChunkHeaderSize) ||
+    if (!item.m_job->m_file->ReadAt(copy.m_offset, buffer.data(), kChunkHeaderSize) ||
         std::memcmp(buffer.data(), copy.m_header, kChunkHeaderSize) != 0 ||
-        !ReadBackCrc(*item.m_job->m_target, copy.m_offset + kChunkHeaderSize, copy.m_from.m_header.m_storedSize,
+        !ReadBackCrc(*item.m_job->m_file, copy.m_offset + kChunkHeaderSize, copy.m_from.m_header.m_storedSize,
                      buffer, crc))
         item.m_job->m_failed = true;
     else if (crc != copy.m_crc)
         item.m_damaged = true;
-}
-
-// Runs work on every copy, on the parallel-for.
-void RunOnCopies(TParallelWorkFunc work, std::vector<TCopyItem>& items)
-{
-    TParallelFunc run(work);
-    ParallelForEach(run, items);
 }
 
 // Appends the milliseconds since start and restarts the clock.
@@ -327,7 +308,7 @@ void AddPhaseTime(TIncrementalSaveInfo& info, int64_t& start)
 }
 
 // Packs the part files into the new file and copies the planned entries
-// after them, each at the offset it is given here; frontCrc and frontSize
+// after them inside the system, each at the offset it is given here; frontCrc and frontSize
 // describe the packed bytes. False when a write or a copy failed.
 bool WriteNewFile(CReplacingFile& out, const TProjectPartFiles& parts, const WString& previousPath,
                   std::vector<TEntryCopy>& plan, uint32_t& frontCrc, int64_t& frontSize)
@@ -347,12 +328,14 @@ bool WriteNewFile(CReplacingFile& out, const TProjectPartFiles& parts, const WSt
     CFile source;
     if (!plan.empty() && !source.OpenRead(previousPath))
         return false;
-    TCopyJob job{&source, &file};
-    std::vector<TCopyItem> items;
-    for (TEntryCopy& copy : plan)
-        items.push_back(TCopyItem{&job, &copy});
-    RunOnCopies(&RunEntryCopy, items);
-    return !job.m_failed;
+    // One copy after the other: writers of one file take turns in the system.
+    for (const TEntryCopy& copy : plan) {
+        if (!file.WriteAt(copy.m_offset, copy.m_header, kChunkHeaderSize) ||
+            !CopyFileRange(source, copy.m_from.m_payloadOffset, file, copy.m_offset + kChunkHeaderSize,
+                           copy.m_from.m_header.m_storedSize))
+            return false;
+    }
+    return true;
 }
 
 enum TReadBack { READ_BACK_OK, READ_BACK_FAILED, READ_BACK_DAMAGED };
@@ -361,7 +344,7 @@ enum TReadBack { READ_BACK_OK, READ_BACK_FAILED, READ_BACK_DAMAGED };
 // with the CRC-32 it was written with, every copied header as written and
 // every copied payload with the CRC-32 of its old element. DAMAGED, with the
 // stack indices of their layers in damaged, when only payloads differ.
-TReadBack ReadBack(const WString& path, int64_t frontSize, uint32_t frontCrc, std::vector<TEntryCopy>& plan,
+TReadBack ReadBack(const WString& path, int64_t frontSize, uint32_t frontCrc, const std::vector<TEntryCopy>& plan,
                    std::vector<int32_t>& damaged)
 {
     CFile file;
@@ -373,14 +356,15 @@ TReadBack ReadBack(const WString& path, int64_t frontSize, uint32_t frontCrc, st
     if (!file.OpenRead(path) || file.GetLength() != end || !ReadBackCrc(file, 0, frontSize, buffer, crc) ||
         crc != frontCrc)
         return READ_BACK_FAILED;
-    TCopyJob job{nullptr, &file};
-    std::vector<TCopyItem> items;
-    for (TEntryCopy& copy : plan)
-        items.push_back(TCopyItem{&job, &copy});
-    RunOnCopies(&RunEntryReadBack, items);
+    TReadBackJob job{&file};
+    std::vector<TReadBackItem> items;
+    for (const TEntryCopy& copy : plan)
+        items.push_back(TReadBackItem{&job, &copy});
+    TParallelFunc run(&RunEntryReadBack);
+    ParallelForEach(run, items);
     if (job.m_failed)
         return READ_BACK_FAILED;
-    for (const TCopyItem& item : items) {
+    for (const TReadBackItem& item : items) {
         if (item.m_damaged)
             damaged.push_back(item.m_copy->m_layer);
     }
