@@ -18,7 +18,10 @@
 //   the save spent in deflate.
 //
 // The incremental save of the same document after one 32-bit layer changed
-// ("save_fast") runs against the full save and libtiff; "autosave" runs one
+// ("save_fast"), over the file saved before as the window's Save does, runs
+// against the full save and libtiff and reports its phases as counters
+// (reading the previous file, writing the parts, packing with the copies,
+// verifying: milliseconds, mean of the iterations); "autosave" runs one
 // whole auto-save pass (snappy tiles) and reports its longest step and its
 // longest layer step as counters (process CPU milliseconds).
 //
