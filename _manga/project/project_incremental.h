@@ -19,8 +19,7 @@ struct TIncrementalSaveInfo {
     // Milliseconds of reading the previous file's XML part and entry list,
     // writing the parts, packing (the new file with the copied entries) and
     // verifying (reading it back, checking it and putting it in place), in
-    // that order; fewer when the save ends early, none of the last three
-    // when it turns into a full save.
+    // that order; fewer when the save ends early or turns into a full save.
     std::vector<int> m_phaseTimes;
     // Out: the entries copied from the previous file into the saved one.
     int m_copiedEntries = 0;
@@ -38,11 +37,14 @@ struct TIncrementalSaveInfo {
 // the file the document last wrote or loaded (IsRecordedProjectFile). A
 // layer whose element gives no CRC-32, whose entry is not a tile stream
 // ("binType" 2) or is not in the previous file's entry list is encoded
-// anew. The new file is written beside target (a symbolic link followed,
-// the old file's permission bits kept), forced to the disk, read back (every
-// copied payload against the CRC-32 its old element gives, the rest against
-// what was written), verified (VerifyProject) and only then renamed over
-// target. A copied payload that reads back with another CRC-32 (a damaged
+// anew; a layer encoded anew keeps each tile whose record in its previous
+// entry (a stored tile stream with the CRC-32 its element gives) inflates
+// to exactly the tile's bytes (CTileStreamReuse). The new file is written
+// beside target (a symbolic link followed, the old file's permission bits
+// kept), forced to the disk, read back (every copied payload against the
+// CRC-32 its old element gives, the rest against what was written),
+// verified (VerifyProject, and every entry encoded anew decodes whole) and
+// only then renamed over target. A copied payload that reads back with another CRC-32 (a damaged
 // previous file) turns the save into a full one, its layers marked
 // modified. On failure target is left as it was and no flag is cleared; on
 // success the layers' modified and new flags are cleared and target is
