@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <new>
 #include <string>
 
