@@ -18,7 +18,10 @@
 //   the save spent in deflate.
 //
 // The incremental save of the same document after one 32-bit layer changed
-// ("save_fast") runs against the full save and libtiff; "autosave" runs one
+// ("save_fast"), over the file saved before as the window's Save does, runs
+// against the full save and libtiff and reports its phases as counters
+// (reading the previous file, writing the parts, packing with the copies,
+// verifying: milliseconds, mean of the iterations); "autosave" runs one
 // whole auto-save pass (snappy tiles) and reports its longest step and its
 // longest layer step as counters (process CPU milliseconds).
 //
@@ -60,6 +63,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -587,30 +591,44 @@ void LoadTiff(benchmark::State& state)
     std::remove(path.c_str());
 }
 
-// One changed 32-bit layer, saved incrementally against the file saved
-// before the change.
+const char* const kFastSavePhases[] = {"load_ms", "write_ms", "pack_ms", "verify_ms"};
+
+// Adds one save's phase times.
+void AddPhaseTimes(std::vector<double>& sums, const TIncrementalSaveInfo& info)
+{
+    sums.resize(std::size(kFastSavePhases), 0.0);
+    for (size_t i = 0; i < info.m_phaseTimes.size() && i < sums.size(); ++i)
+        sums[i] += info.m_phaseTimes[i];
+}
+
+// The mean milliseconds of each phase over the iterations.
+void ReportPhaseTimes(benchmark::State& state, const std::vector<double>& sums)
+{
+    for (size_t i = 0; i < sums.size(); ++i)
+        state.counters[kFastSavePhases[i]] = sums[i] / double(std::max<int64_t>(1, state.iterations()));
+}
+
+// One changed 32-bit layer, saved incrementally over the file saved before
+// the change, as the window's Save does; the phase times as counters.
 void SaveFastVask(benchmark::State& state)
 {
     CThreads threads(state.range(0));
     CMangaDoc& doc = Document().m_doc;
-    const std::string previous = ScratchPath("previous.kzp");
-    SaveOurs(previous);
-    const std::string folder = ScratchPath("fast-");
-    double bytes = 0;
+    const std::string path = ScratchPath("previous.kzp");
+    SaveOurs(path);
+    std::vector<double> phases;
     for (auto _ : state) {
         doc.GetLayer(7)->m_image32.SetPixel(100, 100, TPixel32{0xFF102030u});
         doc.GetLayer(7)->SetModified();
         TIncrementalSaveInfo info;
-        WString created;
-        if (!SaveProjectFast(doc, info, Utf8ToWString(previous), Utf8ToWString(folder), created))
-            state.SkipWithError("incremental save failed");
-        state.PauseTiming();
-        bytes = double(GetFileLength(created));
-        RemoveFile(created);
-        state.ResumeTiming();
+        if (!SaveProjectIncremental(doc, info, Utf8ToWString(path), Utf8ToWString(path)) ||
+            info.m_phaseTimes.size() != std::size(kFastSavePhases))
+            state.SkipWithError("incremental save failed or saved in full");
+        AddPhaseTimes(phases, info);
     }
-    state.counters["bytes"] = bytes;
-    std::remove(previous.c_str());
+    state.counters["bytes"] = double(GetFileLength(Utf8ToWString(path)));
+    ReportPhaseTimes(state, phases);
+    std::remove(path.c_str());
 }
 
 void SaveFastFull(benchmark::State& state)

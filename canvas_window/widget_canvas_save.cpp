@@ -211,25 +211,17 @@ bool probeMemory(WidgetCanvas* window, vask::CMangaDoc* doc)
     return false;
 }
 
-// The incremental writer into the temporary folder, copied over the target
-// (which keeps its permission bits) and recorded as the file the document
-// last wrote; false when either step failed (the layers are then all marked
-// modified, so that the full save that follows writes every one).
+// The incremental save over the document's file, written beside it and put
+// in its place once verified; false when it failed (the file is then as it
+// was and the layers are all marked modified, so that the full save that
+// follows writes every one).
 bool saveProjectFast(vask::CMangaDoc& doc, const QString& path)
 {
     const int64_t t0 = vask::GetTimeMs();
     vask::TIncrementalSaveInfo info;
-    vask::WString tmpPath;
     const vask::WString target = vask::FromQString(path);
-    bool ok = vask::SaveProjectFast(doc, info, target, vask::FromQString(AppContext::instance()->m_tmpFolder),
-                                    tmpPath);
+    const bool ok = vask::SaveProjectIncremental(doc, info, target, target);
     benchLog(QStringLiteral("SaveKZPFast: ") + elapsedText(t0));
-    if (ok)
-        ok = vask::CopyFileOverwrite(tmpPath, target);
-    if (ok)
-        vask::RecordProjectFile(doc, target, info.m_saveId);
-    if (!tmpPath.empty())
-        vask::RemoveFile(tmpPath);
     if (!ok)
         doc.MarkAllLayersChanged();
     return ok;

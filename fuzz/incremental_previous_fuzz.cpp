@@ -80,8 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_support::StartQuietGuiApplication();
     static const fuzz_support::CScratchFile previous("qm-incremental-previous-fuzz");
-    static const fuzz_support::CScratchFile xml("qm-incremental-xml-fuzz");
-    static const fuzz_support::CScratchFile bin("qm-incremental-bin-fuzz");
     static const fuzz_support::CScratchFile target("qm-incremental-target-fuzz");
     previous.Fill(data, size);
 
@@ -92,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t i = 1; i < doc.GetLayerCount(); i += 2)
         doc.GetLayer(i)->SetModified();
     vask::TIncrementalSaveInfo info;
-    if (!vask::SaveProjectIncremental(doc, info, previous.Path(), xml.Path(), bin.Path(), target.Path()))
+    if (!vask::SaveProjectIncremental(doc, info, previous.Path(), target.Path()))
         return 0;
     Check(vask::VerifyProject(target.Path()));
     vask::TDocEnv savedEnv;

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -233,6 +235,31 @@ bool CFile::ReadAt(int64_t offset, void* buffer, int length) const
         if (got <= 0 && !(got < 0 && errno == EINTR))
             return false;
         done += got > 0 ? static_cast<int>(got) : 0;
+    }
+    return true;
+}
+
+bool CFile::Flush()
+{
+    if (m_handle == nullptr || std::fflush(m_handle) != 0) {
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool CFile::WriteAt(int64_t offset, const void* buffer, int length) const
+{
+    if (m_handle == nullptr || buffer == nullptr || length <= 0 || offset < 0 || length > INT64_MAX - offset)
+        return false;
+    const int descriptor = ::fileno(m_handle);
+    const char* bytes = static_cast<const char*>(buffer);
+    for (int done = 0; done < length;) {
+        const ssize_t put = ::pwrite(descriptor, bytes + done, static_cast<size_t>(length - done),
+                                     static_cast<off_t>(offset + done));
+        if (put <= 0 && !(put < 0 && errno == EINTR))
+            return false;
+        done += put > 0 ? static_cast<int>(put) : 0;
     }
     return true;
 }
@@ -574,6 +601,42 @@ CReplacingFile::CReplacingFile(const WString& path)
 CReplacingFile::~CReplacingFile()
 {
     Commit(false);
+}
+
+bool CopyFileRange(const CFile& source, int64_t sourceOffset, const CFile& destination, int64_t destinationOffset,
+                   int64_t count)
+{
+    if (source.GetHandle() == nullptr || destination.GetHandle() == nullptr || count < 0 || sourceOffset < 0 ||
+        destinationOffset < 0 || count > INT64_MAX - sourceOffset || count > INT64_MAX - destinationOffset)
+        return false;
+    const int from = ::fileno(source.GetHandle());
+    const int to = ::fileno(destination.GetHandle());
+    off_t in = static_cast<off_t>(sourceOffset);
+    off_t out = static_cast<off_t>(destinationOffset);
+    int64_t left = count;
+    while (left > 0) {
+        const ssize_t moved = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(left), 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            break; // no such copy here (another file system, an old system): the buffer takes the rest
+        left -= moved;
+    }
+    const int kBlock = 1 << 20;
+    std::unique_ptr<char[]> buffer;
+    while (left > 0) {
+        if (!buffer)
+            buffer.reset(new (std::nothrow) char[kBlock]);
+        if (!buffer)
+            return false;
+        const int block = static_cast<int>(std::min<int64_t>(left, kBlock));
+        if (!source.ReadAt(in, buffer.get(), block) || !destination.WriteAt(out, buffer.get(), block))
+            return false;
+        in += block;
+        out += block;
+        left -= block;
+    }
+    return true;
 }
 
 bool CReplacingFile::Sync()

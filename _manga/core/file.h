@@ -47,6 +47,12 @@ public:
     bool ReadAt(int64_t offset, void* buffer, int length) const;
     // The size of the open file; -1 when closed or when it cannot be told.
     int64_t GetLength() const;
+    // Writes out the buffered bytes; false (the write flag set) when that fails.
+    bool Flush();
+    // Length bytes at offset of the open file, without moving the position
+    // or touching the flags, past the buffered bytes (Flush first); threads
+    // may write distinct ranges of one file so at once. False for a short write.
+    bool WriteAt(int64_t offset, const void* buffer, int length) const;
 
     int64_t GetPosition() const { return m_position; }
     FILE* GetHandle() const { return m_handle; }
@@ -157,6 +163,12 @@ void RemoveKeepingError(const WString& path);
 // flushing.
 void SyncFolder(const WString& folder);
 
+// Copies count bytes at sourceOffset of one open file to destinationOffset of
+// another inside the system where it can (copy_file_range), else through a
+// buffer, moving neither position nor flags (as ReadAt and WriteAt); threads
+// may copy distinct ranges so at once. False for a short copy.
+bool CopyFileRange(const CFile& source, int64_t sourceOffset, const CFile& destination, int64_t destinationOffset,
+                   int64_t count);
 // Copies count bytes from source to destination through the caller's buffer;
 // stops at the first failed block, which the files' flags record.
 void CopyFileBytes(CFile& destination, CFile& source, void* buffer, int bufferSize, int64_t count);

@@ -15,6 +15,8 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
+#include <vector>
+
 namespace vask {
 
 namespace {
@@ -29,15 +31,22 @@ bool SkipsLayer(const CMangaLayer& layer, const TProjectSaveInfo& info)
     return !info.m_writePixels || (info.m_onlyModified && !layer.NeedsSave());
 }
 
-// One stored chunk whose payload the tile encoder streams into the file.
+// One stored chunk whose payload the tile encoder streams into the file,
+// keeping the tiles of the entry's earlier payload that did not change.
 template <class TTile>
-bool WriteTileStreamEntry(CChunkWriter& writer, const std::string& name, const TTile& image, bool zlib)
+bool WriteTileStreamEntry(CChunkWriter& writer, const std::string& name, const TTile& image,
+                          const TProjectSaveInfo& info)
 {
+    std::vector<uint8_t> previous;
+    CTileStreamReuse reuse;
+    const bool reusing = info.m_previousPayload && info.m_previousPayload(name, previous);
+    if (reusing)
+        reuse.Index(previous.data(), static_cast<int64_t>(previous.size()), image.m_tilesX, image.m_tilesY);
     CFile& file = writer.GetFile();
     int64_t headerPosition = 0;
     writer.ReserveHeader(headerPosition);
     const int64_t start = file.GetPosition();
-    const bool encoded = WriteTileStream(image, file, zlib);
+    const bool encoded = WriteTileStream(image, file, info.m_zlibTiles, reusing ? &reuse : nullptr);
     const int64_t size = file.GetPosition() - start;
     return encoded && size <= kChunkMaxRawSize && writer.WriteHeaderAt(headerPosition, static_cast<int>(size), name);
 }
@@ -75,19 +84,18 @@ bool WriteLayerPixels(CChunkWriter& writer, const std::string& name, CMangaLayer
 {
     if (SkipsLayer(layer, info))
         return true;
-    const bool zlib = info.m_zlibTiles;
     switch (layer.GetKind()) {
     case 1:
-        return WriteTileStreamEntry(writer, name, layer.m_image1, zlib);
+        return WriteTileStreamEntry(writer, name, layer.m_image1, info);
     case 2:
-        return WriteTileStreamEntry(writer, name, layer.m_image8, zlib);
+        return WriteTileStreamEntry(writer, name, layer.m_image8, info);
     case 3:
-        return WriteTileStreamEntry(writer, name, layer.m_image16, zlib);
+        return WriteTileStreamEntry(writer, name, layer.m_image16, info);
     case 4:
     case 8:
-        return WriteTileStreamEntry(writer, name, layer.m_image32, zlib);
+        return WriteTileStreamEntry(writer, name, layer.m_image32, info);
     case 5:
-        return WriteTileStreamEntry(writer, name, layer.m_image64, zlib);
+        return WriteTileStreamEntry(writer, name, layer.m_image64, info);
     default:
         return true;
     }
@@ -98,7 +106,7 @@ bool WriteLayerMaskPixels(CChunkWriter& writer, const std::string& name, CMangaL
 {
     if (SkipsLayer(layer, info) || !layer.HasMask())
         return true;
-    return WriteTileStreamEntry(writer, name, layer.GetMask()->m_image, info.m_zlibTiles);
+    return WriteTileStreamEntry(writer, name, layer.GetMask()->m_image, info);
 }
 
 bool ReadLayerMask(CMangaLayer& layer, const TiXmlElement* layerElement, CChunkReader& reader, const std::string&)

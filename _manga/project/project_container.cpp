@@ -61,12 +61,15 @@ struct TPackSource {
                OpenPart(m_bin, binPath, m_binLength) && m_buffer.m_data != nullptr;
     }
 
-    // The header and both parts into target; crc is the CRC-32 of every byte written.
-    bool WriteTo(CFile& target, uint32_t& crc)
+    // The header (its binary length appendedBytes more than the part file's)
+    // and both parts into target; crc is the CRC-32 of every byte written.
+    bool WriteTo(CFile& target, int64_t appendedBytes, uint32_t& crc)
     {
+        if (appendedBytes < 0 || appendedBytes > int64_t(UINT32_MAX) - m_binLength)
+            return false;
         TProjectHeader header;
         header.m_xmlLength = static_cast<uint32_t>(m_xmlLength);
-        header.m_binLength = static_cast<uint32_t>(m_binLength);
+        header.m_binLength = static_cast<uint32_t>(m_binLength + appendedBytes);
         uint8_t bytes[kProjectHeaderSize];
         header.Store(bytes);
         CCrc32 crc32;
@@ -140,15 +143,16 @@ bool PackProject(const WString& xmlPath, const WString& binPath, const WString& 
     if (!source.Open(xmlPath, binPath) || !target.OpenWrite(targetPath))
         return false;
     uint32_t crc = 0;
-    const bool copied = source.WriteTo(target, crc);
+    const bool copied = source.WriteTo(target, 0, crc);
     target.Close();
     return copied && !target.IsWriteFailed();
 }
 
-bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& target, uint32_t& crc)
+bool PackProjectInto(const WString& xmlPath, const WString& binPath, int64_t appendedBytes, CFile& target,
+                     uint32_t& crc)
 {
     TPackSource source;
-    return source.Open(xmlPath, binPath) && source.WriteTo(target, crc) && !target.IsWriteFailed();
+    return source.Open(xmlPath, binPath) && source.WriteTo(target, appendedBytes, crc) && !target.IsWriteFailed();
 }
 
 bool CheckProjectFile(const WString& path)

@@ -53,8 +53,11 @@ static_assert(sizeof(TProjectHeader) == kProjectHeaderSize, "the header is store
 // the target is created, and a failed write leaves the partial target.
 bool PackProject(const WString& xmlPath, const WString& binPath, const WString& targetPath);
 // As PackProject, into a file open for writing; crc is the CRC-32 of every
-// byte written. The caller closes the target.
-bool PackProjectInto(const WString& xmlPath, const WString& binPath, CFile& target, uint32_t& crc);
+// byte written. The header's binary length counts appendedBytes more, which
+// the caller writes after the binary part file's bytes. False, too, when the
+// binary part would reach 4 GiB. The caller closes the target.
+bool PackProjectInto(const WString& xmlPath, const WString& binPath, int64_t appendedBytes, CFile& target,
+                     uint32_t& crc);
 
 // The file exists and is exactly 20 + XML length + binary length bytes long;
 // the magic and the reserved word are not looked at.

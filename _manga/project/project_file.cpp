@@ -30,28 +30,6 @@ namespace {
 const int kReadBackBlock = 65536;
 const int kMaxVerifiedEntries = 1 << 20;
 
-// The part files of one save, removed with the object.
-struct TPartFiles {
-    ~TPartFiles()
-    {
-        if (!m_xml.empty())
-            RemoveFile(m_xml);
-        if (!m_bin.empty())
-            RemoveFile(m_bin);
-    }
-
-    // Fresh names beside the target; false when one cannot be made.
-    bool Claim(const WString& target)
-    {
-        m_xml = MakeFileBeside(target, u".kzq");
-        m_bin = MakeFileBeside(target, u".kzqbin");
-        return !m_xml.empty() && !m_bin.empty();
-    }
-
-    WString m_xml;
-    WString m_bin;
-};
-
 // The file holds exactly size bytes whose CRC-32 is crc.
 bool ReadsBackAs(const WString& path, int64_t size, uint32_t crc)
 {
@@ -128,9 +106,24 @@ bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo&
     return WriteProjectXml(doc, xmlPath, ReplaceFileExt(xmlPath, u".kzqbin"), info);
 }
 
+TProjectPartFiles::~TProjectPartFiles()
+{
+    if (!m_xml.empty())
+        RemoveFile(m_xml);
+    if (!m_bin.empty())
+        RemoveFile(m_bin);
+}
+
+bool TProjectPartFiles::Claim(const WString& target)
+{
+    m_xml = MakeFileBeside(target, u".kzq");
+    m_bin = MakeFileBeside(target, u".kzqbin");
+    return !m_xml.empty() && !m_bin.empty();
+}
+
 bool SaveProject(CMangaDoc& doc, const WString& path, TProjectSaveInfo& info)
 {
-    TPartFiles parts;
+    TProjectPartFiles parts;
     if (!parts.Claim(path))
         return FailSave(info, PROJECT_SAVE_PACK_FAILED);
     if (!WriteProjectXml(doc, parts.m_xml, parts.m_bin, info))
@@ -166,7 +159,7 @@ uint32_t PackVerifiedProject(const WString& xmlPath, const WString& binPath, con
     const int64_t packStart = GetTimeMs();
     CReplacingFile target(path);
     uint32_t crc = 0;
-    if (target.GetTemporaryPath().empty() || !PackProjectInto(xmlPath, binPath, target.GetFile(), crc))
+    if (target.GetTemporaryPath().empty() || !PackProjectInto(xmlPath, binPath, 0, target.GetFile(), crc))
         return PROJECT_SAVE_PACK_FAILED;
     const int64_t size = target.GetFile().GetPosition();
     if (!target.Sync())

@@ -18,6 +18,21 @@ class CMangaUndo;
 struct TProjectLoadInfo;
 struct TProjectSaveInfo;
 
+// The part files of one save, fresh files beside the target (a symbolic link
+// followed), removed with the object.
+struct TProjectPartFiles {
+    TProjectPartFiles() = default;
+    ~TProjectPartFiles();
+    TProjectPartFiles(const TProjectPartFiles&) = delete;
+    TProjectPartFiles& operator=(const TProjectPartFiles&) = delete;
+
+    // False when one cannot be made.
+    bool Claim(const WString& target);
+
+    WString m_xml;
+    WString m_bin;
+};
+
 // The XML part file at xmlPath and the binary part file beside it (its
 // extension replaced by ".kzqbin"); WriteProjectXml's result and error.
 bool WriteProjectParts(CMangaDoc& doc, const WString& xmlPath, TProjectSaveInfo& info);

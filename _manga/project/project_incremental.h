@@ -1,13 +1,12 @@
 // Saving a document again after a small change: the pixel entries of every
 // layer that has not changed since the previous project file was written
-// are copied from that file still compressed, and only the changed layers
-// are encoded anew. The new file is written beside, never over, the previous
-// one; the caller moves it into place.
+// are copied from that file still compressed, byte for byte inside the
+// system, and only the changed layers are encoded anew. The new file is
+// written once, beside the target, checked and only then put in its place.
 #pragma once
 
 #include "_manga/core/progress.h"
 #include "_manga/core/wstring.h"
-#include "_manga/project/project_xml.h"
 
 #include <string>
 #include <vector>
@@ -17,40 +16,45 @@ namespace vask {
 class CMangaDoc;
 
 struct TIncrementalSaveInfo {
-    // Milliseconds of loading the previous file, writing the parts, packing
-    // and verifying, in that order (fewer when the save ends early).
+    // Milliseconds of reading the previous file's XML part and entry list,
+    // writing the parts, packing (the new file with the copied entries) and
+    // verifying (reading it back, checking it and putting it in place), in
+    // that order; fewer when the save ends early or turns into a full save.
     std::vector<int> m_phaseTimes;
-    // Milliseconds per layer whose entries were copied.
-    std::vector<int> m_copyTimes;
-    // How the previous file is read; the save turns m_loadPixels off.
-    TProjectLoadInfo m_loadInfo;
-    // Passed to the loader and the writer; may be null.
+    // Out: the entries copied from the previous file into the saved one.
+    int m_copiedEntries = 0;
+    // Passed to the writer; may be null.
     TProgressFunc m_progress = nullptr;
-    // Out: the save identifier the new file holds, for RecordProjectFile
-    // once the caller has put the file in its place.
+    // Out: the save identifier the new file holds (RecordProjectFile has
+    // recorded it for the target).
     std::string m_saveId;
 };
 
-// Claims three fresh files in folder (which ends with a separator) named
-// "tmp_" + milliseconds + "_" + random number with ".kzq", ".kzqbin" and
-// ".kzp", each created exclusively, sets newPath to the ".kzp" (empty when no
-// names could be claimed) and saves incrementally into it.
-bool SaveProjectFast(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& previousPath, const WString& folder,
-                     WString& newPath);
-
-// Writes the part files, copying the "img" and "mask" entries of the
-// unchanged layers from the previous file under the names its own layer
-// elements give for the layer's id, packs them into target and verifies it.
-// False, writing nothing, when previous and target are one file. A full save
-// into target when there is no previous file, when it is not the file the
-// document last wrote or loaded (IsRecordedProjectFile), or when an entry to
-// copy is missing or its payload does not have the CRC-32 its element gives;
-// a layer whose element gives none, or whose entry is not a tile stream
-// ("binType" 2, as the new element says), is encoded anew. The layers' modified and
-// new flags are cleared, and target recorded, only once target verified; a
-// layer the previous file does not hold stays marked modified when the save
-// fails.
+// Saves the document into target, copying the "img" and "mask" entries of
+// the unchanged layers from the previous file (target itself, or another
+// file) under the names its own layer elements give for the layer's id. A
+// full save (SaveProject) when there is no previous file, or when it is not
+// the file the document last wrote or loaded (IsRecordedProjectFile). A
+// layer whose element gives no CRC-32, whose entry is not a tile stream
+// ("binType" 2) or is not in the previous file's entry list is encoded
+// anew; a layer encoded anew keeps each tile whose record in its previous
+// entry (a stored tile stream with the CRC-32 its element gives) inflates
+// to exactly the tile's bytes (CTileStreamReuse). The new file is written
+// beside target (a symbolic link followed, the old file's permission bits
+// kept), forced to the disk, read back (every copied payload against the
+// CRC-32 its old element gives, the rest against what was written),
+// verified (VerifyProject, and every entry encoded anew decodes whole) and
+// only then renamed over target. A copied payload that reads back with another CRC-32 (a damaged
+// previous file) turns the save into a full one, its layers marked
+// modified. On failure target is left as it was and no flag is cleared; on
+// success the layers' modified and new flags are cleared and target is
+// recorded (RecordProjectFile).
 bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& previousPath,
-                            const WString& xmlPath, const WString& binPath, const WString& targetPath);
+                            const WString& targetPath);
+
+// For tests: called once the new file's bytes are all written, before it is
+// read back, with its path; false interrupts the save there. Null: no hook.
+using TIncrementalFaultHook = bool (*)(const WString& newPath);
+void SetIncrementalFaultHook(TIncrementalFaultHook hook);
 
 } // namespace vask

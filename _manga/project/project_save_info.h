@@ -6,8 +6,10 @@
 #include "_manga/core/progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vask {
 
@@ -40,6 +42,10 @@ struct TProjectSaveInfo {
     // The CRC-32 of the pixel entries the caller adds to the binary part
     // itself, by entry name, for their elements' "binCrc".
     std::map<std::string, uint32_t> m_keptCrcs;
+    // The earlier payload of a pixel entry, by its name in this save, whose
+    // unchanged tiles are kept as they were compressed (CTileStreamReuse);
+    // false, or no function, for none.
+    std::function<bool(const std::string& name, std::vector<uint8_t>& payload)> m_previousPayload;
     std::string m_saveId;      // out: the save identifier the XML got
 };
 

@@ -69,8 +69,9 @@ struct TProjectLoadInfo {
 // False with info.m_error: 300 the binary part file cannot be opened, 500
 // an entry could not be written (the XML part file is then not written),
 // 302 the XML part file cannot be written, 301 closing the binary part file
-// reported a failed write. Compacts the bitmaps of the raster layers, fills
-// in a missing creation time and counts the save into the revision.
+// reported a failed write. Compacts the bitmaps of the raster layers (with
+// m_onlyModified only of those that need saving), fills in a missing
+// creation time and counts the save into the revision.
 bool WriteProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& binPath, TProjectSaveInfo& info);
 
 // Reads the XML part (xml, read from the project file; at most 1 GiB,

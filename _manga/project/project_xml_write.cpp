@@ -99,11 +99,13 @@ void WriteHalftoneAttributes(TiXmlElement& e, const CMangaLayer& layer)
     }
 }
 
-// Compacts the raster bitmap (uniform tiles become their value) and writes
-// its entry.
+// Compacts the raster bitmap (uniform tiles become their value), unless
+// only changed layers are written and this one is not, and writes its entry.
 bool WriteRasterPixels(CMangaLayer& layer, CChunkWriter& writer, const std::string& name, const TProjectSaveInfo& info)
 {
-    switch (layer.GetKind()) {
+    switch (info.m_onlyModified && !layer.NeedsSave() ? 0 : layer.GetKind()) {
+    case 0:
+        break;
     case 1:
         layer.m_image1.Optimize();
         break;

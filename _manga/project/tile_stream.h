@@ -28,17 +28,43 @@ enum TTileCodec : uint32_t {
 
 class CFile;
 
+// The zlib records of an earlier payload, by tile, for a writer that keeps
+// the compressed bytes of a tile whose record inflates to exactly the
+// tile's bytes again instead of compressing it anew. The payload is the
+// caller's and must outlive the index.
+class CTileStreamReuse {
+public:
+    // Indexes the payload's records for a grid of tilesX x tilesY tiles of
+    // 128 pixels. Indexing stops at the first record that does not parse;
+    // records of another tile size, codec or place outside the grid are
+    // left out. The tiles left out are compressed anew.
+    void Index(const uint8_t* data, int64_t size, int32_t tilesX, int32_t tilesY);
+    // Whether tile n's record inflates, through scratch (capacity bytes, more
+    // than length), to exactly the length bytes at pixels; bytes and
+    // compressedLength then name the record's compressed bytes.
+    bool Find(int32_t n, const uint8_t* pixels, int length, uint8_t* scratch, int capacity, const uint8_t*& bytes,
+              int& compressedLength) const;
+
+private:
+    struct TRecord {
+        const uint8_t* m_bytes = nullptr;
+        int m_length = 0;
+    };
+    std::vector<TRecord> m_records; // by tile number; null bytes: none
+};
+
 // Writes one tile-stream payload at the file's position: serially, or on the
 // parallel-for when there are about 4 MiB of raw tiles per worker (the
 // workers write the file in turn while the others encode). zlib when
-// zlib is true, else snappy. False when a tile cannot be compressed, memory
-// runs out or a write fails.
+// zlib is true, else snappy. With zlib, a present tile that reuse finds
+// keeps its earlier record's bytes. False when a tile cannot be compressed,
+// memory runs out or a write fails.
 template <class TTile>
-bool WriteTileStream(const TTile& image, CFile& file, bool zlib);
+bool WriteTileStream(const TTile& image, CFile& file, bool zlib, const CTileStreamReuse* reuse = nullptr);
 
 // The serial form: records in row-major tile order.
 template <class TTile>
-bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib);
+bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib, const CTileStreamReuse* reuse = nullptr);
 
 // Decodes a payload into the image, sized by the caller. Each decoded tile
 // is optimised (a uniform tile becomes its value; 32 and 64 bits: alpha-0

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -128,13 +130,16 @@ private:
 
 // The record of tile n.
 template <class TTile>
-bool EncodeTile(const TTile& image, int32_t n, CFillTileCache<TTile>& fills, bool zlib, uint8_t* scratch,
-                int capacity, TTileRecord& record)
+bool EncodeTile(const TTile& image, int32_t n, CFillTileCache<TTile>& fills, bool zlib,
+                const CTileStreamReuse* reuse, uint8_t* scratch, int capacity, TTileRecord& record)
 {
     bool ok = true;
     if (const typename TTile::TImageType* tile = image.m_tiles[n]) {
-        ok = CompressTile<TTile>(tile->m_pixels, zlib, scratch, capacity, record.m_length);
-        record.m_bytes = scratch;
+        if (!zlib || reuse == nullptr ||
+            !reuse->Find(n, tile->m_pixels, TileBytes<TTile>(), scratch, capacity, record.m_bytes, record.m_length)) {
+            ok = CompressTile<TTile>(tile->m_pixels, zlib, scratch, capacity, record.m_length);
+            record.m_bytes = scratch;
+        }
     } else {
         ok = fills.Get(image.m_uniform[n], zlib, scratch, capacity, record);
     }
@@ -186,8 +191,9 @@ struct TEncodedBlock {
 template <class TTile>
 class CBlockEncoder {
 public:
-    CBlockEncoder(const TTile& image, const std::vector<int32_t>& list, bool zlib, CFile& file)
-        : m_image(image), m_list(list), m_zlib(zlib), m_file(file),
+    CBlockEncoder(const TTile& image, const std::vector<int32_t>& list, bool zlib, const CTileStreamReuse* reuse,
+                  CFile& file)
+        : m_image(image), m_list(list), m_zlib(zlib), m_reuse(reuse), m_file(file),
           m_blockCount((list.size() + kTilesPerBlock - 1) / kTilesPerBlock)
     {
     }
@@ -239,7 +245,7 @@ private:
         const size_t end = std::min(m_list.size(), (block + 1) * kTilesPerBlock);
         for (size_t i = block * kTilesPerBlock; i < end; ++i) {
             TTileRecord record;
-            if (!EncodeTile(m_image, m_list[i], fills, m_zlib, scratch, capacity, record) ||
+            if (!EncodeTile(m_image, m_list[i], fills, m_zlib, m_reuse, scratch, capacity, record) ||
                 !AppendRecord(*stream, record))
                 return false;
         }
@@ -265,6 +271,7 @@ private:
     const TTile& m_image;
     const std::vector<int32_t>& m_list;
     const bool m_zlib;
+    const CTileStreamReuse* m_reuse;
     CFile& m_file; // under m_writer
     const size_t m_blockCount;
     std::unique_ptr<TEncodedBlock[]> m_blocks;
@@ -282,12 +289,12 @@ void RunBlockEncoder(void* param)
 }
 
 template <class TTile>
-bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const std::vector<int32_t>& list,
-                             int workers)
+bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const CTileStreamReuse* reuse,
+                             const std::vector<int32_t>& list, int workers)
 {
     if (!WriteStreamHead(file, list.size()))
         return false;
-    CBlockEncoder<TTile> encoder(image, list, zlib, file);
+    CBlockEncoder<TTile> encoder(image, list, zlib, reuse, file);
     if (!encoder.Init())
         return false;
     const std::vector<CBlockEncoder<TTile>*> items(static_cast<size_t>(workers), &encoder);
@@ -299,8 +306,47 @@ bool WriteTileStreamParallel(const TTile& image, CFile& file, bool zlib, const s
 
 } // namespace
 
+void CTileStreamReuse::Index(const uint8_t* data, int64_t size, int32_t tilesX, int32_t tilesY)
+{
+    m_records.assign(static_cast<size_t>(std::max(tilesX, 0)) * static_cast<size_t>(std::max(tilesY, 0)), TRecord());
+    if (data == nullptr || size < 8 || LoadUInt32LE(data + 4) != kTileStreamTileSize)
+        return;
+    const uint32_t count = LoadUInt32LE(data);
+    int64_t at = 8;
+    for (uint32_t i = 0; i < count && size - at >= kTileRecordHeaderSize; ++i) {
+        const uint32_t column = LoadUInt32LE(data + at);
+        const uint32_t row = LoadUInt32LE(data + at + 4);
+        const uint32_t codec = LoadUInt32LE(data + at + 8);
+        const uint32_t length = LoadUInt32LE(data + at + 12);
+        at += kTileRecordHeaderSize;
+        if (length > static_cast<uint64_t>(size - at) || length > INT32_MAX)
+            return;
+        if (codec == TILE_CODEC_ZLIB && column < static_cast<uint32_t>(tilesX) && row < static_cast<uint32_t>(tilesY)) {
+            TRecord& record = m_records[static_cast<size_t>(row) * static_cast<size_t>(tilesX) + column];
+            record.m_bytes = data + at;
+            record.m_length = static_cast<int>(length);
+        }
+        at += (static_cast<int64_t>(length) + 3) & ~int64_t(3);
+    }
+}
+
+bool CTileStreamReuse::Find(int32_t n, const uint8_t* pixels, int length, uint8_t* scratch, int capacity,
+                            const uint8_t*& bytes, int& compressedLength) const
+{
+    if (n < 0 || static_cast<size_t>(n) >= m_records.size() || m_records[static_cast<size_t>(n)].m_bytes == nullptr)
+        return false;
+    const TRecord& record = m_records[static_cast<size_t>(n)];
+    int inflated = 0;
+    if (!UncompressZlibInto(record.m_bytes, record.m_length, scratch, inflated, capacity) || inflated != length ||
+        std::memcmp(scratch, pixels, static_cast<size_t>(length)) != 0)
+        return false;
+    bytes = record.m_bytes;
+    compressedLength = record.m_length;
+    return true;
+}
+
 template <class TTile>
-bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib)
+bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib, const CTileStreamReuse* reuse)
 {
     const std::vector<int32_t> list = ListWrittenTiles(image);
     if (!WriteStreamHead(file, list.size()))
@@ -315,14 +361,14 @@ bool WriteTileStreamSerial(const TTile& image, CFile& file, bool zlib)
     bool ok = true;
     for (const int32_t n : list) {
         TTileRecord record;
-        ok = EncodeTile(image, n, fills, zlib, scratch.get(), capacity, record) && ok;
+        ok = EncodeTile(image, n, fills, zlib, reuse, scratch.get(), capacity, record) && ok;
         ok = WriteRecord(file, record) && ok;
     }
     return ok;
 }
 
 template <class TTile>
-bool WriteTileStream(const TTile& image, CFile& file, bool zlib)
+bool WriteTileStream(const TTile& image, CFile& file, bool zlib, const CTileStreamReuse* reuse)
 {
     if (image.m_tileCount <= 0)
         return WriteStreamHead(file, 0);
@@ -330,13 +376,15 @@ bool WriteTileStream(const TTile& image, CFile& file, bool zlib)
     const int tilesPerWorker = kBytesPerWorker / TileBytes<TTile>();
     const int workers = GetThreadCountFor(static_cast<int>(list.size()) / tilesPerWorker);
     if (!IsMultiThread() || workers <= 1)
-        return WriteTileStreamSerial(image, file, zlib);
-    return WriteTileStreamParallel(image, file, zlib, list, workers);
+        return WriteTileStreamSerial(image, file, zlib, reuse);
+    return WriteTileStreamParallel(image, file, zlib, reuse, list, workers);
 }
 
 #define VASK_TILE_STREAM_WRITE_INSTANCE(TTile)                                       \
-    template bool WriteTileStream<TTile>(const TTile& image, CFile& file, bool zlib); \
-    template bool WriteTileStreamSerial<TTile>(const TTile& image, CFile& file, bool zlib);
+    template bool WriteTileStream<TTile>(const TTile& image, CFile& file, bool zlib,                \
+                                         const CTileStreamReuse* reuse);                            \
+    template bool WriteTileStreamSerial<TTile>(const TTile& image, CFile& file, bool zlib,          \
+                                               const CTileStreamReuse* reuse);
 
 VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile1)
 VASK_TILE_STREAM_WRITE_INSTANCE(CImageTile8)

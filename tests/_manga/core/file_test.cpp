@@ -71,6 +71,31 @@ TEST_F(FileTest, FlagsStartSetAndEachOpenClearsItsOwn)
     EXPECT_FALSE(file.IsWriteFailed());
 }
 
+// Bytes written and copied at offsets land exactly there, past what was
+// written before, and leave the positions and flags as they were; a range
+// past the source's end is a failed copy.
+TEST_F(FileTest, WriteAtAndCopyFileRangePlaceBytesWithoutMovingThePosition)
+{
+    const std::string pattern = Pattern(3 << 20);
+    CFile source;
+    ASSERT_TRUE(source.OpenRead(WriteFile("source.bin", pattern)));
+    CFile target;
+    ASSERT_TRUE(target.OpenWrite(Path("target.bin")));
+    ASSERT_TRUE(target.Write("head", 4));
+    ASSERT_TRUE(target.Flush());
+    EXPECT_TRUE(target.WriteAt(4, "--", 2));
+    EXPECT_TRUE(CopyFileRange(source, 5, target, 6, static_cast<int64_t>(pattern.size()) - 5));
+    EXPECT_FALSE(CopyFileRange(source, 10, target, 8 << 20, static_cast<int64_t>(pattern.size())));
+    EXPECT_FALSE(CopyFileRange(source, -1, target, 6, 1));
+    EXPECT_EQ(4, target.GetPosition());
+    EXPECT_EQ(0, source.GetPosition());
+    EXPECT_FALSE(target.IsWriteFailed());
+    target.Close();
+    const std::string written = ReadFile(Path("target.bin"));
+    EXPECT_EQ("head--", written.substr(0, 6));
+    EXPECT_TRUE(written.substr(6, pattern.size() - 5) == pattern.substr(5));
+}
+
 TEST_F(FileTest, ShortReadFailsSetsTheFlagAndStillAdvances)
 {
     const WString path = WriteFile("14.bin", "0123456789abcd");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 
 namespace vask {
@@ -23,6 +24,15 @@ CMangaLayer* AddFilled(TProjectDoc& project, int32_t id, uint32_t colour)
     return layer;
 }
 
+// The XML part of a project file without what differs from save to save
+// (the identifier and the revision).
+std::string ComparableXmlPart(const WString& path)
+{
+    const TBytes bytes = ReadFileBytes(path);
+    const std::string xml = WithoutSaveId(TBytes(bytes.begin() + 20, bytes.begin() + 20 + WordAt(bytes, 12)));
+    return std::regex_replace(xml, std::regex(" rev=\"[0-9]+\""), " rev=\"\"");
+}
+
 class ProjectIncremental : public ::testing::Test {
 protected:
     WString Saved(CMangaDoc& doc, const char* name)
@@ -34,8 +44,7 @@ protected:
 
     bool SaveAgain(CMangaDoc& doc, const WString& previous, const WString& target)
     {
-        return SaveProjectIncremental(doc, m_info, previous, m_folder.Path("part.kzq"), m_folder.Path("part.kzqbin"),
-                                      target);
+        return SaveProjectIncremental(doc, m_info, previous, target);
     }
 
     uint32_t LoadedPixel(const WString& path, int32_t index)
@@ -65,14 +74,14 @@ TEST_F(ProjectIncremental, UneditedDocumentCopiesEveryEntryAndEncodesNone)
     EXPECT_EQ(4u, m_info.m_phaseTimes.size());
     // Layers 1..5 and 8 have pixels; layer 4 also a mask; vector, folder, pen
     // and adjustment layers copy nothing.
-    EXPECT_EQ(6u, m_info.m_copyTimes.size());
+    EXPECT_EQ(7, m_info.m_copiedEntries);
     for (const char* name : {"layer0img", "layer1img", "layer2img", "layer3img", "layer3mask", "layer4img", "layer7img"})
         EXPECT_EQ(StoredEntry(previous, name), StoredEntry(target, name)) << name;
     EXPECT_FALSE(StoredEntry(target, "layer3img").empty());
     EXPECT_EQ(LoadedPixel(previous, 3), LoadedPixel(target, 3));
     EXPECT_NE(0xFF00FF00u, LoadedPixel(target, 3));
-    EXPECT_FALSE(FileExists(m_folder.Path("part.kzq")));
-    EXPECT_FALSE(FileExists(m_folder.Path("part.kzqbin")));
+    // Nothing is left beside the two files.
+    EXPECT_EQ(QStringList({"next.kzp", "previous.kzp"}), m_folder.Files());
 }
 
 TEST_F(ProjectIncremental, EntriesFollowTheLayerIdNotTheIndex)
@@ -111,7 +120,7 @@ TEST_F(ProjectIncremental, NewAndModifiedLayersAreEncodedAnew)
     AddFilled(project, 3, 0xFF0000FFu)->SetModifiedFlag(false);
     const WString target = m_folder.Path("next.kzp");
     ASSERT_TRUE(SaveAgain(project.m_doc, previous, target));
-    EXPECT_EQ(1u, m_info.m_copyTimes.size());
+    EXPECT_EQ(1, m_info.m_copiedEntries);
     EXPECT_EQ(0xFFFF0000u, LoadedPixel(target, 0));
     EXPECT_EQ(0xFF123456u, LoadedPixel(target, 1));
     EXPECT_EQ(0xFF0000FFu, LoadedPixel(target, 2));
@@ -143,14 +152,15 @@ TEST_F(ProjectIncremental, AnotherDocumentSavedOverThePreviousFileMeansAFullEnco
     Saved(other.m_doc, "previous.kzp");
     const WString target = m_folder.Path("next.kzp");
     ASSERT_TRUE(SaveAgain(mine.m_doc, previous, target));
-    EXPECT_TRUE(m_info.m_copyTimes.empty());
+    EXPECT_EQ(0, m_info.m_copiedEntries);
     EXPECT_EQ(0xFFFF0000u, LoadedPixel(target, 0));
     // An older writer's file (no save identifier) is never copied from either.
     const WString old = Saved(mine.m_doc, "old.kzp");
     ReplaceInXmlPart(old, "saveId=", "oldId=");
     RecordProjectFile(mine.m_doc, old, "");
+    m_info = TIncrementalSaveInfo();
     ASSERT_TRUE(SaveAgain(mine.m_doc, old, m_folder.Path("after_old.kzp")));
-    EXPECT_TRUE(m_info.m_copyTimes.empty());
+    EXPECT_EQ(0, m_info.m_copiedEntries);
 }
 
 TEST_F(ProjectIncremental, DamagedPreviousFileMeansAFullEncode)
@@ -192,42 +202,112 @@ TEST_F(ProjectIncremental, DamagedPreviousFileMeansAFullEncode)
     }
 }
 
-TEST_F(ProjectIncremental, SamePathIsRefusedAndMissingPreviousSavesInFull)
+TEST_F(ProjectIncremental, SavedOverThePreviousFileLoadsAsAFullSave)
+{
+    TProjectDoc project(300, 290);
+    BuildRichDocument(project);
+    const WString path = Saved(project.m_doc, "doc.kzp");
+    CMangaLayer* edited = project.m_doc.GetLayer(3);
+    edited->m_image32.FillRect(5, 5, 40, 30, TPixel32{0xFF123456u});
+    edited->SetModified();
+    ASSERT_TRUE(SaveAgain(project.m_doc, path, path));
+    // Every pixel entry but the edited layer's image and mask.
+    EXPECT_EQ(5, m_info.m_copiedEntries);
+    EXPECT_FALSE(edited->NeedsSave());
+    EXPECT_TRUE(IsRecordedProjectFile(project.m_doc, path, m_info.m_saveId));
+    EXPECT_EQ(QStringList({"doc.kzp"}), m_folder.Files());
+    // The same document saved in full: the same XML but for the save
+    // identifier, and the same bytes in every entry.
+    const WString full = Saved(project.m_doc, "full.kzp");
+    EXPECT_EQ(ComparableXmlPart(full), ComparableXmlPart(path));
+    for (const char* name : {"layer0img", "layer1img", "layer2img", "layer3img", "layer3mask", "layer4img",
+                             "layer7img", "layer3overlay0", "thumb"})
+        EXPECT_EQ(StoredEntry(full, name), StoredEntry(path, name)) << name;
+    EXPECT_EQ(0xFF123456u, LoadedPixel(path, 3));
+}
+
+TEST_F(ProjectIncremental, MissingPreviousFileSavesInFull)
 {
     TProjectDoc project(200, 150);
     AddFilled(project, 1, 0xFFFF0000u);
-    const WString previous = Saved(project.m_doc, "previous.kzp");
-    const TBytes before = ReadFileBytes(previous);
-    project.m_doc.GetLayer(0)->SetModified();
-    const QString dir = QString::fromStdString(WStringToUtf8(m_folder.Path("")));
-    QDir(dir).mkdir("sub");
-    for (const WString& alias : {previous, m_folder.Path("sub/../previous.kzp")}) {
-        EXPECT_FALSE(SaveAgain(project.m_doc, previous, alias));
-        EXPECT_EQ(before, ReadFileBytes(previous));
-        EXPECT_TRUE(project.m_doc.GetLayer(0)->IsModified());
-    }
-    EXPECT_TRUE(m_info.m_phaseTimes.empty());
-
     const WString full = m_folder.Path("full.kzp");
     ASSERT_TRUE(SaveAgain(project.m_doc, m_folder.Path("missing.kzp"), full));
     EXPECT_TRUE(VerifyProject(full));
     EXPECT_EQ(0xFFFF0000u, LoadedPixel(full, 0));
 }
 
-TEST_F(ProjectIncremental, FastSaveNamesItsFilesInTheFolder)
+// The new file as the fault hook finds it, before it is read back.
+WString g_newFile;
+std::function<bool(const WString&)> g_onNewFile;
+
+bool OnNewFile(const WString& path)
+{
+    g_newFile = path;
+    return g_onNewFile(path);
+}
+
+// Flips one byte of the file at offset from its start (negative: its end).
+void FlipByte(const WString& path, int64_t offset)
+{
+    TBytes bytes = ReadFileBytes(path);
+    bytes[static_cast<size_t>(offset < 0 ? static_cast<int64_t>(bytes.size()) + offset : offset)] ^= 0x10;
+    WriteFileBytes(path, bytes);
+}
+
+TEST_F(ProjectIncremental, AFailureAfterWritingKeepsTheOldFile)
+{
+    struct TCase {
+        const char* what;
+        std::function<bool(const WString&)> fault;
+    } cases[] = {
+        {"interrupted", [](const WString&) { return false; }},
+        // The disk gave back other bytes than were written: in the new XML
+        // part, then in a copied entry's header.
+        {"XML part damaged", [](const WString& path) { FlipByte(path, 40); return true; }},
+        {"copied header damaged",
+         [](const WString& path) {
+             FlipByte(path, -(static_cast<int64_t>(StoredEntry(path, "layer1img").size()) + 100));
+             return true;
+         }},
+    };
+    SetIncrementalFaultHook(&OnNewFile);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TProjectDoc project(200, 150);
+        AddFilled(project, 1, 0xFFFF0000u);
+        CMangaLayer* edited = AddFilled(project, 2, 0xFF00FF00u);
+        const WString path = Saved(project.m_doc, "doc.kzp");
+        const TBytes before = ReadFileBytes(path);
+        const TProjectFileStamp stamp = project.m_doc.GetProjectFileStamp();
+        edited->m_image32.FillRect(0, 0, 200, 150, TPixel32{0xFF123456u});
+        edited->SetModified();
+        g_onNewFile = c.fault;
+        EXPECT_FALSE(SaveAgain(project.m_doc, path, path));
+        EXPECT_EQ(before, ReadFileBytes(path));
+        EXPECT_TRUE(edited->IsModified());
+        EXPECT_EQ(stamp.m_saveId, project.m_doc.GetProjectFileStamp().m_saveId);
+        EXPECT_EQ(QStringList({"doc.kzp"}), m_folder.Files());
+        EXPECT_FALSE(g_newFile.empty());
+        RemoveFile(path);
+    }
+    SetIncrementalFaultHook(nullptr);
+}
+
+TEST_F(ProjectIncremental, ACopiedPayloadThatReadsBackDamagedIsEncodedAnew)
 {
     TProjectDoc project(200, 150);
     AddFilled(project, 1, 0xFFFF0000u);
-    const WString previous = Saved(project.m_doc, "previous.kzp");
-    const WString folder = m_folder.Path("");
-    WString created;
-    ASSERT_TRUE(SaveProjectFast(project.m_doc, m_info, previous, folder, created));
-    const std::string name = WStringToUtf8(created.substr(folder.size()));
-    EXPECT_EQ(0u, name.find("tmp_")) << name;
-    EXPECT_EQ(name.size() - 4, name.rfind(".kzp")) << name;
-    EXPECT_EQ(0xFFFF0000u, LoadedPixel(created, 0));
-    const QStringList files = QDir(QString::fromStdString(WStringToUtf8(folder))).entryList(QDir::Files);
-    EXPECT_EQ(2, files.size()) << files.join(",").toStdString();
+    const WString path = Saved(project.m_doc, "doc.kzp");
+    const std::string sound = StoredEntry(path, "layer0img");
+    // The copy lands wrong (the last byte of the file is the copied payload's).
+    g_onNewFile = [](const WString& file) { FlipByte(file, -1); return true; };
+    SetIncrementalFaultHook(&OnNewFile);
+    const bool saved = SaveAgain(project.m_doc, path, path);
+    SetIncrementalFaultHook(nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(sound, StoredEntry(path, "layer0img"));
+    EXPECT_EQ(0xFFFF0000u, LoadedPixel(path, 0));
+    EXPECT_FALSE(project.m_doc.GetLayer(0)->NeedsSave());
 }
 
 } // namespace

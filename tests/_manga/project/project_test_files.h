@@ -6,6 +6,8 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/project/tile_stream.h"
 
+#include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,8 @@ public:
     {
         return Utf8ToWString(m_dir.path().toStdString() + "/" + name);
     }
+    // The names of the files in it, sorted.
+    QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
 private:
     QTemporaryDir m_dir;
@@ -87,13 +91,13 @@ private:
 
 // The payload WriteTileStream (or the serial form) gives for the image.
 template <class TTile>
-TBytes EncodeTileStream(const TTile& image, bool zlib, bool serial = false)
+TBytes EncodeTileStream(const TTile& image, bool zlib, bool serial = false, const CTileStreamReuse* reuse = nullptr)
 {
     CProjectFolder folder;
     const WString path = folder.Path("stream.bin");
     CFile file;
     EXPECT_TRUE(file.OpenWrite(path));
-    EXPECT_TRUE(serial ? WriteTileStreamSerial(image, file, zlib) : WriteTileStream(image, file, zlib));
+    EXPECT_TRUE(serial ? WriteTileStreamSerial(image, file, zlib, reuse) : WriteTileStream(image, file, zlib, reuse));
     file.Close();
     return ReadFileBytes(path);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/tile_count.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <snappy.h>
 
 #include <cstring>
@@ -156,6 +157,95 @@ TEST(TileStream, ParallelAndSerialRecordsFollowTheRows)
     CImageTile32 back(image.m_width, image.m_height);
     EXPECT_TRUE(ReadTileStream(back, parallel.data(), static_cast<int64_t>(parallel.size())));
     ExpectSamePixels(image, back);
+}
+
+// The compressed bytes of the record of tile (x, y), empty when there is none.
+TBytes RecordBytes(const TBytes& payload, uint32_t x, uint32_t y)
+{
+    size_t pos = 8;
+    for (uint32_t n = WordAt(payload, 0); n > 0; --n) {
+        const uint32_t length = WordAt(payload, pos + 12);
+        if (WordAt(payload, pos) == x && WordAt(payload, pos + 4) == y)
+            return TBytes(payload.begin() + pos + 16, payload.begin() + pos + 16 + length);
+        pos += 16 + ((length + 3) & ~3u);
+    }
+    return TBytes();
+}
+
+// A zlib record of the tile at the fastest level, whose bytes differ from
+// what the writer's own level gives.
+TBytes FastZlibRecord(uint32_t x, uint32_t y, const TBytes& tile)
+{
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    TBytes packed(libdeflate_zlib_compress_bound(compressor, tile.size()));
+    packed.resize(libdeflate_zlib_compress(compressor, tile.data(), tile.size(), packed.data(), packed.size()));
+    libdeflate_free_compressor(compressor);
+    TBytes record;
+    AppendWord(record, x);
+    AppendWord(record, y);
+    AppendWord(record, TILE_CODEC_ZLIB);
+    AppendWord(record, static_cast<uint32_t>(packed.size()));
+    record.insert(record.end(), packed.begin(), packed.end());
+    record.resize((record.size() + 3) & ~size_t{3}, 0);
+    return record;
+}
+
+TEST(TileStream, ReuseKeepsOnlyRecordsThatInflateToTheSameTile)
+{
+    CImageTile32 image(128 * 5, 128);
+    for (int32_t x = 0; x < image.m_width; ++x)
+        image.SetPixel(x, x % 128, TPixel32{0xFF000000u | static_cast<uint32_t>(x * 977)});
+    TBytes tiles[5];
+    for (int32_t n = 0; n < 5; ++n) {
+        const uint8_t* pixels = image.m_tiles[n]->m_pixels;
+        tiles[n].assign(pixels, pixels + 128 * 128 * 4);
+    }
+    TBytes changed = tiles[1];
+    changed[40] ^= 1;
+    TBytes damaged = FastZlibRecord(2, 0, tiles[2]);
+    damaged[30] ^= 0x55;
+    const TBytes earlier = MakeStream(128, {FastZlibRecord(0, 0, tiles[0]), FastZlibRecord(1, 0, changed), damaged,
+                                            MakeRecord(3, 0, TILE_CODEC_SNAPPY, tiles[3]),
+                                            FastZlibRecord(9, 0, tiles[4]), FastZlibRecord(4, 0, tiles[4])});
+    CTileStreamReuse reuse;
+    reuse.Index(earlier.data(), static_cast<int64_t>(earlier.size()), image.m_tilesX, image.m_tilesY);
+    const TBytes fresh = EncodeTileStream(image, true);
+    for (const bool serial : {true, false}) {
+        SCOPED_TRACE(serial ? "serial" : "parallel");
+        CThreadSetting threads(serial ? 1 : 4);
+        const TBytes payload = EncodeTileStream(image, true, serial, &reuse);
+        EXPECT_EQ(RecordBytes(earlier, 0, 0), RecordBytes(payload, 0, 0));
+        EXPECT_NE(RecordBytes(fresh, 0, 0), RecordBytes(payload, 0, 0));
+        // A changed tile, a damaged record, another codec: compressed anew.
+        for (uint32_t x = 1; x <= 3; ++x)
+            EXPECT_EQ(RecordBytes(fresh, x, 0), RecordBytes(payload, x, 0)) << x;
+        // The record outside the grid is passed over, not the one after it.
+        EXPECT_EQ(RecordBytes(earlier, 4, 0), RecordBytes(payload, 4, 0));
+        CImageTile32 back(image.m_width, image.m_height);
+        EXPECT_TRUE(ReadTileStream(back, payload.data(), static_cast<int64_t>(payload.size())));
+        ExpectSamePixels(image, back);
+    }
+    // Snappy tiles never take zlib records.
+    EXPECT_EQ(EncodeTileStream(image, false), EncodeTileStream(image, false, true, &reuse));
+}
+
+TEST(TileStream, ReuseOfAPayloadCutShortKeepsTheRecordsBeforeTheCut)
+{
+    CImageTile8 image(256, 128);
+    image.SetPixel(3, 4, TPixel8{9});
+    image.SetPixel(200, 4, TPixel8{7});
+    const TBytes whole = EncodeTileStream(image, true);
+    TBytes earlier = MakeStream(128, {FastZlibRecord(0, 0, TBytes(image.m_tiles[0]->m_pixels,
+                                                                   image.m_tiles[0]->m_pixels + 128 * 128)),
+                                      FastZlibRecord(1, 0, TBytes(image.m_tiles[1]->m_pixels,
+                                                                   image.m_tiles[1]->m_pixels + 128 * 128))});
+    earlier.resize(earlier.size() - 5);
+    CTileStreamReuse reuse;
+    reuse.Index(earlier.data(), static_cast<int64_t>(earlier.size()), image.m_tilesX, image.m_tilesY);
+    const TBytes payload = EncodeTileStream(image, true, true, &reuse);
+    EXPECT_NE(RecordBytes(whole, 0, 0), RecordBytes(earlier, 0, 0));
+    EXPECT_EQ(RecordBytes(earlier, 0, 0), RecordBytes(payload, 0, 0));
+    EXPECT_EQ(RecordBytes(whole, 1, 0), RecordBytes(payload, 1, 0));
 }
 
 TEST(TileStream, MixedCodecsDecodeAndAnUnknownCodecKeepsItsTile)

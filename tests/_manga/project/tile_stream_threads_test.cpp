@@ -13,8 +13,8 @@
 namespace vask {
 namespace {
 
-// Workers share the image, the tile list and the file: the parallel payload
-// must be the serial one.
+// Workers share the image, the tile list, the earlier payload and the file:
+// the parallel payload must be the serial one.
 TEST(TileStreamThreads, ParallelEncodingMatchesSerial)
 {
     CImageTile64 image(128 * 12, 128 * 10);
@@ -31,6 +31,13 @@ TEST(TileStreamThreads, ParallelEncodingMatchesSerial)
         }
         const TBytes serial = EncodeTileStream(image, zlib, true);
         EXPECT_EQ(serial, parallel);
+        // Workers that take every tile from an earlier payload, too.
+        CTileStreamReuse reuse;
+        reuse.Index(serial.data(), static_cast<int64_t>(serial.size()), image.m_tilesX, image.m_tilesY);
+        {
+            CThreadSetting threads(8);
+            EXPECT_EQ(serial, EncodeTileStream(image, zlib, false, &reuse));
+        }
         CImageTile64 back(image.m_width, image.m_height);
         EXPECT_TRUE(ReadTileStream(back, parallel.data(), static_cast<int64_t>(parallel.size())));
         ExpectSamePixels(image, back);
