@@ -89,6 +89,16 @@ stage "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 stage_done "tests"
 
+# The suite is done, so the sanitizer build goes back to the normal priority
+# (where the system allows it: lowering a nice value takes root), lest other
+# work on the machine starve it while this script waits for it.
+raise_priority() { # pid: renices it and its descendants
+  local child
+  renice -n 0 -p "$1" > /dev/null 2>&1 || return 0
+  for child in $(ps -o pid= --ppid "$1"); do raise_priority "$child"; done
+}
+raise_priority $sanitizer_build
+
 waited=$(date +%s)
 sanitizer_build_status=0
 wait $sanitizer_build || sanitizer_build_status=$?
