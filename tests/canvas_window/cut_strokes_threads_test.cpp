@@ -385,6 +385,42 @@ TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
     other.reset();
 }
 
+// The quit ends the stroke held in any view before it asks, also in a view
+// listed after another view of its document, which would refuse its close
+// while that stroke is held: the question comes up once, the stroke whole.
+TEST_P(CutStrokesWindowTest, TheQuitEndsAStrokeHeldInALaterViewAndAsksOnce)
+{
+    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+    WidgetCanvas* other = anotherView().release();
+    QMdiSubWindow* sub = area->addSubWindow(other);
+    sub->show();
+    sub->resize(sub->size() - other->size() + QSize(420, 320));
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(AppContext::instance()->canvasWindows().back(), other);
+    pressAndMove(other);
+    for (int i = 0; i < 5000 && other->canvasThread->GetReadIndex() < other->canvasThread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    int questions = 0;
+    int recordsMeanwhile = 0;
+    {
+        DialogAnswer<QMessageBox> question([&](QMessageBox* box) {
+            ++questions;
+            recordsMeanwhile = undoCount();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        mainWindow()->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(recordsMeanwhile, 1);
+    EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+    EXPECT_FALSE(m_canvas->isDocumentDrawing());
+    area->removeSubWindow(other);
+    delete sub;
+    delete other;
+    area->setActiveSubWindow(m_sub);
+}
+
 // A tab switch drops the free transform of every canvas window: not while
 // a stroke holds the document (the session is the canvas thread's then),
 // but once it is free.
