@@ -12,6 +12,8 @@
 #include "canvas_window/tablet_application.h"
 #include "host/tool_windows.h"
 #include "host/app_context.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_layer.h"
 #include "text/text_tables.h"
 #include "_manga/tool/manga_edit.h"
 
@@ -419,6 +421,28 @@ TEST_P(CutStrokesWindowTest, TheQuitEndsAStrokeHeldInALaterViewAndAsksOnce)
     delete sub;
     delete other;
     area->setActiveSubWindow(m_sub);
+}
+
+// The layer list painted while a stroke holds the document (another window
+// repainted over it, the panels refreshed for a tab switch back) reads no
+// thumbnail the canvas thread is writing: it shows its rows as last drawn,
+// and draws them anew, with the stroke, once the document is free.
+TEST_P(CutStrokesWindowTest, TheLayerListPaintedDuringAStrokeShowsItsRowsAsLastDrawn)
+{
+    WidgetLayer* panel = UIHub::instance()->m_widgetLayer;
+    ASSERT_NE(panel, nullptr);
+    WidgetLayerList* list = panel->list;
+    list->repaint();
+    const std::string before = vask::PixelPrint(list->engine().GetListImage());
+    pressAndMove();
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentDrawing());
+    list->repaint();
+    EXPECT_EQ(vask::PixelPrint(list->engine().GetListImage()), before);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    list->repaint();
+    EXPECT_NE(vask::PixelPrint(list->engine().GetListImage()), before);
 }
 
 // A tab switch drops the free transform of every canvas window: not while
