@@ -99,6 +99,10 @@ void MainWindow::closeEvent(QCloseEvent* e)
 bool MainWindow::confirmQuit()
 {
     const std::vector<WidgetCanvas*> canvases = AppContext::instance()->canvasWindows();
+    // Every view closes: a stroke held in one ends before any view asks
+    // whether its document is being drawn on.
+    for (WidgetCanvas* canvas : canvases)
+        canvas->endCutOffInputNow();
     for (WidgetCanvas* canvas : canvases) {
         if (!canvas->canCloseNow())
             return false;

@@ -103,6 +103,9 @@ public:
     // come either (the main window lost the activation, a modal window came
     // up, another tab became current, the window closes).
     void endCutOffInput();
+    // endCutOffInput, and the release it queued run: the stroke is in the
+    // history on return, unless it waits behind another view's stroke.
+    void endCutOffInputNow();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);

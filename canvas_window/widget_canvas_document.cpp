@@ -77,8 +77,7 @@ bool WidgetCanvas::canCloseNow()
 {
     // The pen may be down: once the question is up no release reaches this
     // window, so the stroke ends first and the question sees it whole.
-    endCutOffInput();
-    runQueuedEvents();
+    endCutOffInputNow();
     const vask::CFilterPreview* preview = canvas->GetView()->GetFilterPreview();
     if ((preview != nullptr && preview->IsActive()) || canvas->GetDoc()->IsBusy())
         return false;

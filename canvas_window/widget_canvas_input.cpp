@@ -214,6 +214,12 @@ void WidgetCanvas::endCutOffInput()
         canvasThread->ResetKeys();
 }
 
+void WidgetCanvas::endCutOffInputNow()
+{
+    endCutOffInput();
+    runQueuedEvents();
+}
+
 bool WidgetCanvas::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowBlocked)

@@ -42,7 +42,9 @@ void DialogFocusReturn::install()
 
 bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* e)
 {
-    if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || !watched->isWidgetType())
+    // The window system's own show and hide (minimised, restored, another
+    // desktop) open and close nothing.
+    if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || e->spontaneous() || !watched->isWidgetType())
         return false;
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (dialog == nullptr || !dialog->isWindow())

@@ -128,6 +128,8 @@ public:
 
     // Renders the list image and draws it when a painter is given.
     void Paint(QPainter* painter, CMangaEvent* edit, CMangaView* view);
+    // Draws the list image as last rendered.
+    void Present(QPainter* painter) const;
     void PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaView* view, const TLayerListRow& row,
                   int32_t hoverKind);
 

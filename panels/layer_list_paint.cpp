@@ -244,7 +244,12 @@ void CLayerList::Paint(QPainter* painter, CMangaEvent* edit, CMangaView* view)
     if (state != 0)
         PaintDropFeedback(doc, rows, slot, zone, state);
     if (painter != nullptr)
-        m_listImage->DrawAt(painter, 0, m_drawY);
+        Present(painter);
+}
+
+void CLayerList::Present(QPainter* painter) const
+{
+    m_listImage->DrawAt(painter, 0, m_drawY);
 }
 
 int32_t CLayerList::DropState(CMangaEvent* edit, const std::vector<int32_t>& rows, int32_t& slot, int32_t& zone) const

@@ -150,6 +150,12 @@ void WidgetLayerList::paintEvent(QPaintEvent*)
 {
     greyIcon(m_gearIcon);
     QPainter painter(this);
+    // The rows read the layers' thumbnails, which a stroke writes as it
+    // draws: meanwhile the list shows its rows as last drawn.
+    if (isCanvasBusy()) {
+        m_list.Present(&painter);
+        return;
+    }
     m_list.Paint(&painter, layerPanelEdit(), currentView());
 }
 

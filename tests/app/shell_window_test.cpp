@@ -693,6 +693,44 @@ TEST_F(ShellTest, AQuitAsksAboutEveryModifiedDocumentBeforeClosingAny)
     EXPECT_TRUE(context()->m_closing);
 }
 
+// Yes whose save fails (the file's folder is gone) stops the quit there:
+// the failure is told, no window closes, the document asked about and
+// the one not asked yet both stay modified.
+TEST_F(ShellTest, AQuitWhoseSaveFailsClosesNothing)
+{
+    MainWindow window;
+    window.show();
+    WidgetCanvas* first = placeCanvas(window);
+    WidgetCanvas* second = placeCanvas(window);
+    const QTemporaryDir folder;
+    first->mangaCanvas()->GetDoc()->SetName(folder.filePath(QStringLiteral("gone/first.kzp")).toStdU16String());
+    for (WidgetCanvas* modified : {first, second})
+        modified->mangaCanvas()->GetDoc()->SetModified();
+    // Yes to the save question, Ok to what follows; each box's text kept.
+    QStringList boxes;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        boxes << box->text();
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    answers.start(10);
+    EXPECT_FALSE(window.close());
+    answers.stop();
+    // The question, the writer's error code, the failed save naming the file.
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes[2].contains(QStringLiteral("gone/first.kzp")));
+    EXPECT_EQ(context()->canvasWindows(), (std::vector<WidgetCanvas*>{first, second}));
+    EXPECT_TRUE(first->isModified());
+    EXPECT_TRUE(second->isModified());
+    EXPECT_FALSE(context()->m_closing);
+    for (WidgetCanvas* modified : {first, second})
+        modified->mangaCanvas()->GetDoc()->ClearModified();
+}
+
 TEST_F(ShellTest, ARunningOperationKeepsEveryCanvasOpen)
 {
     QFile::remove(configPath());

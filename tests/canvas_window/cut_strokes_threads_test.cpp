@@ -12,6 +12,8 @@
 #include "canvas_window/tablet_application.h"
 #include "host/tool_windows.h"
 #include "host/app_context.h"
+#include "controls/ui_hub.h"
+#include "panels/widget_layer.h"
 #include "text/text_tables.h"
 #include "_manga/tool/manga_edit.h"
 
@@ -383,6 +385,64 @@ TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
     }
     EXPECT_EQ(undoCount(), 1);
     other.reset();
+}
+
+// The quit ends the stroke held in any view before it asks, also in a view
+// listed after another view of its document, which would refuse its close
+// while that stroke is held: the question comes up once, the stroke whole.
+TEST_P(CutStrokesWindowTest, TheQuitEndsAStrokeHeldInALaterViewAndAsksOnce)
+{
+    QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+    WidgetCanvas* other = anotherView().release();
+    QMdiSubWindow* sub = area->addSubWindow(other);
+    sub->show();
+    sub->resize(sub->size() - other->size() + QSize(420, 320));
+    area->setActiveSubWindow(sub);
+    ASSERT_EQ(AppContext::instance()->canvasWindows().back(), other);
+    pressAndMove(other);
+    for (int i = 0; i < 5000 && other->canvasThread->GetReadIndex() < other->canvasThread->GetQueueSize(); ++i)
+        QThread::msleep(1);
+    int questions = 0;
+    int recordsMeanwhile = 0;
+    {
+        DialogAnswer<QMessageBox> question([&](QMessageBox* box) {
+            ++questions;
+            recordsMeanwhile = undoCount();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        mainWindow()->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(recordsMeanwhile, 1);
+    EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 2u);
+    EXPECT_FALSE(m_canvas->isDocumentDrawing());
+    area->removeSubWindow(other);
+    delete sub;
+    delete other;
+    area->setActiveSubWindow(m_sub);
+}
+
+// The layer list painted while a stroke holds the document (another window
+// repainted over it, the panels refreshed for a tab switch back) reads no
+// thumbnail the canvas thread is writing: it shows its rows as last drawn,
+// and draws them anew, with the stroke, once the document is free.
+TEST_P(CutStrokesWindowTest, TheLayerListPaintedDuringAStrokeShowsItsRowsAsLastDrawn)
+{
+    WidgetLayer* panel = UIHub::instance()->m_widgetLayer;
+    ASSERT_NE(panel, nullptr);
+    WidgetLayerList* list = panel->list;
+    list->repaint();
+    const std::string before = vask::PixelPrint(list->engine().GetListImage());
+    pressAndMove();
+    waitIdle();
+    ASSERT_TRUE(m_canvas->isDocumentDrawing());
+    list->repaint();
+    EXPECT_EQ(vask::PixelPrint(list->engine().GetListImage()), before);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    list->repaint();
+    EXPECT_NE(vask::PixelPrint(list->engine().GetListImage()), before);
 }
 
 // A tab switch drops the free transform of every canvas window: not while

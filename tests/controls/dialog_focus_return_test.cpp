@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,36 @@ TEST(DialogFocusReturnTest, AnotherActiveWindowKeepsTheFocus)
     QApplication::setActiveWindow(&other);
     settle();
     EXPECT_EQ(QApplication::activeWindow(), &other);
+}
+
+// The window system hiding the dialog (minimised, another desktop) closes
+// nothing: no window is activated then, which would bring the program back,
+// and the dialog closed after it is restored still returns to its opener.
+TEST(DialogFocusReturnTest, AMinimisedDialogActivatesNothingAndStillReturnsOnClose)
+{
+    DialogFocusReturn::install();
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog dialog(&window);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // Sent as the window system sends it: through notify, which keeps the
+    // event's spontaneous mark.
+    const auto fromTheWindowSystem = [&dialog](QEvent::Type type) {
+        QEvent e(type);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(&dialog, &e);
+    };
+    fromTheWindowSystem(QEvent::Hide);
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    fromTheWindowSystem(QEvent::Show);
+    dialog.accept();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 } // namespace
