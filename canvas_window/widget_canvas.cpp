@@ -322,9 +322,24 @@ void WidgetCanvas::layoutCanvasButtons()
 void WidgetCanvas::resizeEvent(QResizeEvent*)
 {
     updateLayout();
+    hoverAfterLayout();
+}
+
+void WidgetCanvas::hoverAfterLayout()
+{
+    // The pointer may rest over the window laid out anew (a tab brought back
+    // under it): the brush circle and the tool's pointer go where it is, not
+    // where the window last saw it under another layout.
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    QPoint at(width() / 2, height() / 2);
+    if (rect().contains(pointer)) {
+        at = pointer;
+        cursorX = pointer.x();
+        cursorY = pointer.y();
+    }
     vask::TPenState pen;
     pen.SetPressure(0.0);
-    canvasThread->DirectMove(width() / 2, height() / 2, pen, 0, vask::kContactMouse);
+    canvasThread->DirectMove(at.x(), at.y(), pen, 0, vask::kContactMouse);
 }
 
 // ---- update requests ----

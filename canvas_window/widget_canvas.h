@@ -417,6 +417,9 @@ private:
     // only this thread delivers.
     void runQueuedEvents();
     void layoutCanvasButtons();
+    // The hover move after a new layout: at the pointer when it rests over
+    // the window, else at the window's centre.
+    void hoverAfterLayout();
     // Enter and leave: the view told, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
     // The engine call's UI follow-up: repaint, title, status, main window,

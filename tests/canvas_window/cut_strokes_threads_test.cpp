@@ -20,7 +20,9 @@
 #include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
+#include <QCursor>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -290,6 +292,64 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
         EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
         closeAnotherDocument(second);
     });
+}
+
+// The same switch, then back with the pointer resting over the canvas: the
+// tabs laid the first window out small behind the second while the pointer,
+// still grabbed by it, moved there, and anew on the way back. Its brush
+// circle and the idle outline are drawn where the pointer rests, nowhere else.
+TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFromThePointer)
+{
+    WidgetCanvas* second = addAnotherDocument();
+    // Where the pointer comes to rest: over the canvas once its tab is back.
+    const QWidget* tabs = theWindowHost()->widgetCentral()->mdiArea()->viewport();
+    const QPoint rest = tabs->mapToGlobal(QPoint(tabs->width() / 3, tabs->height() * 2 / 3));
+    QCursor::setPos(m_canvas->mapToGlobal(kStart));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(m_canvas.get(), &enter);
+    pressAndMove();
+    waitIdle();
+    QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
+    ASSERT_EQ(theWindowHost()->currentCanvas(), second);
+    // Grabbed by the first window, the moves and the release reach it at
+    // its own coordinates of the moment; the release lets it go.
+    for (int i = 1; i <= 6; ++i) {
+        const QPoint at = kLast + (m_canvas->mapFromGlobal(rest) - kLast) * i / 6;
+        send(m_canvas.get(), QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    send(m_canvas.get(), QEvent::MouseButtonRelease, m_canvas->mapFromGlobal(rest), Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_canvas.get(), &leave);
+    QCursor::setPos(rest);
+    drain();
+
+    QTest::keyPress(second, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(second, Qt::Key_Control);
+    ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
+    QApplication::sendEvent(m_canvas.get(), &enter);
+    drain();
+    // The idle repaint's outline, as the main window's timer asks for it.
+    vask::CMangaView* view = controller()->GetView();
+    view->GetSegments().Clear();
+    controller()->UpdateIdleOutline();
+    const QPoint pointer = m_canvas->mapFromGlobal(rest);
+    const QImage shown = m_canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = view->GetDisplayImage()->GetQImage()->convertToFormat(QImage::Format_RGB32);
+    const int reach = m_canvas->brushCursorDiameter() / 2 + 2;
+    const QRect nearPointer(pointer - QPoint(reach, reach), pointer + QPoint(reach, reach));
+    QRect drawnNear;
+    QRect drawnAway;
+    for (int y = 0; y < view->GetHeight(); ++y) {
+        for (int x = 0; x < view->GetWidth(); ++x) {
+            if (shown.pixel(x, y) != picture.pixel(x, y))
+                (nearPointer.contains(x, y) ? drawnNear : drawnAway) |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_TRUE(drawnAway.isEmpty()) << "drawn over " << drawnAway.x() << ", " << drawnAway.y() << " ("
+                                     << drawnAway.width() << " x " << drawnAway.height() << ")";
+    EXPECT_FALSE(drawnNear.isEmpty());
+    closeAnotherDocument(second);
 }
 
 // The pen leaves the tablet's range without lifting: the stroke ends where
