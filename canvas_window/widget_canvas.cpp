@@ -322,24 +322,26 @@ void WidgetCanvas::layoutCanvasButtons()
 void WidgetCanvas::resizeEvent(QResizeEvent*)
 {
     updateLayout();
-    hoverAfterLayout();
+    if (!hoverAtPointer())
+        hoverMove(width() / 2, height() / 2);
 }
 
-void WidgetCanvas::hoverAfterLayout()
+bool WidgetCanvas::hoverAtPointer()
 {
-    // The pointer may rest over the window laid out anew (a tab brought back
-    // under it): the brush circle and the tool's pointer go where it is, not
-    // where the window last saw it under another layout.
     const QPoint pointer = mapFromGlobal(QCursor::pos());
-    QPoint at(width() / 2, height() / 2);
-    if (rect().contains(pointer)) {
-        at = pointer;
-        cursorX = pointer.x();
-        cursorY = pointer.y();
-    }
+    if (!rect().contains(pointer))
+        return false;
+    cursorX = pointer.x();
+    cursorY = pointer.y();
+    hoverMove(pointer.x(), pointer.y());
+    return true;
+}
+
+void WidgetCanvas::hoverMove(int x, int y)
+{
     vask::TPenState pen;
     pen.SetPressure(0.0);
-    canvasThread->DirectMove(at.x(), at.y(), pen, 0, vask::kContactMouse);
+    canvasThread->DirectMove(x, y, pen, 0, vask::kContactMouse);
 }
 
 // ---- update requests ----
@@ -435,6 +437,10 @@ void WidgetCanvas::setMouseInside(bool inside)
 {
     mouseInside = inside;
     canvas->GetView()->SetPointerInside(inside);
+    // The pointer may come in without a move of its own here (it moved while
+    // another window held it, or this one was laid out anew under it).
+    if (inside && heldMouseButton == Qt::NoButton && !penDown)
+        hoverAtPointer();
     if (!canvasThread->IsBusy())
         repaint();
     trackDrawingArea();

@@ -417,9 +417,11 @@ private:
     // only this thread delivers.
     void runQueuedEvents();
     void layoutCanvasButtons();
-    // The hover move after a new layout: at the pointer when it rests over
-    // the window, else at the window's centre.
-    void hoverAfterLayout();
+    // The brush circle and the tool's pointer placed where the pointer rests
+    // (a hover move); false, nothing placed, when it rests outside the window.
+    bool hoverAtPointer();
+    // A move without a button at the window point, as a resting pointer's.
+    void hoverMove(int x, int y);
     // Enter and leave: the view told, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
     // The engine call's UI follow-up: repaint, title, status, main window,

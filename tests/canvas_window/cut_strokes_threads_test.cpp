@@ -169,6 +169,45 @@ protected:
         return canvas;
     }
 
+    static void enterOrLeave(QWidget* widget, QEvent::Type type)
+    {
+        QEvent e(type);
+        QApplication::sendEvent(widget, &e);
+    }
+
+    // After the idle repaint's outline (as the main window's timer asks for
+    // it), the window shows its picture but for the brush circle and the
+    // outline, both within the circle's reach of the pointer at the point.
+    static void expectBrushCircleOnlyAt(WidgetCanvas* canvas, const QPoint& global)
+    {
+        vask::CMangaView* view = canvas->mangaCanvas()->GetView();
+        view->GetSegments().Clear();
+        canvas->mangaCanvas()->UpdateIdleOutline();
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = view->GetDisplayImage()->GetQImage()->convertToFormat(QImage::Format_RGB32);
+        const QPoint pointer = canvas->mapFromGlobal(global);
+        const int reach = canvas->brushCursorDiameter() / 2 + 2;
+        const QRect nearPointer(pointer - QPoint(reach, reach), pointer + QPoint(reach, reach));
+        QRect drawnNear;
+        QRect drawnAway;
+        for (int y = 0; y < view->GetHeight(); ++y) {
+            for (int x = 0; x < view->GetWidth(); ++x) {
+                if (shown.pixel(x, y) != picture.pixel(x, y))
+                    (nearPointer.contains(x, y) ? drawnNear : drawnAway) |= QRect(x, y, 1, 1);
+            }
+        }
+        EXPECT_TRUE(drawnAway.isEmpty()) << "drawn over " << drawnAway.x() << ", " << drawnAway.y() << " ("
+                                         << drawnAway.width() << " x " << drawnAway.height() << ")";
+        EXPECT_FALSE(drawnNear.isEmpty());
+    }
+
+    // Ctrl+Tab typed into the window: the next tab comes up at the release of Ctrl.
+    static void nextTab(QWidget* focus)
+    {
+        QTest::keyPress(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_Control);
+    }
+
     void closeAnotherDocument(WidgetCanvas* canvas)
     {
         QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
@@ -283,9 +322,7 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
     WidgetCanvas* second = addAnotherDocument();
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
     cutTheStroke([&] {
-        // The tab switch comes at the release of Ctrl.
-        QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
+        nextTab(m_canvas.get());
         EXPECT_EQ(theWindowHost()->currentCanvas(), second);
         pointerAfterTheCut();
         drain();
@@ -296,21 +333,20 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
 
 // The same switch, then back with the pointer resting over the canvas: the
 // tabs laid the first window out small behind the second while the pointer,
-// still grabbed by it, moved there, and anew on the way back. Its brush
-// circle and the idle outline are drawn where the pointer rests, nowhere else.
+// still grabbed by it, moved on, and anew on the way back. In either window
+// the brush circle and the idle outline are drawn where the pointer rests.
 TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFromThePointer)
 {
     WidgetCanvas* second = addAnotherDocument();
-    // Where the pointer comes to rest: over the canvas once its tab is back.
+    second->placed = true;
+    // Where the pointer comes to rest: over the canvas of either tab.
     const QWidget* tabs = theWindowHost()->widgetCentral()->mdiArea()->viewport();
     const QPoint rest = tabs->mapToGlobal(QPoint(tabs->width() / 3, tabs->height() * 2 / 3));
     QCursor::setPos(m_canvas->mapToGlobal(kStart));
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(m_canvas.get(), &enter);
+    enterOrLeave(m_canvas.get(), QEvent::Enter);
     pressAndMove();
     waitIdle();
-    QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
+    nextTab(m_canvas.get());
     ASSERT_EQ(theWindowHost()->currentCanvas(), second);
     // Grabbed by the first window, the moves and the release reach it at
     // its own coordinates of the moment; the release lets it go.
@@ -319,36 +355,18 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFro
         send(m_canvas.get(), QEvent::MouseMove, at, Qt::LeftButton);
     }
     send(m_canvas.get(), QEvent::MouseButtonRelease, m_canvas->mapFromGlobal(rest), Qt::NoButton);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(m_canvas.get(), &leave);
     QCursor::setPos(rest);
+    enterOrLeave(m_canvas.get(), QEvent::Leave);
+    enterOrLeave(second, QEvent::Enter);
     drain();
+    expectBrushCircleOnlyAt(second, rest);
 
-    QTest::keyPress(second, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(second, Qt::Key_Control);
+    nextTab(second);
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
-    QApplication::sendEvent(m_canvas.get(), &enter);
+    enterOrLeave(second, QEvent::Leave);
+    enterOrLeave(m_canvas.get(), QEvent::Enter);
     drain();
-    // The idle repaint's outline, as the main window's timer asks for it.
-    vask::CMangaView* view = controller()->GetView();
-    view->GetSegments().Clear();
-    controller()->UpdateIdleOutline();
-    const QPoint pointer = m_canvas->mapFromGlobal(rest);
-    const QImage shown = m_canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = view->GetDisplayImage()->GetQImage()->convertToFormat(QImage::Format_RGB32);
-    const int reach = m_canvas->brushCursorDiameter() / 2 + 2;
-    const QRect nearPointer(pointer - QPoint(reach, reach), pointer + QPoint(reach, reach));
-    QRect drawnNear;
-    QRect drawnAway;
-    for (int y = 0; y < view->GetHeight(); ++y) {
-        for (int x = 0; x < view->GetWidth(); ++x) {
-            if (shown.pixel(x, y) != picture.pixel(x, y))
-                (nearPointer.contains(x, y) ? drawnNear : drawnAway) |= QRect(x, y, 1, 1);
-        }
-    }
-    EXPECT_TRUE(drawnAway.isEmpty()) << "drawn over " << drawnAway.x() << ", " << drawnAway.y() << " ("
-                                     << drawnAway.width() << " x " << drawnAway.height() << ")";
-    EXPECT_FALSE(drawnNear.isEmpty());
+    expectBrushCircleOnlyAt(m_canvas.get(), rest);
     closeAnotherDocument(second);
 }
 
