@@ -322,6 +322,8 @@ void WidgetCanvas::layoutCanvasButtons()
 void WidgetCanvas::resizeEvent(QResizeEvent*)
 {
     updateLayout();
+    // Laid out anew under a resting pointer (a tab brought back), the window
+    // shows its brush circle there; else the hover move goes to its centre.
     if (!hoverAtPointer())
         hoverMove(width() / 2, height() / 2);
 }
@@ -439,7 +441,7 @@ void WidgetCanvas::setMouseInside(bool inside)
     canvas->GetView()->SetPointerInside(inside);
     // The pointer may come in without a move of its own here (it moved while
     // another window held it, or this one was laid out anew under it).
-    if (inside && heldMouseButton == Qt::NoButton && !penDown)
+    if (inside && heldMouseButton == Qt::NoButton && !penDown && mayMouseDraw())
         hoverAtPointer();
     if (!canvasThread->IsBusy())
         repaint();
