@@ -347,6 +347,7 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFro
     waitIdle();
     nextTab(m_canvas.get());
     ASSERT_EQ(theWindowHost()->currentCanvas(), second);
+    drain();
     // Grabbed by the first window, the moves and the release reach it at
     // its own coordinates of the moment; the release lets it go.
     for (int i = 1; i <= 6; ++i) {
