@@ -322,9 +322,28 @@ void WidgetCanvas::layoutCanvasButtons()
 void WidgetCanvas::resizeEvent(QResizeEvent*)
 {
     updateLayout();
+    // Laid out anew under a resting pointer (a tab brought back), the window
+    // shows its brush circle there; else the hover move goes to its centre.
+    if (!hoverAtPointer())
+        hoverMove(width() / 2, height() / 2);
+}
+
+bool WidgetCanvas::hoverAtPointer()
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    if (!rect().contains(pointer))
+        return false;
+    cursorX = pointer.x();
+    cursorY = pointer.y();
+    hoverMove(pointer.x(), pointer.y());
+    return true;
+}
+
+void WidgetCanvas::hoverMove(int x, int y)
+{
     vask::TPenState pen;
     pen.SetPressure(0.0);
-    canvasThread->DirectMove(width() / 2, height() / 2, pen, 0, vask::kContactMouse);
+    canvasThread->DirectMove(x, y, pen, 0, vask::kContactMouse);
 }
 
 // ---- update requests ----
@@ -420,6 +439,10 @@ void WidgetCanvas::setMouseInside(bool inside)
 {
     mouseInside = inside;
     canvas->GetView()->SetPointerInside(inside);
+    // The pointer may come in without a move of its own here (it moved while
+    // another window held it, or this one was laid out anew under it).
+    if (inside && heldMouseButton == Qt::NoButton && !penDown && mayMouseDraw())
+        hoverAtPointer();
     if (!canvasThread->IsBusy())
         repaint();
     trackDrawingArea();

@@ -420,7 +420,13 @@ private:
     // only this thread delivers.
     void runQueuedEvents();
     void layoutCanvasButtons();
-    // Enter and leave: the view told, the window repainted, the drawing area tracked.
+    // The brush circle and the tool's pointer placed where the pointer rests
+    // (a hover move); false, nothing placed, when it rests outside the window.
+    bool hoverAtPointer();
+    // A move without a button at the window point, as a resting pointer's.
+    void hoverMove(int x, int y);
+    // Enter and leave: the view told, the brush circle placed at the pointer
+    // that came in, the window repainted, the drawing area tracked.
     void setMouseInside(bool inside);
     // The engine call's UI follow-up: repaint, title, status, main window,
     // a failed undo's message, cursor.

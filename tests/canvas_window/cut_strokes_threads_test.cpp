@@ -15,6 +15,7 @@
 #include "controls/ui_hub.h"
 #include "panels/widget_layer.h"
 #include "text/text_tables.h"
+#include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
 
 #include "tests/support/answer_modal.h"
@@ -22,6 +23,7 @@
 #include "tests/support/held_key.h"
 #include "tests/support/window_test_main.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,41 @@ protected:
         return canvas;
     }
 
+    static void enterOrLeave(QWidget* widget, QEvent::Type type)
+    {
+        QEvent e(type);
+        QApplication::sendEvent(widget, &e);
+    }
+
+    // After the idle repaint's outline (as the main window's timer asks for
+    // it), what the window's paint draws over its picture, the outline and
+    // the brush circle, lies within the circle's reach of the pointer.
+    static void expectBrushCircleOnlyAt(WidgetCanvas* canvas, const QPoint& global)
+    {
+        vask::COverlaySegments& segments = canvas->mangaCanvas()->GetView()->GetSegments();
+        segments.Clear();
+        canvas->mangaCanvas()->UpdateIdleOutline();
+        const QPoint pointer = canvas->mapFromGlobal(global);
+        const int reach = canvas->brushCursorDiameter() / 2 + 2;
+        const QRect nearPointer(pointer - QPoint(reach, reach), pointer + QPoint(reach, reach));
+        const std::vector<vask::TSegmentEllipse>& outline = segments.GetList().m_ellipses;
+        EXPECT_FALSE(outline.empty());
+        for (const vask::TSegmentEllipse& e : outline) {
+            const QRect box(QPoint(e.x1, e.y1), QPoint(e.x2 - 1, e.y2 - 1));
+            EXPECT_TRUE(nearPointer.contains(box)) << "outline at " << box.center().x() << ", " << box.center().y();
+        }
+        ASSERT_TRUE(canvas->isBrushCursorShown());
+        const QPoint circle(static_cast<int>(canvas->cursorX), static_cast<int>(canvas->cursorY));
+        EXPECT_EQ(circle, pointer);
+    }
+
+    // Ctrl+Tab typed into the window: the next tab comes up at the release of Ctrl.
+    static void nextTab(QWidget* focus)
+    {
+        QTest::keyPress(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_Control);
+    }
+
     void closeAnotherDocument(WidgetCanvas* canvas)
     {
         QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
@@ -283,15 +321,55 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeEndsItWithoutASegmentToAPo
     WidgetCanvas* second = addAnotherDocument();
     ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
     cutTheStroke([&] {
-        // The tab switch comes at the release of Ctrl.
-        QTest::keyPress(m_canvas.get(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::keyRelease(m_canvas.get(), Qt::Key_Control);
+        nextTab(m_canvas.get());
         EXPECT_EQ(theWindowHost()->currentCanvas(), second);
         pointerAfterTheCut();
         drain();
         EXPECT_EQ(second->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), 0);
         closeAnotherDocument(second);
     });
+}
+
+// The same switch, then back with the pointer resting over the canvas: the
+// tabs laid the first window out small behind the second while the pointer,
+// still grabbed by it, moved on, and anew on the way back. In either window
+// the brush circle and the idle outline are drawn where the pointer rests.
+TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFromThePointer)
+{
+    WidgetCanvas* second = addAnotherDocument();
+    second->placed = true;
+    // The pointer has crossed it before.
+    second->pointerSeen = true;
+    // Where the pointer comes to rest: over the canvas of either tab.
+    const QWidget* tabs = theWindowHost()->widgetCentral()->mdiArea()->viewport();
+    const QPoint rest = tabs->mapToGlobal(QPoint(tabs->width() / 3, tabs->height() * 2 / 3));
+    QCursor::setPos(m_canvas->mapToGlobal(kStart));
+    enterOrLeave(m_canvas.get(), QEvent::Enter);
+    pressAndMove();
+    waitIdle();
+    nextTab(m_canvas.get());
+    ASSERT_EQ(theWindowHost()->currentCanvas(), second);
+    drain();
+    // Grabbed by the first window, the moves and the release reach it at
+    // its own coordinates of the moment; the release lets it go.
+    for (int i = 1; i <= 6; ++i) {
+        const QPoint at = kLast + (m_canvas->mapFromGlobal(rest) - kLast) * i / 6;
+        send(m_canvas.get(), QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    send(m_canvas.get(), QEvent::MouseButtonRelease, m_canvas->mapFromGlobal(rest), Qt::NoButton);
+    QCursor::setPos(rest);
+    enterOrLeave(m_canvas.get(), QEvent::Leave);
+    enterOrLeave(second, QEvent::Enter);
+    drain();
+    expectBrushCircleOnlyAt(second, rest);
+
+    nextTab(second);
+    ASSERT_EQ(theWindowHost()->currentCanvas(), m_canvas.get());
+    enterOrLeave(second, QEvent::Leave);
+    enterOrLeave(m_canvas.get(), QEvent::Enter);
+    drain();
+    expectBrushCircleOnlyAt(m_canvas.get(), rest);
+    closeAnotherDocument(second);
 }
 
 // The pen leaves the tablet's range without lifting: the stroke ends where
