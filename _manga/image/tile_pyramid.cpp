@@ -694,9 +694,9 @@ void TTilePyramid::UpdateAll8()
     UpdateWholeLevels<CImageTile8>(*this, UPDATE_PARALLEL);
 }
 
-void TTilePyramid::UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevels<CImageTile16>(*this, x, y, w, h, UPDATE_PARALLEL);
+    UpdateLevels<CImageTile16>(*this, x, y, w, h, UPDATE_PARALLEL, last);
 }
 
 void TTilePyramid::UpdateAll16()

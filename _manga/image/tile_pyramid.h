@@ -112,7 +112,7 @@ struct TTilePyramid {
     void UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect8(const TRect& rect) { UpdateRect8(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll8();
-    void UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h);
+    void UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect16(const TRect& rect) { UpdateRect16(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll16();
     void UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
