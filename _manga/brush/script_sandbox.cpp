@@ -376,9 +376,21 @@ int64_t ReadScriptClock()
     return clock != nullptr ? clock() : ReadSteadyClock();
 }
 
-bool CBrushScriptLimits::IsPastDeadline() const
+int64_t CBrushScriptLimits::GetLimitNs()
 {
-    return m_running && ReadScriptClock() > m_deadline;
+    return static_cast<int64_t>(GetThreadScriptTimeLimit()) * 1000000;
+}
+
+bool CBrushScriptLimits::IsPastDeadline()
+{
+    if (!m_running)
+        return false;
+    if (!m_timed) {
+        m_timed = true;
+        m_runStart = ReadScriptClock();
+        m_deadline = m_runStart + std::min(GetLimitNs(), GetLimitNs() * kBudgetLimits - m_spentNs);
+    }
+    return ReadScriptClock() > m_deadline;
 }
 
 bool CBrushScriptLimits::BeginRun()
@@ -387,22 +399,20 @@ bool CBrushScriptLimits::BeginRun()
     m_refusedPastDeadline = false;
     m_stepsToCheck = kStepsPerCheck;
     m_bytesToCheck = kBytesPerCheck;
-    const int64_t limitNs = static_cast<int64_t>(GetThreadScriptTimeLimit()) * 1000000;
-    const int64_t leftNs = limitNs * kBudgetLimits - m_spentNs;
-    if (leftNs <= 0) {
+    if (GetLimitNs() * kBudgetLimits - m_spentNs <= 0) {
         m_stopped = true;
         return false;
     }
     m_running = true;
-    m_runStart = ReadScriptClock();
-    m_deadline = m_runStart + std::min(limitNs, leftNs);
+    m_timed = false;
     return true;
 }
 
 void CBrushScriptLimits::EndRun()
 {
     m_running = false;
-    m_spentNs += ReadScriptClock() - m_runStart;
+    if (m_timed)
+        m_spentNs += ReadScriptClock() - m_runStart;
 }
 
 bool CBrushScriptLimits::CountAllocation(size_t bytes)

@@ -46,15 +46,20 @@ public:
     CBrushScriptLimits& operator=(const CBrushScriptLimits&) = delete;
 
     size_t GetMemoryUsed() const { return m_memoryUsed; }
-    // Whether a run began more than the time limit ago (or used up the
-    // budget) and has not ended.
-    bool IsPastDeadline() const;
+    // Whether a run that has not ended is past its deadline: the time limit
+    // (or what is left of the budget) after the run's first look at it.
+    // A run is timed from its first look, which comes within one look's
+    // worth of work (the counts above) of its start, so that a call of a
+    // script reads the clock only when it does that much work: the limit
+    // keeps the resolution of the looks.
+    bool IsPastDeadline();
     // Gives the budget back in full: a stroke begins.
     void BeginBudget() { m_spentNs = 0; }
     // Starts a run; false, with the run marked stopped, when the budget is
     // spent.
     bool BeginRun();
-    // Ends the run and charges its time to the budget.
+    // Ends the run and charges its time from its first look to the budget
+    // (nothing for a run that never looked: less than one look's work).
     void EndRun();
     // Counts steps of the run; whether the deadline is due to be looked at.
     bool CountSteps(size_t steps);
@@ -71,12 +76,18 @@ public:
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
 
 private:
+    // The time limit of the calling thread's runs.
+    static int64_t GetLimitNs();
+
     size_t m_memoryUsed = 0;
     bool m_running = false;
     bool m_stopped = false;
     bool m_refusedPastDeadline = false;
     size_t m_stepsToCheck = kStepsPerCheck;
     size_t m_bytesToCheck = kBytesPerCheck;
+    // Whether the run has looked at the deadline, so that its start and
+    // deadline below are set.
+    bool m_timed = false;
     // Script-clock nanoseconds (ReadScriptClock).
     int64_t m_runStart = 0;
     int64_t m_deadline = 0;

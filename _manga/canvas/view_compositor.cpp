@@ -252,12 +252,12 @@ private:
             if (m_level == 0)
                 src.m_image1 = &layer.m_image1;
             else
-                src.m_image8 = GetReductionLevel<CImageTile8, CImageTile1>(layer.GetLevels1(), m_level);
+                src.m_image8 = GetReductionLevel<CImageTile8, CImageTile1>(layer.GetLevels1(m_level), m_level);
         } else if (layer.IsKind8()) {
-            src.m_image8 = m_level == 0 ? &layer.m_image8 : GetReductionLevel<CImageTile8>(layer.GetLevels8(), m_level);
+            src.m_image8 = m_level == 0 ? &layer.m_image8 : GetReductionLevel<CImageTile8>(layer.GetLevels8(m_level), m_level);
         } else if (layer.IsKind16()) {
             src.m_image16 = m_level == 0 ? &layer.m_image16
-                                         : GetReductionLevel<CImageTile16>(layer.GetLevels16(), m_level);
+                                         : GetReductionLevel<CImageTile16>(layer.GetLevels16(m_level), m_level);
         } else if (layer.IsKind64()) {
             src.m_image64 = layer.GetRenderImage64(m_level);
         } else if (layer.UsesImage32OrVector()) {
@@ -747,7 +747,7 @@ void CViewCompositor::PrepareTransformPreview(int32_t level)
 void CViewCompositor::StartTilePass(int32_t level)
 {
     if (level != 0 && m_view->GetDoc() != nullptr)
-        m_view->GetDoc()->FlushStaleLevels();
+        m_view->GetDoc()->FlushStaleLevelsThrough(level);
     m_draftRects.clear();
     m_measured = false;
     m_inTilePass = true;

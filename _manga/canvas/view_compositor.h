@@ -58,8 +58,9 @@ public:
     // not change during the pass): by MeasureLayers on the updating thread
     // before tiles render on several workers, else by the first tile that
     // needs them. Outside, each tile measures them afresh. A pass above
-    // level 0 first brings the layers' stale levels up to date, on the
-    // updating thread, so the workers only read them.
+    // level 0 first brings the layers' stale levels up to date through its
+    // level (the only one it reads), on the updating thread, so the workers
+    // only read them.
     void StartTilePass(int32_t level);
     void MeasureLayers();
     void EndTilePass();

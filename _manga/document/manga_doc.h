@@ -495,6 +495,8 @@ public:
     void ClearLayerReductions();
     // Every layer's stale levels brought up to date (CMangaLayer::FlushStaleLevels).
     void FlushStaleLevels();
+    // The same for levels 1..level (CMangaLayer::FlushStaleLevelsThrough).
+    void FlushStaleLevelsThrough(int32_t level);
 
     // ---- memory ----
     // Estimate of the bytes the document holds.

@@ -275,4 +275,10 @@ void CMangaDoc::FlushStaleLevels()
         GetLayer(i)->FlushStaleLevels();
 }
 
+void CMangaDoc::FlushStaleLevelsThrough(int32_t level)
+{
+    for (int32_t i = 0; i < GetLayerCount(); ++i)
+        GetLayer(i)->FlushStaleLevelsThrough(level);
+}
+
 } // namespace vask

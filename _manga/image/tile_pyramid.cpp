@@ -353,11 +353,12 @@ void ReduceTilesInParallel(TTile* dst, const TTile* src, const TRect& cells)
 }
 
 template <class TTile>
-void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, TUpdateMode mode)
+void UpdateLevels(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, TUpdateMode mode,
+                  int32_t last = TTilePyramid::kLevelCount - 1)
 {
     if (w <= 0 || h <= 0)
         return;
-    for (int32_t k = 0; k + 1 < TTilePyramid::kLevelCount; ++k) {
+    for (int32_t k = 0; k < last && k + 1 < TTilePyramid::kLevelCount; ++k) {
         const TTile* src = pyramid.GetLevel<TTile>(k);
         TTile* dst = pyramid.GetLevel<TTile>(k + 1);
         if (src == nullptr || dst == nullptr) {
@@ -683,9 +684,9 @@ void TTilePyramid::RebuildIgnoringValues()
     RebuildLevels8(*this, 1, ABSENT_AS_ZERO);
 }
 
-void TTilePyramid::UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevels<CImageTile8>(*this, x, y, w, h, UPDATE_PARALLEL);
+    UpdateLevels<CImageTile8>(*this, x, y, w, h, UPDATE_PARALLEL, last);
 }
 
 void TTilePyramid::UpdateAll8()
@@ -693,9 +694,9 @@ void TTilePyramid::UpdateAll8()
     UpdateWholeLevels<CImageTile8>(*this, UPDATE_PARALLEL);
 }
 
-void TTilePyramid::UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevels<CImageTile16>(*this, x, y, w, h, UPDATE_PARALLEL);
+    UpdateLevels<CImageTile16>(*this, x, y, w, h, UPDATE_PARALLEL, last);
 }
 
 void TTilePyramid::UpdateAll16()
@@ -703,9 +704,9 @@ void TTilePyramid::UpdateAll16()
     UpdateWholeLevels<CImageTile16>(*this, UPDATE_PARALLEL);
 }
 
-void TTilePyramid::UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevels<CImageTile32>(*this, x, y, w, h, UPDATE_PARALLEL);
+    UpdateLevels<CImageTile32>(*this, x, y, w, h, UPDATE_PARALLEL, last);
 }
 
 void TTilePyramid::UpdateAll32()
@@ -713,9 +714,9 @@ void TTilePyramid::UpdateAll32()
     UpdateWholeLevels<CImageTile32>(*this, UPDATE_PARALLEL);
 }
 
-void TTilePyramid::UpdateRect64(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRect64(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevels<CImageTile64>(*this, x, y, w, h, UPDATE_PARALLEL);
+    UpdateLevels<CImageTile64>(*this, x, y, w, h, UPDATE_PARALLEL, last);
 }
 
 void TTilePyramid::UpdateAll64()
@@ -740,17 +741,17 @@ void TTilePyramid::UpdateRectSerial64(int32_t x, int32_t y, int32_t w, int32_t h
 
 namespace {
 
-// Levels 1..10 over the rectangle of level 0 through Reduce2xRect: clipped
+// Levels 1..last over the rectangle of level 0 through Reduce2xRect: clipped
 // to level 0 and, per level k, aligned outwards to 2^(k + 1) pixels and
 // divided by 2^k. Level 1 reads the base in its own format.
 template <class TLevel, class TBase>
-void UpdateLevelsPixelwise(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h)
+void UpdateLevelsPixelwise(const TTilePyramid& pyramid, int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
     const TBase* base = pyramid.GetLevel<TBase>(0);
     TRect clipped(x, y, w, h);
     if (base == nullptr || !ClipRectToSize(base->m_width, base->m_height, clipped))
         return;
-    for (int32_t k = 0; k + 1 < TTilePyramid::kLevelCount; ++k) {
+    for (int32_t k = 0; k < last && k + 1 < TTilePyramid::kLevelCount; ++k) {
         TRect rect = clipped;
         rect.AlignOutSquare(2 << k);
         rect.Divide(1 << k);
@@ -764,14 +765,14 @@ void UpdateLevelsPixelwise(const TTilePyramid& pyramid, int32_t x, int32_t y, in
 
 } // namespace
 
-void TTilePyramid::UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevelsPixelwise<CImageTile16, CImageTile16>(*this, x, y, w, h);
+    UpdateLevelsPixelwise<CImageTile16, CImageTile16>(*this, x, y, w, h, last);
 }
 
-void TTilePyramid::UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h)
+void TTilePyramid::UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last)
 {
-    UpdateLevelsPixelwise<CImageTile8, CImageTile1>(*this, x, y, w, h);
+    UpdateLevelsPixelwise<CImageTile8, CImageTile1>(*this, x, y, w, h, last);
 }
 
 // ---- services of the layer model ----

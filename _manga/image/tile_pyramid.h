@@ -106,18 +106,19 @@ struct TTilePyramid {
     // every absent source tile as 0.
     void RebuildIgnoringValues();
 
-    // Recompute the parts of levels 1..10 that the rectangle of level 0
-    // changes, in parallel where a level has 16 or more tiles to reduce.
-    void UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Recompute the parts of levels 1..last (1..10 unless told) that the
+    // rectangle of level 0 changes, in parallel where a level has 16 or
+    // more tiles to reduce.
+    void UpdateRect8(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect8(const TRect& rect) { UpdateRect8(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll8();
-    void UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h);
+    void UpdateRect16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect16(const TRect& rect) { UpdateRect16(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll16();
-    void UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h);
+    void UpdateRect32(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect32(const TRect& rect) { UpdateRect32(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll32();
-    void UpdateRect64(int32_t x, int32_t y, int32_t w, int32_t h);
+    void UpdateRect64(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     void UpdateTRect64(const TRect& rect) { UpdateRect64(rect.x, rect.y, rect.w, rect.h); }
     void UpdateAll64();
 
@@ -127,12 +128,13 @@ struct TTilePyramid {
     void UpdateRectSerial32(int32_t x, int32_t y, int32_t w, int32_t h);
     void UpdateRectSerial64(int32_t x, int32_t y, int32_t w, int32_t h);
 
-    // 16-bit update through Reduce2xRect: the rectangle clipped to level 0
-    // and, per level k, aligned outwards to 2^(k + 1) pixels and divided by 2^k.
-    void UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h);
+    // 16-bit update of levels 1..last through Reduce2xRect: the rectangle
+    // clipped to level 0 and, per level k, aligned outwards to 2^(k + 1)
+    // pixels and divided by 2^k.
+    void UpdateRectPixelwise16(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
     // The same for 8-bit levels of a 1-bit level 0 (level 1 takes the
     // coverage of the bits).
-    void UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h);
+    void UpdateRectPixelwise1To8(int32_t x, int32_t y, int32_t w, int32_t h, int32_t last = kLevelCount - 1);
 };
 
 // Levels 1..10 owned by the pyramid's owner. Allocate creates an empty

@@ -77,26 +77,27 @@ inline bool HasKindLevels(const CMangaLayer& layer)
 }
 
 // Calls f(pyramid, TPyramidBase<base format>()) with the levels of the
-// kind's bitmap (HasKindLevels); false for other kinds.
+// kind's bitmap (HasKindLevels), levels 1..through up to date; false for
+// other kinds.
 template <class TFunc>
-bool WithKindLevels(CMangaLayer& layer, TFunc f)
+bool WithKindLevels(CMangaLayer& layer, TFunc f, int32_t through = TTilePyramid::kLevelCount - 1)
 {
     switch (layer.GetKind()) {
     case 1:
-        f(layer.GetLevels1(), TPyramidBase<CImageTile1>());
+        f(layer.GetLevels1(through), TPyramidBase<CImageTile1>());
         return true;
     case 2:
-        f(layer.GetLevels8(), TPyramidBase<CImageTile8>());
+        f(layer.GetLevels8(through), TPyramidBase<CImageTile8>());
         return true;
     case 3:
-        f(layer.GetLevels16(), TPyramidBase<CImageTile16>());
+        f(layer.GetLevels16(through), TPyramidBase<CImageTile16>());
         return true;
     case 4:
     case 9:
-        f(layer.GetLevels32(), TPyramidBase<CImageTile32>());
+        f(layer.GetLevels32(through), TPyramidBase<CImageTile32>());
         return true;
     case 5:
-        f(layer.GetLevels64(), TPyramidBase<CImageTile64>());
+        f(layer.GetLevels64(through), TPyramidBase<CImageTile64>());
         return true;
     default:
         return false;

@@ -430,7 +430,14 @@ public:
     // that starts workers reading the levels calls it first: the workers
     // then find nothing to bring up to date.
     void FlushStaleLevels() const;
-    // The cells whose levels wait.
+    // The same for levels 1..level only (1..10): a view drawing at a reduced
+    // level reads no level above its own, so during a stroke the levels
+    // above, and the freeing of their uniform tiles, wait for a reader of
+    // them or for FlushStaleLevels.
+    void FlushStaleLevelsThrough(int32_t level) const;
+    // Whether any of levels 1..through waits somewhere.
+    bool HasStaleLevels(int32_t through) const;
+    // The cells none of whose levels are up to date.
     const CDirtyRegion& GetStaleLevels() const { return m_staleLevels; }
     // The depth's pyramid, its stale levels brought up to date first.
     TTilePyramid& GetLevels64() { return FreshLevels(m_levels64); }
@@ -438,6 +445,13 @@ public:
     TTilePyramid& GetLevels16() { return FreshLevels(m_levels16); }
     TTilePyramid& GetLevels8() { return FreshLevels(m_levels8); }
     TTilePyramid& GetLevels1() { return FreshLevels(m_levels1); }
+    // The same with levels 1..through up to date, those above perhaps not:
+    // for a reader of one level.
+    TTilePyramid& GetLevels64(int32_t through) { return FreshLevels(m_levels64, through); }
+    TTilePyramid& GetLevels32(int32_t through) { return FreshLevels(m_levels32, through); }
+    TTilePyramid& GetLevels16(int32_t through) { return FreshLevels(m_levels16, through); }
+    TTilePyramid& GetLevels8(int32_t through) { return FreshLevels(m_levels8, through); }
+    TTilePyramid& GetLevels1(int32_t through) { return FreshLevels(m_levels1, through); }
     const TTilePyramid& GetLevels64() const { return FreshLevels(m_levels64); }
     const TTilePyramid& GetLevels32() const { return FreshLevels(m_levels32); }
     const TTilePyramid& GetLevels16() const { return FreshLevels(m_levels16); }
@@ -714,6 +728,10 @@ private:
     // and 9), left by UpdateCacheRectDeferred. The levels are a cache of the
     // bitmap, so const readers bring them up to date too.
     mutable CDirtyRegion m_staleLevels;
+    // The cells whose levels 1..m_freshThrough are up to date and whose
+    // levels above lag (FlushStaleLevelsThrough).
+    mutable CDirtyRegion m_staleAbove;
+    mutable int32_t m_freshThrough = 0;
 
     // The objects and marks of source, copied for doc.
     void CopyVectorObjects(const CVectorList& source, CMangaDoc* doc);
@@ -727,10 +745,10 @@ private:
     int32_t GetTextDpi() const;
     int64_t GetTextWorkLimit() const;
     template <class TPyramid>
-    TPyramid& FreshLevels(TPyramid& levels) const
+    TPyramid& FreshLevels(TPyramid& levels, int32_t through = TTilePyramid::kLevelCount - 1) const
     {
-        if (!m_staleLevels.IsEmpty())
-            FlushStaleLevels();
+        if (HasStaleLevels(through))
+            FlushStaleLevelsThrough(through);
         return levels;
     }
     // The derived data of UpdateCacheRect past the kind's levels.

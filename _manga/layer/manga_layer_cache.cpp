@@ -206,13 +206,13 @@ void CMangaLayer::RebuildLevelsFrom8(CImageTile8& image)
 // Level 0 is the bitmap itself: only the reduced levels can lag behind it.
 CImageTile32* CMangaLayer::GetRenderImage32(int32_t level)
 {
-    const TTilePyramid& levels = level == 0 ? m_levels32 : GetLevels32();
+    const TTilePyramid& levels = level == 0 ? m_levels32 : GetLevels32(level);
     return GetReductionLevel<CImageTile32>(HasEffect() ? m_effect.m_renderLevels32 : levels, level);
 }
 
 CImageTile64* CMangaLayer::GetRenderImage64(int32_t level)
 {
-    const TTilePyramid& levels = level == 0 ? m_levels64 : GetLevels64();
+    const TTilePyramid& levels = level == 0 ? m_levels64 : GetLevels64(level);
     return GetReductionLevel<CImageTile64>(HasEffect() ? m_effect.m_renderLevels64 : levels, level);
 }
 

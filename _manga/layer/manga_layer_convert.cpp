@@ -266,7 +266,7 @@ uint64_t CMangaLayer::GetObjectMemory() const
              GetTableMemory(m_effect.m_render32) + GetLevelsTableMemory<CImageTile32>(m_effect.m_renderLevels32) +
              GetTableMemory(m_effect.m_render64) + GetLevelsTableMemory<CImageTile64>(m_effect.m_renderLevels64);
     bytes += m_vectors.GetArrayMemory() + static_cast<uint64_t>(m_materials.GetListMemory()) +
-             m_origDirty.GetCellMemory() + m_staleLevels.GetCellMemory();
+             m_origDirty.GetCellMemory() + m_staleLevels.GetCellMemory() + m_staleAbove.GetCellMemory();
     for (const std::vector<int32_t>& bins : m_histogram)
         bytes += bins.capacity() * sizeof(int32_t);
     for (int32_t i = 0; i < kBandSlots; ++i)

@@ -7,6 +7,8 @@
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/reduction_levels.h"
 
+#include <algorithm>
+
 namespace vask {
 
 namespace {
@@ -15,42 +17,47 @@ namespace {
 const int kSlotPenRender = 39;
 const int kSlotPenCache = 40;
 
-// The levels over the rectangle of level 0, in their format's way (16-bit
-// and 1-bit pixel by pixel, only while their base is set).
-void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile1>, const TRect& r)
+// Levels 1..last over the rectangle of level 0, in their format's way
+// (16-bit and 1-bit pixel by pixel, only while their base is set).
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile1>, const TRect& r, int32_t last)
 {
     if (levels.m_levels[0] != nullptr)
-        levels.UpdateRectPixelwise1To8(r.x, r.y, r.w, r.h);
+        levels.UpdateRectPixelwise1To8(r.x, r.y, r.w, r.h, last);
 }
 
-void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile8>, const TRect& r)
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile8>, const TRect& r, int32_t last)
 {
-    levels.UpdateRect8(r.x, r.y, r.w, r.h);
+    levels.UpdateRect8(r.x, r.y, r.w, r.h, last);
 }
 
-void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile16>, const TRect& r)
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile16>, const TRect& r, int32_t last)
 {
     if (levels.m_levels[0] != nullptr)
-        levels.UpdateRectPixelwise16(r.x, r.y, r.w, r.h);
+        levels.UpdateRectPixelwise16(r.x, r.y, r.w, r.h, last);
 }
 
-void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile32>, const TRect& r)
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile32>, const TRect& r, int32_t last)
 {
-    levels.UpdateRect32(r.x, r.y, r.w, r.h);
+    levels.UpdateRect32(r.x, r.y, r.w, r.h, last);
 }
 
-void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile64>, const TRect& r)
+void RebuildRect(TTilePyramid& levels, TPyramidBase<CImageTile64>, const TRect& r, int32_t last)
 {
-    levels.UpdateRect64(r.x, r.y, r.w, r.h);
+    levels.UpdateRect64(r.x, r.y, r.w, r.h, last);
 }
 
-// The kind's levels over rect clipped to the bitmap; nothing when that is empty.
-void RebuildLevelsRect(CMangaLayer& layer, const TRect& rect)
+const int32_t kLastLevel = TTilePyramid::kLevelCount - 1;
+
+// The kind's levels 1..last over rect clipped to the bitmap; nothing when
+// that is empty.
+void RebuildLevelsRect(CMangaLayer& layer, const TRect& rect, int32_t last = kLastLevel)
 {
     TRect clipped;
     clipped.SetClippedToSize(rect, layer.GetWidth(), layer.GetHeight());
     if (clipped.w > 0 && clipped.h > 0)
-        WithKindLevels(layer, [&clipped](TTilePyramid& levels, auto base) { RebuildRect(levels, base, clipped); });
+        WithKindLevels(
+            layer, [&clipped, last](TTilePyramid& levels, auto base) { RebuildRect(levels, base, clipped, last); },
+            last);
 }
 
 // The kind's levels over rect, then their uniform tiles there freed.
@@ -92,6 +99,16 @@ void CMangaLayer::UpdateCacheRectDeferred(const TRect& rect, bool withThumbs)
 
 void CMangaLayer::FlushStaleLevels() const
 {
+    FlushStaleLevelsThrough(kLastLevel);
+}
+
+void CMangaLayer::FlushStaleLevelsThrough(int32_t level) const
+{
+    const int32_t last = std::clamp(level, 1, kLastLevel);
+    if (last > m_freshThrough && !m_staleAbove.IsEmpty()) {
+        m_staleLevels.AddRegion(m_staleAbove);
+        m_staleAbove.Clear();
+    }
     if (m_staleLevels.IsEmpty())
         return;
     // A bitmap of another size no longer matches its levels: whoever sized it
@@ -102,8 +119,27 @@ void CMangaLayer::FlushStaleLevels() const
     // The levels are a cache of the bitmap: bringing them up to date changes
     // nothing a reader of the layer can tell apart.
     CMangaLayer& self = const_cast<CMangaLayer&>(*this);
-    for (const TRect& rect : rects)
-        UpdateKindLevelsRect(self, rect);
+    if (last == kLastLevel) {
+        for (const TRect& rect : rects)
+            UpdateKindLevelsRect(self, rect);
+        return;
+    }
+    // The levels above wait, and the freeing of uniform tiles with them: the
+    // full update over these cells later leaves what UpdateCacheRect would.
+    if (m_staleAbove.IsEmpty()) {
+        m_staleAbove.Init(m_staleLevels.GetWidth(), m_staleLevels.GetHeight(), m_staleLevels.GetCellSize(), false);
+        m_freshThrough = last;
+    }
+    m_freshThrough = std::min(m_freshThrough, last);
+    for (const TRect& rect : rects) {
+        RebuildLevelsRect(self, rect, last);
+        m_staleAbove.AddRect(rect);
+    }
+}
+
+bool CMangaLayer::HasStaleLevels(int32_t through) const
+{
+    return !m_staleLevels.IsEmpty() || (through > m_freshThrough && !m_staleAbove.IsEmpty());
 }
 
 void CMangaLayer::UpdateDerivedRect(const TRect& rect, bool withThumbs)

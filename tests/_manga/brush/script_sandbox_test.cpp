@@ -429,6 +429,27 @@ TEST_F(ScriptSandboxTest, WorkTheHookDoesNotSeeIsCountedWhereItIsDone)
     }
 }
 
+// A run is timed from its first look at the deadline, so calls shorter than
+// a look's work read no clock: a thousand calls of a small "main" move the
+// script clock (a millisecond a reading) only at the few looks that the
+// instruction count, carried from call to call, brings about, not twice a
+// call.
+TEST_F(ScriptSandboxTest, ShortCallsReadTheClockOnlyAtLooks)
+{
+    constexpr int32_t kCalls = 1000;
+    CSteppingScriptClock clock(1);
+    TStatePtr state = NewState();
+    std::string error;
+    ASSERT_TRUE(RunBrushScriptText(state.get(), "function main(x) return math.floor(x) end", error)) << error;
+    TScriptCall call;
+    call.m_name = "main";
+    call.SetArgs({1.5});
+    const int64_t start = clock.GetElapsedMs();
+    for (int32_t i = 0; i < kCalls; ++i)
+        ASSERT_EQ(CallBrushScript(state.get(), call, error), kScriptRan) << error;
+    EXPECT_LT(clock.GetElapsedMs() - start, kCalls / 10);
+}
+
 // Single library calls that work long in C on data an earlier run made: the
 // sort without an order function, the parser of a long chunk (given to
 // loadstring, or to load in one piece). Each still ends near its deadline.

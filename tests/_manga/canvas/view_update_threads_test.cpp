@@ -766,9 +766,10 @@ TEST(ViewUpdateThreadsTest, ZoomSequenceFramesEqualColdOnes)
 }
 
 // A stroke's moves leave the drawn layer's levels stale. A frame that reads
-// no level leaves them so; a zoomed-out frame brings them up to date before
-// its workers read them (and before a worker could write them) and shows
-// what levels built afresh from the bitmaps show.
+// no level leaves them so; a zoomed-out frame brings them up to date through
+// its own level before its workers read them (and before a worker could
+// write them), leaves the levels above waiting, and shows what levels built
+// afresh from the bitmaps show.
 TEST(ViewUpdateThreadsTest, FramesOverStaleLevelsEqualFramesOverFreshOnes)
 {
     const bool saved = IsMultiThread();
@@ -788,6 +789,7 @@ TEST(ViewUpdateThreadsTest, FramesOverStaleLevelsEqualFramesOverFreshOnes)
                 view.InvalidateRect(move);
                 view.Update();
                 EXPECT_EQ(layer.GetStaleLevels().IsEmpty(), zoom != 1.0) << threads << " zoom " << zoom << " move " << k;
+                EXPECT_TRUE(layer.HasStaleLevels(TTilePyramid::kLevelCount - 1)) << threads << " zoom " << zoom;
             }
             const std::vector<uint8_t> warm = DisplayBytes(view);
             layer.UpdateAll();

@@ -525,7 +525,7 @@ TEST(TilePyramidParallel, EveryDepthMatchesItsUnthreadedRun)
 // valued and absent zero tiles, across tile corners, at the image's edge)
 // leave every level as a whole update of the edited image does.
 template <class TTile, class TMakePixel>
-void ExpectRectUpdatesMatchAWholeUpdate(TMakePixel make, void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t),
+void ExpectRectUpdatesMatchAWholeUpdate(TMakePixel make, void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t, int32_t),
                                         void (TTilePyramid::*updateAll)())
 {
     TOwnedPyramid<TTile> a(900, 1101);
@@ -548,7 +548,7 @@ void ExpectRectUpdatesMatchAWholeUpdate(TMakePixel make, void (TTilePyramid::*up
                 b.m_base.SetPixel(x, y, pixel);
             }
         }
-        (a.m_pyramid.*updateRect)(r.x, r.y, r.w, r.h);
+        (a.m_pyramid.*updateRect)(r.x, r.y, r.w, r.h, TTilePyramid::kLevelCount - 1);
     }
     (b.m_pyramid.*updateAll)();
     for (int32_t k = 1; k <= 10; ++k)
@@ -568,7 +568,7 @@ TEST(TilePyramidUpdate, SmallRectUpdatesMatchAWholeUpdate)
 // level 4 is 12 x 6, level 5 6 x 4).
 template <class TTile, class TMakePixel>
 void ExpectRectUpdateKeepsAWholeReduction(TMakePixel make,
-                                          void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t))
+                                          void (TTilePyramid::*updateRect)(int32_t, int32_t, int32_t, int32_t, int32_t))
 {
     TOwnedPyramid<TTile> whole(200, 100);
     TOwnedPyramid<TTile> updated(200, 100);
@@ -585,7 +585,7 @@ void ExpectRectUpdateKeepsAWholeReduction(TMakePixel make,
         for (int32_t k = 1; k < 10; ++k)
             Reduce2x<TTile>(&p->Level(k + 1), &p->Level(k));
     }
-    (updated.m_pyramid.*updateRect)(0, 0, 200, 100);
+    (updated.m_pyramid.*updateRect)(0, 0, 200, 100, TTilePyramid::kLevelCount - 1);
     for (int32_t k = 1; k <= 10; ++k)
         EXPECT_TRUE(SameTilePixels(whole.Level(k), updated.Level(k))) << "level " << k;
 }

@@ -98,11 +98,11 @@ TEST(LayerUpdate, ClearLevelsEmptiesTheEditedTargetOnly)
     EXPECT_TRUE(ThumbIsBlank(layer.m_thumb32));
 }
 
-// Levels 1..10 of two pyramids of one format hold the same pixels.
+// Levels 1..last of two pyramids of one format hold the same pixels.
 template <class TLevel>
-bool SameLevels(const TTilePyramid& a, const TTilePyramid& b)
+bool SameLevels(const TTilePyramid& a, const TTilePyramid& b, int32_t last = TTilePyramid::kLevelCount - 1)
 {
-    for (int32_t k = 1; k < TTilePyramid::kLevelCount; ++k) {
+    for (int32_t k = 1; k <= last; ++k) {
         const TLevel* left = a.GetLevel<TLevel>(k);
         const TLevel* right = b.GetLevel<TLevel>(k);
         if (left == nullptr || right == nullptr || !SameTilePixels(*left, *right))
@@ -147,6 +147,58 @@ bool SameKindLevels(const CMangaLayer& a, const CMangaLayer& b)
         return SameLevels<CImageTile64>(a.GetLevels64(), b.GetLevels64());
     default:
         return SameLevels<CImageTile32>(a.GetLevels32(), b.GetLevels32());
+    }
+}
+
+// The same for levels 1..through, read as a reader of one level reads them.
+bool SameKindLevelsThrough(CMangaLayer& a, CMangaLayer& b, int32_t through)
+{
+    switch (a.GetKind()) {
+    case 1:
+        return SameLevels<CImageTile8>(a.GetLevels1(through), b.GetLevels1(through), through);
+    case 2:
+        return SameLevels<CImageTile8>(a.GetLevels8(through), b.GetLevels8(through), through);
+    case 3:
+        return SameLevels<CImageTile16>(a.GetLevels16(through), b.GetLevels16(through), through);
+    case 5:
+        return SameLevels<CImageTile64>(a.GetLevels64(through), b.GetLevels64(through), through);
+    default:
+        return SameLevels<CImageTile32>(a.GetLevels32(through), b.GetLevels32(through), through);
+    }
+}
+
+// A reader of one level (a zoomed-out view) brings levels 1..that level up
+// to date as the immediate updates leave them and leaves the levels above
+// waiting, with moves between readers of lower and higher levels; the first
+// reader of every level then finds all of them as the immediate updates
+// leave them, for every kind with levels.
+TEST(LayerUpdate, AReaderOfOneLevelLeavesTheLevelsAboveWaiting)
+{
+    const int32_t last = TTilePyramid::kLevelCount - 1;
+    const struct {
+        TRect move;
+        int32_t level;
+    } steps[] = {{TRect(10, 10, 12, 12), 1},  {TRect(120, 250, 30, 20), 3}, {TRect(127, 127, 3, 3), 1},
+                 {TRect(400, 30, 200, 260), 2}, {TRect(690, 490, 40, 40), 1}, {TRect(12, 12, 40, 8), 1}};
+    for (int32_t kind : {1, 2, 3, 4, 5, 9}) {
+        TUpdateDoc env;
+        CMangaLayer now;
+        CMangaLayer later;
+        now.Init(kind, 701, 499, &env.m_doc);
+        later.Init(kind, 701, 499, &env.m_doc);
+        uint32_t seed = 0;
+        for (const auto& step : steps) {
+            PaintKindRect(now, step.move, seed);
+            PaintKindRect(later, step.move, seed++);
+            now.UpdateCacheRect(step.move, false);
+            later.UpdateCacheRectDeferred(step.move, false);
+            later.FlushStaleLevelsThrough(step.level);
+            EXPECT_FALSE(later.HasStaleLevels(step.level)) << kind << " " << step.level;
+            EXPECT_TRUE(later.HasStaleLevels(last)) << kind << " " << step.level;
+            EXPECT_TRUE(SameKindLevelsThrough(now, later, step.level)) << kind << " " << step.level;
+        }
+        EXPECT_TRUE(SameKindLevels(now, later)) << kind;
+        EXPECT_FALSE(later.HasStaleLevels(last)) << kind;
     }
 }
 
