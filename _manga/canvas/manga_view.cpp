@@ -48,8 +48,7 @@ CMangaView::CMangaView(CMangaDoc* doc)
       m_transformSession(new CTransformSession(this)), m_compositor(new CViewCompositor(this)),
       m_filterPreview(new CFilterPreview(this)), m_control(new CViewControl(this)),
       m_tileCache(new CViewTileCache(this)), m_scrollH(nullptr), m_scrollV(nullptr), m_brush(nullptr), m_viewImage(8, 8),
-      m_toolImage(8, 8), m_workImage(1, 1), m_layerImage(1, 1), m_overlayImage(1, 1), m_width(1), m_height(1),
-      m_pointerInside(1)
+      m_toolImage(8, 8), m_workImage(1, 1), m_layerImage(1, 1), m_overlayImage(1, 1), m_width(1), m_height(1)
 {
     // Only the view writes and reads the layer image, on its workers too.
     // The display is written only by the view, under the view's mutex, and

@@ -27,6 +27,7 @@
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/ruler/symmetry_ruler.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,8 +109,8 @@ public:
     int32_t GetHeight() const { return m_height; }
     void SetBrush(CBrushInfo* brush) { m_brush = brush; }
     CBrushInfo* GetBrush() const { return m_brush; }
-    void SetPointerInside(bool on) { m_pointerInside = on ? 1 : 0; }
-    bool IsPointerInside() const { return m_pointerInside != 0; }
+    void SetPointerInside(bool on) { m_pointerInside.store(on); }
+    bool IsPointerInside() const { return m_pointerInside.load(); }
     const TRect& GetMarkerRect() const { return m_markerRect; }
     void SetMarkerRect(const TRect& rect) { m_markerRect = rect; }
     // The reference rectangle of a layer alignment preview (document
@@ -517,7 +518,9 @@ private:
     TRect m_alignRect;
     int32_t m_width;
     int32_t m_height;
-    uint8_t m_pointerInside;
+    // Written by the window on Enter and Leave, read by the canvas thread
+    // as it ends a stroke.
+    std::atomic<bool> m_pointerInside{true};
     CPenStroke m_lastStroke;
     CPenStroke m_currentStroke;
 };
