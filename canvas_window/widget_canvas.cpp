@@ -115,10 +115,9 @@ void WidgetCanvas::initCanvas(vask::CMangaDocHolder* holder)
     }
     canvasThread = new vask::VornelCanvasThread;
     canvasThread->SetCanvas(canvas);
-    canvasThread->SetCaughtUpHandler([this] {
-        if (!caughtUpInkQueued.exchange(true))
-            QMetaObject::invokeMethod(this, &WidgetCanvas::showCaughtUpInk, Qt::QueuedConnection);
-    });
+    if (!caughtUpInk)
+        caughtUpInk = std::make_unique<CrossThreadWake>(this, [this] { showCaughtUpInk(); });
+    canvasThread->SetCaughtUpHandler([wake = caughtUpInk.get()] { wake->wake(); });
     setAttribute(Qt::WA_MouseTracking);
     setAttribute(Qt::WA_AcceptTouchEvents);
     placed = m_reopenedFromAutoSave = pointerSeen = mouseInside = inDrawingArea = false;

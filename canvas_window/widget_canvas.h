@@ -14,6 +14,7 @@
 #include "_manga/image/image.h"
 #include "_manga/image/image_fwd.h"
 #include "_manga/project/auto_save.h"
+#include "canvas_window/cross_thread_wake.h"
 
 #include <QDateTime>
 #include <QPoint>
@@ -21,8 +22,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Mp4Encoder;
@@ -450,8 +451,9 @@ private:
     void runDeferredRefresh();
     bool buttonHovered = false;
     bool buttonHoverChanged = false;
-    // One repaint of the worker's ink queued at a time.
-    std::atomic<bool> caughtUpInkQueued{false};
+    // The worker's ink shown on the window thread once the worker has
+    // caught up with the pen; wakes before the repaint are one.
+    std::unique_ptr<CrossThreadWake> caughtUpInk;
     // The key releases that came while the document was held, which its
     // edit context did not see; released by the upkeep tick once the
     // document is free (releaseDroppedKeys), unless held again by then.

@@ -222,7 +222,6 @@ void WidgetCanvas::timerBrush()
 
 void WidgetCanvas::showCaughtUpInk()
 {
-    caughtUpInkQueued = false;
     canvas->RepaintDirty(this);
 }
 
