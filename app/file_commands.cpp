@@ -40,6 +40,17 @@ WidgetCanvas* fileCommandCanvas(MainWindow* window)
     return window->currentCanvas();
 }
 
+// True, and the status line says why, while a stroke is drawn or queued on
+// any canvas.
+bool refusedWhileAnyCanvasDraws()
+{
+    AppContext* context = AppContext::instance();
+    if (!context->isAnyCanvasDrawing())
+        return false;
+    context->sayFinishTheStroke();
+    return true;
+}
+
 } // namespace
 
 QString MainWindow::getOpenImageFileName(const QString& folder)
@@ -178,7 +189,7 @@ void MainWindow::onFilePrint()
 // being modal, keep every canvas from taking a press while they are up.
 void MainWindow::onFileEnv()
 {
-    if (AppContext::instance()->isAnyCanvasDrawing())
+    if (refusedWhileAnyCanvasDraws())
         return;
     endFloating(true);
     DialogEnv::run(this);
@@ -186,7 +197,7 @@ void MainWindow::onFileEnv()
 
 void MainWindow::onFileEnvBrush()
 {
-    if (AppContext::instance()->isAnyCanvasDrawing())
+    if (refusedWhileAnyCanvasDraws())
         return;
     endFloating(true);
     DialogEnvBrush::run(this);
@@ -194,7 +205,7 @@ void MainWindow::onFileEnvBrush()
 
 void MainWindow::onFileStylusAPI()
 {
-    if (AppContext::instance()->isAnyCanvasDrawing())
+    if (refusedWhileAnyCanvasDraws())
         return;
     endFloating(true);
     askTabletApi();

@@ -140,7 +140,7 @@ void AppContext::flushStatus()
         return;
     WidgetCanvas* canvas = window->currentCanvas();
     if (m_statusHeld) {
-        if (canvas != nullptr && canvas->isDocumentDrawing())
+        if (isAnyCanvasDrawing())
             return;
         m_statusHeld = false;
         updateStatus();

@@ -424,7 +424,8 @@ TEST_P(CutStrokesWindowTest, CommandsRefusedDuringAStrokeSayWhyAndRunNothingLate
     const size_t windows = context->canvasWindows().size();
     pressAndMove();
     waitIdle();
-    for (const char* slot : {"onFileSave", "onFileSaveAs", "onFilterLevel", "onWindowNewView", "onEditUndo"}) {
+    for (const char* slot : {"onFileSave", "onFileSaveAs", "onFilterLevel", "onWindowNewView", "onEditUndo", "onFileEnv",
+                             "onFileEnvBrush", "onFileStylusAPI"}) {
         context->setStatusText(QString());
         ASSERT_TRUE(runWindowCommand(slot)) << slot;
         EXPECT_EQ(context->m_statusText, textGeneral(46)) << slot;
