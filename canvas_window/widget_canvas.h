@@ -123,7 +123,10 @@ public:
     // The indicators drawn into the view's overlay and presented; nothing
     // while any view of the document draws (isDocumentDrawing): the overlay
     // draw and the present read the document. The upkeep tick draws again.
+    // The recording light is that of the recording's age now.
     void drawRecordingIndicator();
+    // The recording light of the age (milliseconds since the recording started).
+    void drawRecordingLight(uint32_t age);
     void drawNetworkIndicator();
     static QCursor* makeCursor(const QString& path, int hx, int hy);
     void loadCursors();

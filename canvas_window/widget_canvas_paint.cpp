@@ -229,9 +229,14 @@ void WidgetCanvas::showCaughtUpInk()
 
 void WidgetCanvas::drawRecordingIndicator()
 {
+    drawRecordingLight(static_cast<uint32_t>(vask::GetTimeMs() - recordingStart));
+}
+
+void WidgetCanvas::drawRecordingLight(uint32_t age)
+{
     if (isDocumentDrawing())
         return;
-    drawRecordIndicator(recordingIcon, static_cast<uint32_t>(vask::GetTimeMs() - recordingStart));
+    drawRecordIndicator(recordingIcon, age);
     vask::CMangaView* view = canvas->GetView();
     vask::TViewMark* mark = view->GetOverlay()->GetMark(kRecordingButton);
     mark->m_image.Copy(recordingIcon);

@@ -118,6 +118,11 @@ bool DialogPostPixivParam::sizeLimit(int& width, int& height)
     return true;
 }
 
+void DialogPostPixivParam::forgetChoice()
+{
+    remembered() = RememberedChoice();
+}
+
 QSize DialogPostPixivParam::sizeHint() const
 {
     return QSize(1, 1);

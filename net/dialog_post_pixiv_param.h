@@ -29,6 +29,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Forgets the choice, the limit box and the place kept for this run, as
+    // at the program's start.
+    static void forgetChoice();
+
 public Q_SLOTS:
     void onCheckLimit(bool checked);
     void onComboType(int index);

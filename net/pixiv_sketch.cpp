@@ -128,6 +128,11 @@ QNetworkReply* pixivSketchToken()
     return reply;
 }
 
+void forgetPixivSketchToken()
+{
+    accessToken().clear();
+}
+
 QByteArray tokenOfReply(const QByteArray& body)
 {
     picojson::value root;

@@ -78,6 +78,8 @@ QString tempImagePath();
 // Asks the web site for the access token unless one is held; the reply,
 // pending, or null when nothing was sent.
 QNetworkReply* pixivSketchToken();
+// Drops the token held, as at the program's start.
+void forgetPixivSketchToken();
 // Runs the post options and uploads the chosen image; the reply, pending,
 // or null when nothing was sent (without a token: the "not ready" box).
 QNetworkReply* pixivSketchPost();

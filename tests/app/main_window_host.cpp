@@ -2,13 +2,36 @@
 
 #include "app/main_window.h"
 
+#include "controls/window_state_manager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMetaObject>
+
+namespace {
+
+// Whether the main window's start-up restore has run.
+bool g_startupRestored = false;
+
+} // namespace
 
 CWindowHost* theWindowHost()
 {
-    if (mainWindow() == nullptr)
-        new MainWindow;  // kept until exit, as the program keeps its own
+    if (mainWindow() == nullptr) {
+        auto* window = new MainWindow;  // kept until exit, as the program keeps its own
+        QObject::connect(window->windowState, &WindowStateManager::restoreFinished, [] { g_startupRestored = true; });
+    }
     return mainWindow();
+}
+
+void waitForWindowStartup()
+{
+    theWindowHost();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!g_startupRestored && deadline.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
 bool runWindowCommand(const char* slot)

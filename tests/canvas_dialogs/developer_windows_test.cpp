@@ -83,6 +83,11 @@ DialogDebug* shownDebug()
 TEST(DeveloperWindowsTest, HelpMenuMakesUntitledWindowsAndToggles)
 {
     theWindowHost();
+    // As at the program's start: no debug log window made yet.
+    if (DialogDebug* made = debugLogWindow()) {
+        made->hide();
+        delete made;
+    }
     EXPECT_TRUE(runWindowCommand("onHelpDebugDialog"));
     DialogDebug* debug = debugLogWindow();
     ASSERT_NE(debug, nullptr);
@@ -606,6 +611,10 @@ TEST(DeveloperWindowsTest, BlitSheetsOpenAsUntitledCanvasesWithFixedPixels)
     closeMainCanvases();
     CWindowHost* window = theWindowHost();
     answerPenInputQuestion();
+    // The Help menu's entry toggles the window: it starts hidden.
+    if (isDebug2WindowVisible()) {
+        EXPECT_TRUE(runWindowCommand("onHelpDebugDialog2"));
+    }
     EXPECT_TRUE(runWindowCommand("onHelpDebugDialog2"));
     EXPECT_TRUE(isDebug2WindowVisible());
     const struct {
@@ -635,6 +644,8 @@ TEST(DeveloperWindowsTest, BlitSheetsOpenAsUntitledCanvasesWithFixedPixels)
         EXPECT_TRUE(canvas->windowTitle().startsWith(QStringLiteral("Untitled")));
     }
     closeMainCanvases();
+    EXPECT_TRUE(runWindowCommand("onHelpDebugDialog2"));
+    EXPECT_FALSE(isDebug2WindowVisible());
 }
 
 TEST(DeveloperWindowsTest, LayerDumpsNeedACanvasAndOpenTheDebugFolder)

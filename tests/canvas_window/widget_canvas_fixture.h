@@ -1,6 +1,7 @@
 // A canvas window over a 400 x 300 document of one colour layer, the view
-// at zoom 1 with document (0, 0) at window (0, 0), a pen brush of size 12,
-// and helpers that send it mouse and tablet events. One main window for the
+// at zoom 1 with document (0, 0) at window (0, 0), a pen brush of size 12
+// in black on white (a right-button press picks the colour under it), and
+// helpers that send it mouse and tablet events. One main window for the
 // whole program (the canvas windows ask it for their options).
 #pragma once
 
@@ -56,6 +57,7 @@ protected:
 
     void SetUp() override
     {
+        vask::GetMangaEngine()->GetBrushEnv()->ResetColors();
         vask::GetMangaEngine()->GetSettings()->m_eventThread = threaded() ? 1 : 0;
         vask::GetMangaEngine()->GetSettings()->SetTabletApi(0);
         m_canvas = std::make_unique<WidgetCanvas>(nullptr, nullptr);

@@ -492,22 +492,27 @@ TEST_F(WidgetCanvasTest, RecordingDotBlinksEveryFiveSeconds)
     // The size of the service button's icon (32 x 32 at scale 1).
     vask::CImage32& icon = m_canvas->recordingIcon;
     ASSERT_TRUE(icon.Resize(32, 32));
+    const auto centre = [&icon] { return icon.GetPixel(icon.GetWidth() / 2, icon.GetHeight() / 2).m_v; };
     const struct {
-        int64_t age;
+        uint32_t age;
         bool shown;
     } cases[] = {{0, true}, {4400, true}, {4750, false}, {5100, true}};
     for (const auto& c : cases) {
-        m_canvas->recordingStart = static_cast<int>(vask::GetTimeMs() - c.age);
-        m_canvas->drawRecordingIndicator();
-        const uint32_t centre = icon.GetPixel(icon.GetWidth() / 2, icon.GetHeight() / 2).m_v;
+        m_canvas->drawRecordingLight(c.age);
         if (c.shown)
-            EXPECT_EQ(centre, 0xFFFF0000u) << c.age;
+            EXPECT_EQ(centre(), 0xFFFF0000u) << c.age;
         else
-            EXPECT_EQ(centre >> 24, 0u) << c.age;
+            EXPECT_EQ(centre() >> 24, 0u) << c.age;
         EXPECT_EQ(controller()->GetView()->GetOverlay()->GetMark(2)->m_image.GetPixel(icon.GetWidth() / 2,
                                                                                      icon.GetHeight() / 2).m_v,
-                  centre);
+                  centre());
     }
+    // The upkeep tick's draw takes the recording's age: one just started
+    // shows the light again where the blink had put it out.
+    m_canvas->drawRecordingLight(4750);
+    m_canvas->recordingStart = static_cast<int>(vask::GetTimeMs());
+    m_canvas->drawRecordingIndicator();
+    EXPECT_EQ(centre(), 0xFFFF0000u);
 }
 
 // The display's pixels other than the sentinel colour.

@@ -112,6 +112,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.isListening());
+        // Its brush choice logs a line of the brush list's.
+        waitForWindowStartup();
         UILanguage::instance()->setLanguage(0);
         setBase(m_server.baseUrl());
         showDebugLog();
@@ -561,10 +563,10 @@ TEST_F(WebClientTest, RepliesOutsideTheListsAreOnlyLogged)
     const QUrl url(m_server.baseUrl() + QStringLiteral("x?a=1"));
     QNetworkReply* helped = Http::get(url);
     ASSERT_NE(nullptr, helped);
-    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return newLines().size() == 1; }));
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !newLines().isEmpty(); }));
     QNetworkRequest request(url);
     Http::manager()->get(request);
-    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return newLines().size() == 2; }));
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return newLines().size() >= 2; }));
     EXPECT_EQ(QStringList({"Finished (0) : 5 bytes -> " + url.toString(), "Reply not found : 5 bytes -> " + url.toString()}),
               newLines());
 }

@@ -2,8 +2,8 @@
 // The web-page dialogs and the pixiv Sketch post against a server on
 // 127.0.0.1, with the system browser captured: the sharing post's form, the
 // post options, the token and the multipart upload, the brush store with its
-// page bridge, the credits and advertisement pages. The tests run in file
-// order: the access token, once held, stays for the process.
+// page bridge, the credits and advertisement pages. Each test starts as the
+// program does: no access token held, the post options as never chosen.
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/document/manga_doc.h"
@@ -126,6 +126,9 @@ protected:
     void SetUp() override
     {
         WebServiceTest::SetUp();
+        VornelNet::forgetPixivSketchToken();
+        DialogPostPixivParam::forgetChoice();
+        m_window->settingsStore()->remove(QStringLiteral("pixivSketchDialog"));
         setSetting(VornelNet::kPixivRootKey, m_server.baseUrl() + QStringLiteral("sketch/"));
         showDebugLog();
         debugLogWindow()->m_addLog->setChecked(true);
@@ -142,7 +145,7 @@ protected:
     CWindowHost* m_window = theWindowHost();
 };
 
-// ---- pixiv Sketch (first: the token stays once held) ----
+// ---- pixiv Sketch ----
 
 TEST_F(WebPagesTest, PixivOptionsStartAt800AndKeepWhatWasAccepted)
 {
@@ -235,14 +238,8 @@ TEST_F(WebPagesTest, TheTokenThenAFittedCanvasUploadAndItsAnswerPage)
     openMainCanvas(1600, 800);
     m_server.queue(LoopbackServer::ok(R"({"data":{"redirect_url":"https://127.0.0.1:9/sketch/1"}})"));
     DialogAnswer<DialogPostPixivParam> options([](DialogPostPixivParam* dialog) {
-        // The canvas, fitted into 800 x 800 whatever an earlier run kept.
-        dialog->findChild<QComboBox*>()->setCurrentIndex(0);
-        QCheckBox* limit = dialog->findChildren<QCheckBox*>().at(1);
-        if (!limit->isChecked())
-            limit->click();
-        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
-        fields[0]->setText(QStringLiteral("800"));
-        fields[1]->setText(QStringLiteral("800"));
+        // The canvas, fitted into the first offered 800 x 800.
+        dialog->findChildren<QCheckBox*>().at(1)->click();
         dialog->accept();
     });
     ASSERT_NE(nullptr, VornelNet::pixivSketchPost());

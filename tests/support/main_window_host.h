@@ -13,6 +13,12 @@ class QWidget;
 // The program's one main window, made on the first call and kept until exit,
 // as the program keeps its own.
 CWindowHost* theWindowHost();
+// Runs the event loop until the main window's start-up restore has run: the
+// layout applied once more when the window has settled, which picks the
+// brush tool (and logs the choice) and arranges the panels. For the tests
+// that read what that pass writes: it does not land inside them. The
+// deadline only keeps a window that never settles from hanging the program.
+void waitForWindowStartup();
 // Runs a menu command of the one main window by its slot's name
 // ("onEditUndo"), as its menu entry does; false when it has no such command.
 bool runWindowCommand(const char* slot);

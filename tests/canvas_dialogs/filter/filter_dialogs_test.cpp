@@ -82,8 +82,64 @@ uint32_t fakeClock()
     return g_now;
 }
 
+// What the filter dialogs keep for the rest of a run (their values and
+// places), as the program starts with it; each test starts from it.
+class StartChoices
+{
+public:
+    StartChoices()
+    {
+        keep(DialogFilterAlign::s_place, DialogFilterAlign::s_position, DialogFilterAlign::s_base,
+             DialogFilterAlign::s_reference);
+        keep(DialogFilterChannelOp::s_place);
+        for (int& source : DialogFilterChannelOp::s_sources)
+            keep(source);
+        keep(DialogFilterChromaticAbe::s_place, DialogFilterChromaticAbe::s_x, DialogFilterChromaticAbe::s_y);
+        keep(DialogFilterBright::s_place, DialogFilterHue::s_place, DialogFilterHue::s_space,
+             DialogFilterColorBalance::s_place);
+        keep(DialogFilterGauss::s_place, DialogFilterGauss::s_sliderPos);
+        keep(DialogFilterLensBlur::s_place, DialogFilterLensBlur::s_radiusPos);
+        keep(DialogFilterLevel::s_place);
+        keep(DialogFilterLineConcent::s_memory, DialogFilterLineRyusen::s_memory, DialogFilterLineUrchin::s_memory);
+        keep(WidgetLineConcentCenter::s_x, WidgetLineConcentCenter::s_y, WidgetLineRyusenDir::s_x,
+             WidgetLineRyusenDir::s_y);
+        keep(DialogFilterMotionBlur::s_place, DialogFilterMotionBlur::s_distance);
+        keep(DialogFilterNoise::s_place, DialogFilterNoise::s_strength);
+        keep(DialogFilterUnsharpMask::s_place, DialogFilterUnsharpMask::s_radiusPos, DialogFilterUnsharpMask::s_amount);
+        keep(DialogFilterMosaic::s_place, DialogFilterMosaic::s_size, DialogFilterPoster::s_place,
+             DialogFilterPoster::s_steps);
+        keep(DialogFilterSwirl::s_place, DialogFilterTpl::s_place, DialogFilterWave::s_place);
+        keep(DialogFilterToneCurve::s_place);
+        keep(DialogFilterWagara::s_place, DialogFilterWagara::s_pattern, DialogFilterWagara::s_size,
+             DialogFilterWagara::s_density);
+    }
+
+    void restore() const
+    {
+        for (const std::function<void()>& back : m_restores)
+            back();
+    }
+
+private:
+    template <class... TValues>
+    void keep(TValues&... values)
+    {
+        (m_restores.push_back([&values, start = values] { values = start; }), ...);
+    }
+
+    std::vector<std::function<void()>> m_restores;
+};
+
+// Taken before the first test opens a dialog.
+const StartChoices& startChoices()
+{
+    static const StartChoices choices;
+    return choices;
+}
+
 // One main window for the program, with a current 64 x 64 canvas whose
-// layer 0 holds an opaque square on transparency.
+// layer 0 holds an opaque square on transparency, and the dialogs' kept
+// choices as at the program's start.
 class FilterDialogTest : public ::testing::Test
 {
 protected:
@@ -95,6 +151,7 @@ protected:
 
     void SetUp() override
     {
+        startChoices().restore();
         m_canvas = new WidgetCanvas();
         m_canvas->mangaCanvas()->ResetDocument(64, 64, 4, 600);
         vask::CImageTile32& image = doc()->GetLayer(0)->m_image32;
@@ -205,7 +262,6 @@ TEST_F(FilterDialogTest, UncheckedPreviewWaitsAndRecheckingPreviewsAtOnce)
 
 TEST_F(FilterDialogTest, FirstOpeningCentredLaterOnesWhereTheLastWasHidden)
 {
-    DialogFilterGauss::s_place = TFilterDialogPlace();
     {
         DialogFilterGauss first;
         first.show();
@@ -321,7 +377,6 @@ TEST_F(FilterDialogTest, EveryWayOfClosingADialogCancelsItsFilter)
 
 TEST_F(FilterDialogTest, GaussSliderMapsTheRadiusAndIsRemembered)
 {
-    DialogFilterGauss::s_place = TFilterDialogPlace();
     auto* dialog = new DialogFilterGauss;
     EXPECT_EQ(dialog->m_slider->value(), 29);
     EXPECT_EQ(dialog->m_label->text(), QStringLiteral("3.94"));
@@ -357,7 +412,6 @@ TEST_F(FilterDialogTest, BrightnessLabelsAreSignedAndNothingPreviewsAtShow)
 
 TEST_F(FilterDialogTest, HueValuesFollowTheColourSpaceAndTheSpaceIsRemembered)
 {
-    DialogFilterHue::s_space = 0;
     {
         DialogFilterHue dialog;
         dialog.m_hue->setValue(-90);
@@ -533,10 +587,6 @@ TEST_F(FilterDialogTest, ChannelPresetsFillTheSourcesAndAreRemembered)
     runAndAnswer(lines, true);
     // (32 + 64 + 128) / 3 = 74: alpha 255 - 74 over black.
     EXPECT_EQ(pixel(30, 30), 0xb5000000u);
-    DialogFilterChannelOp::s_sources[0] = 0;
-    DialogFilterChannelOp::s_sources[1] = 1;
-    DialogFilterChannelOp::s_sources[2] = 2;
-    DialogFilterChannelOp::s_sources[3] = 3;
 }
 
 // ---- layer alignment ----
@@ -569,7 +619,6 @@ TEST_F(FilterDialogTest, AlignChoicesCentreDisablesTheBaseAndCancelMovesNothing)
     runLayerAlign(s_window, m_canvas);
     EXPECT_EQ(undoIndex(), before + 1);
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
-    DialogFilterAlign::s_reference = 0;
 }
 
 // A text far wider than the page whose edges are too wide to draw the part
@@ -600,14 +649,12 @@ TEST_F(FilterDialogTest, AnAlignmentATextCannotBeDrawnAtIsToldAndRecordsNothing)
     EXPECT_EQ(undoIndex(), before);
     EXPECT_EQ(ofsX, text->GetText().GetOfsX());
     vask::StartFilterPreviewMode(m_canvas->mangaCanvas(), nullptr);
-    DialogFilterAlign::s_reference = 0;
 }
 
 // ---- lens blur ----
 
 TEST_F(FilterDialogTest, LensBlurStartsAtTwentySixAndBrightnessAlwaysAtTwo)
 {
-    DialogFilterLensBlur::s_place = TFilterDialogPlace();
     auto* first = new DialogFilterLensBlur;
     EXPECT_EQ(first->m_radius->value(), 26);
     EXPECT_EQ(first->m_brightnessLabel->text(), QStringLiteral("2.00"));
@@ -747,7 +794,6 @@ void mouseAt(QWidget* widget, QEvent::Type type, int x, int y)
 
 TEST_F(FilterDialogTest, MotionBlurStartsAtTenPointingRightAndRemembersOnlyTheDistance)
 {
-    DialogFilterMotionBlur::s_distance = 10;
     {
         CountingMotionBlur dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Motion Blur"));
@@ -925,8 +971,6 @@ uint64_t previewPrint(WidgetCanvas* canvas)
 
 TEST_F(FilterDialogTest, FocusLinesOpenWithDefaultsRememberReleasedValuesAndKeepTheirSeed)
 {
-    DialogFilterLineConcent::s_memory = TLineDialogMemory();
-    WidgetLineConcentCenter::s_x = WidgetLineConcentCenter::s_y = 0.5;
     {
         auto* dialog = new DialogFilterLineConcent;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Concentrated Line"));
@@ -1098,7 +1142,6 @@ TEST_F(FilterDialogTest, EffectLinesPreviewOnlyWhatTheSelectionTakes)
 
 TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
 {
-    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
     EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), 0);
     DialogFilterLineConcent dialog;
     dialog.show();
@@ -1124,15 +1167,12 @@ TEST_F(FilterDialogTest, PickersClampTheirPointAndPreviewAtTheRelease)
     mouseAt(dir, QEvent::MouseButtonRelease, dir->width() / 2, dir->height());
     EXPECT_DOUBLE_EQ(WidgetLineRyusenDir::angle(), M_PI / 2) << "straight down";
     ryusen.hide();
-    WidgetLineRyusenDir::s_x = WidgetLineRyusenDir::s_y = 0.5;
 }
 
 // ---- pattern fill ----
 
 TEST_F(FilterDialogTest, PatternFillStartsWithTheSeaPatternAndEnablesDensityForPolkaDotsOnly)
 {
-    DialogFilterWagara::s_pattern = 0;
-    DialogFilterWagara::s_size = 32;
     DialogFilterWagara dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Japanese Pattern"));
     EXPECT_EQ(dialog.m_combo->currentText(), QStringLiteral("Sea (Seigaiha)"));
@@ -1195,8 +1235,6 @@ TEST_F(FilterDialogTest, PatternAndSizeAreRememberedButTheAngleIsNotAndOkFillsAs
     EXPECT_EQ(undoIndex(), before + 1);
     vask::CMangaUndo* undo = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
     EXPECT_EQ(undo->GetRecord(undo->m_index - 1)->caption, "Fill (Texture)");
-    DialogFilterWagara::s_pattern = 0;
-    DialogFilterWagara::s_size = 32;
 }
 
 // ---- screenshots ----
@@ -1286,5 +1324,6 @@ TEST_F(FilterDialogTest, EveryDialogHasItsFrameValues)
 
 int main(int argc, char** argv)
 {
+    startChoices();
     return runWindowTests(argc, argv);
 }
