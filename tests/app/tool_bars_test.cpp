@@ -16,6 +16,7 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/image/qt_bridge.h"
 
+#include "tests/app/kept_preferences.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -798,7 +799,8 @@ TEST_F(ReadBackTest, DependentWidgetsAndGridSnapFollowTheBars)
 }
 
 // Writes the keys into the settings file the next main window reads, and
-// removes the file afterwards.
+// removes the file afterwards; what that window read into the tool settings
+// is put back.
 class StoredSettings {
 public:
     StoredSettings(const QString& path, const std::vector<std::pair<const char*, QVariant>>& values) : m_path(path)
@@ -812,6 +814,7 @@ public:
     ~StoredSettings() { QFile::remove(m_path); }
 
 private:
+    const CKeptPreferences m_kept;
     QString m_path;
 };
 
