@@ -13,7 +13,9 @@
 #include "controls/unsaved_files.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -1388,6 +1390,8 @@ private:
     int m_currentGradientIndex = -1;
     PanelVisibility* m_panelVisibility[kPanelCount] = {};
     bool m_initialStateQueued = false;
+    // The tool bars' icon sizes at the first change of setSmallIcon.
+    QHash<QToolBar*, QSize> m_iconSizesAtFirstChange;
     // Timer work is running; a nested event loop of its dialogs must not
     // start more timer work.
     bool m_timerWorkRunning = false;

@@ -3,19 +3,11 @@
 // pixels, and return to that size on a high window.
 #include "app/main_window.h"
 
-#include <QHash>
 #include <QToolBar>
 
 #include <cmath>
 
 namespace {
-
-// The tool bars' icon sizes at the first change, once per process.
-QHash<QToolBar*, QSize>& initialIconSizes()
-{
-    static QHash<QToolBar*, QSize> sizes;
-    return sizes;
-}
 
 const int kSmallestIcon = 18;
 
@@ -25,15 +17,14 @@ void MainWindow::setSmallIcon(bool small)
 {
     if (!adjustIconSize || small == smallIcon)
         return;
-    QHash<QToolBar*, QSize>& sizes = initialIconSizes();
-    if (sizes.isEmpty()) {
+    if (m_iconSizesAtFirstChange.isEmpty()) {
         for (QToolBar* bar : findChildren<QToolBar*>())
-            sizes.insert(bar, bar->iconSize());
+            m_iconSizesAtFirstChange.insert(bar, bar->iconSize());
     }
     smallIcon = small;
     const double factor = small ? 0.75 : 1.0;
     for (QToolBar* bar : findChildren<QToolBar*>()) {
-        const QSize stored = sizes.value(bar, QSize(-1, -1));
+        const QSize stored = m_iconSizesAtFirstChange.value(bar, QSize(-1, -1));
         QSize size(static_cast<int>(std::lround(stored.width() * factor)),
                    static_cast<int>(std::lround(stored.height() * factor)));
         if (size.width() <= kSmallestIcon - 1)

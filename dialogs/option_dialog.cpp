@@ -31,6 +31,11 @@ QSize OptionDialog::sizeHint() const
     return m_hint.isValid() ? m_hint : QDialog::sizeHint();
 }
 
+void OptionDialog::forgetPositions()
+{
+    hiddenPositions().clear();
+}
+
 void OptionDialog::showEvent(QShowEvent* event)
 {
     const auto kept = hiddenPositions().constFind(metaObject());

@@ -23,6 +23,9 @@ public:
     // unless told), the layout's size otherwise.
     QSize sizeHint() const override;
 
+    // Forgets where every class was hidden, so that each opens centred again.
+    static void forgetPositions();
+
 public Q_SLOTS:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -16,6 +16,7 @@
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 
+#include "tests/app/fresh_data_folder.h"
 #include "tests/support/discard_changes.h"
 #include "tests/support/window_test_main.h"
 
@@ -87,6 +88,16 @@ WidgetCanvas* openCanvas(MainWindow& window)
     return canvas;
 }
 
+// Each test's windows start as the program's first start does, not from
+// what the windows of earlier tests stored (a brush, a language, a layout).
+class MenuStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { removeDataFolderFiles(); }
+};
+
+using MenuWiringTest = MenuStateTest;
+
 // The menu's refresh without a canvas, then with one.
 void checkMenu(void (MainWindow::*refresh)(), const std::vector<TStateRow>& rows)
 {
@@ -98,7 +109,7 @@ void checkMenu(void (MainWindow::*refresh)(), const std::vector<TStateRow>& rows
     expectStates(window, rows, true);
 }
 
-TEST(MenuStateTest, FileMenu)
+TEST_F(MenuStateTest, FileMenu)
 {
     checkMenu(&MainWindow::onFileMenu, {
         {"action_FileNew", ENABLED, true, true},
@@ -121,7 +132,7 @@ TEST(MenuStateTest, FileMenu)
     });
 }
 
-TEST(MenuStateTest, FileMenuFollowsLayersRecentListsAndAlwaysRecord)
+TEST_F(MenuStateTest, FileMenuFollowsLayersRecentListsAndAlwaysRecord)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -147,7 +158,7 @@ TEST(MenuStateTest, FileMenuFollowsLayersRecentListsAndAlwaysRecord)
     context->m_recentFiles.clear();
 }
 
-TEST(MenuStateTest, FileNewNeedsAFreeDocumentSlot)
+TEST_F(MenuStateTest, FileNewNeedsAFreeDocumentSlot)
 {
     MainWindow window;
     std::vector<std::unique_ptr<vask::CMangaCanvas>> documents;
@@ -163,7 +174,7 @@ TEST(MenuStateTest, FileNewNeedsAFreeDocumentSlot)
     EXPECT_TRUE(stateOf(window, "action_FileNew", ENABLED));
 }
 
-TEST(MenuStateTest, EditMenu)
+TEST_F(MenuStateTest, EditMenu)
 {
     checkMenu(&MainWindow::onEditMenu, {
         {"action_EditUndo", ENABLED, false, false},
@@ -177,7 +188,7 @@ TEST(MenuStateTest, EditMenu)
     });
 }
 
-TEST(MenuStateTest, LayerMenu)
+TEST_F(MenuStateTest, LayerMenu)
 {
     checkMenu(&MainWindow::onLayerMenu, {
         {"action_LayerAdd32", ENABLED, false, true},
@@ -204,7 +215,7 @@ TEST(MenuStateTest, LayerMenu)
     });
 }
 
-TEST(MenuStateTest, LayerMenuWithTwoLayersAndAnEightBitLayer)
+TEST_F(MenuStateTest, LayerMenuWithTwoLayersAndAnEightBitLayer)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -223,7 +234,7 @@ TEST(MenuStateTest, LayerMenuWithTwoLayersAndAnEightBitLayer)
     }, true);
 }
 
-TEST(MenuStateTest, FilterMenu)
+TEST_F(MenuStateTest, FilterMenu)
 {
     checkMenu(&MainWindow::onFilterMenu, {
         {"action_FilterLevel", ENABLED, false, true},
@@ -243,7 +254,7 @@ TEST(MenuStateTest, FilterMenu)
     });
 }
 
-TEST(MenuStateTest, FilterMenuOnAOneBitLayer)
+TEST_F(MenuStateTest, FilterMenuOnAOneBitLayer)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -260,7 +271,7 @@ TEST(MenuStateTest, FilterMenuOnAOneBitLayer)
     }, true);
 }
 
-TEST(MenuStateTest, SelectMenu)
+TEST_F(MenuStateTest, SelectMenu)
 {
     checkMenu(&MainWindow::onSelectMenu, {
         {"action_SelectHighlight", ENABLED, true, true},
@@ -275,7 +286,7 @@ TEST(MenuStateTest, SelectMenu)
     });
 }
 
-TEST(MenuStateTest, SnapMenu)
+TEST_F(MenuStateTest, SnapMenu)
 {
     vask::GetMangaEngine()->GetSnapRuler()->SetKind(0);
     checkMenu(&MainWindow::onSnapMenu, {
@@ -290,7 +301,7 @@ TEST(MenuStateTest, SnapMenu)
     });
 }
 
-TEST(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
+TEST_F(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -321,7 +332,7 @@ TEST(MenuStateTest, SnapMenuShowsStoredSetsAndKeepsTheViewCentre)
     ruler->SetKind(0);
 }
 
-TEST(MenuStateTest, ColorAndBrushMenus)
+TEST_F(MenuStateTest, ColorAndBrushMenus)
 {
     checkMenu(&MainWindow::onColorMenu, {
         {"action_ColorTrans", CHECKED, false, false},
@@ -346,7 +357,7 @@ TEST(MenuStateTest, ColorAndBrushMenus)
     });
 }
 
-TEST(MenuStateTest, SizeStepsFollowTheSmallestAndLargestSizeOfAnUnsortedList)
+TEST_F(MenuStateTest, SizeStepsFollowTheSmallestAndLargestSizeOfAnUnsortedList)
 {
     MainWindow window;
     vask::CBrushInfo* brush = vask::GetMangaEngine()->GetBrushEnv()->GetStrokeBrush();
@@ -367,7 +378,7 @@ TEST(MenuStateTest, SizeStepsFollowTheSmallestAndLargestSizeOfAnUnsortedList)
     brush->SetSize(saved, true);
 }
 
-TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
+TEST_F(MenuStateTest, ToolMenuChecksTheCurrentTool)
 {
     const char* const actions[MainWindow::kToolCount] = {
         "action_ToolBrush",      "action_ToolEraser", "action_ToolDotBrush", "action_ToolLiquify",
@@ -402,7 +413,7 @@ TEST(MenuStateTest, ToolMenuChecksTheCurrentTool)
     window.setTool(0);
 }
 
-TEST(MenuStateTest, ViewMenu)
+TEST_F(MenuStateTest, ViewMenu)
 {
     checkMenu(&MainWindow::onViewMenu, {
         {"action_ViewZoomIn", ENABLED, false, true},
@@ -418,7 +429,7 @@ TEST(MenuStateTest, ViewMenu)
     });
 }
 
-TEST(MenuStateTest, ZoomEntriesFollowTheViewZoom)
+TEST_F(MenuStateTest, ZoomEntriesFollowTheViewZoom)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -439,7 +450,7 @@ TEST(MenuStateTest, ZoomEntriesFollowTheViewZoom)
 // A document whose comic guide is set up (as the new-comic page sets it up)
 // offers "Show Comic Guide Lines", and the entry switches the lines drawn
 // along the trim line on and off.
-TEST(MenuStateTest, ComicGuideEntryAndLinesFollowAConfiguredGuide)
+TEST_F(MenuStateTest, ComicGuideEntryAndLinesFollowAConfiguredGuide)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -471,7 +482,7 @@ TEST(MenuStateTest, ComicGuideEntryAndLinesFollowAConfiguredGuide)
     EXPECT_NE(shown, trimPixel());
 }
 
-TEST(MenuStateTest, AnimationWindowAndHelpMenus)
+TEST_F(MenuStateTest, AnimationWindowAndHelpMenus)
 {
     checkMenu(&MainWindow::onAnimeMenu, {
         {"action_AnimeOnionSettings", ENABLED, true, true},
@@ -497,7 +508,7 @@ TEST(MenuStateTest, AnimationWindowAndHelpMenus)
     });
 }
 
-TEST(MenuStateTest, AnimationModeEnablesItsEntries)
+TEST_F(MenuStateTest, AnimationModeEnablesItsEntries)
 {
     MainWindow window;
     WidgetCanvas* canvas = openCanvas(window);
@@ -512,7 +523,7 @@ TEST(MenuStateTest, AnimationModeEnablesItsEntries)
     }, true);
 }
 
-TEST(MenuStateTest, TheLanguageMenuWaitsForEveryCanvasToClose)
+TEST_F(MenuStateTest, TheLanguageMenuWaitsForEveryCanvasToClose)
 {
     MainWindow window;
     openCanvas(window);
@@ -860,7 +871,7 @@ bool dropTriggerReceivers(QAction* action)
     return toWindow || toApplication;
 }
 
-TEST(MenuWiringTest, EachEntryReachesItsNamedSlotAndNothingElse)
+TEST_F(MenuWiringTest, EachEntryReachesItsNamedSlotAndNothingElse)
 {
     MainWindow window;
     for (const TWire& wire : kWires) {
@@ -876,7 +887,7 @@ TEST(MenuWiringTest, EachEntryReachesItsNamedSlotAndNothingElse)
     EXPECT_EQ(aboutQt->statusTip(), QStringLiteral("Show the Qt library's About box"));
 }
 
-TEST(MenuWiringTest, RecentEntryIReachesItsNumberedSlot)
+TEST_F(MenuWiringTest, RecentEntryIReachesItsNumberedSlot)
 {
     MainWindow window;
     for (int i = 0; i < AppContext::kRecentCount; ++i) {
@@ -894,7 +905,7 @@ TEST(MenuWiringTest, RecentEntryIReachesItsNumberedSlot)
     }
 }
 
-TEST(MenuWiringTest, TheEightUnusedEntriesHaveNoReceiver)
+TEST_F(MenuWiringTest, TheEightUnusedEntriesHaveNoReceiver)
 {
     MainWindow window;
     int connected = 0;
@@ -911,7 +922,7 @@ TEST(MenuWiringTest, TheEightUnusedEntriesHaveNoReceiver)
     }
 }
 
-TEST(MenuWiringTest, MenusRefreshOnShowAndEveryOneButAnimationHides)
+TEST_F(MenuWiringTest, MenusRefreshOnShowAndEveryOneButAnimationHides)
 {
     MainWindow window;
     const char* const menus[] = {"File", "Edit", "Layer",  "Filter", "Select", "Snap", "Color",
@@ -929,7 +940,7 @@ TEST(MenuWiringTest, MenusRefreshOnShowAndEveryOneButAnimationHides)
     EXPECT_FALSE(QObject::disconnect(submenu, nullptr, nullptr, nullptr));
 }
 
-TEST(MenuWiringTest, TriggeringEntriesRunsTheirCommands)
+TEST_F(MenuWiringTest, TriggeringEntriesRunsTheirCommands)
 {
     MainWindow window;
     openCanvas(window);

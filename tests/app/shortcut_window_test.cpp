@@ -1,4 +1,5 @@
 // test-program: own (makes its own Qt application object, one per process)
+#include "_manga/brush/brush_env.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/pixel/global_options.h"
 #include "_manga/gradient/gradient_builtin.h"
@@ -6,6 +7,7 @@
 #include "app/main_window.h"
 #include "controls/contrast_style.h"
 #include "controls/shortcut_key_map.h"
+#include "controls/window_state_manager.h"
 #include "host/tool_windows.h"
 #include "app/ui_language_choice.h"
 #include "canvas_dialogs/dialog_debug.h"
@@ -16,6 +18,7 @@
 #include "panels/widget_color.h"
 #include "panels/widget_rgb_code.h"
 
+#include "tests/app/fresh_data_folder.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
@@ -57,13 +60,6 @@ QString shortcutFile()
     return probe.shortcutIniPath;
 }
 
-// The language a test chose is stored for the next start.
-QString languageFile()
-{
-    MainWindow probe;
-    return probe.languageIniPath;
-}
-
 QKeySequence actionKey(MainWindow& window, const char* name)
 {
     auto* action = window.findChild<QAction*>(QLatin1String(name));
@@ -82,7 +78,20 @@ const ShortcutCommand& command(const char* id)
     return none;
 }
 
-// Every test starts without "Shortcut.ini" and with the default keys.
+// Shows the window and returns once its start has settled: on a first start
+// the first layout recorded and restored, as before any command of the user's.
+// The pen-input question of its start is answered.
+void showSettled(MainWindow& window)
+{
+    window.tabletApi = 0;
+    QSignalSpy restored(window.windowState, &WindowStateManager::restoreFinished);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&restored] { return !restored.isEmpty(); }, 60000))
+        << "the window state was never restored";
+}
+
+// Every test starts as a first start (no settings, layout, language or
+// "Shortcut.ini" left by an earlier test's window) with the default keys.
 class ShortcutWindowTest : public ::testing::Test
 {
 protected:
@@ -91,11 +100,9 @@ protected:
 
     static void reset()
     {
-        QFile::remove(shortcutFile());
-        // Through QSettings, which keeps the file's values cached; the texts
-        // back in English, which an automatic choice under the C locale
-        // leaves as they are.
-        QSettings(languageFile(), QSettings::IniFormat).remove(QStringLiteral("language/index"));
+        removeDataFolderFiles();
+        // The texts back in English, which an automatic choice under the C
+        // locale leaves as they are.
         chooseUILanguage(1, QLocale());
         keyMap().setDefaultKeys();
     }
@@ -203,6 +210,11 @@ TEST_F(ShortcutWindowTest, AMappedKeyPressFiresTheAction)
 // digits' own shortcuts). A shortcut with Ctrl still fires from the field.
 TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcuts)
 {
+    // The red field starts at 0 whatever colour the digits typed into it by
+    // an earlier run made, and that colour is put back at the end.
+    vask::CBrushEnv* env = vask::GetMangaEngine()->GetBrushEnv();
+    const uint32_t foreBefore = env->GetForeColor();
+    env->SetForeColor(0xFF000000u);
     MainWindow window;
     window.tabletApi = 0;
     window.show();
@@ -261,6 +273,7 @@ TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcut
     window.setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&window, Qt::Key_7);
     EXPECT_EQ(snapCurve.count(), 1);
+    env->SetForeColor(foreBefore);
 }
 
 // A focused list, tree or combo box takes its own typing (its keyboard
@@ -351,7 +364,7 @@ TEST_F(ShortcutWindowTest, ShortcutCommandAppliesOnOkAndRestoresOnCancel)
 TEST_F(ShortcutWindowTest, HidingAllPanelsAndShowingThemBackRestoresTheLayoutAndKeepsClosedPanels)
 {
     MainWindow window;
-    window.show();
+    showSettled(window);
     window.dockNavi->hide();
     window.removeDockWidget(window.dockLayer);
     window.addDockWidget(Qt::LeftDockWidgetArea, window.dockLayer);
@@ -379,7 +392,7 @@ TEST_F(ShortcutWindowTest, HidingAllPanelsAndShowingThemBackRestoresTheLayoutAnd
 TEST_F(ShortcutWindowTest, PanelVisibilityFromTheSettingsHidesOnlyTheMarkedPanels)
 {
     MainWindow window;
-    window.show();
+    showSettled(window);
     window.dockPalette->hide();
     window.settings->remove(QStringLiteral("palette/visible"));
     window.settings->setValue(QStringLiteral("navi/visible"), false);
@@ -401,7 +414,7 @@ TEST_F(ShortcutWindowTest, PanelVisibilityFromTheSettingsHidesOnlyTheMarkedPanel
 TEST_F(ShortcutWindowTest, WindowInitializeAnsweredCancelChangesNothing)
 {
     MainWindow window;
-    window.show();
+    showSettled(window);
     window.dockNavi->hide();
     answerModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->text(), QStringLiteral("Initialize a window position?"));

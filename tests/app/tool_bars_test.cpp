@@ -16,6 +16,7 @@
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/image/qt_bridge.h"
 
+#include "tests/app/kept_preferences.h"
 #include "tests/support/pinned_fonts.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/window_test_main.h"
@@ -798,7 +799,8 @@ TEST_F(ReadBackTest, DependentWidgetsAndGridSnapFollowTheBars)
 }
 
 // Writes the keys into the settings file the next main window reads, and
-// removes the file afterwards.
+// removes the file afterwards; what that window read into the tool settings
+// is put back.
 class StoredSettings {
 public:
     StoredSettings(const QString& path, const std::vector<std::pair<const char*, QVariant>>& values) : m_path(path)
@@ -812,6 +814,7 @@ public:
     ~StoredSettings() { QFile::remove(m_path); }
 
 private:
+    const CKeptPreferences m_kept;
     QString m_path;
 };
 
@@ -882,34 +885,37 @@ TEST(OptionBarSettingsTest, AntiAliasingAtStartOffKeepsTheKeys)
     EXPECT_TRUE(window.barFillAA->isChecked());
 }
 
-// The only test that lets the small icons change: the sizes taken at the
-// first change are kept for the whole process.
+// Each main window takes the sizes at its own first change: the second
+// window of a process shrinks and restores its icons as the first did.
 TEST(SmallIconTest, LowWindowShrinksIconsToThreeQuartersNotBelowEighteen)
 {
-    MainWindow window;
-    const auto resizeTo = [&window](int height) {
-        QResizeEvent event(QSize(1000, height), window.size());
-        QApplication::sendEvent(&window, &event);
-    };
-    resizeTo(600);
-    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
-    window.adjustIconSize = true;
-    resizeTo(800);
-    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
-    resizeTo(799);
-    EXPECT_TRUE(window.smallIcon);
-    EXPECT_EQ(window.toolBar->iconSize(), QSize(18, 18));
-    EXPECT_EQ(window.selectPenBar->iconSize(), QSize(18, 18));
-    EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
-    auto* late = new QToolBar(&window);
-    late->setIconSize(QSize(40, 40));
-    resizeTo(900);
-    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
-    EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
-    EXPECT_EQ(late->iconSize(), QSize(18, 18));
-    window.adjustIconSize = false;
-    resizeTo(700);
-    EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+    for (const char* made : {"first window", "second window"}) {
+        SCOPED_TRACE(made);
+        MainWindow window;
+        const auto resizeTo = [&window](int height) {
+            QResizeEvent event(QSize(1000, height), window.size());
+            QApplication::sendEvent(&window, &event);
+        };
+        resizeTo(600);
+        EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+        window.adjustIconSize = true;
+        resizeTo(800);
+        EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+        resizeTo(799);
+        EXPECT_TRUE(window.smallIcon);
+        EXPECT_EQ(window.toolBar->iconSize(), QSize(18, 18));
+        EXPECT_EQ(window.selectPenBar->iconSize(), QSize(18, 18));
+        EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
+        auto* late = new QToolBar(&window);
+        late->setIconSize(QSize(40, 40));
+        resizeTo(900);
+        EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+        EXPECT_EQ(window.brushBar->iconSize(), QSize(18, 18));
+        EXPECT_EQ(late->iconSize(), QSize(18, 18));
+        window.adjustIconSize = false;
+        resizeTo(700);
+        EXPECT_EQ(window.toolBar->iconSize(), QSize(24, 24));
+    }
 }
 
 int main(int argc, char** argv)

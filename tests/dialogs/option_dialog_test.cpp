@@ -1,7 +1,7 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The frame every option dialog shares: where a dialog class shows up, its
 // title, size hint and buttons. Positions are kept per class for the whole
-// process, so each test shows classes no other test of this program shows.
+// process; each test starts with none kept.
 #include "_manga/core/ui_scale.h"
 #include "canvas_window/dialog_export.h"
 #include "dialogs/dialog_agif.h"
@@ -13,6 +13,7 @@
 #include "dialogs/dialog_png.h"
 #include "dialogs/dialog_psd.h"
 #include "dialogs/dialog_settings_import.h"
+#include "dialogs/option_dialog.h"
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/main_window_host.h"
@@ -48,6 +49,8 @@ TShown showAndAccept(QDialog& dialog)
 class OptionDialogTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { OptionDialog::forgetPositions(); }
+
     COwnMainWindow m_window;
 };
 

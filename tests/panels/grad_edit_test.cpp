@@ -317,6 +317,14 @@ TEST_F(GradEditTest, ListWidgetWheelScrollAndReopening)
     again->hide();
 }
 
+// A double click that ends with the button's release, as a mouse's does:
+// QTest's alone leaves the button held for the tests after it.
+void doubleClick(QWidget* widget, const QPoint& pos)
+{
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
 TEST_F(GradEditTest, APressMakesTheRowCurrentAndADoubleClickEndsTheRole)
 {
     fill(8, 0);
@@ -329,12 +337,12 @@ TEST_F(GradEditTest, APressMakesTheRowCurrentAndADoubleClickEndsTheRole)
     EXPECT_EQ(dialog->m_prop->m_anchorBar->m_bar.m_selected, 1);
     EXPECT_EQ(dialog->m_prop->m_name->text(), QStringLiteral("two"));
     QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 3 * 30 + 10));
-    QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    doubleClick(list, QPoint(20, 10));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
     auto map = shownDialog(1);
-    QTest::mouseDClick(map->m_list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    doubleClick(map->m_list, QPoint(20, 10));
     EXPECT_EQ(map->result(), QDialog::Accepted);
 }
 
