@@ -1,22 +1,29 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The brush size list dialog's text and parsing, and the preset brush
-// dialog's choice with its sample stroke.
+// dialog's choice with its sample stroke and its refusals.
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/pixel/global_options.h"
 #include "controls/settings_lists.h"
 #include "dialogs/dialog_brush_size.h"
 #include "panels/brush_presets.h"
 #include "panels/dialog_brush_edit_preview.h"
 #include "panels/dialog_brush_preset.h"
+#include "text/text_tables.h"
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -99,6 +106,36 @@ TEST(BrushPresetDialogTest, ChoosingAnEntryRebuildsTheBrushAndItsStroke)
     dialog.onComboSelect(5);
     EXPECT_EQ(vask::ToQString(dialog.m_brush.m_name), presetBrushName(5));
     EXPECT_TRUE(samePicture(chosen, dialog.m_preview->renderImage()));
+}
+
+// A kind whose tip the bitmap folder cannot take (its path runs through a
+// file, which refuses root too) is named in the panel's warning, with the
+// file it was to be and the reason; the dialog stays on the kind it showed,
+// so that OK adds that one.
+TEST(BrushPresetDialogTest, AKindWhoseTipCannotBeCopiedIsNamedAndTheShownKindStays)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
+    const vask::WString bitmapFolder = vask::GetBrushBitmapFolder();
+    vask::SetBrushBitmapFolder(vask::FromQString(blocker + QLatin1Char('/')));
+    DialogBrushPreset dialog;
+    dialog.m_combo->setCurrentIndex(5);
+    dialog.onComboSelect(5);
+    QStringList texts;
+    {
+        MessageBoxesAnswered boxes;
+        dialog.m_combo->setCurrentIndex(17);
+        dialog.onComboSelect(17);
+        texts = boxes.m_texts;
+    }
+    vask::SetBrushBitmapFolder(bitmapFolder);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].toStdString(), (textTool(67) + QStringLiteral("\n\n") + blocker + QStringLiteral("/bb_leaf.png (") +
+                                       QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char(')'))
+                                          .toStdString());
+    EXPECT_EQ(dialog.m_combo->currentIndex(), 5);
+    EXPECT_EQ(vask::ToQString(dialog.m_brush.m_name), presetBrushName(5));
 }
 
 } // namespace

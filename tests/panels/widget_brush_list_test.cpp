@@ -17,19 +17,25 @@
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"
+#include "_manga/core/text_encoding.h"
+#include "text/text_tables.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -221,7 +227,8 @@ TEST_F(BrushListPanel, AListThatGoesAwayLeavesTheEnvironmentOnItsOwnSlot)
 TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGroups)
 {
     std::vector<vask::CBrushInfo> builtIn;
-    appendDefaultBrushSet(builtIn, brushPresetFolder());
+    TUnsavedFiles refused;
+    appendDefaultBrushSet(builtIn, brushPresetFolder(), refused);
     m_list.m_brushGroups.resize(2);
     m_list.selectBrush(7);
     for (int round = 0; round < 2; ++round) {
@@ -233,6 +240,34 @@ TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGro
         EXPECT_EQ(m_list.currentIndex(), 0);
         EXPECT_EQ(env()->GetStrokeBrush(), &m_list.m_brushes[0]);
     }
+}
+
+// The preset canvases a texture folder cannot take (its path runs through a
+// file) are named once in the panel's warning, each with the reason.
+TEST_F(BrushListPanel, CanvasesTheTextureFolderCannotTakeAreNamedOnce)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
+    const vask::WString textureFolder = vask::GetBrushTextureFolder();
+    vask::SetBrushTextureFolder(vask::FromQString(blocker + QLatin1Char('/')));
+    QStringList texts;
+    {
+        WidgetBrushList other;
+        MessageBoxesAnswered boxes;
+        other.warnRefusedCopies();
+        other.warnRefusedCopies();
+        texts = boxes.m_texts;
+    }
+    vask::SetBrushTextureFolder(textureFolder);
+    QStringList lines;
+    for (const char* name :
+         {"preset_canvas.kzp", "preset_cloth.kzp", "preset_noise.kzp", "preset_noise2.kzp", "preset_sketch.kzp"})
+        lines.append(blocker + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(" (") +
+                     QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char(')'));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].toStdString(),
+              (textTool(67) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'))).toStdString());
 }
 
 TEST_F(BrushListPanel, SearchIsCaseInsensitiveAndFallsBackToTheActiveBrushes)
