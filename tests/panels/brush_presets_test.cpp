@@ -13,6 +13,7 @@
 #include "host/tool_windows.h"
 #include "canvas_dialogs/dialog_debug.h"
 
+#include "tests/panels/blocked_brush_folder.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QApplication>
@@ -328,37 +329,34 @@ QStringList filesIn(const QString& folder)
 TEST(BrushPresetsTest, APresetWhoseFileCannotBeCopiedIsNotMadeAndIsNamed)
 {
     TemporaryBrushFolders folders;
-    QTemporaryDir elsewhere;
-    const QString blocker = elsewhere.filePath(QStringLiteral("file"));
-    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
     const struct {
         int kind;
         const char* folder;
         const char* file;
-        void (*setFolder)(const vask::WString&);
-    } kinds[] = {{17, "brush_bitmap", "bb_leaf.png", vask::SetBrushBitmapFolder},
-                 {29, "brush_script", "marker.bs", vask::SetBrushScriptFolder}};
+        CBlockedBrushFolder::TGetFolder getFolder;
+        CBlockedBrushFolder::TSetFolder setFolder;
+    } kinds[] = {{17, "brush_bitmap", "bb_leaf.png", vask::GetBrushBitmapFolder, vask::SetBrushBitmapFolder},
+                 {29, "brush_script", "marker.bs", vask::GetBrushScriptFolder, vask::SetBrushScriptFolder}};
     for (const auto& k : kinds) {
         for (const bool fullDisk : {true, false}) {
-            const QString folder = folders.path(k.folder, QString());
-            const QString refusingFolder = fullDisk ? folder : blocker + QStringLiteral("/");
-            k.setFolder(vask::FromQString(refusingFolder));
             vask::CBrushInfo brush;
             brush.SetTypeAir();
             brush.m_name = u"Kept";
             TUnsavedFiles refused;
-            {
-                const vask::CFileSizeLimit limit(fullDisk ? 16 : RLIM_INFINITY);
+            QString expected = folders.path(k.folder, QLatin1String(k.file)) + QStringLiteral(" (") +
+                               QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char(')');
+            if (fullDisk) {
+                const vask::CFileSizeLimit limit(16);
                 ASSERT_TRUE(limit.IsSet());
-                EXPECT_FALSE(makePresetBrush(brush, k.kind, refused)) << k.kind << fullDisk;
+                EXPECT_FALSE(makePresetBrush(brush, k.kind, refused)) << k.kind;
+            } else {
+                const CBlockedBrushFolder blocked(k.getFolder, k.setFolder);
+                EXPECT_FALSE(makePresetBrush(brush, k.kind, refused)) << k.kind;
+                expected = blocked.refusedLine(k.file);
             }
-            k.setFolder(vask::FromQString(folder));
             EXPECT_EQ(brush.GetType(), vask::kBrushAir) << k.kind << fullDisk;
             EXPECT_TRUE(brush.m_name == u"Kept") << k.kind << fullDisk;
-            EXPECT_EQ(filesIn(folder), QStringList()) << k.kind << fullDisk;
-            const QString expected =
-                refusingFolder + QLatin1String(k.file) + QStringLiteral(" (") +
-                QString::fromLocal8Bit(std::strerror(fullDisk ? EFBIG : ENOTDIR)) + QLatin1Char(')');
+            EXPECT_EQ(filesIn(folders.path(k.folder, QString())), QStringList()) << k.kind << fullDisk;
             EXPECT_EQ(unsavedFileLines(refused).join(QLatin1Char('|')).toStdString(), expected.toStdString());
         }
     }

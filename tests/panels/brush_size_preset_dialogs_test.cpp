@@ -11,19 +11,16 @@
 #include "panels/dialog_brush_preset.h"
 #include "text/text_tables.h"
 
+#include "tests/panels/blocked_brush_folder.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -114,26 +111,16 @@ TEST(BrushPresetDialogTest, ChoosingAnEntryRebuildsTheBrushAndItsStroke)
 // so that OK adds that one.
 TEST(BrushPresetDialogTest, AKindWhoseTipCannotBeCopiedIsNamedAndTheShownKindStays)
 {
-    QTemporaryDir dir;
-    const QString blocker = dir.filePath(QStringLiteral("file"));
-    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
-    const vask::WString bitmapFolder = vask::GetBrushBitmapFolder();
-    vask::SetBrushBitmapFolder(vask::FromQString(blocker + QLatin1Char('/')));
+    const CBlockedBrushFolder blocked(vask::GetBrushBitmapFolder, vask::SetBrushBitmapFolder);
     DialogBrushPreset dialog;
     dialog.m_combo->setCurrentIndex(5);
     dialog.onComboSelect(5);
-    QStringList texts;
-    {
-        MessageBoxesAnswered boxes;
-        dialog.m_combo->setCurrentIndex(17);
-        dialog.onComboSelect(17);
-        texts = boxes.m_texts;
-    }
-    vask::SetBrushBitmapFolder(bitmapFolder);
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0].toStdString(), (textTool(67) + QStringLiteral("\n\n") + blocker + QStringLiteral("/bb_leaf.png (") +
-                                       QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char(')'))
-                                          .toStdString());
+    MessageBoxesAnswered boxes;
+    dialog.m_combo->setCurrentIndex(17);
+    dialog.onComboSelect(17);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_EQ(boxes.m_texts[0].toStdString(),
+              (textTool(67) + QStringLiteral("\n\n") + blocked.refusedLine("bb_leaf.png")).toStdString());
     EXPECT_EQ(dialog.m_combo->currentIndex(), 5);
     EXPECT_EQ(vask::ToQString(dialog.m_brush.m_name), presetBrushName(5));
 }

@@ -1,5 +1,6 @@
 // The brush list panel: activation of the active entry, search, pointer,
 // wheel and timer input, the context menus and the brush groups.
+#include "tests/panels/blocked_brush_folder.h"
 #include "tests/panels/brush_list_fixture.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/colour_contrast.h"
@@ -17,25 +18,20 @@
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"
-#include "_manga/core/text_encoding.h"
 #include "text/text_tables.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -246,27 +242,17 @@ TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGro
 // file) are named once in the panel's warning, each with the reason.
 TEST_F(BrushListPanel, CanvasesTheTextureFolderCannotTakeAreNamedOnce)
 {
-    QTemporaryDir dir;
-    const QString blocker = dir.filePath(QStringLiteral("file"));
-    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
-    const vask::WString textureFolder = vask::GetBrushTextureFolder();
-    vask::SetBrushTextureFolder(vask::FromQString(blocker + QLatin1Char('/')));
-    QStringList texts;
-    {
-        WidgetBrushList other;
-        MessageBoxesAnswered boxes;
-        other.warnRefusedCopies();
-        other.warnRefusedCopies();
-        texts = boxes.m_texts;
-    }
-    vask::SetBrushTextureFolder(textureFolder);
+    const CBlockedBrushFolder blocked(vask::GetBrushTextureFolder, vask::SetBrushTextureFolder);
+    WidgetBrushList other;
+    MessageBoxesAnswered boxes;
+    other.warnRefusedCopies();
+    other.warnRefusedCopies();
     QStringList lines;
     for (const char* name :
          {"preset_canvas.kzp", "preset_cloth.kzp", "preset_noise.kzp", "preset_noise2.kzp", "preset_sketch.kzp"})
-        lines.append(blocker + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(" (") +
-                     QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char(')'));
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0].toStdString(),
+        lines.append(blocked.refusedLine(name));
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_EQ(boxes.m_texts[0].toStdString(),
               (textTool(67) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'))).toStdString());
 }
 
