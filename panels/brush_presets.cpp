@@ -149,9 +149,9 @@ const char* const kDefaultBrushFileNames[] = {
 const int kDefaultBrushFirstText = 1001;
 const char kBrushPresetFolderName[] = "brush_preset";
 
-// Copies the file into the folder under its file name (its name), never
-// replacing a file there; the copy is written beside its place and renamed
-// into it, so a failed one leaves nothing. False when the folder is not set,
+// Copies the file into the folder under its file name (given back in name),
+// never replacing a file there; the copy is written beside its place and
+// renamed into it, so a failed one leaves nothing. False when the folder is not set,
 // the source does not exist or the copy failed (then with the target and
 // the reason in refused).
 bool copyIntoBrushFolder(const QString& path, const vask::WString& folder, QString& name, TUnsavedFiles& refused)
