@@ -525,14 +525,15 @@ public:
     QString palettePath(int n) const;
     // The settings files of the folder in the settings format, read at start.
     QStringList settingsIniPaths() const;
-    // Names in one warning the settings files that are there but could not
-    // be read, each with the reason, and the brush lists that could not be
-    // read (unreadBrushLists, then emptied): the start went on without what
-    // they hold, and they are kept as they are.
+    // Names in one warning the settings folder when it takes no new files
+    // (the session's settings cannot be saved), with the reason; the settings
+    // files that are there but could not be read, each with the reason; and
+    // the list files that could not be read (unreadListFiles, then emptied):
+    // the start went on without what they hold, and they are kept as they are.
     void warnUnreadSettings();
-    // The brush lists the start could not read, each with the name it was
-    // renamed aside to.
-    QStringList unreadBrushLists;
+    // The brush lists and the gradient list the start could not read, each
+    // with the name it was renamed aside to.
+    QStringList unreadListFiles;
     // "uuid": the installation identifier, braced; made anew while the key is missing.
     QString installationId;
     // Replaces palette slot (0..15; others are ignored) of the palette panel

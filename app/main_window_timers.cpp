@@ -21,6 +21,7 @@
 #include "host/debug_log.h"
 #include "net/dialog_ad.h"
 #include "net/web_requests.h"
+#include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
@@ -271,6 +272,8 @@ void MainWindow::timerStartup()
 {
     killTimer(timer500);
     warnUnreadSettings();
+    if (widgetBrush != nullptr)
+        widgetBrush->list->warnRefusedCopies();
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i)
         openFile(arguments[i], true, false);

@@ -30,9 +30,30 @@
 #include <QSettings>
 #include <QUuid>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const int kSettingsNotRead = 37;
+const int kSettingsFolderNotWritable = 38;
+
+// The start's line for a list file it could not read: the file, and the
+// name it was renamed aside to (none when it could not be moved).
+QString unreadListLine(const QString& path, const vask::WString& aside)
+{
+    return aside.empty() ? path : path + QStringLiteral(" -> ") + vask::ToQString(aside);
+}
+
+// Why the folder takes no new files, in the system's words; empty when it does.
+QString folderWriteProblem(const QString& folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 // Reads a brush-list XML file into the list; a file that is there but cannot
 // be read is renamed aside first (so the close pass cannot destroy it),
@@ -47,11 +68,12 @@ bool readStoredBrushList(const QString& path, std::vector<vask::CBrushInfo>& bru
     loadMs = vask::GetTimeMs() - start;
     if (!read) {
         const vask::WString file = vask::FromQString(path);
-        const vask::WString aside = vask::MakeUniqueFileName(file);
-        const bool renamed = !aside.empty() && vask::RenameFile(file, aside);
-        if (!renamed && !aside.empty())
+        vask::WString aside = vask::MakeUniqueFileName(file);
+        if (!aside.empty() && !vask::RenameFile(file, aside)) {
             vask::RemoveFile(aside);
-        unread.append(renamed ? path + QStringLiteral(" -> ") + vask::ToQString(aside) : path);
+            aside.clear();
+        }
+        unread.append(unreadListLine(path, aside));
     }
     return read;
 }
@@ -131,7 +153,7 @@ void MainWindow::openSettingsBrush()
     bool read = false;
     if (QFile::exists(brushListPath))
         read = readStoredBrushList(brushListPath, list->m_brushes, list->m_brushGroups, active, list->m_loadBrushMs,
-                                   unreadBrushLists);
+                                   unreadListFiles);
     else
         read = readLegacyBrushList(brushIniPath, list->m_brushes, active, list->m_loadBrushMs);
     if (read) {
@@ -145,7 +167,7 @@ void MainWindow::openSettingsBrush()
     bool erasersRead = false;
     if (QFile::exists(eraserListPath))
         erasersRead = readStoredBrushList(eraserListPath, list->m_erasers, list->m_eraserGroups, eraserActive,
-                                          list->m_loadEraserMs, unreadBrushLists);
+                                          list->m_loadEraserMs, unreadListFiles);
     else
         erasersRead = readLegacyBrushList(eraserIniPath, list->m_erasers, eraserActive, list->m_loadEraserMs);
     if (erasersRead) {
@@ -197,22 +219,31 @@ void MainWindow::openSettingsColorHistory()
 
 void MainWindow::warnUnreadSettings()
 {
+    QStringList parts;
+    const QString folder = AppContext::instance()->m_dataFolder;
+    const QString folderProblem = folderWriteProblem(folder);
+    if (!folderProblem.isEmpty())
+        parts.append(textFile(kSettingsFolderNotWritable) + QStringLiteral("\n\n") + folder + QStringLiteral(" (") +
+                     folderProblem + QLatin1Char(')'));
     QStringList unread;
-    unread.swap(unreadBrushLists);
+    unread.swap(unreadListFiles);
     for (const QString& path : settingsIniPaths()) {
         const QString problem = vask::SettingsReadProblem(path);
         if (!problem.isEmpty())
             unread.append(path + QStringLiteral(" (") + problem + QLatin1Char(')'));
     }
     if (!unread.isEmpty())
-        QMessageBox::warning(this, QString(),
-                             textFile(kSettingsNotRead) + QStringLiteral("\n\n") + unread.join(QLatin1Char('\n')));
+        parts.append(textFile(kSettingsNotRead) + QStringLiteral("\n\n") + unread.join(QLatin1Char('\n')));
+    if (!parts.isEmpty())
+        QMessageBox::warning(this, QString(), parts.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::loadGradients()
 {
     gradients.clear();
-    vask::LoadGradientList(vask::FromQString(gradXmlPath), gradients);
+    vask::WString aside;
+    if (!vask::LoadGradientList(vask::FromQString(gradXmlPath), gradients, &aside))
+        unreadListFiles.append(unreadListLine(gradXmlPath, aside));
     if (gradients.empty()) {
         vask::makeDefaultGradients(gradients);
         selectFirstGradient();

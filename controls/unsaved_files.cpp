@@ -3,7 +3,6 @@
 #include "text/text_tables.h"
 
 #include <QMessageBox>
-#include <QStringList>
 
 #include <cstring>
 
@@ -18,12 +17,17 @@ TUnsavedFile unsavedFile(const QString& path, int error)
     return {path, error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString()};
 }
 
-QString unsavedFilesText(const TUnsavedFiles& files)
+QStringList unsavedFileLines(const TUnsavedFiles& files)
 {
     QStringList lines;
     for (const TUnsavedFile& file : files)
         lines.append(file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')');
-    return textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    return lines;
+}
+
+QString unsavedFilesText(const TUnsavedFiles& files)
+{
+    return textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + unsavedFileLines(files).join(QLatin1Char('\n'));
 }
 
 void warnUnsavedFiles(QWidget* parent, const TUnsavedFiles& files)

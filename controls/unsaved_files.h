@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QWidget;
@@ -17,8 +18,9 @@ using TUnsavedFiles = QVector<TUnsavedFile>;
 // The file with the system's words for the error number the failed call
 // returned (none for 0 or less: no call told why).
 TUnsavedFile unsavedFile(const QString& path, int error);
-// The settings-not-saved text, then the files one a line, each followed by
-// its reason.
+// The files one a line, each followed by its reason in brackets.
+QStringList unsavedFileLines(const TUnsavedFiles& files);
+// The settings-not-saved text, then unsavedFileLines.
 QString unsavedFilesText(const TUnsavedFiles& files);
 // Shows unsavedFilesText of the files (at least one) in a warning box.
 void warnUnsavedFiles(QWidget* parent, const TUnsavedFiles& files);

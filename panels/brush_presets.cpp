@@ -9,6 +9,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/image/qt_bridge.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/core/file.h"
 #include "_manga/brush/brush_script_host.h"
 #include "host/debug_log.h"
 #include "text/text_tables.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 // The preset tips, canvases and scripts compiled into the program; once per
 // process, before the first look-up.
@@ -146,17 +149,26 @@ const char* const kDefaultBrushFileNames[] = {
 const int kDefaultBrushFirstText = 1001;
 const char kBrushPresetFolderName[] = "brush_preset";
 
-// Copies the file into the folder under its file name, never replacing a
-// file there; the file name, or empty when the source does not exist.
-QString copyIntoBrushFolder(const QString& path, const vask::WString& folder)
+// Copies the file into the folder under its file name (given back in name),
+// never replacing a file there; the copy is written beside its place and
+// renamed into it, so a failed one leaves nothing. False when the folder is not set,
+// the source does not exist or the copy failed (then with the target and
+// the reason in refused).
+bool copyIntoBrushFolder(const QString& path, const vask::WString& folder, QString& name, TUnsavedFiles& refused)
 {
     if (folder.empty() || !QFile::exists(path))
-        return QString();
-    const QString name = QFileInfo(path).fileName();
-    const QString target = vask::ToQString(vask::JoinBrushFolder(folder, vask::FromQString(name)));
-    if (!target.isEmpty() && !QFile::exists(target))
-        QFile::copy(path, target);
-    return name;
+        return false;
+    name = QFileInfo(path).fileName();
+    const vask::WString target = vask::JoinBrushFolder(folder, vask::FromQString(name));
+    if (target.empty())
+        return false;
+    if (vask::FileExists(target))
+        return true;
+    errno = 0;
+    if (vask::CopyFileOverwrite(vask::FromQString(path), target))
+        return true;
+    refused.append(unsavedFile(vask::ToQString(target), errno));
+    return false;
 }
 
 // Loads the brush's tip and texture images into the engine's image cache.
@@ -206,21 +218,25 @@ QString presetBrushName(int kind)
     return base + QString::fromLatin1(preset.suffix);
 }
 
-void makePresetBrush(vask::CBrushInfo& brush, int kind)
+bool makePresetBrush(vask::CBrushInfo& brush, int kind, TUnsavedFiles& refused)
 {
-    brush = vask::CBrushInfo();
-    if (kind < 0 || kind >= kPresetBrushKinds)
-        return;
-    initPresetBrushResources();
-    const TPresetKind& preset = kPresetKinds[kind];
-    const QString name = presetBrushName(kind);
-    if (preset.preset == nullptr) {
-        makeScriptBrushFromFile(brush, QString::fromLatin1(preset.resource), name);
-        return;
+    vask::CBrushInfo made;
+    if (kind >= 0 && kind < kPresetBrushKinds) {
+        initPresetBrushResources();
+        const TPresetKind& preset = kPresetKinds[kind];
+        const QString name = presetBrushName(kind);
+        const QString resource = QString::fromLatin1(preset.resource);
+        if (preset.preset == nullptr) {
+            if (!makeScriptBrushFromFile(made, resource, name, refused))
+                return false;
+        } else {
+            if (preset.resource != nullptr && !makeBitmapBrushFromFile(made, resource, refused))
+                return false;
+            preset.preset(made, vask::FromQString(name));
+        }
     }
-    if (preset.resource != nullptr)
-        makeBitmapBrushFromFile(brush, QString::fromLatin1(preset.resource));
-    preset.preset(brush, vask::FromQString(name));
+    brush = made;
+    return true;
 }
 
 const QStringList& defaultBrushFiles()
@@ -246,7 +262,7 @@ QString brushPresetFolder()
     return installed.isEmpty() ? beside : installed + QLatin1Char('/');
 }
 
-void appendDefaultBrushSet(std::vector<vask::CBrushInfo>& brushes, const QString& folder)
+void appendDefaultBrushSet(std::vector<vask::CBrushInfo>& brushes, const QString& folder, TUnsavedFiles& refused)
 {
     debugLog(QStringLiteral("dirPath: ") + QCoreApplication::applicationDirPath());
     debugLog(QStringLiteral("presetPath: ") + folder);
@@ -271,15 +287,15 @@ void appendDefaultBrushSet(std::vector<vask::CBrushInfo>& brushes, const QString
         debugLog(QStringLiteral("KZB Imported: ") + name);
     }
     if (brushes.empty())
-        appendPresetBrushes(brushes);
+        appendPresetBrushes(brushes, refused);
 }
 
-void appendPresetBrushes(std::vector<vask::CBrushInfo>& brushes)
+void appendPresetBrushes(std::vector<vask::CBrushInfo>& brushes, TUnsavedFiles& refused)
 {
     for (int kind = 0; kind < kPresetBrushKinds; ++kind) {
         vask::CBrushInfo brush;
-        makePresetBrush(brush, kind);
-        brushes.push_back(brush);
+        if (makePresetBrush(brush, kind, refused))
+            brushes.push_back(brush);
     }
 }
 
@@ -300,28 +316,30 @@ void appendDefaultErasers(std::vector<vask::CBrushInfo>& erasers)
     }
 }
 
-void restoreBuiltInBrushes(std::vector<vask::CBrushInfo>& brushes, std::vector<vask::CBrushInfo>& erasers)
+void restoreBuiltInBrushes(std::vector<vask::CBrushInfo>& brushes, std::vector<vask::CBrushInfo>& erasers,
+                           TUnsavedFiles& refused)
 {
     brushes.clear();
-    appendDefaultBrushSet(brushes, brushPresetFolder());
+    appendDefaultBrushSet(brushes, brushPresetFolder(), refused);
     erasers.clear();
     appendDefaultErasers(erasers);
 }
 
-bool makeBitmapBrushFromFile(vask::CBrushInfo& brush, const QString& path)
+bool makeBitmapBrushFromFile(vask::CBrushInfo& brush, const QString& path, TUnsavedFiles& refused)
 {
-    const QString name = copyIntoBrushFolder(path, vask::GetBrushBitmapFolder());
-    if (name.isEmpty())
+    QString name;
+    if (!copyIntoBrushFolder(path, vask::GetBrushBitmapFolder(), name, refused))
         return false;
     setupBitmapBrush(brush, name, name);
     loadPresetImages(brush);
     return true;
 }
 
-bool makeScriptBrushFromFile(vask::CBrushInfo& brush, const QString& path, const QString& name)
+bool makeScriptBrushFromFile(vask::CBrushInfo& brush, const QString& path, const QString& name,
+                             TUnsavedFiles& refused)
 {
-    const QString file = copyIntoBrushFolder(path, vask::GetBrushScriptFolder());
-    if (file.isEmpty())
+    QString file;
+    if (!copyIntoBrushFolder(path, vask::GetBrushScriptFolder(), file, refused))
         return false;
     if (!brush.IsProgram()) {
         brush.SetTypeProgram();
@@ -333,14 +351,15 @@ bool makeScriptBrushFromFile(vask::CBrushInfo& brush, const QString& path, const
     return true;
 }
 
-bool copyToTextureFolder(const QString& path)
+bool copyToTextureFolder(const QString& path, TUnsavedFiles& refused)
 {
-    return !copyIntoBrushFolder(path, vask::GetBrushTextureFolder()).isEmpty();
+    QString name;
+    return copyIntoBrushFolder(path, vask::GetBrushTextureFolder(), name, refused);
 }
 
-void installPresetCanvases()
+void installPresetCanvases(TUnsavedFiles& refused)
 {
     initPresetBrushResources();
     for (const char* canvas : kPresetCanvases)
-        copyToTextureFolder(QString::fromLatin1(canvas));
+        copyToTextureFolder(QString::fromLatin1(canvas), refused);
 }

@@ -26,7 +26,8 @@ DialogBrushPreset::DialogBrushPreset(QWidget* parent)
     : QDialog(parent), m_preview(new WidgetBrushEditPreview(this)), m_combo(new QComboBox(this))
 {
     vask::RemoveHelpButton(this);
-    makePresetBrush(m_brush, 0);
+    TUnsavedFiles refused;
+    makePresetBrush(m_brush, m_kind, refused);
     showBrush();
     m_combo->setMaxVisibleItems(25);
     initCombo();
@@ -71,7 +72,13 @@ void DialogBrushPreset::showBrush()
 
 void DialogBrushPreset::onComboSelect(int index)
 {
-    makePresetBrush(m_brush, index);
+    TUnsavedFiles refused;
+    if (!makePresetBrush(m_brush, index, refused)) {
+        m_combo->setCurrentIndex(m_kind);
+        warnBrushFiles(this, unsavedFileLines(refused));
+        return;
+    }
+    m_kind = index;
     showBrush();
 }
 

@@ -26,13 +26,17 @@ public:
 
     // Preset 0 until the user chooses another.
     vask::CBrushInfo m_brush;
+    // The kind of the brush, which the combo shows.
+    int m_kind = 0;
     WidgetBrushEditPreview* m_preview;
     QComboBox* m_combo;
 
 public Q_SLOTS:
     void paintEvent(QPaintEvent* event) override;
     // Rebuilds the brush as the preset and its sample stroke, also for the
-    // entry already shown.
+    // entry already shown. A kind whose tip or script the brush folder
+    // cannot take is named in a warning, with the brush and the combo left
+    // on the kind shown before.
     void onComboSelect(int index);
 
 private:

@@ -197,7 +197,7 @@ bool DialogBS::saveWorkingCopy()
     const QString path = workingCopyPath();
     makeWritable(path);
     if (!vask::SaveFileSafely(vask::FromQString(path), text.constData(), static_cast<size_t>(text.size()))) {
-        showStatus(QStringLiteral("Could not save %1").arg(path), Qt::red);
+        showNotSaved(path);
         return false;
     }
     saveAsButton->setEnabled(true);
@@ -207,9 +207,29 @@ bool DialogBS::saveWorkingCopy()
 void DialogBS::loadScriptFile(const QString& path)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
-        return;
+    if (readWholeFile(path, bytes))
+        showScriptText(bytes);
+}
+
+void DialogBS::showScriptText(const std::string& bytes)
+{
     scriptEditor->setPlainText(QString::fromUtf8(bytes.c_str()));
+}
+
+bool DialogBS::copyScriptInto(const QString& source, const QString& target)
+{
+    std::string bytes;
+    if (!readWholeFile(source, bytes)) {
+        showStatus(QStringLiteral("Could not open %1").arg(source), Qt::red);
+        return false;
+    }
+    if (!vask::SaveFileSafely(vask::FromQString(target), bytes.data(), bytes.size())) {
+        showNotSaved(target);
+        return false;
+    }
+    makeWritable(target);
+    showScriptText(bytes);
+    return true;
 }
 
 void DialogBS::showEvent(QShowEvent* event)
@@ -251,6 +271,11 @@ void DialogBS::showStatus(const QString& text, Qt::GlobalColor color)
     palette.setBrush(statusLabel->foregroundRole(), QBrush(color));
     statusLabel->setText(text);
     statusLabel->setPalette(palette);
+}
+
+void DialogBS::showNotSaved(const QString& path)
+{
+    showStatus(QStringLiteral("Could not save %1").arg(path), Qt::red);
 }
 
 void DialogBS::runTest(bool reload)
@@ -305,11 +330,9 @@ void DialogBS::loadSample(int kind)
 
 void DialogBS::importScript(const QString& source, const QString& target)
 {
-    loadScriptFile(source);
-    removeWorkingCopy();
-    QFile::copy(source, target);
+    if (!copyScriptInto(source, target))
+        return;
     runTest(true);
-    makeWritable(target);
     updateImportButtons();
 }
 
@@ -356,7 +379,7 @@ void DialogBS::onSaveAs()
     const bool saved = readWholeFile(workingCopyPath(), bytes) &&
                        vask::SaveFileSafely(vask::FromQString(path), bytes.data(), bytes.size());
     if (!saved)
-        showStatus(QStringLiteral("Could not save %1").arg(path), Qt::red);
+        showNotSaved(path);
     rememberEditorFolder(path);
 }
 
@@ -379,9 +402,8 @@ void DialogBS::dropEvent(QDropEvent* event)
         const QString path = url.toLocalFile();
         if (QFileInfo(path).suffix().toLower() != QLatin1String("bs"))
             continue;
-        removeWorkingCopy();
-        QFile::copy(path, workingCopy);
-        loadScriptFile(workingCopy);
+        if (!copyScriptInto(path, workingCopy))
+            return;
         runTest(true);
         saveAsButton->setEnabled(true);
     }

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+
 class HighlighterBS;
 class QAction;
 class QDragEnterEvent;
@@ -50,6 +52,7 @@ public:
     void removeWorkingCopy();
     // Kinds 0..7 (after a question) or the template; then save and run.
     void loadSample(int kind);
+    // copyScriptInto, then a run with reload.
     void importScript(const QString& source, const QString& target);
     // The working copy's path in the brush-script folder.
     static QString workingCopyPath();
@@ -85,6 +88,16 @@ private:
     void connectControls();
     // The status label's text in the colour.
     void showStatus(const QString& text, Qt::GlobalColor color);
+    // "Could not save" and the file, in red.
+    void showNotSaved(const QString& path);
+    // The bytes as the editor's text, up to the first NUL byte.
+    void showScriptText(const std::string& bytes);
+    // Replaces the target by the source's bytes (a new file beside it first,
+    // then one rename) and shows them in the editor; the target stays
+    // writable. False, the target and the text as they were and the status
+    // in red naming the file, when the source cannot be read (missing,
+    // empty, unreadable or too large) or the target not replaced.
+    bool copyScriptInto(const QString& source, const QString& target);
 
     WidgetBS* preview;
     WidgetCodeEditor* scriptEditor;

@@ -5,6 +5,7 @@
 #include "_manga/brush/brush_info.h"
 #include "_manga/brush/brush_list.h"
 #include "_manga/image/image.h"
+#include "controls/unsaved_files.h"
 #include "panels/brush_list_view.h"
 
 #include <QDialog>
@@ -74,10 +75,15 @@ public:
 
     // The built-in brushes: the default brush set into the full brush list
     // (the preset kinds when none of its files is there), the preset kinds
-    // appended, the default erasers appended.
+    // appended, the default erasers appended. The files the brush folders
+    // could not take are noted for warnRefusedCopies.
     void loadDefaultBrushSet();
     void makePresetBrushList();
     void makeDefaultErasers();
+    // Names the files noted since the last call that the brush folders could
+    // not take (preset canvases, tips and scripts), each with the reason, in
+    // the panel's warning; nothing when there are none.
+    void warnRefusedCopies();
     // Clamps the index into the bound list, makes it active and activates it.
     void selectBrush(int index);
     void nextBrush();
@@ -120,6 +126,8 @@ public:
     // Milliseconds the last reads of the brush and eraser list files took.
     int64_t m_loadBrushMs = 0;
     int64_t m_loadEraserMs = 0;
+    // The built-in files the brush folders could not take, for warnRefusedCopies.
+    TUnsavedFiles m_refusedCopies;
 
     int m_filtered = 0;
     int m_kind = 0;
@@ -333,6 +341,9 @@ public Q_SLOTS:
     void hideEvent(QHideEvent* event) override;
 };
 
+// The panel's warning of files it could not take in or copy: "Failed to
+// open", then the lines; nothing for none.
+void warnBrushFiles(QWidget* parent, const QStringList& lines);
 // Copies a file into the brush bitmap or script folder under a name led by
 // the time in seconds; returns the new file name and gives the source's base
 // name back.

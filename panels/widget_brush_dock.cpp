@@ -138,13 +138,6 @@ QString copyToBrushFolder(const QString& source, const vask::WString& folder, QS
     return vask::ToQString(vask::GetFileName(target));
 }
 
-void warnDroppedFiles(QWidget* parent, const QStringList& files)
-{
-    if (!files.isEmpty())
-        QMessageBox::warning(parent, QString(),
-                             textTool(kTextFailedToOpen) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')));
-}
-
 } // namespace
 
 WidgetBrush::WidgetBrush(QWidget* parent)
@@ -201,7 +194,7 @@ void WidgetBrush::dropEvent(QDropEvent* event)
         }
     }
     list->updateList();
-    warnDroppedFiles(this, failed);
+    warnBrushFiles(this, failed);
 }
 
 void WidgetBrush::showEvent(QShowEvent* event)
@@ -240,7 +233,7 @@ void WidgetBrush::importScript(const QString& path)
     QString baseName;
     const QString name = copyToBrushScriptFolder(path, baseName);
     if (name.isEmpty()) {
-        warnDroppedFiles(this, {path});
+        warnBrushFiles(this, {path});
         return;
     }
     vask::CBrushInfo brush;
@@ -248,6 +241,13 @@ void WidgetBrush::importScript(const QString& path)
     setupScriptBrush(brush, name, baseName);
     vask::ReadBrushScriptParams(brush, true, true);
     list->insertBrush(brush);
+}
+
+void warnBrushFiles(QWidget* parent, const QStringList& lines)
+{
+    if (!lines.isEmpty())
+        QMessageBox::warning(parent, QString(),
+                             textTool(kTextFailedToOpen) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
 }
 
 QString copyToBrushBitmapFolder(const QString& source, QString& baseName)

@@ -121,7 +121,7 @@ WidgetBrushList::WidgetBrushList(QWidget* parent)
     connect(m_importAction, SIGNAL(triggered()), this, SLOT(onMenuImport()));
     setListKind(0);
     m_listView.Select(0);
-    installPresetCanvases();
+    installPresetCanvases(m_refusedCopies);
     // Dark ink: the icon is drawn on the selection, light in either style.
     const QImage gear(QStringLiteral(":/images/gear_12.png"));
     const int side = vask::ScaleUI(12);
@@ -183,13 +183,20 @@ int WidgetBrushList::currentIndex() const
 
 void WidgetBrushList::loadDefaultBrushSet()
 {
-    appendDefaultBrushSet(m_brushes, brushPresetFolder());
+    appendDefaultBrushSet(m_brushes, brushPresetFolder(), m_refusedCopies);
     updateList();
 }
 
 void WidgetBrushList::makePresetBrushList()
 {
-    appendPresetBrushes(m_brushes);
+    appendPresetBrushes(m_brushes, m_refusedCopies);
+}
+
+void WidgetBrushList::warnRefusedCopies()
+{
+    TUnsavedFiles refused;
+    refused.swap(m_refusedCopies);
+    warnBrushFiles(this, unsavedFileLines(refused));
 }
 
 void WidgetBrushList::makeDefaultErasers()
@@ -221,6 +228,7 @@ void WidgetBrushList::restoreDefaultBrushes()
     if (CWindowHost* window = windowHost())
         window->saveBrushLists();
     vask::EndWaitCursor(cursor);
+    warnRefusedCopies();
 }
 
 void WidgetBrushList::setListKind(int kind)

@@ -102,12 +102,6 @@ bool saveMergedBrushProject(vask::CMangaDoc& doc, const QString& path)
     return saveBrushProject(single, path);
 }
 
-void warnFiles(QWidget* parent, const QStringList& files)
-{
-    if (!files.isEmpty())
-        QMessageBox::warning(parent, QString(), textTool(67) + QStringLiteral("\n\n") + files.join(QLatin1Char('\n')));
-}
-
 } // namespace
 
 void WidgetBrushList::beginListChange()
@@ -224,7 +218,7 @@ void WidgetBrushList::addBitmapBrushCopy(const QString& path)
     QString baseName;
     const QString name = copyToBrushBitmapFolder(path, baseName);
     if (name.isEmpty()) {
-        warnFiles(this, {path});
+        warnBrushFiles(this, {path});
         return;
     }
     addBitmapBrush(name, baseName);
@@ -250,7 +244,7 @@ void WidgetBrushList::addBrushFromCanvas(int mode)
     if (saved)
         addBitmapBrushCopy(path);
     else
-        warnFiles(this, {path});
+        warnBrushFiles(this, {path});
     vask::RemoveFile(vask::FromQString(path));
 }
 
@@ -339,7 +333,7 @@ void WidgetBrushList::onMenuExport()
         return;
     if (!vask::WriteBrushFile(vask::FromQString(path), *brush, vask::GetBrushBitmapFolder(),
                               vask::GetBrushTextureFolder()))
-        warnFiles(this, {path});
+        warnBrushFiles(this, {path});
 }
 
 void WidgetBrushList::onMenuImport()
@@ -353,7 +347,7 @@ void WidgetBrushList::onMenuImport()
             failed.append(path);
     }
     updateList();
-    warnFiles(this, failed);
+    warnBrushFiles(this, failed);
 }
 
 bool WidgetBrushList::insertBrushFile(const QString& path, const QString& name)

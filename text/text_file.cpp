@@ -420,6 +420,18 @@ const TTextRow kRows[] = {
       "Diese Einstellungsdateien konnten nicht gelesen werden, daher wurde das Programm ohne ihren Inhalt gestartet. Sie bleiben unverändert:",
       "Ces fichiers de paramètres n'ont pas pu être lus ; le programme a démarré sans leur contenu. Ils sont conservés tels quels :",
       "Не удалось прочитать эти файлы настроек, поэтому программа запущена без их содержимого. Они сохранены как есть:"}},
+    // The settings folder named after it takes no new files at start.
+    {38,
+     {"The settings folder cannot be written, so the settings changed in this session will not be saved:",
+      "設定フォルダーに書き込めないため、このセッションで変更した設定は保存されません:",
+      "无法写入设置文件夹，本次会话中更改的设置将不会被保存:",
+      "無法寫入設定資料夾，本次工作階段中變更的設定將不會被儲存:",
+      "설정 폴더에 쓸 수 없으므로 이번 세션에서 변경한 설정은 저장되지 않습니다:",
+      "Não é possível gravar na pasta de configurações, então as configurações alteradas nesta sessão não serão salvas:",
+      "No se puede escribir en la carpeta de configuración, así que la configuración cambiada en esta sesión no se guardará:",
+      "In den Einstellungsordner kann nicht geschrieben werden, daher werden die in dieser Sitzung geänderten Einstellungen nicht gespeichert:",
+      "Impossible d'écrire dans le dossier des paramètres ; les paramètres modifiés pendant cette session ne seront pas enregistrés :",
+      "Невозможно записать в папку настроек, поэтому настройки, изменённые в этом сеансе, не будут сохранены:"}},
 };
 
 }  // namespace

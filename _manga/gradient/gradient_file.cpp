@@ -55,17 +55,20 @@ void GiveSavedCopy(CGradient& gradient)
     gradient.m_hasSource = true;
 }
 
-// Moves an unreadable file out of the way under a name of its own.
-void KeepUnreadableFile(const WString& path)
+// Moves an unreadable file out of the way under a name of its own; that
+// name, or empty when the file could not be moved.
+WString KeepUnreadableFile(const WString& path)
 {
     const WString aside = MakeUniqueFileName(path + u".unreadable");
-    if (!aside.empty() && !RenameFile(path, aside))
-        RemoveFile(aside);
+    if (aside.empty() || RenameFile(path, aside))
+        return aside;
+    RemoveFile(aside);
+    return WString();
 }
 
 } // namespace
 
-bool LoadGradientList(const WString& path, std::vector<CGradient>& list)
+bool LoadGradientList(const WString& path, std::vector<CGradient>& list, WString* keptAs)
 {
     if (!FileExists(path))
         return true;
@@ -76,7 +79,9 @@ bool LoadGradientList(const WString& path, std::vector<CGradient>& list)
     if (ReadGradientFileBytes(path, text) && XmlParseBounded(doc, text))
         gradients = XmlGetChild(XmlGetChild(&doc, "Root", 0), "Gradients", 0);
     if (!gradients) {
-        KeepUnreadableFile(path);
+        const WString aside = KeepUnreadableFile(path);
+        if (keptAs)
+            *keptAs = aside;
         return false;
     }
     for (const TiXmlElement* element = XmlGetChild(gradients, "Gradient", 0); element;

@@ -14,8 +14,9 @@ namespace vask {
 // Replaces the list with the gradients of the file, as stored. A missing
 // file leaves the list as it is. A file that does not parse or lacks
 // "Root" or "Gradients" empties the list, is kept beside under a new name
-// (so that the next save does not destroy it) and gives false.
-bool LoadGradientList(const WString& path, std::vector<CGradient>& list);
+// (so that the next save does not destroy it) and gives false; keptAs, when
+// given, then receives that name, or empty when the file could not be moved.
+bool LoadGradientList(const WString& path, std::vector<CGradient>& list, WString* keptAs = nullptr);
 // Writes the list; a gradient without a saved copy gets one (in the list
 // too, once the file is in place). False, with the old file untouched and
 // the list unchanged, when the file cannot be written whole.

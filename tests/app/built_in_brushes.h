@@ -10,6 +10,7 @@
 inline size_t builtInBrushCount()
 {
     std::vector<vask::CBrushInfo> brushes;
-    appendDefaultBrushSet(brushes, brushPresetFolder());
+    TUnsavedFiles refused;
+    appendDefaultBrushSet(brushes, brushPresetFolder(), refused);
     return brushes.size();
 }

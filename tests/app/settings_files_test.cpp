@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -310,22 +312,98 @@ TEST_F(SettingsFilesTest, PaletteImportReplacesOnlyTheCurrentSlotAndSlotsOutside
     EXPECT_TRUE(palettes[7].empty());
 }
 
-TEST_F(SettingsFilesTest, ACorruptBrushListShowsTheBuiltInsAndIsKeptBeside)
+TEST_F(SettingsFilesTest, CorruptListsShowTheBuiltInsAndAreNamedAndKeptBeside)
 {
     writeText("BrushNew.xml", "<Root><Brushes><Brush");
+    writeText("grad.xml", "<Root><Gradients><Gradient>");
     std::unique_ptr<MainWindow> window = Start();
     EXPECT_EQ(window->widgetBrush->list->m_brushes.size(), builtInBrushCount());
-    EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+    EXPECT_FALSE(window->gradientList().empty());
+    const struct {
+        const char* file;
+        const char* aside;
+        QByteArray bytes;
+    } lists[] = {{"BrushNew.xml", "BrushNew_2.xml", "<Root><Brushes><Brush"},
+                 {"grad.xml", "grad.xml.unreadable", "<Root><Gradients><Gradient>"}};
     {
         MessageBoxesAnswered boxes;
         window->warnUnreadSettings();
         ASSERT_EQ(boxes.m_texts.size(), 1);
-        EXPECT_TRUE(boxes.m_texts[0].contains(dataPath("BrushNew.xml") + QStringLiteral(" -> ") +
-                                              dataPath("BrushNew_2.xml")))
-            << boxes.m_texts[0].toStdString();
+        EXPECT_TRUE(boxes.m_texts[0].startsWith(textFile(37) + QStringLiteral("\n\n"))) << boxes.m_texts[0].toStdString();
+        for (const auto& list : lists)
+            EXPECT_TRUE(boxes.m_texts[0].contains(dataPath(list.file) + QStringLiteral(" -> ") + dataPath(list.aside)))
+                << list.file << boxes.m_texts[0].toStdString();
     }
     Close(*window);
-    EXPECT_EQ(bytesOf(dataPath("BrushNew_2.xml")), QByteArray("<Root><Brushes><Brush"));
+    for (const auto& list : lists)
+        EXPECT_EQ(bytesOf(dataPath(list.aside)), list.bytes) << list.file;
+}
+
+// The settings folder refuses new files while this lives: read-only, or a
+// file in its place.
+class CRefusingDataFolder
+{
+public:
+    explicit CRefusingDataFolder(bool fileInPlace) : m_fileInPlace(fileInPlace)
+    {
+        if (fileInPlace) {
+            QDir(folder()).removeRecursively();
+            QFile(QDir::cleanPath(folder())).open(QIODevice::WriteOnly);
+        } else {
+            QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~CRefusingDataFolder()
+    {
+        if (m_fileInPlace) {
+            QFile::remove(QDir::cleanPath(folder()));
+            QDir().mkpath(folder());
+        } else {
+            QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+
+    static QString folder() { return AppContext::instance()->m_dataFolder; }
+
+private:
+    bool m_fileInPlace;
+};
+
+class RefusingSettingsFolderTest : public SettingsFilesTest
+{
+protected:
+    // A start on a settings folder that takes no new files names it once,
+    // with the reason, in the start's warning; the close after the folder
+    // is back writes as ever.
+    void ExpectNamedAtStart(bool fileInPlace, int error)
+    {
+        std::unique_ptr<MainWindow> window;
+        {
+            const CRefusingDataFolder refusing(fileInPlace);
+            window = Start();
+            MessageBoxesAnswered boxes;
+            window->warnUnreadSettings();
+            ASSERT_EQ(boxes.m_texts.size(), 1);
+            const QString folder = CRefusingDataFolder::folder();
+            const QString named = folder + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + ')';
+            EXPECT_EQ(boxes.m_texts[0].count(folder + QStringLiteral(" (")), 1) << boxes.m_texts[0].toStdString();
+            EXPECT_TRUE(boxes.m_texts[0].contains(named)) << boxes.m_texts[0].toStdString();
+        }
+        MessageBoxesAnswered boxes;
+        Close(*window);
+    }
+};
+
+TEST_F(RefusingSettingsFolderTest, AReadOnlyFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions refuse root nothing";
+    ExpectNamedAtStart(false, EACCES);
+}
+
+TEST_F(RefusingSettingsFolderTest, AFileInPlaceOfTheFolder)
+{
+    ExpectNamedAtStart(true, ENOTDIR);
 }
 
 // A brush list that can neither be read nor renamed aside (a folder in its

@@ -13,6 +13,9 @@
 #include "host/tool_windows.h"
 #include "canvas_dialogs/dialog_debug.h"
 
+#include "tests/panels/blocked_brush_folder.h"
+#include "tests/support/file_size_limit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -78,6 +83,7 @@ bool hasInk(const vask::CImage32& image)
 TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
 {
     TemporaryBrushFolders folders;
+    TUnsavedFiles refused;
     const struct {
         int kind;
         const char* name;
@@ -96,11 +102,11 @@ TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
     for (const auto& c : cases) {
         EXPECT_EQ(presetBrushName(c.kind), QString::fromLatin1(c.name)) << c.kind;
         vask::CBrushInfo brush;
-        makePresetBrush(brush, c.kind);
+        EXPECT_TRUE(makePresetBrush(brush, c.kind, refused)) << c.kind;
         EXPECT_EQ(brush.GetType(), c.type) << c.kind;
     }
     vask::CBrushInfo pen;
-    makePresetBrush(pen, 0);
+    EXPECT_TRUE(makePresetBrush(pen, 0, refused));
     EXPECT_EQ(pen.m_curR, 15.0);
     EXPECT_EQ(nameOf(pen), "Pen");
 
@@ -110,11 +116,12 @@ TEST(BrushPresetsTest, PresetKindsHaveTheirNamesAndTypesAndOthersAreEmpty)
         vask::CBrushInfo brush;
         brush.SetTypeAir();
         brush.m_name = u"Kept?";
-        makePresetBrush(brush, kind);
+        EXPECT_TRUE(makePresetBrush(brush, kind, refused));
         EXPECT_EQ(brush.GetType(), reset.GetType()) << kind;
         EXPECT_TRUE(brush.m_name == reset.m_name) << kind;
         EXPECT_EQ(brush.m_curR, reset.m_curR) << kind;
     }
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMissingFile)
@@ -124,7 +131,9 @@ TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMiss
     debugLogWindow()->onClear(false);  // the window outlives the test
     QTemporaryDir dir;
     std::vector<vask::CBrushInfo> brushes;
-    appendDefaultBrushSet(brushes, dir.filePath(QStringLiteral("brush_preset/")));
+    TUnsavedFiles refused;
+    appendDefaultBrushSet(brushes, dir.filePath(QStringLiteral("brush_preset/")), refused);
+    EXPECT_TRUE(refused.isEmpty());
     ASSERT_EQ(brushes.size(), static_cast<size_t>(kPresetBrushKinds));
     for (int kind = 0; kind < kPresetBrushKinds; ++kind)
         EXPECT_EQ(vask::ToQString(brushes[kind].m_name), presetBrushName(kind)) << kind;
@@ -134,6 +143,8 @@ TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMiss
 
 TEST(BrushPresetsTest, TheDefaultSetIsNamedFromTheTextTableAndRestoresWhole)
 {
+    TemporaryBrushFolders folders;
+    TUnsavedFiles refused;
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     const QStringList& files = defaultBrushFiles();
@@ -145,7 +156,7 @@ TEST(BrushPresetsTest, TheDefaultSetIsNamedFromTheTextTableAndRestoresWhole)
     for (const QString& file : files)
         ASSERT_TRUE(vask::WriteBrushFile(vask::FromQString(folder + file), stored, u"", u""));
     std::vector<vask::CBrushInfo> brushes(1);
-    appendDefaultBrushSet(brushes, folder);
+    appendDefaultBrushSet(brushes, folder, refused);
     ASSERT_EQ(brushes.size(), 101u);
     EXPECT_EQ(nameOf(brushes[1]), "4 Pen");
     EXPECT_EQ(nameOf(brushes[100]), "Quillmoss");
@@ -154,12 +165,13 @@ TEST(BrushPresetsTest, TheDefaultSetIsNamedFromTheTextTableAndRestoresWhole)
     // Restoring twice replaces, never adds: the set beside the program, or
     // the preset kinds where it is missing.
     std::vector<vask::CBrushInfo> erasers(3);
-    restoreBuiltInBrushes(brushes, erasers);
+    restoreBuiltInBrushes(brushes, erasers, refused);
     const size_t once = brushes.size();
     EXPECT_TRUE(once == 100u || once == static_cast<size_t>(kPresetBrushKinds)) << once;
-    restoreBuiltInBrushes(brushes, erasers);
+    restoreBuiltInBrushes(brushes, erasers, refused);
     EXPECT_EQ(brushes.size(), once);
     EXPECT_EQ(erasers.size(), 7u);
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST(BrushPresetsTest, TheSevenDefaultErasers)
@@ -223,9 +235,10 @@ TEST(BrushPresetsTest, TipKindsCopyTheirTipIntoTheBitmapFolderAndDrawWithIt)
         {28, u"bb_ramen.png", vask::kBrushRoller},          {38, u"bb_quillmoss.png", vask::kBrushBitmap},
         {39, u"bb_quillmoss2.png", vask::kBrushPattern},    {40, u"bb_quillmoss3.png", vask::kBrushRoller},
     };
+    TUnsavedFiles refused;
     for (const auto& c : cases) {
         vask::CBrushInfo brush;
-        makePresetBrush(brush, c.kind);
+        EXPECT_TRUE(makePresetBrush(brush, c.kind, refused)) << c.kind;
         EXPECT_EQ(brush.GetType(), c.type) << c.kind;
         EXPECT_EQ(vask::ToQString(brush.m_name), presetBrushName(c.kind)) << c.kind;
         EXPECT_TRUE(brush.m_unified.m_blocks[0].GetTipAt(0).m_file == c.tip) << c.kind;
@@ -234,6 +247,7 @@ TEST(BrushPresetsTest, TipKindsCopyTheirTipIntoTheBitmapFolderAndDrawWithIt)
         EXPECT_EQ(vask::DrawBrushThumbnail(&brush, thumb, 1), "") << c.kind;
         EXPECT_TRUE(hasInk(thumb)) << c.kind;
     }
+    EXPECT_TRUE(refused.isEmpty());
     QFile kept(ownLeaf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), ownBytes);
@@ -257,9 +271,10 @@ TEST(BrushPresetsTest, ScriptKindsBecomeProgramBrushesWithTheirScriptsParameters
         {35, u"kakeami.bs", 2, u"Angle", 45, 20, false},   {36, u"mizutama.bs", 1, u"Interval", 50, 20, false},
         {37, u"analog.bs", 2, u"Roughness", 30, 5, false},
     };
+    TUnsavedFiles refused;
     for (const auto& c : cases) {
         vask::CBrushInfo brush;
-        makePresetBrush(brush, c.kind);
+        EXPECT_TRUE(makePresetBrush(brush, c.kind, refused)) << c.kind;
         EXPECT_EQ(brush.GetType(), vask::kBrushProgram) << c.kind;
         EXPECT_EQ(vask::ToQString(brush.m_name), presetBrushName(c.kind)) << c.kind;
         EXPECT_TRUE(brush.m_params.m_scriptFile == c.script) << c.kind;
@@ -276,12 +291,15 @@ TEST(BrushPresetsTest, ScriptKindsBecomeProgramBrushesWithTheirScriptsParameters
         EXPECT_EQ(vask::DrawBrushThumbnail(&brush, thumb, 1), "") << c.kind;
         EXPECT_TRUE(hasInk(thumb)) << c.kind;
     }
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST(BrushPresetsTest, ThePresetCanvasesAreInstalledAsEightBitTextures)
 {
     TemporaryBrushFolders folders;
-    installPresetCanvases();
+    TUnsavedFiles refused;
+    installPresetCanvases(refused);
+    EXPECT_TRUE(refused.isEmpty());
     for (const char* name :
          {"preset_canvas.kzp", "preset_cloth.kzp", "preset_noise.kzp", "preset_noise2.kzp", "preset_sketch.kzp"}) {
         const QString path = folders.path("brush_texture", QLatin1String(name));
@@ -292,10 +310,65 @@ TEST(BrushPresetsTest, ThePresetCanvasesAreInstalledAsEightBitTextures)
     }
     // The textured pencil finds its canvas there.
     vask::CBrushInfo pencil;
-    makePresetBrush(pencil, 3);
+    EXPECT_TRUE(makePresetBrush(pencil, 3, refused));
     vask::CImage32 thumb(96, 48);
     EXPECT_EQ(vask::DrawBrushThumbnail(&pencil, thumb, 1), "");
     EXPECT_TRUE(hasInk(thumb));
+}
+
+// Names left in a folder, hidden ones too.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A brush folder that cannot take a preset's tip or script (a full disk, or
+// a folder path whose parent is a file, which refuses root too) makes no
+// brush and leaves no file there, and the refusal names the file it was to
+// be, with the reason; so does a canvas that cannot be copied.
+TEST(BrushPresetsTest, APresetWhoseFileCannotBeCopiedIsNotMadeAndIsNamed)
+{
+    TemporaryBrushFolders folders;
+    const struct {
+        int kind;
+        const char* folder;
+        const char* file;
+        CBlockedBrushFolder::TGetFolder getFolder;
+        CBlockedBrushFolder::TSetFolder setFolder;
+    } kinds[] = {{17, "brush_bitmap", "bb_leaf.png", vask::GetBrushBitmapFolder, vask::SetBrushBitmapFolder},
+                 {29, "brush_script", "marker.bs", vask::GetBrushScriptFolder, vask::SetBrushScriptFolder}};
+    for (const auto& k : kinds) {
+        for (const bool fullDisk : {true, false}) {
+            vask::CBrushInfo brush;
+            brush.SetTypeAir();
+            brush.m_name = u"Kept";
+            TUnsavedFiles refused;
+            QString expected = folders.path(k.folder, QLatin1String(k.file)) + QStringLiteral(" (") +
+                               QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char(')');
+            if (fullDisk) {
+                const vask::CFileSizeLimit limit(16);
+                ASSERT_TRUE(limit.IsSet());
+                EXPECT_FALSE(makePresetBrush(brush, k.kind, refused)) << k.kind;
+            } else {
+                const CBlockedBrushFolder blocked(k.getFolder, k.setFolder);
+                EXPECT_FALSE(makePresetBrush(brush, k.kind, refused)) << k.kind;
+                expected = blocked.refusedLine(k.file);
+            }
+            EXPECT_EQ(brush.GetType(), vask::kBrushAir) << k.kind << fullDisk;
+            EXPECT_TRUE(brush.m_name == u"Kept") << k.kind << fullDisk;
+            EXPECT_EQ(filesIn(folders.path(k.folder, QString())), QStringList()) << k.kind << fullDisk;
+            EXPECT_EQ(unsavedFileLines(refused).join(QLatin1Char('|')).toStdString(), expected.toStdString());
+        }
+    }
+    TUnsavedFiles refused;
+    {
+        const vask::CFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(copyToTextureFolder(QStringLiteral(":/images_brush/preset_canvas.kzp"), refused));
+    }
+    EXPECT_EQ(filesIn(folders.path("brush_texture", QString())), QStringList());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].m_path, folders.path("brush_texture", QStringLiteral("preset_canvas.kzp")));
 }
 
 } // namespace

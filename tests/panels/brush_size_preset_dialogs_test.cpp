@@ -1,14 +1,18 @@
 // test-program: own (makes its own Qt application object, one per process)
 // The brush size list dialog's text and parsing, and the preset brush
-// dialog's choice with its sample stroke.
+// dialog's choice with its sample stroke and its refusals.
 #include "_manga/brush/brush_info.h"
 #include "_manga/core/text_encoding.h"
+#include "_manga/pixel/global_options.h"
 #include "controls/settings_lists.h"
 #include "dialogs/dialog_brush_size.h"
 #include "panels/brush_presets.h"
 #include "panels/dialog_brush_edit_preview.h"
 #include "panels/dialog_brush_preset.h"
+#include "text/text_tables.h"
 
+#include "tests/panels/blocked_brush_folder.h"
+#include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
 #include <QComboBox>
@@ -99,6 +103,26 @@ TEST(BrushPresetDialogTest, ChoosingAnEntryRebuildsTheBrushAndItsStroke)
     dialog.onComboSelect(5);
     EXPECT_EQ(vask::ToQString(dialog.m_brush.m_name), presetBrushName(5));
     EXPECT_TRUE(samePicture(chosen, dialog.m_preview->renderImage()));
+}
+
+// A kind whose tip the bitmap folder cannot take (its path runs through a
+// file, which refuses root too) is named in the panel's warning, with the
+// file it was to be and the reason; the dialog stays on the kind it showed,
+// so that OK adds that one.
+TEST(BrushPresetDialogTest, AKindWhoseTipCannotBeCopiedIsNamedAndTheShownKindStays)
+{
+    const CBlockedBrushFolder blocked(vask::GetBrushBitmapFolder, vask::SetBrushBitmapFolder);
+    DialogBrushPreset dialog;
+    dialog.m_combo->setCurrentIndex(5);
+    dialog.onComboSelect(5);
+    MessageBoxesAnswered boxes;
+    dialog.m_combo->setCurrentIndex(17);
+    dialog.onComboSelect(17);
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_EQ(boxes.m_texts[0].toStdString(),
+              (textTool(67) + QStringLiteral("\n\n") + blocked.refusedLine("bb_leaf.png")).toStdString());
+    EXPECT_EQ(dialog.m_combo->currentIndex(), 5);
+    EXPECT_EQ(vask::ToQString(dialog.m_brush.m_name), presetBrushName(5));
 }
 
 } // namespace

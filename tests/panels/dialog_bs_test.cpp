@@ -327,6 +327,55 @@ TEST_F(DialogBSTest, DropsLoadOnlyBrushScripts)
     EXPECT_EQ(readFile(DialogBS::workingCopyPath()), QByteArray("-- changed\n"));
 }
 
+// An import or a drop whose copy cannot be written (a full disk) or whose
+// script cannot be read keeps the working copy and the editor's text as
+// they were and says so in red instead of running.
+TEST_F(DialogBSTest, AScriptThatCannotBeCopiedInKeepsTheWorkingCopyAndTheText)
+{
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("big.bs"));
+    ASSERT_TRUE(writeFile(script, "-- " + QByteArray(4096, 'x') + "\nfunction main() return 1 end\n"));
+    const QString missing = folder.filePath(QStringLiteral("missing.bs"));
+    const QString path = DialogBS::workingCopyPath();
+    const struct {
+        const char* name;
+        bool drop;
+        QString source;
+        QString status;
+    } cases[] = {
+        {"import, full disk", false, script, QStringLiteral("Could not save %1").arg(path)},
+        {"drop, full disk", true, script, QStringLiteral("Could not save %1").arg(path)},
+        {"import, missing", false, missing, QStringLiteral("Could not open %1").arg(missing)},
+        {"drop, missing", true, missing, QStringLiteral("Could not open %1").arg(missing)},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        auto dialog = shownDialog();
+        const QByteArray before = readFile(path);
+        const QString text = dialog->editor()->toPlainText();
+        ASSERT_TRUE(dialog->status()->text().startsWith(QStringLiteral("OK ["))) << c.name;
+        {
+            const vask::CFileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+            ASSERT_TRUE(limit.IsSet());
+            if (c.drop) {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(c.source)});
+                QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                dialog->dropEvent(&event);
+            } else {
+                dialog->importScript(c.source, path);
+            }
+        }
+        EXPECT_EQ(readFile(path), before) << c.name;
+        EXPECT_EQ(dialog->editor()->toPlainText().toStdString(), text.toStdString()) << c.name;
+        EXPECT_EQ(dialog->status()->text().toStdString(), c.status.toStdString()) << c.name;
+        EXPECT_EQ(statusColour(*dialog), QColor(Qt::red)) << c.name;
+        const QStringList left =
+            QDir(QFileInfo(path).path()).entryList({QStringLiteral("_bs_editor*")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), QFileInfo(path).fileName().toStdString()) << c.name;
+    }
+}
+
 TEST_F(DialogBSTest, ImportCurrentReadsOnlyFromTheScriptFolder)
 {
     const QString folder = vask::ToQString(vask::GetBrushScriptFolder());

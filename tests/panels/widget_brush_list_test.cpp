@@ -1,5 +1,6 @@
 // The brush list panel: activation of the active entry, search, pointer,
 // wheel and timer input, the context menus and the brush groups.
+#include "tests/panels/blocked_brush_folder.h"
 #include "tests/panels/brush_list_fixture.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/colour_contrast.h"
@@ -17,6 +18,7 @@
 #include "tests/canvas_window/main_window_canvas.h"
 #include "panels/widget_brush.h"
 #include "panels/widget_brush_control.h"
+#include "text/text_tables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,7 +223,8 @@ TEST_F(BrushListPanel, AListThatGoesAwayLeavesTheEnvironmentOnItsOwnSlot)
 TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGroups)
 {
     std::vector<vask::CBrushInfo> builtIn;
-    appendDefaultBrushSet(builtIn, brushPresetFolder());
+    TUnsavedFiles refused;
+    appendDefaultBrushSet(builtIn, brushPresetFolder(), refused);
     m_list.m_brushGroups.resize(2);
     m_list.selectBrush(7);
     for (int round = 0; round < 2; ++round) {
@@ -233,6 +236,24 @@ TEST_F(BrushListPanel, RestoringTheBuiltInBrushesReplacesBothListsAndKeepsTheGro
         EXPECT_EQ(m_list.currentIndex(), 0);
         EXPECT_EQ(env()->GetStrokeBrush(), &m_list.m_brushes[0]);
     }
+}
+
+// The preset canvases a texture folder cannot take (its path runs through a
+// file) are named once in the panel's warning, each with the reason.
+TEST_F(BrushListPanel, CanvasesTheTextureFolderCannotTakeAreNamedOnce)
+{
+    const CBlockedBrushFolder blocked(vask::GetBrushTextureFolder, vask::SetBrushTextureFolder);
+    WidgetBrushList other;
+    MessageBoxesAnswered boxes;
+    other.warnRefusedCopies();
+    other.warnRefusedCopies();
+    QStringList lines;
+    for (const char* name :
+         {"preset_canvas.kzp", "preset_cloth.kzp", "preset_noise.kzp", "preset_noise2.kzp", "preset_sketch.kzp"})
+        lines.append(blocked.refusedLine(name));
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    EXPECT_EQ(boxes.m_texts[0].toStdString(),
+              (textTool(67) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'))).toStdString());
 }
 
 TEST_F(BrushListPanel, SearchIsCaseInsensitiveAndFallsBackToTheActiveBrushes)

@@ -315,7 +315,7 @@ const std::vector<TableSpec>& Specs()
           {ES, {{104, 104}}}}},
         {"textGeneral", textGeneral, kGeneralIds, 298, GeneralCoverage(), false,
          {{2007, 2009}, {2021, 2021}, {3139, 3139}}},
-        {"textFile", textFile, {{0, 0}, {2, 37}}, 37, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
+        {"textFile", textFile, {{0, 0}, {2, 38}}, 38, {{DE, {{24, 24}}}, {FR, {{24, 24}}}}, true},
         {"textRaster", textRaster, {{0, 11}, {20, 23}}, 16, {{ES, {{2, 2}}}, {FR, {{10, 10}}}}},
         {"textCanvasSize", textCanvasSize, {{0, 8}, {10, 11}, {13, 13}, {15, 16}}, 14, {}},
         {"textImageSize", textImageSize, {{0, 1}, {4, 5}}, 4, {}},

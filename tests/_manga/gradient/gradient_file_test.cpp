@@ -134,10 +134,12 @@ TEST_F(GradientFileTest, UnreadableListIsKeptBesideTheNewOne)
                 file.Write(c.text.data(), static_cast<int>(c.text.size()));
         }
         std::vector<CGradient> list = MakeList();
-        EXPECT_FALSE(LoadGradientList(path, list)) << c.name;
+        WString keptAs;
+        EXPECT_FALSE(LoadGradientList(path, list, &keptAs)) << c.name;
         EXPECT_TRUE(list.empty()) << c.name;
         EXPECT_FALSE(FileExists(path)) << c.name;
         const WString kept = path + u".unreadable";
+        EXPECT_TRUE(keptAs == kept) << c.name;
         EXPECT_EQ(c.text, ReadText(kept)) << c.name;
         EXPECT_TRUE(FileExists(kept)) << c.name;
         ASSERT_TRUE(SaveGradientList(path, list));
