@@ -201,8 +201,16 @@ public:
     void rotateLeft();
     void rotateRight();
     void mirror();
+    // A free transform is in progress in this view (begun by a command or
+    // by the move tool lifting a selection).
+    bool isTransforming() const;
+    // A free transform is in progress in a view of this window's document.
+    bool isDocumentTransforming() const;
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
+    // Ends the transforms in progress in every view of this window's
+    // document: applied when they changed anything, else dropped.
+    void applyDocumentTransforms();
     // Drops an active free transform: the layers get their pixels back;
     // while the document is held, once it is free.
     void cancelTransform();
@@ -459,6 +467,8 @@ private:
     // Every held key's release was lost (endCutOffInput) while the document
     // was held: the keys are forgotten once it is free.
     bool keysLost = false;
+    // applyTransform is under way; nothing else ends the transform meanwhile.
+    bool m_committingTransform = false;
     void releaseDroppedKeys();
     // The canvas thread and a controller with an edit context are there.
     bool hasEventThread() const;
