@@ -106,6 +106,11 @@ public:
     // endCutOffInput, and the release it queued run: the stroke is in the
     // history on return, unless it waits behind another view's stroke.
     void endCutOffInputNow();
+    // The keyboard comes to this window, out of the field, list or combo box
+    // that had it, so that the tool keys work here again: its window is made
+    // the active one first when it is not (without a window manager nothing
+    // else does after a popup or another window).
+    void takeKeyboard();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
@@ -329,7 +334,9 @@ public Q_SLOTS:
     void resizeEvent(QResizeEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // A modal window blocking this one takes its pointer and keys: endCutOffInput.
+    // A modal window blocking this one takes its pointer and keys:
+    // endCutOffInput. A press of the mouse, the pen or a finger takes the
+    // keyboard: takeKeyboard.
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
