@@ -13,7 +13,6 @@
 #include "_manga/project/auto_save.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/tool_input.h"
-#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 #include "host/app_context.h"
 #include "host/debug_log.h"
@@ -77,12 +76,13 @@ bool isCanvasBusy(WidgetCanvas* canvas)
         if (vask::IsKeyDown(key))
             return true;
     }
+    // A transform in progress in any view of the document has cut its pixels
+    // out of the layers.
+    if (canvas->isDocumentTransforming())
+        return true;
     const vask::CMangaView* view = controller->GetView();
-    if (view == nullptr)
-        return false;
-    const vask::CTransformSession* transform = view->GetTransformSession();
-    const vask::CFilterPreview* preview = view->GetFilterPreview();
-    return (transform != nullptr && transform->IsActive()) || (preview != nullptr && preview->IsActive());
+    const vask::CFilterPreview* preview = view != nullptr ? view->GetFilterPreview() : nullptr;
+    return preview != nullptr && preview->IsActive();
 }
 
 } // namespace

@@ -103,7 +103,7 @@ void MainWindow::onEditRedo()
     WidgetCanvas* canvas = currentCanvas();
     if (canvas == nullptr || canvas->isDocumentDrawing())
         return;
-    AppContext::instance()->finishTransform();
+    AppContext::instance()->finishTransform(canvas);
     canvas->redo();
 }
 

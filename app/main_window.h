@@ -1257,11 +1257,12 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // The quit's questions, before any window closes: false (nothing closes)
-    // while a canvas cannot close, or when a question is cancelled or its
-    // save fails. Each modified document is asked about once, shown while
-    // asked.
+    // The quit's questions, before any window closes: false (nothing closes,
+    // the window shown before is shown again) while a canvas cannot close,
+    // or when a question is cancelled or its save fails.
     bool confirmQuit();
+    // Each modified document is asked about once, shown while asked.
+    bool askQuitQuestions();
     // Construction steps, in the constructor's order.
     void InitPaths();
     void checkAbortMarker();
@@ -1380,6 +1381,8 @@ private:
     // Step 2 of the 200 ms tick: the last canvas's layer-list position kept,
     // the panels refreshed for the new one, its position restored.
     void switchPanelCanvas(WidgetCanvas* canvas);
+    // Ends the transforms in progress in the other views of the shown canvas's document.
+    void finishTransformsBehind(WidgetCanvas* shown);
     void refreshPanelsForCanvas();
     // Step 5 onwards of the 200 ms tick: the navigator preview and the layer
     // list once the current layer has rested for a second.

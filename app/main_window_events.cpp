@@ -19,6 +19,27 @@
 #include <map>
 #include <vector>
 
+namespace {
+
+// The view of the document a quit shows while it asks about it: the one with
+// a transform in progress (the others draw the layers without it), else the
+// first.
+WidgetCanvas* viewToAskAbout(const std::vector<WidgetCanvas*>& canvases, const vask::CMangaDoc* doc)
+{
+    WidgetCanvas* first = nullptr;
+    for (WidgetCanvas* canvas : canvases) {
+        if (canvas->mangaCanvas()->GetDoc() != doc)
+            continue;
+        if (canvas->isTransforming())
+            return canvas;
+        if (first == nullptr)
+            first = canvas;
+    }
+    return first;
+}
+
+} // namespace
+
 void MainWindow::changeEvent(QEvent* e)
 {
     if (e->type() != QEvent::ActivationChange)
@@ -98,6 +119,18 @@ void MainWindow::closeEvent(QCloseEvent* e)
 
 bool MainWindow::confirmQuit()
 {
+    QMdiArea* area = central->mdiArea();
+    QMdiSubWindow* shownBefore = area->currentSubWindow();
+    if (askQuitQuestions())
+        return true;
+    // Cancelled, the quit leaves the user where it found them.
+    if (shownBefore != nullptr && area->subWindowList().contains(shownBefore))
+        area->setActiveSubWindow(shownBefore);
+    return false;
+}
+
+bool MainWindow::askQuitQuestions()
+{
     const std::vector<WidgetCanvas*> canvases = AppContext::instance()->canvasWindows();
     // Every view closes: a stroke held in one ends before any view asks
     // whether its document is being drawn on.
@@ -112,11 +145,12 @@ bool MainWindow::confirmQuit()
         const vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
         if (asked.count(doc) != 0 || !canvas->needsCloseQuestion(true))
             continue;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget()))
+        WidgetCanvas* shown = viewToAskAbout(canvases, doc);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget()))
             central->mdiArea()->setActiveSubWindow(sub);
-        if (!canvas->confirmClose())
+        if (!shown->confirmClose())
             return false;
-        asked[doc] = canvas;
+        asked[doc] = shown;
     }
     for (WidgetCanvas* canvas : canvases) {
         const auto answered = asked.find(canvas->mangaCanvas()->GetDoc());

@@ -187,6 +187,7 @@ bool MainWindow::idleRepaintAllowed(WidgetCanvas* canvas) const
 void MainWindow::timerPanelState()
 {
     WidgetCanvas* canvas = currentCanvas();
+    finishTransformsBehind(canvas);
     if (!lastCanvasSeen || canvas != lastCanvas)
         switchPanelCanvas(canvas);
     readOptionBars();
@@ -219,10 +220,28 @@ void MainWindow::switchPanelCanvas(WidgetCanvas* canvas)
     }
     lastCanvas = canvas;
     lastCanvasSeen = true;
-    for (WidgetCanvas* each : open)
-        each->cancelTransform();
-    central->transformBar()->hide();
-    central->meshBar()->hide();
+    // A transform in progress stays with its view while another one is
+    // shown, and its bar comes back with it.
+    AppContext::instance()->showTransformOf(canvas);
+}
+
+void MainWindow::finishTransformsBehind(WidgetCanvas* shown)
+{
+    if (shown == nullptr)
+        return;
+    bool finished = false;
+    // The shown view draws the layers as they are, without the transform in
+    // progress in another view of its document: that one is applied (only
+    // ended when it changed nothing) once the document is free.
+    for (WidgetCanvas* each : AppContext::instance()->canvasWindows()) {
+        if (each == shown || !each->isTransforming() || each->mangaCanvas()->GetDoc() != shown->mangaCanvas()->GetDoc() ||
+            each->isDocumentHeld())
+            continue;
+        AppContext::instance()->finishTransform(each);
+        finished = true;
+    }
+    if (finished)
+        AppContext::instance()->showTransformOf(shown);
 }
 
 void MainWindow::refreshPanelsForCanvas()

@@ -14,6 +14,8 @@
 #include "canvas_window/widget_central.h"
 #include "canvas_window/widget_transform.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 WidgetCanvas* currentCanvas()
@@ -33,41 +35,47 @@ bool layerTakesFilter(vask::CMangaDoc* doc)
     return layer != nullptr && (layer->IsKind32() || layer->IsKind8() || layer->IsFolder());
 }
 
-void useFilter(WidgetCanvas* canvas, const QComboBox* list)
+void useFilter(WidgetCanvas* canvas, int filter)
 {
-    canvas->mangaCanvas()->GetView()->GetCompositor()->SetPreviewFilter(static_cast<uint32_t>(list->currentIndex()));
+    canvas->mangaCanvas()->GetView()->GetCompositor()->SetPreviewFilter(static_cast<uint32_t>(filter));
 }
 
-void startFreeBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSession* session, bool filtering)
+int previewFilter(WidgetCanvas* canvas)
+{
+    return static_cast<int>(canvas->mangaCanvas()->GetView()->GetCompositor()->GetPreviewFilter());
+}
+
+void showFreeBar(WidgetCanvas* canvas, const vask::CTransformSession* session, bool filtering)
 {
     WidgetTransform* bar = mainWindow()->widgetCentral()->transformBar();
     bar->filterList->setEnabled(filtering);
-    bar->filterList->setCurrentIndex(context->m_transformFilter);
-    bar->anchorList->setCurrentIndex(context->m_transformAnchor);
+    bar->filterList->setCurrentIndex(previewFilter(canvas));
+    bar->anchorList->setCurrentIndex(session->IsFixCenter() ? 0 : 1);
     bar->perspectiveBox->setChecked(session->IsPerspective());
     bar->show();
     bar->update();
     bar->updateAngle();
-    useFilter(canvas, bar->filterList);
-    session->SetFixCenter(context->m_transformAnchor == 0);
 }
 
-void startMeshBar(AppContext* context, WidgetCanvas* canvas, vask::CTransformSession* session, bool filtering)
+void showMeshBar(WidgetCanvas* canvas, const vask::CTransformSession* session, bool filtering)
 {
     WidgetTransformMesh* bar = mainWindow()->widgetCentral()->meshBar();
+    {
+        // The lists show the mesh's size: a change of theirs would lay the mesh out anew.
+        const QSignalBlocker columns(bar->columnList);
+        const QSignalBlocker rows(bar->rowList);
+        bar->columnList->setCurrentIndex(session->GetMeshColumns() - 2);
+        bar->rowList->setCurrentIndex(session->GetMeshRows() - 2);
+    }
     bar->columnList->setEnabled(true);
     bar->rowList->setEnabled(true);
-    session->SetMeshSize(bar->columnList->currentIndex() + 2, bar->rowList->currentIndex() + 2);
-    session->BeginMesh();
     bar->filterList->setEnabled(filtering);
-    bar->filterList->setCurrentIndex(context->m_meshFilter);
+    bar->filterList->setCurrentIndex(previewFilter(canvas));
     bar->lockBox->setChecked(session->IsLockMoveRotate());
     bar->symmetryXBox->setChecked(session->IsMeshSymmetryH());
     bar->symmetryYBox->setChecked(session->IsMeshSymmetryV());
     bar->show();
     bar->update();
-    bar->applySymmetry();
-    useFilter(canvas, bar->filterList);
 }
 
 } // namespace
@@ -78,25 +86,47 @@ bool AppContext::startTransform(int kind)
     if (canvas == nullptr)
         return false;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const bool filtering = layerTakesFilter(canvas->mangaCanvas()->GetDoc());
     vask::CTransformSession* session = transformOf(canvas);
     if (kind == 0 || kind == 2) {
         if (kind == 0)
             session->BeginCommand();
         else
             session->BeginCorner();
-        startFreeBar(this, canvas, session, filtering);
+        useFilter(canvas, m_transformFilter);
+        session->SetFixCenter(m_transformAnchor == 0);
     } else if (kind == 1) {
-        startMeshBar(this, canvas, session, filtering);
+        const WidgetTransformMesh* bar = mainWindow()->widgetCentral()->meshBar();
+        session->SetMeshSize(bar->columnList->currentIndex() + 2, bar->rowList->currentIndex() + 2);
+        session->BeginMesh();
+        useFilter(canvas, m_meshFilter);
     }
+    showTransformOf(canvas);
     canvas->updateLayout();
     vask::EndWaitCursor(cursor);
     return true;
 }
 
-bool AppContext::finishTransform()
+void AppContext::showTransformOf(WidgetCanvas* canvas)
 {
-    WidgetCanvas* canvas = currentCanvas();
+    if (mainWindow() == nullptr)
+        return;
+    WidgetCentral* central = mainWindow()->widgetCentral();
+    central->transformBar()->hide();
+    central->meshBar()->hide();
+    if (canvas == nullptr)
+        return;
+    const vask::CTransformSession* session = transformOf(canvas);
+    if (!session->IsActive() || session->IsToolStarted())
+        return;
+    const bool filtering = layerTakesFilter(canvas->mangaCanvas()->GetDoc());
+    if (session->IsMeshMode())
+        showMeshBar(canvas, session, filtering);
+    else
+        showFreeBar(canvas, session, filtering);
+}
+
+bool AppContext::finishTransform(WidgetCanvas* canvas)
+{
     if (canvas == nullptr || !transformOf(canvas)->IsActive())
         return false;
     const bool changed = transformOf(canvas)->IsTransformed();
@@ -117,7 +147,7 @@ void AppContext::toggleTransform(int kind)
         return;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     if (active)
-        finishTransform();
+        finishTransform(canvas);
     else
         startTransform(kind);
     vask::EndWaitCursor(cursor);

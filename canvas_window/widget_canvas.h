@@ -107,6 +107,11 @@ public:
     // endCutOffInput, and the release it queued run: the stroke is in the
     // history on return, unless it waits behind another view's stroke.
     void endCutOffInputNow();
+    // The keyboard comes to this window, out of the field, list or combo box
+    // that had it, so that the tool keys work here again: its window is made
+    // the active one first when it is not (without a window manager nothing
+    // else does after a popup or another window).
+    void takeKeyboard();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
@@ -205,8 +210,16 @@ public:
     void rotateLeft();
     void rotateRight();
     void mirror();
+    // A free transform is in progress in this view (begun by a command or
+    // by the move tool lifting a selection).
+    bool isTransforming() const;
+    // A free transform is in progress in a view of this window's document.
+    bool isDocumentTransforming() const;
     // Applies an active free transform to the layers and records it for undo.
     void applyTransform();
+    // Ends the transforms in progress in every view of this window's
+    // document: applied when they changed anything, else dropped.
+    void applyDocumentTransforms();
     // Drops an active free transform: the layers get their pixels back;
     // while the document is held, once it is free.
     void cancelTransform();
@@ -325,7 +338,9 @@ public Q_SLOTS:
     void resizeEvent(QResizeEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // A modal window blocking this one takes its pointer and keys: endCutOffInput.
+    // A modal window blocking this one takes its pointer and keys:
+    // endCutOffInput. A press of the mouse, the pen or a finger takes the
+    // keyboard: takeKeyboard.
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void timerBrush();
@@ -464,6 +479,8 @@ private:
     // Every held key's release was lost (endCutOffInput) while the document
     // was held: the keys are forgotten once it is free.
     bool keysLost = false;
+    // applyTransform is under way; nothing else ends the transform meanwhile.
+    bool m_committingTransform = false;
     void releaseDroppedKeys();
     // The canvas thread and a controller with an edit context are there.
     bool hasEventThread() const;

@@ -128,6 +128,10 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The document stays open in another view, which draws the layers
+    // without this view's transform in progress: it is applied.
+    if (isTransforming() && hasOtherView())
+        AppContext::instance()->finishTransform(this);
     // Unasked, a recording goes on until the window is destroyed, which
     // finishes it silently.
     if (asked && windowHost() != nullptr && !windowHost()->lapseAlways() && isRecordingLapse())

@@ -20,6 +20,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
+#include "host/app_context.h"
 #include "host/debug_log.h"
 #include "host/update_flags.h"
 #include "canvas_window/dialog_canvas_expansion.h"
@@ -33,7 +34,6 @@
 #include "canvas_window/widget_transform.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -80,17 +80,14 @@ int pasteSource(WidgetCanvas* window)
     return dialog.isOSClipboard() != 0 ? 0 : 1;
 }
 
-// The free transform bar's filter, else the mesh bar's when it is shown.
-int32_t transformInterpolation()
+// The filter the transform's bar shows, which its preview draws with; none
+// for a selection the move tool lifted, which no bar shows.
+int32_t transformInterpolation(const vask::CMangaCanvas* canvas)
 {
-    if (windowHost() == nullptr)
+    const vask::CMangaView* view = canvas->GetView();
+    if (view->GetTransformSession()->IsToolStarted())
         return 0;
-    const WidgetCentral* central = windowHost()->widgetCentral();
-    if (!central->meshBar()->isHidden())
-        return central->meshBar()->filterList->currentIndex();
-    if (!central->transformBar()->isHidden())
-        return central->transformBar()->filterList->currentIndex();
-    return 0;
+    return static_cast<int32_t>(view->GetCompositor()->GetPreviewFilter());
 }
 
 } // namespace
@@ -277,15 +274,18 @@ void WidgetCanvas::mirror()
 
 void WidgetCanvas::applyTransform()
 {
-    if (!sessionOf(canvas)->IsActive())
+    if (!sessionOf(canvas)->IsActive() || m_committingTransform)
         return;
+    // The question and the progress run events: a timer's tool switch or
+    // panel work must not end the transform while it is being applied.
+    m_committingTransform = true;
     vask::CMangaDoc* doc = canvas->GetDoc();
     bool applyToHidden = true;
     if (doc->HasHiddenBitmap(doc->GetCurrentIndex()))
         applyToHidden = QMessageBox::question(windowHostWidget(), QString(), textFile(14), QMessageBox::Yes | QMessageBox::No) ==
                         QMessageBox::Yes;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
-    const int32_t filter = transformInterpolation();
+    const int32_t filter = transformInterpolation(canvas);
     beginProcessing();
     const int64_t start = vask::GetTimeMs();
     const uint32_t flags = vask::CommitTransform(canvas->GetEdit(), filter, applyToHidden, reportProgress);
@@ -295,8 +295,38 @@ void WidgetCanvas::applyTransform()
         windowHost()->debugLogLines(vask::GetTransformBenchLines());
     vask::ResetProfileTimers();
     endProcessing();
+    m_committingTransform = false;
     hideTransformBars();
     vask::EndWaitCursor(cursor);
+}
+
+bool WidgetCanvas::isTransforming() const
+{
+    return canvas->GetView() != nullptr && sessionOf(canvas)->IsActive();
+}
+
+bool WidgetCanvas::isDocumentTransforming() const
+{
+    if (isTransforming())
+        return true;
+    for (const WidgetCanvas* view : AppContext::instance()->canvasWindows()) {
+        if (view->canvas->GetDoc() == canvas->GetDoc() && view->isTransforming())
+            return true;
+    }
+    return false;
+}
+
+void WidgetCanvas::applyDocumentTransforms()
+{
+    if (!isDocumentTransforming())
+        return;
+    AppContext::instance()->finishTransform(this);
+    for (WidgetCanvas* view : AppContext::instance()->canvasWindows()) {
+        if (view->canvas->GetDoc() == canvas->GetDoc())
+            AppContext::instance()->finishTransform(view);
+    }
+    if (windowHost() != nullptr)
+        AppContext::instance()->showTransformOf(windowHost()->currentCanvas());
 }
 
 void WidgetCanvas::cancelTransform()
@@ -304,7 +334,7 @@ void WidgetCanvas::cancelTransform()
     // The session is the canvas thread's while the document is held (a
     // drag of it queued, or ended there when another tab came up): the
     // upkeep tick drops it once the document is free.
-    if (deferRefresh(kRefreshCancelTransform))
+    if (m_committingTransform || deferRefresh(kRefreshCancelTransform))
         return;
     vask::CTransformSession* session = sessionOf(canvas);
     if (!session->IsActive())

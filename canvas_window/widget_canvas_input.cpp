@@ -222,9 +222,19 @@ void WidgetCanvas::endCutOffInputNow()
 
 bool WidgetCanvas::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowBlocked)
+    const QEvent::Type type = e->type();
+    if (type == QEvent::WindowBlocked)
         endCutOffInput();
+    else if (type == QEvent::MouseButtonPress || type == QEvent::TabletPress || type == QEvent::TouchBegin)
+        takeKeyboard();
     return QWidget::event(e);
+}
+
+void WidgetCanvas::takeKeyboard()
+{
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void WidgetCanvas::releaseDroppedKeys()

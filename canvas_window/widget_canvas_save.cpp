@@ -318,6 +318,9 @@ bool WidgetCanvas::saveFile(const QString& path, bool noFastSave, bool adoptPath
             return false;
         quality = dialog->getQuality();
     }
+    // A transform in progress has cut its pixels out of the layers: the file
+    // gets them where the canvas shows them.
+    applyDocumentTransforms();
     bool saved = false;
     bool savedAsProject = false;
     if (flat) {

@@ -177,7 +177,7 @@ void WidgetTransform::onPersp()
 
 void WidgetTransform::onButtonOk()
 {
-    AppContext::instance()->finishTransform();
+    AppContext::instance()->finishTransform(currentCanvas());
 }
 
 void WidgetTransform::onButtonCancel()
@@ -279,7 +279,7 @@ void WidgetTransformMesh::onDivY(int index)
 
 void WidgetTransformMesh::onButtonOk()
 {
-    AppContext::instance()->finishTransform();
+    AppContext::instance()->finishTransform(currentCanvas());
 }
 
 void WidgetTransformMesh::onButtonCancel()

@@ -67,9 +67,13 @@ public:
     void toggleTransform(int kind);
     // False without a current canvas.
     bool startTransform(int kind);
-    // True when the running transform changed anything and was applied; an
-    // unchanged one is discarded.
-    bool finishTransform();
+    // True when the canvas's running transform changed anything and was
+    // applied; an unchanged one is discarded.
+    bool finishTransform(WidgetCanvas* canvas);
+    // The transform bars show the canvas's transform in progress as it was
+    // left (the mesh bar for a mesh, the free bar otherwise); both are hidden
+    // without one, and for a selection the move tool lifted.
+    void showTransformOf(WidgetCanvas* canvas);
 
     // Recomposes the status-bar line from the current canvas.
     void updateStatus();

@@ -461,7 +461,7 @@ void onOpacityTrackRelease()
     if (strip == nullptr)
         return;
     const int alpha = static_cast<int>(strip->m_opacityBar->m_model.GetValue(0));
-    AppContext::instance()->finishTransform();
+    AppContext::instance()->finishTransform(layerPanelCanvas());
     if (layerPanelCanvas() != nullptr && !isLayerPanelBlocked())
         strip->applyOpacity(alpha);
 }

@@ -23,6 +23,7 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_save_info.h"
 #include "_manga/project/project_xml.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/undo/manga_undo.h"
 #include "host/app_context.h"
 #include "app/main_window.h"
@@ -39,6 +40,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/painted_pixels.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -192,9 +194,13 @@ protected:
         canvas->mangaCanvas()->ResetDocument(width, height, 4, 350);
         canvas->mangaCanvas()->GetDoc()->SetCheckerBG(true);
         AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
-        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(
-            qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
+        showWindow(canvas);
         return canvas;
+    }
+
+    void showWindow(WidgetCanvas* canvas)
+    {
+        m_window.widgetCentral()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(canvas->parentWidget()));
     }
 
     vask::CMangaDoc* doc() const { return m_canvas->mangaCanvas()->GetDoc(); }
@@ -239,6 +245,49 @@ TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
         reopened->parentWidget()->close();
     }
     EXPECT_TRUE(QDir(AppContext::instance()->m_tmpFolder).entryList(QDir::Files).isEmpty());
+}
+
+// A save while a free transform is in progress writes the document as the
+// canvas shows it, the transform applied first (one undo step): from the
+// File menu, and from the Yes of a close question, which saves the window
+// directly.
+TEST_F(FileCommandsTest, ASaveDuringATransformWritesItApplied)
+{
+    paintBlock();
+    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
+    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    const struct {
+        const char* how;
+        std::function<void()> save;
+    } saves[] = {
+        {"the menu", [this] { m_window.onFileSave(); }},
+        {"the close question", [this] { EXPECT_TRUE(m_canvas->fileSave()); }},
+    };
+    int moved = 0;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        const QString file = path(QStringLiteral("moved.kzp"));
+        doc()->SetName(vask::FromQString(file));
+        m_window.onSelectTransform();
+        ASSERT_TRUE(session->IsActive());
+        session->SetOffsetX(5.0);
+        moved += 5;
+        const int steps = history->GetCount();
+        save.save();
+        EXPECT_FALSE(session->IsActive());
+        EXPECT_EQ(history->GetCount(), steps + 1);
+        EXPECT_FALSE(doc()->IsModified());
+
+        doc()->SetName(u"Untitled");
+        WidgetCanvas* reopened = MainWindow::openFile(file, false, false);
+        ASSERT_NE(reopened, nullptr);
+        const vask::CImageTile32& written = reopened->mangaCanvas()->GetDoc()->GetLayer(0)->m_image32;
+        EXPECT_EQ(vask::CountPainted(written).m_count, 200);
+        EXPECT_EQ(written.GetPixel(8 + moved, 8).m_v, kBlue);
+        EXPECT_EQ(written.GetPixel(8 + moved - 1, 8).m_v, 0u);
+        reopened->parentWidget()->close();
+        showWindow(m_canvas);
+    }
 }
 
 TEST_F(FileCommandsTest, SavesKeepAPrivateProjectPrivate)

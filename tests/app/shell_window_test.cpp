@@ -8,6 +8,7 @@
 #include "_manga/document/manga_doc.h"
 #include "_manga/brush/tool_state.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/canvas/transform_session.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/undo/manga_undo.h"
@@ -17,8 +18,10 @@
 #include "panels/widget_brush_control.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "canvas_window/widget_transform.h"
 #include "panels/widget_layer.h"
 
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/srgb_profile.h"
 #include "tests/support/window_test_main.h"
 
@@ -633,6 +636,9 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible())
                 return;
+            // The panels follow the window shown, as their timer does while the box waits.
+            QTimerEvent panelTick(window.timer200);
+            QCoreApplication::sendEvent(&window, &panelTick);
             QMdiSubWindow* shown = window.widgetCentral()->mdiArea()->activeSubWindow();
             auto* canvas = shown != nullptr ? qobject_cast<WidgetCanvas*>(shown->widget()) : nullptr;
             m_shown.push_back(canvas != nullptr ? canvas->mangaCanvas()->GetDoc() : nullptr);
@@ -691,6 +697,49 @@ TEST_F(ShellTest, AQuitAsksAboutEveryModifiedDocumentBeforeClosingAny)
     EXPECT_EQ(questions.m_shown, (std::vector<const vask::CMangaDoc*>{firstDoc, secondDoc}));
     EXPECT_FALSE(context()->hasCanvasWindows());
     EXPECT_TRUE(context()->m_closing);
+}
+
+// The quit shows the modified document it asks about; its Cancel leaves the
+// free transform in progress in another document as it was: the transform
+// running with its handles where they were, the pixels, the history and the
+// modified marks untouched, and that document shown again with its bar.
+TEST_F(ShellTest, ACancelledQuitLeavesATransformInProgressInAnotherDocument)
+{
+    MainWindow window;
+    window.show();
+    WidgetCanvas* asked = placeCanvas(window);
+    asked->mangaCanvas()->GetDoc()->SetModified();
+    WidgetCanvas* moving = placeCanvas(window);
+    vask::CMangaDoc* doc = moving->mangaCanvas()->GetDoc();
+    doc->GetLayer(doc->GetCurrentIndex())->m_image32.SetPixel(10, 10, vask::TPixel32{0xFF000000u});
+    sendTimer(window, window.timer200);
+    window.onSelectTransform();
+    vask::CTransformSession* session = moving->mangaCanvas()->GetView()->GetTransformSession();
+    ASSERT_TRUE(session->IsActive());
+    session->PushState();
+    session->SetOffsetX(20.0);
+    const std::string pixels = vask::Fingerprint(*doc);
+    const int history = session->GetHistoryCount();
+    const int steps = moving->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
+    const bool modifiedMark = moving->isModified();
+
+    SaveQuestionsAnswered questions(window, {QMessageBox::Cancel});
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(questions.m_shown, std::vector<const vask::CMangaDoc*>{asked->mangaCanvas()->GetDoc()});
+    EXPECT_TRUE(session->IsActive());
+    EXPECT_EQ(session->GetOffsetX(), 20.0);
+    EXPECT_EQ(session->GetHistoryCount(), history);
+    EXPECT_EQ(vask::Fingerprint(*doc), pixels) << vask::LineDiff(pixels, vask::Fingerprint(*doc));
+    EXPECT_EQ(moving->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), steps);
+    EXPECT_EQ(moving->isModified(), modifiedMark);
+    EXPECT_TRUE(asked->isModified());
+    EXPECT_EQ(window.currentCanvas(), moving);
+    sendTimer(window, window.timer200);
+    EXPECT_FALSE(window.widgetCentral()->transformBar()->isHidden());
+    asked->mangaCanvas()->GetDoc()->ClearModified();
+    window.onSelectTransform();
+    EXPECT_FALSE(session->IsActive());
+    doc->ClearModified();
 }
 
 // Yes whose save fails (the file's folder is gone) stops the quit there:

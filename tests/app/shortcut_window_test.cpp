@@ -5,6 +5,10 @@
 #include "_manga/gradient/gradient_builtin.h"
 #include "_manga/layer/manga_settings.h"
 #include "app/main_window.h"
+#include "canvas_window/widget_canvas.h"
+#include "host/app_context.h"
+#include "_manga/engine/manga_canvas.h"
+#include "_manga/document/manga_doc.h"
 #include "controls/contrast_style.h"
 #include "controls/shortcut_key_map.h"
 #include "controls/window_state_manager.h"
@@ -16,12 +20,14 @@
 #include "controls/ui_hub.h"
 #include "panels/widget_brush_control.h"
 #include "panels/widget_color.h"
+#include "panels/widget_palette.h"
 #include "panels/widget_rgb_code.h"
 
 #include "tests/app/fresh_data_folder.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/window_test_main.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -88,6 +95,16 @@ void showSettled(MainWindow& window)
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&restored] { return !restored.isEmpty(); }, 60000))
         << "the window state was never restored";
+}
+
+// The window shown and made the active one, without the first start's
+// pen-input question.
+bool showActive(MainWindow& window)
+{
+    window.tabletApi = 0;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
 }
 
 // Every test starts as a first start (no settings, layout, language or
@@ -183,10 +200,7 @@ TEST_F(ShortcutWindowTest, AReservedKeyFromTheFileReachesNoActionAndIsDroppedByT
 TEST_F(ShortcutWindowTest, AMappedKeyPressFiresTheAction)
 {
     MainWindow window;
-    window.tabletApi = 0;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     auto* action = window.findChild<QAction*>(QStringLiteral("action_ToolBrush"));
     ASSERT_TRUE(action->isEnabled());
     QSignalSpy fired(action, &QAction::triggered);
@@ -216,10 +230,7 @@ TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcut
     const uint32_t foreBefore = env->GetForeColor();
     env->SetForeColor(0xFF000000u);
     MainWindow window;
-    window.tabletApi = 0;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     ShortcutCommand record(QStringLiteral("ToolBrush"));
     record.key = QStringLiteral("F9");
     record.ctrl = true;
@@ -281,10 +292,7 @@ TEST_F(ShortcutWindowTest, KeysTypedIntoAFieldGoToTheFieldNotToSingleKeyShortcut
 TEST_F(ShortcutWindowTest, KeysTypedIntoAListGoToItsSearchNotToSingleKeyShortcuts)
 {
     MainWindow window;
-    window.tabletApi = 0;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     QSignalSpy snapCurve(window.findChild<QAction*>(QStringLiteral("action_SnapCurve")), &QAction::triggered);
     auto* list = new QListWidget;
     list->addItems({QStringLiteral("1 one"), QStringLiteral("7 seven")});
@@ -323,6 +331,50 @@ TEST_F(ShortcutWindowTest, KeysTypedIntoAListGoToItsSearchNotToSingleKeyShortcut
     window.setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&window, Qt::Key_7);
     EXPECT_EQ(snapCurve.count(), 1);
+}
+
+// A combo box chosen from keeps the keyboard for its search until the user
+// clicks back on the canvas, which takes it: a tool's key then changes the
+// tool.
+TEST_F(ShortcutWindowTest, AClickOnTheCanvasAfterAComboGivesTheToolKeysBack)
+{
+    MainWindow window;
+    ASSERT_TRUE(showActive(window));
+    auto* canvas = new WidgetCanvas(&window);
+    canvas->mangaCanvas()->ResetDocument(300, 200, 4, 350);
+    AppContext::instance()->addCanvasWindow(canvas, u"Untitled");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
+    QSignalSpy eraser(window.findChild<QAction*>(QStringLiteral("action_ToolEraser")), &QAction::triggered);
+    const struct {
+        const char* name;
+        QComboBox* combo;
+    } combos[] = {
+        {"stabilizer", window.widgetBrushControl->m_stabilizerCombo},
+        {"anti-aliasing", window.widgetBrushControl->m_aaCombo},
+        {"palette", window.widgetPalette->m_combo},
+    };
+    for (const auto& c : combos) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(&window, Qt::Key_B);
+        const int erasers = eraser.count();
+        ASSERT_TRUE(c.combo->isVisible());
+        QTest::mouseClick(c.combo, Qt::LeftButton);
+        QAbstractItemView* popup = c.combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+        // Chosen in the list (the next entry, or the one entry again).
+        const int chosen = std::min(c.combo->currentIndex() + 1, c.combo->count() - 1);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }));
+        EXPECT_EQ(c.combo->currentIndex(), chosen);
+
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
+        EXPECT_EQ(QApplication::focusWidget(), canvas);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
+        EXPECT_EQ(eraser.count(), erasers + 1);
+    }
+    canvas->mangaCanvas()->GetDoc()->ClearModified();
 }
 
 // The editor's changes apply and save on OK, and are undone on Cancel.

@@ -11,6 +11,8 @@
 #include "_manga/tool/tool_input.h"
 #include "_manga/brush/tool_state.h"
 #include "_manga/canvas/transform_session.h"
+#include "_manga/engine/manga_doc_holder.h"
+#include "_manga/undo/manga_undo.h"
 #include "host/app_context.h"
 #include "app/main_window.h"
 #include "host/tool_windows.h"
@@ -36,6 +38,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -150,15 +154,23 @@ struct SpyPanels {
     SpyBrushControl control{&trace};
 };
 
+void showCanvas(MainWindow& window, WidgetCanvas* canvas)
+{
+    QMdiArea* area = window.widgetCentral()->mdiArea();
+    auto* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget());
+    if (sub == nullptr)
+        sub = area->addSubWindow(canvas);
+    sub->show();
+    area->setActiveSubWindow(sub);
+}
+
 // A canvas window over a new 64 x 64 document with one layer of the kind,
 // made the current subwindow.
 WidgetCanvas* openCanvas(MainWindow& window, int32_t kind = 4)
 {
     auto* canvas = new WidgetCanvas();
     canvas->mangaCanvas()->ResetDocument(64, 64, kind, 600);
-    QMdiSubWindow* sub = window.widgetCentral()->mdiArea()->addSubWindow(canvas);
-    sub->show();
-    window.widgetCentral()->mdiArea()->setActiveSubWindow(sub);
+    showCanvas(window, canvas);
     return canvas;
 }
 
@@ -570,6 +582,12 @@ protected:
         return canvas;
     }
     WidgetTransform* freeBar() { return m_window.widgetCentral()->transformBar(); }
+    // The panels follow the window shown, as their 200 ms timer makes them.
+    void panelTick()
+    {
+        QTimerEvent tick(m_window.timer200);
+        QCoreApplication::sendEvent(&m_window, &tick);
+    }
 
     MainWindow m_window;
 };
@@ -583,20 +601,115 @@ TEST_F(TransformTest, ASecondChoiceAppliesAChangeAndDiscardsOtherwise)
     EXPECT_TRUE(session->IsFreeMode());
     EXPECT_TRUE(freeBar()->isVisibleTo(&m_window));
     EXPECT_TRUE(freeBar()->filterList->isEnabled());
-    EXPECT_FALSE(AppContext::instance()->finishTransform());
+    EXPECT_FALSE(AppContext::instance()->finishTransform(m_window.currentCanvas()));
     EXPECT_FALSE(session->IsActive());
     EXPECT_FALSE(freeBar()->isVisibleTo(&m_window));
     EXPECT_FALSE(canvas->mangaCanvas()->CanUndo());
 
     m_window.onSelectTransform();
     session->m_moveX = 3.0;
-    EXPECT_TRUE(AppContext::instance()->finishTransform());
+    EXPECT_TRUE(AppContext::instance()->finishTransform(m_window.currentCanvas()));
     EXPECT_FALSE(session->IsActive());
 
     m_window.onSelectTransformFree();
     EXPECT_EQ(session->m_mode, vask::TRANSFORM_CORNER);
     m_window.onSelectTransformFree();
     EXPECT_FALSE(session->IsActive());
+}
+
+// A transform in progress stays with its document while another one is
+// shown, and its bar comes back with it as it was left; shown in another
+// view of its document, whose layers lack it, it is applied.
+TEST_F(TransformTest, ATabSwitchKeepsATransformInProgressWithItsDocument)
+{
+    m_window.show();
+    WidgetCanvas* moving = canvasWithInk(4);
+    vask::CTransformSession* session = transformOf(moving);
+    m_window.onSelectTransform();
+    session->m_moveX = 3.0;
+    session->SetPerspective(false);
+    freeBar()->perspectiveBox->setChecked(false);
+    WidgetCanvas* other = canvasWithInk(4);
+    panelTick();
+    EXPECT_TRUE(session->IsActive());
+    EXPECT_EQ(session->m_moveX, 3.0);
+    EXPECT_FALSE(freeBar()->isVisibleTo(&m_window));
+    showCanvas(m_window, moving);
+    panelTick();
+    EXPECT_TRUE(freeBar()->isVisibleTo(&m_window));
+    EXPECT_FALSE(freeBar()->perspectiveBox->isChecked());
+    EXPECT_TRUE(AppContext::instance()->finishTransform(moving));
+    const vask::CImageTile32& pixels = firstLayer(moving)->m_image32;
+    EXPECT_EQ(pixels.GetPixel(5, 5).m_v, 0u);
+    EXPECT_EQ(pixels.GetPixel(25, 5).m_v, 0xFF204060u);
+
+    // The mesh bar shows the mesh of the document shown, its lists that
+    // mesh's size, and the mesh stays as it was drawn.
+    WidgetTransformMesh* meshBar = m_window.widgetCentral()->meshBar();
+    m_window.onSelectMesh();
+    const int columns = session->GetMeshColumns();
+    session->GetMeshPoint(1, 1)->x += 2.0;
+    const double pulled = session->GetMeshPoint(1, 1)->x;
+    showCanvas(m_window, other);
+    panelTick();
+    EXPECT_FALSE(meshBar->isVisibleTo(&m_window));
+    meshBar->columnList->setCurrentIndex(1);
+    m_window.onSelectMesh();
+    EXPECT_EQ(transformOf(other)->GetMeshColumns(), 3);
+    showCanvas(m_window, moving);
+    panelTick();
+    EXPECT_TRUE(meshBar->isVisibleTo(&m_window));
+    EXPECT_EQ(meshBar->columnList->currentIndex(), columns - 2);
+    EXPECT_EQ(session->GetMeshColumns(), columns);
+    EXPECT_EQ(session->GetMeshPoint(1, 1)->x, pulled);
+    EXPECT_TRUE(transformOf(other)->IsActive());
+    discardCurrentTransform();
+    showCanvas(m_window, other);
+    discardCurrentTransform();
+
+    // Another view of the document.
+    showCanvas(m_window, moving);
+    m_window.onSelectTransform();
+    session->m_moveX = 3.0;
+    const int steps = moving->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
+    auto* view = new WidgetCanvas(nullptr, moving->mangaCanvas()->GetHolder());
+    showCanvas(m_window, view);
+    panelTick();
+    EXPECT_FALSE(session->IsActive());
+    EXPECT_EQ(moving->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), steps + 1);
+    EXPECT_EQ(pixels.GetPixel(8, 5).m_v, 0u);
+    EXPECT_EQ(pixels.GetPixel(28, 5).m_v, 0xFF204060u);
+    EXPECT_FALSE(freeBar()->isVisibleTo(&m_window));
+
+    // A view closed with its transform in progress, its document open in another.
+    m_window.onSelectTransform();
+    transformOf(view)->m_moveX = 3.0;
+    EXPECT_TRUE(view->parentWidget()->close());
+    EXPECT_EQ(moving->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), steps + 2);
+    EXPECT_EQ(pixels.GetPixel(11, 5).m_v, 0u);
+    EXPECT_EQ(pixels.GetPixel(31, 5).m_v, 0xFF204060u);
+}
+
+// The apply's progress runs the events that came due: a tool switch among
+// them, which drops a pending transform, leaves the one being applied whole.
+TEST_F(TransformTest, AToolSwitchWhileATransformIsAppliedLeavesItWhole)
+{
+    WidgetCanvas* canvas = canvasWithInk(4);
+    m_window.onSelectTransform();
+    transformOf(canvas)->m_moveX = 3.0;
+    bool switched = false;
+    QTimer::singleShot(0, &m_window, [this, &switched] {
+        m_window.setTool(1);
+        switched = true;
+    });
+    EXPECT_TRUE(AppContext::instance()->finishTransform(canvas));
+    EXPECT_TRUE(switched);
+    const vask::CImageTile32& pixels = firstLayer(canvas)->m_image32;
+    EXPECT_EQ(pixels.GetPixel(5, 5).m_v, 0u);
+    for (int x = 7; x < 27; ++x)
+        EXPECT_EQ(pixels.GetPixel(x, 5).m_v, 0xFF204060u) << x;
+    EXPECT_FALSE(transformOf(canvas)->IsActive());
+    m_window.setTool(0);
 }
 
 TEST_F(TransformTest, MeshListsStartAtFourByFourCells)
@@ -646,7 +759,7 @@ TEST_F(TransformTest, AToolSwitchDropsAPendingTransformAndKeepsThePixels)
 TEST_F(TransformTest, NothingStartsWithoutACanvasOrSomethingToTransform)
 {
     EXPECT_FALSE(AppContext::instance()->startTransform(0));
-    EXPECT_FALSE(AppContext::instance()->finishTransform());
+    EXPECT_FALSE(AppContext::instance()->finishTransform(m_window.currentCanvas()));
     m_window.onSelectTransform();
     WidgetCanvas* empty = openCanvas(m_window);
     m_window.onSelectTransform();
