@@ -467,9 +467,10 @@ TEST_F(TextLayerMoveTest, ATextMovedWithOthersThatCannotBeDrawnThereStaysAndIsNa
     }
 }
 
-// "BOOM" at 3000 pt on a 1000 x 800 page at 600 dpi, far larger than the
-// page and so drawn only in its part on it, beside a second text layer that
-// renders the same text afresh wherever the first now stands.
+// "BOOM" at 1024 pt (the text dialog's largest size, 8533 pixels) on a
+// 1000 x 800 page at 600 dpi, far larger than the page and so drawn only in
+// its part on it, beside a second text layer that renders the same text
+// afresh wherever the first now stands.
 class HugeTextMoveTest : public LayerMoveOpsTest {
 protected:
     void SetUp() override
@@ -482,7 +483,7 @@ protected:
             CTextInfo& info = Layer(i).GetText().GetTextObject();
             info.SetFont(u"DejaVu Sans", 0);
             info.m_unit = 0;
-            info.m_charSize = 3000.0;
+            info.m_charSize = 1024.0;
             info.AddLine(u"BOOM");
         }
         Layer(0).GetText().SetOfs(20, 20);
@@ -535,7 +536,7 @@ TEST_F(HugeTextMoveTest, EachMoveShowsWhatAFreshRenderOfTheTextThereShows)
         const char* step;
         std::function<void()> run;
     } steps[] = {
-        {"drag", [&] { Drag(-1248, -2496); }},
+        {"drag", [&] { Drag(-480, -2496); }},
         {"drag in two pieces", [&] { Drag(-350.25, 150); Drag(-350.5, 150); }},
         {"undo", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},
         {"undo again", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},
