@@ -205,6 +205,17 @@ bool IsCellDrawable(int32_t cellHeight)
 
 } // namespace
 
+TTextSizeRefusal CTextInfo::GetSizeRefusal(const WString& name, int32_t dpi) const
+{
+    TTextSizeRefusal refusal;
+    refusal.m_name = name;
+    refusal.m_size = m_charSize;
+    refusal.m_unit = m_unit;
+    refusal.m_pixels = ToPixel(m_charSize, dpi);
+    refusal.m_dpi = dpi;
+    return refusal;
+}
+
 bool CTextInfo::IsSizeDrawable(int32_t dpi) const
 {
     const double pixels = ToPixel(m_charSize, dpi);

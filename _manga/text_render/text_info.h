@@ -31,6 +31,17 @@ int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 // with the three rows the coloured render adds fills the 20000-pixel box.
 const int32_t kMaxTextCharPixels = 19997;
 
+// A text left undrawn for its size, as a warning names it: the name of its
+// layer, the size and unit it is set in (0 points, 1 pixels), and that size
+// in pixels at the resolution it was to be drawn at.
+struct TTextSizeRefusal {
+    WString m_name;
+    double m_size = 0.0;
+    int32_t m_unit = 0;
+    double m_pixels = 0.0;
+    int32_t m_dpi = 0;
+};
+
 // The most pixels a text renders whole for a page of the size: 16 pages,
 // and at least 2^23 pixels on any page. A text box is limited only by its
 // 20000-pixel sides, its edges and its rotation, so a larger text draws
@@ -80,6 +91,8 @@ public:
     // at most kMaxTextCharPixels pixels (a size below 0, an em height, makes
     // the taller cell of its face). Every render below refuses the others.
     bool IsSizeDrawable(int32_t dpi) const;
+    // The refusal of this text's size at dpi under the name.
+    TTextSizeRefusal GetSizeRefusal(const WString& name, int32_t dpi) const;
 
     // Replaces dst with the rendered text at dpi dots per inch: the glyphs in
     // m_color (alpha from the coverage) inside the edges, turned upright for
