@@ -197,18 +197,22 @@ void runTextLayerDialog(QWidget* parent, vask::CMangaEdit& edit, int index)
     saved.CopyFrom(layer, &doc);
     auto dialog = std::make_unique<DialogText>();
     dialog->setTextInfo(layer.GetText());
+    dialog->setResolution(doc.GetDpi());
     // The edited layer need not be current (a double click on the canvas).
     dialog->setPreviewLayer(index);
     // A text with nothing to show keeps the old one.
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     // The preview changed the live layer: the record must hold the old state.
     layer.CopyFrom(saved, &doc);
+    vask::CTextInfo tried = layer.GetText().GetTextObject();
+    if (accepted)
+        dialog->getTextInfo(tried);
     const bool refused = accepted && !applyEditedText(edit, *dialog, saved, layer, index);
     // Its preview must not run on while the warning waits.
     dialog.reset();
     doc.RefreshCurrentLayer();
     if (refused)
-        WidgetCanvas::warnUndrawableTexts(parent, {layer.GetName()});
+        WidgetCanvas::warnRefusedText(parent, tried, layer.GetName(), doc.GetDpi());
 }
 
 void run3DDialog(vask::CMangaEdit& edit, vask::CMangaLayer& layer)
@@ -282,20 +286,31 @@ void WidgetLayerList::editVectorText(int index, int objectIndex)
         return;
     refreshCharSet(object->GetTextInfo());
     const TTextObjectSnapshot saved(*object);
+    const int dpi = edit->GetDoc()->GetDpi();
     auto dialog = std::make_unique<DialogText>();
     dialog->setTextInfo(object->GetTextInfo());
-    if (dialog->exec() == QDialog::Accepted && dialog->hasText()) {
-        saved.restore(*object);
+    dialog->setResolution(dpi);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
+    saved.restore(*object);
+    // A size the document's resolution cannot draw keeps the old text,
+    // nothing recorded.
+    vask::CTextInfo tried = object->GetTextInfo();
+    if (accepted)
+        dialog->getTextInfo(tried);
+    const bool refused = accepted && !tried.IsSizeDrawable(dpi);
+    if (accepted && !refused) {
         object->RenderText();
         edit->GetUndo()->PushVector(*object, index, objectIndex, "Text");
-        dialog->getTextInfo(object->GetTextInfo());
+        object->GetTextInfo() = tried;
         // As the preview does: the object draws in the text's colour.
-        object->m_prop.m_color = object->GetTextInfo().m_color;
-    } else {
-        saved.restore(*object);
+        object->m_prop.m_color = tried.m_color;
     }
+    // Its preview must not run on while the warning waits.
+    dialog.reset();
     object->RenderText();
     layer->UpdateAll();
     layerPanelUpdate(0);
     canvas->onUpdateDirty();
+    if (refused)
+        WidgetCanvas::warnRefusedText(this, tried, layer->GetName(), dpi);
 }

@@ -47,6 +47,10 @@ namespace {
 
 const int kTextObjectKind = 8;
 const int kTextUnitPixel = 1;
+// The largest size the size box takes, in either unit.
+const double kMaxSizeBoxValue = 1024.0;
+const int kTextSizeAboveRange = 40;
+const int kTextSizeNotDrawn = 41;
 
 // The process-wide state every dialog shares.
 struct TTextDialogMemory {
@@ -129,11 +133,6 @@ int truncatedSpacing(double value)
     if (!std::isfinite(value))
         return 0;
     return static_cast<int>(std::max(-1.0e6, std::min(1.0e6, std::trunc(value))));
-}
-
-QString sizeText(double size)
-{
-    return QString::number(size, 'g', 6);
 }
 
 int faceIndexOf(const vask::WString& face)
@@ -247,15 +246,15 @@ void DialogText::buildSizeRow()
                              "196", "256", "512"})
         sizeCombo->addItem(QLatin1String(item));
     sizeCombo->setEditText(sizeText(memory.size));
-    auto* validator = new QDoubleValidator(0.1, 1024.0, 1, sizeCombo);
+    auto* validator = new QDoubleValidator(0.1, kMaxSizeBoxValue, 1, sizeCombo);
     sizeCombo->setValidator(validator);
     sizeMinusButton = new QToolButton(this);
     sizeMinusButton->setText(QStringLiteral("-"));
     sizePlusButton = new QToolButton(this);
     sizePlusButton->setText(QStringLiteral("+"));
     unitCombo = new QComboBox(this);
-    unitCombo->addItem(QStringLiteral("pt"));
-    unitCombo->addItem(QStringLiteral("pixel"));
+    unitCombo->addItem(unitText(0));
+    unitCombo->addItem(unitText(kTextUnitPixel));
     unitCombo->setCurrentIndex(memory.unit);
     antiAliasCheck = new QCheckBox(textTextEdit(3), this);
     antiAliasCheck->setChecked(memory.antiAlias);
@@ -265,6 +264,10 @@ void DialogText::buildSizeRow()
     row->addWidget(sizePlusButton, 0);
     row->addWidget(unitCombo, 75);
     row->addWidget(antiAliasCheck, 150);
+    sizeWarningLabel = new QLabel(this);
+    sizeWarningLabel->setWordWrap(true);
+    sizeWarningLabel->hide();
+    layout()->addWidget(sizeWarningLabel);
 }
 
 void DialogText::buildSpacingRow()
@@ -476,17 +479,55 @@ bool DialogText::hasText() const
     return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
+void DialogText::setResolution(int dpi)
+{
+    m_dpi = dpi;
+    updateOkButton();
+}
+
 bool DialogText::isSizeAccepted() const
 {
     QString text = sizeCombo->currentText();
     int position = 0;
-    return sizeCombo->validator() == nullptr ||
-           sizeCombo->validator()->validate(text, position) == QValidator::Acceptable;
+    const bool inRange = sizeCombo->validator() == nullptr ||
+                         sizeCombo->validator()->validate(text, position) == QValidator::Acceptable;
+    return inRange && sizeRefusal().isEmpty();
+}
+
+QString DialogText::sizeText(double size)
+{
+    return QString::number(size, 'g', 6);
+}
+
+QString DialogText::unitText(int unit)
+{
+    return unit == kTextUnitPixel ? QStringLiteral("pixel") : QStringLiteral("pt");
+}
+
+QString DialogText::sizeRefusal() const
+{
+    const double size = sizeBoxValue();
+    if (size <= 0.0)
+        return QString();
+    const int unit = unitCombo->currentIndex();
+    if (size > kMaxSizeBoxValue)
+        return textTextEdit(kTextSizeAboveRange).arg(sizeText(size), unitText(unit), sizeText(kMaxSizeBoxValue));
+    vask::CTextInfo probe;
+    probe.m_unit = unit;
+    probe.m_charSize = size;
+    if (m_dpi <= 0 || probe.IsSizeDrawable(m_dpi))
+        return QString();
+    return textTextEdit(kTextSizeNotDrawn)
+        .arg(sizeText(size), unitText(unit), QString::number(probe.ToPixel(size, m_dpi), 'f', 0),
+             QString::number(m_dpi), QString::number(vask::kMaxTextCharPixels));
 }
 
 void DialogText::updateOkButton()
 {
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(hasText() && isSizeAccepted());
+    const QString refusal = sizeRefusal();
+    sizeWarningLabel->setText(refusal);
+    sizeWarningLabel->setVisible(!refusal.isEmpty());
 }
 
 QString DialogText::plainText() const
@@ -735,7 +776,7 @@ void DialogText::onSizeMinus()
 void DialogText::onSizePlus()
 {
     const double e = sizeBoxValue();
-    if (e >= 1024.0)
+    if (e >= kMaxSizeBoxValue)
         return;
     if (e >= 19.5 || unitCombo->currentIndex() == kTextUnitPixel)
         setSizeText(QString::number(static_cast<int>(std::trunc(e + 1.0))));

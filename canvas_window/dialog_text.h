@@ -71,10 +71,18 @@ public:
     // character other than white space. OK is enabled by it, and a caller
     // treats an accepted dialog without one as cancelled.
     bool hasText() const;
-    // Whether the size box holds a size its range takes (0.1 to 1024): a
-    // larger one typed in is not drawn at that size, so OK waits for one
-    // that is.
+    // The resolution of the document the text is for (setResolution; 0,
+    // while none is given, checks the size box's range alone).
+    void setResolution(int dpi);
+    // Whether the size box holds a size its range takes (0.1 to 1024) that
+    // a text is drawn at on the document's resolution (at most
+    // vask::kMaxTextCharPixels pixels): another one is not drawn at that
+    // size, so OK waits, and sizeWarningLabel names the size and why.
     bool isSizeAccepted() const;
+    // The size as the size box shows it and the unit (0 pt, 1 pixel) as the
+    // unit box names it.
+    static QString sizeText(double size);
+    static QString unitText(int unit);
     // Selects face i of the font box and remembers it.
     void setFontIndex(int index);
     // The character set of the first listed face of exactly that name; 0
@@ -109,6 +117,9 @@ public:
     QToolButton* sizePlusButton = nullptr;
     QComboBox* unitCombo = nullptr;
     QCheckBox* antiAliasCheck = nullptr;
+    // Under the size row, shown while the size box holds a size it does not
+    // take or the document's resolution cannot draw.
+    QLabel* sizeWarningLabel = nullptr;
     // "Vertical": the text is laid out in columns, its glyphs upright.
     QCheckBox* verticalCheck = nullptr;
     QSpinBox* charSpacingSpin = nullptr;
@@ -164,7 +175,11 @@ private:
     void buildAngleRow();
     void connectControls();
     double sizeBoxValue() const;
-    // OK is enabled by a text to show in a size the box takes.
+    // Why the size in the size box is not taken; empty when it is, and for
+    // a box that holds no size above 0.
+    QString sizeRefusal() const;
+    // OK is enabled by a text to show in a size the box takes; the size
+    // warning shows why a size is not.
     void updateOkButton();
     void setSizeText(const QString& text);
     void applyToDocument(vask::CMangaDoc* doc);
@@ -176,6 +191,7 @@ private:
 
     int m_timerId = 0;
     int m_previewLayer = -1;
+    int m_dpi = 0;
     uint32_t m_changeTime = 0;
     bool m_pending = false;
 };

@@ -46,7 +46,9 @@ namespace vask {
 class CMangaCanvas;
 class CMangaDoc;
 class CMangaDocHolder;
+class CTextInfo;
 class VornelCanvasThread;
+struct TTextSizeRefusal;
 }
 
 class WidgetCanvas : public QWidget
@@ -168,6 +170,14 @@ public:
     // The warning that the named layers hold a text that cannot be drawn with
     // its edges and was left as it was (nothing for no names).
     static void warnUndrawableTexts(QWidget* parent, const std::vector<vask::WString>& names);
+    // The warning that the listed texts are set in a size that is not drawn
+    // at their document's resolution, each named with its size, unit,
+    // pixels and resolution (nothing for none).
+    static void warnTextSizes(QWidget* parent, const std::vector<vask::TTextSizeRefusal>& refusals);
+    // The warning of a new or edited text (named name) that could not be
+    // drawn at dpi: for its size when that is not drawn there, else for its
+    // edges.
+    static void warnRefusedText(QWidget* parent, const vask::CTextInfo& text, const vask::WString& name, int dpi);
     // The warning that layers more layers do not fit in a document with room
     // for room more under the layer limit.
     static void warnNoLayerRoom(QWidget* parent, int layers, int room);

@@ -103,6 +103,7 @@ void WidgetCanvas::warnIfShortOfMemory()
 void WidgetCanvas::warnRefusedTextMoves()
 {
     warnUndrawableTexts(this, canvas->GetEdit()->TakeRefusedTexts());
+    warnTextSizes(this, canvas->GetEdit()->TakeRefusedTextSizes());
 }
 
 void WidgetCanvas::undo()

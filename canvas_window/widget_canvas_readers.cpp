@@ -13,8 +13,10 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
 #include "_manga/text_render/font_list.h"
+#include "_manga/text_render/text_info.h"
 #include "host/debug_log.h"
 #include "text/text_tables.h"
+#include "canvas_window/dialog_text.h"
 #include "canvas_window/widget_central.h"
 
 #include <QMessageBox>
@@ -27,6 +29,8 @@ const int kFileRepairLayerTree = 27;
 const int kFileNoLayerRoom = 28;
 const int kFileTextTooLarge = 33;
 const int kFileTextNotDrawn = 36;
+const int kFileTextSizeNotDrawn = 39;
+const int kFileTextSizeEntry = 40;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -100,6 +104,28 @@ void WidgetCanvas::warnOversizedTexts(QWidget* parent, const std::vector<vask::W
 void WidgetCanvas::warnUndrawableTexts(QWidget* parent, const std::vector<vask::WString>& names)
 {
     warnLayers(parent, kFileTextNotDrawn, names);
+}
+
+void WidgetCanvas::warnTextSizes(QWidget* parent, const std::vector<vask::TTextSizeRefusal>& refusals)
+{
+    if (refusals.empty())
+        return;
+    QString text = textFile(kFileTextSizeNotDrawn).arg(vask::kMaxTextCharPixels) + QStringLiteral("\n");
+    for (const vask::TTextSizeRefusal& refusal : refusals)
+        text += QStringLiteral("\n") +
+                textFile(kFileTextSizeEntry)
+                    .arg(vask::ToQString(refusal.m_name), DialogText::sizeText(refusal.m_size),
+                         DialogText::unitText(refusal.m_unit), QString::number(refusal.m_pixels, 'f', 0),
+                         QString::number(refusal.m_dpi));
+    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void WidgetCanvas::warnRefusedText(QWidget* parent, const vask::CTextInfo& text, const vask::WString& name, int dpi)
+{
+    if (text.IsSizeDrawable(dpi))
+        warnUndrawableTexts(parent, {name});
+    else
+        warnTextSizes(parent, {text.GetSizeRefusal(name, dpi)});
 }
 
 void WidgetCanvas::warnNoLayerRoom(QWidget* parent, int layers, int room)
@@ -177,6 +203,7 @@ bool WidgetCanvas::loadProject(const vask::WString& path)
     }
     warnMissingLayers(this, info.m_missingLayers);
     warnOversizedTexts(this, info.m_oversizedTexts);
+    warnTextSizes(this, info.m_textSizes);
     offerTreeRepair(this, *canvas->GetDoc());
     return true;
 }

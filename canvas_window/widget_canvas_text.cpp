@@ -47,6 +47,7 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
     auto dialog = std::make_unique<DialogText>();
     dialog->initNewText(windowHost() == nullptr || windowHost()->isTextAntialiased(),
                         windowHost() != nullptr && windowHost()->isTextVertical());
+    dialog->setResolution(doc->GetDpi());
     dialog->textEdit->setFocus(Qt::OtherFocusReason);
     const int previous = doc->GetLayerCount() > 0 ? doc->GetCurrentIndex() : -1;
     int32_t added = -1;
@@ -68,6 +69,7 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
     }
     const bool refused = layer != nullptr && accepted && !drawn;
     const vask::WString name = refused ? layer->GetText().GetFirstLine() : vask::WString();
+    const vask::CTextInfo tried = refused ? layer->GetText().GetTextObject() : vask::CTextInfo();
     // Its preview must not run on while the warning waits.
     dialog.reset();
     if (layer != nullptr && !drawn) {
@@ -84,5 +86,5 @@ void WidgetCanvas::placeTextAtRelease(double x, double y)
     if (windowHost() != nullptr)
         windowHost()->mangaUpdate(UpdateFlags::NAVI_R | UpdateFlags::CHILD_R | UpdateFlags::LAYER_R);
     if (refused)
-        warnUndrawableTexts(this, {name});
+        warnRefusedText(this, tried, name, doc->GetDpi());
 }

@@ -447,6 +447,7 @@ void WidgetLayerList::importProject(const QString& path)
     endProcessing();
     if (result == vask::PROJECT_IMPORT_DONE) {
         WidgetCanvas::warnOversizedTexts(this, info.m_oversizedTexts);
+        WidgetCanvas::warnTextSizes(this, info.m_textSizes);
         return;
     }
     edit->GetView()->InvalidateAll();

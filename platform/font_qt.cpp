@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QRect>
 #include <QString>
@@ -217,20 +218,92 @@ QImage MonoCoverage(const QImage& mono)
     return map;
 }
 
+// Glyphs whose coverage would hold more pixels than this are filled from
+// their outline, only in the part that may show: a glyph of a large font may
+// be far larger than the image drawn into.
+const double kMaxWholeGlyphPixels = double(1 << 22);
+// Those glyphs are filled in squares of this side on a grid from the
+// glyph's corner, so that a pixel comes out the same whichever part of the
+// glyph is drawn.
+const int kGlyphSquare = 512;
+
+// The anti-aliased coverage of the outline (its origin the glyph origin) in
+// the square (relative to the glyph origin), as the alpha of the image.
+QImage FillOutlineSquare(const QPainterPath& outline, const QRect& square)
+{
+    QImage filled(square.size(), QImage::Format_ARGB32_Premultiplied);
+    if (filled.isNull())
+        return filled;
+    filled.fill(Qt::transparent);
+    QPainter painter(&filled);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.translate(-square.x(), -square.y());
+    painter.drawPath(outline);
+    painter.end();
+    return filled;
+}
+
+// The coverage of the part of the glyph's box (both relative to the glyph
+// origin), filled from its outline square by square.
+QImage OutlineCoverage(const QRawFont& raw, uint32_t glyph, const QRect& box, const QRect& part)
+{
+    QPainterPath outline = raw.pathForGlyph(glyph);
+    outline.setFillRule(Qt::WindingFill);
+    QImage coverage(part.size(), QImage::Format_Alpha8);
+    if (coverage.isNull())
+        return coverage;
+    coverage.fill(0);
+    const int firstX = box.x() + (part.x() - box.x()) / kGlyphSquare * kGlyphSquare;
+    const int firstY = box.y() + (part.y() - box.y()) / kGlyphSquare * kGlyphSquare;
+    for (int sy = firstY; sy <= part.bottom(); sy += kGlyphSquare) {
+        for (int sx = firstX; sx <= part.right(); sx += kGlyphSquare) {
+            const QRect square = QRect(sx, sy, kGlyphSquare, kGlyphSquare) & box;
+            const QImage filled = FillOutlineSquare(outline, square);
+            if (filled.isNull())
+                continue;
+            const QRect common = square & part;
+            for (int y = common.top(); y <= common.bottom(); ++y) {
+                const QRgb* src = reinterpret_cast<const QRgb*>(filled.constScanLine(y - square.y())) +
+                                  (common.x() - square.x());
+                uchar* dst = coverage.scanLine(y - part.y()) + (common.x() - part.x());
+                for (int x = 0; x < common.width(); ++x)
+                    dst[x] = static_cast<uchar>(qAlpha(src[x]));
+            }
+        }
+    }
+    return coverage;
+}
+
 // The glyph's coverage, 0..255 per pixel, with the position of its top-left
 // pixel relative to the glyph origin; every pixel on or off when not
-// anti-aliased.
-QImage GlyphCoverage(const QRawFont& raw, bool antiAlias, uint32_t glyph, int32_t& left, int32_t& top)
+// anti-aliased. A glyph of more than kMaxWholeGlyphPixels pixels gives only
+// the part within visible (relative to the glyph origin).
+QImage GlyphCoverage(const QRawFont& raw, bool antiAlias, uint32_t glyph, const QRect& visible, int32_t& left,
+                     int32_t& top)
 {
-    QImage map = raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
-    const QRectF box = raw.boundingRect(glyph);
-    left = RoundToInt(box.x());
-    top = RoundToInt(box.y());
-    if (map.isNull())
-        return map;
-    if (map.format() == QImage::Format_Mono || map.format() == QImage::Format_MonoLSB)
-        return MonoCoverage(map);
-    map = map.convertToFormat(QImage::Format_Alpha8);
+    const QRectF bounds = raw.boundingRect(glyph);
+    left = RoundToInt(bounds.x());
+    top = RoundToInt(bounds.y());
+    QImage map;
+    if (bounds.width() * bounds.height() > kMaxWholeGlyphPixels) {
+        const QRect box(QPoint(left, top), QPoint(static_cast<int>(std::ceil(bounds.right())) - 1,
+                                                  static_cast<int>(std::ceil(bounds.bottom())) - 1));
+        const QRect part = box & visible;
+        if (part.isEmpty())
+            return QImage();
+        left = part.x();
+        top = part.y();
+        map = OutlineCoverage(raw, glyph, box, part);
+    } else {
+        map = raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+        if (map.isNull())
+            return map;
+        if (map.format() == QImage::Format_Mono || map.format() == QImage::Format_MonoLSB)
+            return MonoCoverage(map);
+        map = map.convertToFormat(QImage::Format_Alpha8);
+    }
     if (!antiAlias) {
         for (int y = 0; y < map.height(); ++y) {
             uchar* row = map.scanLine(y);
@@ -313,6 +386,17 @@ QImage* DirectTarget(QPainter* dc, int32_t& dx, int32_t& dy)
     }
 }
 
+// The part of the painter's coordinates its device shows, with two pixels
+// more on every side for a filtered draw; everything when no device or
+// transform tells.
+QRect PainterArea(QPainter* dc)
+{
+    const QTransform t = dc->deviceTransform();
+    if (dc->device() == nullptr || !t.isInvertible())
+        return QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+    return t.inverted().mapRect(QRect(0, 0, dc->device()->width(), dc->device()->height())).adjusted(-2, -2, 2, 2);
+}
+
 // Paints the colour through the coverage with its top-left pixel at (x, y).
 void PaintCoverage(QPainter* dc, const QImage& coverage, int32_t x, int32_t y, QRgb colour)
 {
@@ -322,14 +406,7 @@ void PaintCoverage(QPainter* dc, const QImage& coverage, int32_t x, int32_t y, Q
     if (target == nullptr) {
         // Only the part of the glyph that lands on the device is coloured: a
         // glyph of a large font may be far larger than the image drawn into.
-        QRect part(0, 0, coverage.width(), coverage.height());
-        const QTransform t = dc->deviceTransform();
-        if (dc->device() != nullptr && t.isInvertible()) {
-            // The device in the painter's coordinates, with two pixels more
-            // for a filtered draw, relative to the glyph's corner.
-            const QRect device = t.inverted().mapRect(QRect(0, 0, dc->device()->width(), dc->device()->height()));
-            part &= device.adjusted(-2, -2, 2, 2).translated(-x, -y);
-        }
+        const QRect part = QRect(0, 0, coverage.width(), coverage.height()) & PainterArea(dc).translated(-x, -y);
         if (part.isEmpty())
             return;
         QImage coloured(part.size(), QImage::Format_ARGB32);
@@ -370,14 +447,17 @@ void PaintCoverage(QPainter* dc, const QImage& coverage, int32_t x, int32_t y, Q
     }
 }
 
-// A full-coverage bar (underline, strike-out).
+// A full-coverage bar (underline, strike-out), made only where it may show.
 void PaintBar(QPainter* dc, int32_t x, int32_t y, int32_t w, int32_t h, QRgb colour)
 {
     if (w <= 0 || h <= 0)
         return;
-    QImage bar(w, h, QImage::Format_Alpha8);
+    const QRect part = QRect(x, y, w, h) & PainterArea(dc);
+    if (part.isEmpty())
+        return;
+    QImage bar(part.size(), QImage::Format_Alpha8);
     bar.fill(255);
-    PaintCoverage(dc, bar, x, y, colour);
+    PaintCoverage(dc, bar, part.x(), part.y(), colour);
 }
 
 // Family lookups go through fontconfig on every call; their answers are kept
@@ -488,17 +568,21 @@ void DrawVerticalGlyph(QPainter* dc, const CFontHandle& font, char32_t c, int32_
     TVerticalGlyph glyph;
     if (!face.m_shaper->Shape(c, glyph))
         return;
+    // Upright, the origin lies at (across, down) from the cell's top-left,
+    // the column being the cell height wide; turned, the upright pixel (u, v)
+    // from the origin lands on (x + down + v, turn - u).
+    const int32_t across = RoundToInt(font.m_metric.m_height / 2.0 + glyph.m_offsetX);
+    const int32_t down = RoundToInt(glyph.m_offsetY);
+    const int32_t turn = y + font.m_metric.m_height - 1 - across;
+    const QRect area = PainterArea(dc);
+    const QRect visible(QPoint(turn - area.bottom(), area.left() - x - down),
+                        QPoint(turn - area.top(), area.right() - x - down));
     int32_t left = 0;
     int32_t top = 0;
-    const QImage map = GlyphCoverage(*face.m_raw, font.m_antiAlias, glyph.m_glyph, left, top);
+    const QImage map = GlyphCoverage(*face.m_raw, font.m_antiAlias, glyph.m_glyph, visible, left, top);
     if (map.isNull())
         return;
-    // Upright, the origin lies at (u, v) from the cell's top-left, the
-    // column being the cell height wide; turned, upright (u, v) lands on
-    // (x + v, y + height - 1 - u).
-    const int32_t u = RoundToInt(font.m_metric.m_height / 2.0 + glyph.m_offsetX) + left;
-    const int32_t v = RoundToInt(glyph.m_offsetY) + top;
-    PaintCoverage(dc, TurnCounterClockwise(map), x + v, y + font.m_metric.m_height - u - map.width(), colour);
+    PaintCoverage(dc, TurnCounterClockwise(map), x + down + top, turn - left - (map.width() - 1), colour);
 }
 
 CFontHandle* MakeFontHandle(const TLogFont& desc, const QString& family, bool vertical)
@@ -622,17 +706,18 @@ void DrawCharCell(QPainter* dc, const CFontHandle& font, char32_t c, int32_t x, 
     if (dc == nullptr)
         return;
     const QRgb colour = dc->pen().color().rgb();
+    const int32_t baseline = y + font.m_metric.m_ascent;
     if (font.m_vertical) {
         DrawVerticalGlyph(dc, font, c, x, y, colour);
     } else {
         int32_t left = 0;
         int32_t top = 0;
         const QRawFont& raw = *FaceFor(font, c).m_raw;
-        const QImage map = GlyphCoverage(raw, font.m_antiAlias, GlyphOf(raw, c), left, top);
+        const QImage map =
+            GlyphCoverage(raw, font.m_antiAlias, GlyphOf(raw, c), PainterArea(dc).translated(-x, -baseline), left, top);
         if (!map.isNull())
-            PaintCoverage(dc, map, x + left, y + font.m_metric.m_ascent + top, colour);
+            PaintCoverage(dc, map, x + left, baseline + top, colour);
     }
-    const int32_t baseline = y + font.m_metric.m_ascent;
     if (font.m_underline)
         PaintBar(dc, x, baseline + font.m_underlineOffset, width, font.m_underlineSize, colour);
     if (font.m_strikeOut)

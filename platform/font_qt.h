@@ -38,7 +38,7 @@ const int32_t STOCK_FONT_SYSTEM = 1;
 const int32_t FONT_CHARSET_ANSI = 0;
 const int32_t FONT_CHARSET_SHIFTJIS = 128;
 // Magnitudes of font heights beyond this are taken as this.
-const int32_t kMaxFontHeight = 16384;
+const int32_t kMaxFontHeight = 20000;
 
 // What a font is made from.
 struct TLogFont {

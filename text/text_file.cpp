@@ -432,6 +432,32 @@ const TTextRow kRows[] = {
       "In den Einstellungsordner kann nicht geschrieben werden, daher werden die in dieser Sitzung geänderten Einstellungen nicht gespeichert:",
       "Impossible d'écrire dans le dossier des paramètres ; les paramètres modifiés pendant cette session ne seront pas enregistrés :",
       "Невозможно записать в папку настроек, поэтому настройки, изменённые в этом сеансе, не будут сохранены:"}},
+    // The texts listed after it (one entry 40 each) are set in a size too
+    // large to draw; %1 the largest cell in pixels.
+    {39,
+     {"A text in these layers is set in a size too large to draw at the document's resolution (a text is drawn at most %1 pixels tall), so it was left as it was:",
+      "次のレイヤーのテキストは、書類の解像度では描けないほど大きなサイズのため、そのままにしました（テキストを描けるのは高さ %1 ピクセルまでです）:",
+      "以下图层中的文字字号过大，无法以文档的分辨率绘制（文字最高只能绘制 %1 像素），已保持原样:",
+      "以下圖層中的文字字型大小過大，無法以文件的解析度繪製（文字最高只能繪製 %1 像素），已保持原樣:",
+      "다음 레이어의 텍스트는 문서 해상도에서 그리기에는 너무 큰 크기여서 그대로 두었습니다(텍스트는 최대 %1픽셀 높이까지 그릴 수 있습니다):",
+      "Um texto destas camadas tem um tamanho grande demais para ser desenhado na resolução do documento (um texto é desenhado com no máximo %1 pixels de altura), por isso foi mantido como estava:",
+      "Un texto de estas capas tiene un tamaño demasiado grande para dibujarse con la resolución del documento (un texto se dibuja con %1 píxeles de alto como máximo), por lo que se dejó como estaba:",
+      "Ein Text in diesen Ebenen ist zu groß gesetzt, um in der Auflösung des Dokuments gezeichnet zu werden (ein Text wird höchstens %1 Pixel hoch gezeichnet); er wurde belassen, wie er war:",
+      "Un texte de ces calques a une taille trop grande pour être dessiné à la résolution du document (un texte est dessiné sur %1 pixels de haut au plus) ; il a été laissé tel quel :",
+      "Текст в этих слоях задан слишком крупным размером, чтобы нарисовать его при разрешении документа (текст рисуется высотой не более %1 пикселей), поэтому он оставлен как был:"}},
+    // One text of message 39: %1 its layer, %2 its size, %3 the size's unit
+    // (pt or pixel), %4 the size in pixels at %5 dpi.
+    {40,
+     {"%1: %2 %3 is %4 pixels at %5 dpi",
+      "%1: %2 %3 は %5 dpi で %4 ピクセル",
+      "%1: %2 %3 在 %5 dpi 下为 %4 像素",
+      "%1: %2 %3 在 %5 dpi 下為 %4 像素",
+      "%1: %2 %3은(는) %5dpi에서 %4픽셀",
+      "%1: %2 %3 são %4 pixels a %5 dpi",
+      "%1: %2 %3 son %4 píxeles a %5 dpi",
+      "%1: %2 %3 sind %4 Pixel bei %5 dpi",
+      "%1 : %2 %3 font %4 pixels à %5 dpi",
+      "%1: %2 %3 — это %4 пикселей при %5 dpi"}},
 };
 
 }  // namespace

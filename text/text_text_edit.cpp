@@ -283,6 +283,32 @@ const TTextRow kRows[] = {
       "Löschen",
       "Effacer",
       "Очистить"}},
+    // A size above the size box's range: %1 the size, %2 its unit (pt or
+    // pixel), %3 the largest size.
+    {40,
+     {"%1 %2 is larger than the largest text size, %3 %2.",
+      "%1 %2 は最大の文字サイズ %3 %2 を超えています。",
+      "%1 %2 超过了最大字体大小 %3 %2。",
+      "%1 %2 超過了最大字型大小 %3 %2。",
+      "%1 %2은(는) 최대 글꼴 크기 %3 %2보다 큽니다.",
+      "%1 %2 é maior que o maior tamanho de texto, %3 %2.",
+      "%1 %2 es mayor que el tamaño de fuente máximo, %3 %2.",
+      "%1 %2 ist größer als die größte Textgröße, %3 %2.",
+      "%1 %2 dépasse la plus grande taille de texte, %3 %2.",
+      "%1 %2 больше наибольшего размера текста, %3 %2."}},
+    // A size too large to draw at the document's resolution: %1 the size, %2
+    // its unit, %3 its pixels at %4 dpi, %5 the largest cell in pixels.
+    {41,
+     {"%1 %2 is %3 pixels at the document's %4 dpi; a text is drawn at most %5 pixels tall.",
+      "%1 %2 は書類の %4 dpi では %3 ピクセルになります。テキストを描けるのは高さ %5 ピクセルまでです。",
+      "%1 %2 在文档的 %4 dpi 下为 %3 像素；文字最高只能绘制 %5 像素。",
+      "%1 %2 在文件的 %4 dpi 下為 %3 像素；文字最高只能繪製 %5 像素。",
+      "%1 %2은(는) 문서의 %4dpi에서 %3픽셀입니다. 텍스트는 최대 %5픽셀 높이까지 그릴 수 있습니다.",
+      "%1 %2 são %3 pixels nos %4 dpi do documento; um texto é desenhado com no máximo %5 pixels de altura.",
+      "%1 %2 son %3 píxeles a los %4 dpi del documento; un texto se dibuja con %5 píxeles de alto como máximo.",
+      "%1 %2 sind bei den %4 dpi des Dokuments %3 Pixel; ein Text wird höchstens %5 Pixel hoch gezeichnet.",
+      "%1 %2 font %3 pixels aux %4 dpi du document ; un texte est dessiné sur %5 pixels de haut au plus.",
+      "%1 %2 — это %3 пикселей при разрешении документа %4 dpi; текст рисуется высотой не более %5 пикселей."}},
 };
 
 }  // namespace

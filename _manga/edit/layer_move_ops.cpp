@@ -28,7 +28,7 @@ bool IsTextMoveRefused(CMangaEdit* edit, const CMangaLayer& layer, int32_t dx, i
 {
     if (layer.CanDrawTextMovedBy(dx, dy))
         return false;
-    edit->NoteRefusedText(layer.GetName());
+    edit->NoteRefusedText(layer);
     return true;
 }
 
@@ -120,7 +120,7 @@ void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t
 bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption)
 {
     if (!layer.MoveDrawable(dx, dy)) {
-        edit->NoteRefusedText(layer.GetName());
+        edit->NoteRefusedText(layer);
         // A drag showed the text at its new place.
         if (edit->GetView() != nullptr)
             edit->GetView()->InvalidateAll();

@@ -28,13 +28,13 @@ std::vector<int32_t> ComputeLayerMoveEach(CMangaEdit* edit, int32_t edge, int32_
 // The same triples applied as one undoable "Layer Move Each"; nothing and
 // no record when no layer is listed. A text that could not draw its part on
 // the page at its new place stays where it was and is named
-// (CMangaEdit::TakeRefusedTexts).
+// (CMangaEdit::TakeRefusedTexts, TakeRefusedTextSizes).
 void MoveEachLayer(CMangaEdit* edit, int32_t edge, int32_t centreOnEdge, int32_t reference);
 
 // The text layer by (dx, dy) as one step of the caption. A text whose part
 // on the page cannot be drawn at the new place (edges too wide for the work
-// limit) stays as it was, nothing recorded, and is named for the window's
-// warning (CMangaEdit::TakeRefusedTexts): false.
+// limit, or a size that is not drawn) stays as it was, nothing recorded, and is named for the window's
+// warning (CMangaEdit::TakeRefusedTexts, TakeRefusedTextSizes): false.
 bool MoveTextLayer(CMangaEdit* edit, CMangaLayer& layer, int32_t index, int32_t dx, int32_t dy, const char* caption);
 
 // ---- pending moves and their commit ----

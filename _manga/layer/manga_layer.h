@@ -327,6 +327,11 @@ public:
     // its text on the page: true but for a text drawn in part that could not
     // draw the part the page would then show. Nothing is drawn.
     bool CanDrawTextMovedBy(int32_t dx, int32_t dy) const;
+    // Kind 8: whether the text's size is one it is drawn at on the
+    // document's resolution (CTextInfo::IsSizeDrawable); true for other
+    // kinds. The refusal names the layer.
+    bool IsTextSizeDrawable() const;
+    TTextSizeRefusal GetTextSizeRefusal() const;
     // Kind 8: the whole text into dst at the document's resolution, also
     // the parts a text drawn in part leaves out, square by square within
     // the work limit of RenderText; false, dst empty, when its ink would

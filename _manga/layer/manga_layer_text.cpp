@@ -81,6 +81,16 @@ bool CMangaLayer::CanDrawTextMovedBy(int32_t dx, int32_t dy) const
            m_text.GetTextObject().CanRender32(GetTextDpi(), page, GetTextWorkLimit());
 }
 
+bool CMangaLayer::IsTextSizeDrawable() const
+{
+    return !IsText() || m_text.GetTextObject().IsSizeDrawable(GetTextDpi());
+}
+
+TTextSizeRefusal CMangaLayer::GetTextSizeRefusal() const
+{
+    return m_text.GetTextObject().GetSizeRefusal(GetName(), GetTextDpi());
+}
+
 bool CMangaLayer::MarkStoredTextPart(bool samePage)
 {
     const int32_t w = m_image32.m_width;

@@ -103,6 +103,11 @@ public:
     bool RenderText();
     // A text object whose bitmap holds only a part of the text.
     bool IsTextPartial() const;
+    // A text object whose size is one it is drawn at on the document's
+    // resolution (CTextInfo::IsSizeDrawable); true for other kinds. The
+    // refusal names the object's layer.
+    bool IsTextSizeDrawable() const;
+    TTextSizeRefusal GetTextSizeRefusal(const WString& layerName) const;
 
     // ---- 3D objects (kind 12) ----
     // Renders the scene through the camera into m_image32, on white, the

@@ -163,6 +163,16 @@ bool CVectorObject::RenderText()
     return drawn;
 }
 
+bool CVectorObject::IsTextSizeDrawable() const
+{
+    return m_prop.m_kind != kTextKind || m_textInfo.IsSizeDrawable(GetDocDpi());
+}
+
+TTextSizeRefusal CVectorObject::GetTextSizeRefusal(const WString& layerName) const
+{
+    return m_textInfo.GetSizeRefusal(layerName, GetDocDpi());
+}
+
 bool CVectorObject::IsTextPartial() const
 {
     int32_t w = 0;

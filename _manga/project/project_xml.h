@@ -15,6 +15,7 @@
 
 #include "_manga/core/progress.h"
 #include "_manga/core/wstring.h"
+#include "_manga/text_render/text_info.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,11 @@ struct TProjectLoadInfo {
     // work images beyond GetTextPixelLimit (edges thousands of pixels wide;
     // CVectorObject::RenderText, CMangaLayer::RenderText)
     std::vector<WString> m_oversizedTexts;
+    // out: text layers and text objects (named by their layer) set in a
+    // size that is not drawn at the document's resolution
+    // (CTextInfo::IsSizeDrawable): they keep what the file holds of their
+    // pixels and are drawn anew nowhere
+    std::vector<TTextSizeRefusal> m_textSizes;
     // add the file's layers above the current one, with fresh ids (the file's
     // ids only link them to the file's own folders)
     bool m_append;

@@ -293,6 +293,9 @@ void ReadVectorLayer(TLayerReader& r, const TLayerElement& el, CMangaLayer& laye
     if (refusedTexts > 0)
         r.m_info.m_oversizedTexts.push_back(XmlGetAttrW(&el.m_e, "name"));
     CVectorList& list = layer.GetVectorList();
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        if (!list.GetItem(i)->IsTextSizeDrawable())
+            r.m_info.m_textSizes.push_back(list.GetItem(i)->GetTextSizeRefusal(XmlGetAttrW(&el.m_e, "name")));
     const std::string counter = Attr(el.m_e, "vectorCount");
     list.SetObjectCounter(counter.empty() ? list.GetObjects().m_count : StrToInt(counter));
     layer.UpdateAll();
@@ -413,7 +416,10 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
             return false;
         ReadKindParts(r, el, *layer);
         ReadCommonAttributes(e, *layer, !info.m_append && !info.m_reload);
-        if (layer->IsText() && !layer->MarkStoredTextPart(!info.m_append && !info.m_reload))
+        const bool sized = layer->IsTextSizeDrawable();
+        if (!sized)
+            info.m_textSizes.push_back(layer->GetTextSizeRefusal());
+        if (layer->IsText() && !layer->MarkStoredTextPart(!info.m_append && !info.m_reload) && sized)
             info.m_oversizedTexts.push_back(layer->GetName());
         ApplyIds(r, *layer, id, parentId);
     } catch (const boost::bad_lexical_cast&) {

@@ -488,7 +488,8 @@ bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkRe
         if (object == nullptr)
             break;
         object->m_doc = layer.GetDoc();
-        if (!ReadObject(*child, *object, reader, prefix + IntToStr(i)) && refusedTexts != nullptr)
+        if (!ReadObject(*child, *object, reader, prefix + IntToStr(i)) && refusedTexts != nullptr &&
+            object->IsTextSizeDrawable())
             ++*refusedTexts;
         object->ResetThumb();
         object->RenderThumb();

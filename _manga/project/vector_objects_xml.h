@@ -26,7 +26,8 @@ bool WriteVectorObjects(CMangaLayer& layer, TiXmlElement* parent, CChunkWriter* 
 // reader when one is given. The font list is not used. A text without its
 // bitmap (or with the blank 1 x 1 one earlier versions stored for a text far
 // larger than the page) is rendered; one CVectorObject::RenderText refuses
-// is counted in refusedTexts when given. True;
+// for want of work room (not for its size) is counted in refusedTexts when
+// given. True;
 // a number that does not parse throws boost::bad_lexical_cast, the objects
 // appended so far staying in the list.
 bool ReadVectorObjects(CMangaLayer& layer, const TiXmlElement* element, CChunkReader* reader,

@@ -18,8 +18,13 @@
 namespace vask {
 namespace {
 
-const double kMaxPixelSize = 5000.0;
+// No pen position reaches beyond this (CFontWin32::DrawText).
+const double kMaxPixelValue = double(1 << 28);
 const int64_t kMaxTextBox = 20000;
+// The rows the coloured render adds below the lines.
+const int32_t kColourExtraRows = 3;
+static_assert(kMaxTextCharPixels + kColourExtraRows <= kMaxTextBox, "a line of the largest cell fits the box");
+static_assert(kMaxTextCharPixels <= kMaxFontHeight, "the font layer makes the largest cell");
 const int32_t kMaxEdgeWidth = 5000;
 // A text may draw this many pixels on any page, and as many as this many pages.
 const int64_t kTextPixelFloor = int64_t{1} << 23;
@@ -158,18 +163,6 @@ void PaintEdges(const CTextInfo& text, CImage32& dst)
     PaintMask(dst, mask, text.m_color);
 }
 
-void Rotate(CImage32& dst, double angle, bool antiAlias)
-{
-    const CImage32 source(dst);
-    double w = 0;
-    double h = 0;
-    GetRotatedBoundsSize(TRect(0, 0, source.m_width, source.m_height), angle, w, h);
-    dst.Resize(static_cast<int32_t>(std::ceil(w)), static_cast<int32_t>(std::ceil(h)));
-    dst.Fill(TPixel32{0});
-    TransformImage<CImage32, CImage32>(dst, source, -angle, 1.0, antiAlias ? 1 : 0, nullptr, 0, 0, dst.m_width,
-                                       dst.m_height, source.m_width * 0.5, source.m_height * 0.5, 0, 0);
-}
-
 } // namespace
 
 int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW)
@@ -192,7 +185,50 @@ double CTextInfo::ToPixel(double value, int32_t dpi) const
     if (!std::isfinite(value))
         return 0;
     const double pixels = m_unit == 0 ? InchToPixel(value / 72.0, dpi) : value;
-    return std::trunc(std::max(-kMaxPixelSize, std::min(kMaxPixelSize, pixels)));
+    return std::trunc(std::max(-kMaxPixelValue, std::min(kMaxPixelValue, pixels)));
+}
+
+namespace {
+
+// Whether a character size of so many pixels (ToPixel) may make a cell a
+// text is drawn at; an em height (below 0) also needs its measured cell
+// within the limit (IsCellDrawable).
+bool IsCharPixelsDrawable(double pixels)
+{
+    return pixels >= -kMaxTextCharPixels && pixels <= kMaxTextCharPixels;
+}
+
+bool IsCellDrawable(int32_t cellHeight)
+{
+    return cellHeight <= kMaxTextCharPixels;
+}
+
+} // namespace
+
+TTextSizeRefusal CTextInfo::GetSizeRefusal(const WString& name, int32_t dpi) const
+{
+    TTextSizeRefusal refusal;
+    refusal.m_name = name;
+    refusal.m_size = m_charSize;
+    refusal.m_unit = m_unit;
+    refusal.m_pixels = ToPixel(m_charSize, dpi);
+    refusal.m_dpi = dpi;
+    return refusal;
+}
+
+bool CTextInfo::IsSizeDrawable(int32_t dpi) const
+{
+    const double pixels = ToPixel(m_charSize, dpi);
+    if (!IsCharPixelsDrawable(pixels))
+        return false;
+    if (pixels >= 0)
+        return true;
+    int32_t lineSpacing = 0;
+    CFontWin32 font(*this, dpi, lineSpacing);
+    CImageViewWin32 scratch;
+    TRect cell;
+    font.DrawText(scratch.GetDC(), WString(), 0, 0, cell, false);
+    return IsCellDrawable(cell.h);
 }
 
 namespace {
@@ -215,9 +251,14 @@ struct TTextFrame {
 // its images; draws any part of the finished image.
 class CTextPainter {
 public:
+    // A size that is not drawn (CTextInfo::IsSizeDrawable) leaves every
+    // image empty, unmeasured.
     CTextPainter(const CTextInfo& text, int32_t dpi, bool mask)
-        : m_text(text), m_font(text, dpi, m_lineSpacing), m_mask(mask)
+        : m_text(text), m_font(text, dpi, m_lineSpacing), m_mask(mask),
+          m_drawable(IsCharPixelsDrawable(text.ToPixel(text.m_charSize, dpi)))
     {
+        if (!m_drawable)
+            return;
         if (mask) {
             m_font.SetColor(0xFFFFFFFFu);
             m_dib.Create1(1, 1);
@@ -226,8 +267,15 @@ public:
             m_font.SetColor(0xFF000000u);
             m_frame.m_margin = ClampEdgeWidth(text.m_edgePixel[0]) + ClampEdgeWidth(text.m_edgePixel[1]);
             CImageViewWin32 scratch;
-            m_layout = LayOut(text, m_font, scratch.GetDC(), m_lineSpacing, 3);
+            m_layout = LayOut(text, m_font, scratch.GetDC(), m_lineSpacing, kColourExtraRows);
             m_frame.m_rotated = std::isfinite(text.m_rotRad) && text.m_rotRad != 0.0;
+        }
+        // Every line is as tall as the font's cell.
+        if (!m_layout.m_lines.empty() && !IsCellDrawable(m_layout.m_lines[0].h)) {
+            m_drawable = false;
+            m_layout = TTextLayout();
+            m_frame = TTextFrame();
+            return;
         }
         TTextFrame& f = m_frame;
         f.m_workW = ClampSide(int64_t(m_layout.m_boxW) + 2 * f.m_margin);
@@ -245,6 +293,7 @@ public:
         }
     }
 
+    bool IsDrawable() const { return m_drawable; }
     const TTextFrame& GetFrame() const { return m_frame; }
 
     // The pixels the work images of a render of part hold at most.
@@ -405,6 +454,7 @@ private:
     int32_t m_lineSpacing = 0;
     CFontWin32 m_font;
     bool m_mask;
+    bool m_drawable;
     CDibSection m_dib;
     TTextLayout m_layout;
     TTextFrame m_frame;
@@ -440,7 +490,7 @@ bool RenderTiles(CTextPainter& painter, TTile& dst, const TRect& page, int64_t m
     const TTextFrame& f = painter.GetFrame();
     const TRect whole(0, 0, f.m_finalW, f.m_finalH);
     const TRect part = GetRenderPart(painter, page, maxPixels);
-    if (painter.GetWorkPixels(part) > maxPixels)
+    if (!painter.IsDrawable() || painter.GetWorkPixels(part) > maxPixels)
         return false;
     TFlat flat;
     // The whole image is rendered as the flat render makes it, also when it is empty.
@@ -466,18 +516,30 @@ const int32_t kWholeStep = 2 * kPartStep;
 
 } // namespace
 
-void CTextInfo::Render32(CImage32& dst, int32_t dpi) const
+bool CTextInfo::Render32(CImage32& dst, int32_t dpi) const
 {
     CTextPainter painter(*this, dpi, false);
+    if (!painter.IsDrawable()) {
+        dst.Resize(1, 1);
+        dst.Fill(TPixel32{0});
+        return false;
+    }
     const TTextFrame& f = painter.GetFrame();
     painter.Render32(dst, TRect(0, 0, f.m_finalW, f.m_finalH));
+    return true;
 }
 
-void CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
+bool CTextInfo::RenderMask(CImage1& dst, int32_t dpi) const
 {
     CTextPainter painter(*this, dpi, true);
+    if (!painter.IsDrawable()) {
+        dst.Resize(1, 1);
+        dst.Fill(false);
+        return false;
+    }
     const TTextFrame& f = painter.GetFrame();
     painter.RenderMask(dst, TRect(0, 0, f.m_finalW, f.m_finalH));
+    return true;
 }
 
 bool CTextInfo::Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const
@@ -490,7 +552,7 @@ bool CTextInfo::Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int6
 bool CTextInfo::CanRender32(int32_t dpi, const TRect& page, int64_t maxPixels) const
 {
     const CTextPainter painter(*this, dpi, false);
-    return painter.GetWorkPixels(GetRenderPart(painter, page, maxPixels)) <= maxPixels;
+    return painter.IsDrawable() && painter.GetWorkPixels(GetRenderPart(painter, page, maxPixels)) <= maxPixels;
 }
 
 bool CTextInfo::RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const
@@ -504,6 +566,10 @@ bool CTextInfo::Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels,
 {
     CTextPainter painter(*this, dpi, false);
     const TTextFrame& f = painter.GetFrame();
+    if (!painter.IsDrawable()) {
+        dst.Clear();
+        return false;
+    }
     if (!dst.Resize(f.m_finalW, f.m_finalH))
         return false;
     // Over the empty image the OR is a copy that makes no tile for no ink.

@@ -6,8 +6,10 @@
 // measuring and drawing through the font record (font_win32.h).
 //
 // Sizes given in points become whole pixels at the render resolution
-// (ToPixel). The text box is limited to 20000 x 20000 pixels before the edge
-// margins; edge widths count from 0 to 5000 pixels.
+// (ToPixel). A text is drawn at its character size up to kMaxTextCharPixels
+// pixels, and not at all beyond (IsSizeDrawable): never smaller than asked.
+// The text box is limited to 20000 x 20000 pixels before the edge margins;
+// edge widths count from 0 to 5000 pixels.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -24,6 +26,21 @@ namespace vask {
 // (and unknown ones), boxW / 2 - lineW / 2 for 1 (each half truncated),
 // boxW - lineW for 2.
 int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
+
+// The largest character cell in pixels a text is drawn at: one line of it
+// with the three rows the coloured render adds fills the 20000-pixel box.
+const int32_t kMaxTextCharPixels = 19997;
+
+// A text left undrawn for its size, as a warning names it: the name of its
+// layer, the size and unit it is set in (0 points, 1 pixels), and that size
+// in pixels at the resolution it was to be drawn at.
+struct TTextSizeRefusal {
+    WString m_name;
+    double m_size = 0.0;
+    int32_t m_unit = 0;
+    double m_pixels = 0.0;
+    int32_t m_dpi = 0;
+};
 
 // The most pixels a text renders whole for a page of the size: 16 pages,
 // and at least 2^23 pixels on any page. A text box is limited only by its
@@ -66,26 +83,34 @@ public:
     void SwapEdges();
 
     // The value in whole pixels at dpi: points (unit 0) are value / 72 x
-    // dpi, pixels as they are; truncated toward zero and limited to -5000
-    // .. 5000; a value that is not finite gives 0.
+    // dpi, pixels as they are; truncated toward zero and limited to -2^28
+    // .. 2^28 (no pen position reaches beyond); a value that is not finite
+    // gives 0.
     double ToPixel(double value, int32_t dpi) const;
+    // Whether the character size at dpi is one a text is drawn at: a cell of
+    // at most kMaxTextCharPixels pixels (a size below 0, an em height, makes
+    // the taller cell of its face). Every render below refuses the others.
+    bool IsSizeDrawable(int32_t dpi) const;
+    // The refusal of this text's size at dpi under the name.
+    TTextSizeRefusal GetSizeRefusal(const WString& name, int32_t dpi) const;
 
     // Replaces dst with the rendered text at dpi dots per inch: the glyphs in
     // m_color (alpha from the coverage) inside the edges, turned upright for
-    // a column layout, then rotated by m_rotRad.
-    void Render32(CImage32& dst, int32_t dpi) const;
+    // a column layout, then rotated by m_rotRad. False, dst a clear 1 x 1
+    // image, for a size that is not drawn (IsSizeDrawable).
+    bool Render32(CImage32& dst, int32_t dpi) const;
     // Replaces dst with the glyph mask at dpi dots per inch (1 where a glyph
     // covers the pixel), turned for a column layout; rotation, edges and
-    // colour do not apply.
-    void RenderMask(CImage1& dst, int32_t dpi) const;
+    // colour do not apply. False, dst a clear 1 x 1 image, as above.
+    bool RenderMask(CImage1& dst, int32_t dpi) const;
     // The same images into tiles at their full size. One of more than
     // maxPixels pixels is drawn only in the part the page touches
     // (GetTextPagePart; page in the image's coordinates), its other tiles
     // left transparent, so that what it costs follows the page; drawn = the
     // part drawn (the whole image, a part, or empty). The pixels drawn are
-    // those of the flat render. False, dst untouched, when even that part
-    // needs work images of more than maxPixels pixels (edges thousands of
-    // pixels wide).
+    // those of the flat render. False, dst untouched, for a size that is not
+    // drawn, and when even that part needs work images of more than
+    // maxPixels pixels (edges thousands of pixels wide).
     bool Render32(CImageTile32& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
     bool RenderMask(CImageTile1& dst, int32_t dpi, const TRect& page, int64_t maxPixels, TRect& drawn) const;
     // Whether Render32 for the page would draw rather than refuse, found
@@ -93,9 +118,9 @@ public:
     bool CanRender32(int32_t dpi, const TRect& page, int64_t maxPixels) const;
     // The whole coloured image into tiles, drawn square by square with the
     // pixels of the flat render, so that the work follows one square and
-    // only the tiles that hold ink take memory. False, dst left empty, when
-    // a square needs work images of more than maxPixels pixels or the tiles
-    // would hold more than maxBytes bytes.
+    // only the tiles that hold ink take memory. False, dst left empty, for a
+    // size that is not drawn, when a square needs work images of more than
+    // maxPixels pixels or the tiles would hold more than maxBytes bytes.
     bool Render32Whole(CImageTile32& dst, int32_t dpi, int64_t maxPixels, uint64_t maxBytes) const;
 
     WString m_fontName;

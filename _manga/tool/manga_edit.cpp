@@ -64,10 +64,14 @@ void CMangaEdit::TakeStrokeBrush()
     m_strokeSymmetry = m_view != nullptr ? m_view->GetSymmetry().m_brush : GetBrushSymmetry();
 }
 
-void CMangaEdit::NoteRefusedText(const WString& layerName)
+void CMangaEdit::NoteRefusedText(const CMangaLayer& layer)
 {
+    const bool sized = layer.IsTextSizeDrawable();
     const std::lock_guard<std::mutex> lock(m_refusedTextsMutex);
-    m_refusedTexts.push_back(layerName);
+    if (sized)
+        m_refusedTexts.push_back(layer.GetName());
+    else
+        m_refusedTextSizes.push_back(layer.GetTextSizeRefusal());
 }
 
 std::vector<WString> CMangaEdit::TakeRefusedTexts()
@@ -76,6 +80,14 @@ std::vector<WString> CMangaEdit::TakeRefusedTexts()
     std::vector<WString> names;
     names.swap(m_refusedTexts);
     return names;
+}
+
+std::vector<TTextSizeRefusal> CMangaEdit::TakeRefusedTextSizes()
+{
+    const std::lock_guard<std::mutex> lock(m_refusedTextsMutex);
+    std::vector<TTextSizeRefusal> sizes;
+    sizes.swap(m_refusedTextSizes);
+    return sizes;
 }
 
 std::shared_ptr<TPressBrush> CMangaEdit::TakePressBrush() const

@@ -23,6 +23,7 @@
 #include "_manga/core/key_state.h"
 #include "_manga/core/wstring.h"
 #include "_manga/ruler/symmetry_ruler.h"
+#include "_manga/text_render/text_info.h"
 #include "_manga/tool/handle_hit.h"
 #include "_manga/tool/key_query.h"
 #include "_manga/tool/manga_tools.h"
@@ -107,11 +108,14 @@ public:
     std::shared_ptr<TPressBrush> TakePressBrush() const;
     // The shape symmetry of the view (the press's, else the current one).
     const CSymmetryRuler& GetPressShapeSymmetry() const;
-    // The names of the text layers a move left where they were, because the
-    // part the page would show of them cannot be drawn (the move's thread),
-    // and the window's take of them for its warning (the GUI thread).
-    void NoteRefusedText(const WString& layerName);
+    // The text layers a move left where they were, because the part the
+    // page would show of them cannot be drawn (the move's thread), and the
+    // window's take of them for its warnings (the GUI thread): the names of
+    // those whose edges need too much work, the size refusals of those set
+    // in a size that is not drawn (CMangaLayer::IsTextSizeDrawable).
+    void NoteRefusedText(const CMangaLayer& layer);
     std::vector<WString> TakeRefusedTexts();
+    std::vector<TTextSizeRefusal> TakeRefusedTextSizes();
     // The brush of the press being run (canvas thread), or none.
     void SetPressBrush(std::shared_ptr<TPressBrush> brush) { m_pressBrush = std::move(brush); }
     CBrushInfo* GetPressBrush() const { return m_pressBrush ? &m_pressBrush->m_brush : nullptr; }
@@ -443,6 +447,7 @@ private:
     std::atomic<bool> m_busy{false};
     std::mutex m_refusedTextsMutex;
     std::vector<WString> m_refusedTexts;
+    std::vector<TTextSizeRefusal> m_refusedTextSizes;
     CMangaTools m_tools;
     CToolPreview m_preview;
     CMangaToolInput m_input;

@@ -30,8 +30,10 @@
 
 #include <algorithm>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -240,6 +242,42 @@ TEST_F(CanvasTextDoubleClickTest, ANewTextThatCannotBeDrawnIsToldAndLeavesNoLaye
     EXPECT_EQ(layers, doc()->GetLayerCount());
     EXPECT_EQ(current, doc()->GetCurrentIndex());
     EXPECT_EQ(before, records());
+}
+
+// On a page of 2400 dpi the text tool's dialog refuses 1024 pt (34133
+// pixels, more than the 19997 a text is drawn at), naming the size under
+// its size row; a dialog that ends accepted all the same goes as on Cancel,
+// and the user is told the size, never shown the text smaller.
+TEST_F(CanvasTextDoubleClickTest, ANewTextOfASizeThePageCannotDrawIsRefusedWithItsSize)
+{
+    EXPECT_TRUE(runWindowCommand("setTextTool"));
+    doc()->SetDpi(2400);
+    const int layers = doc()->GetLayerCount();
+    const int before = records();
+    bool okEnabled = true;
+    QString warning;
+    QString startSize;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogText>([&](DialogText* dialog) {
+        startSize = dialog->sizeCombo->currentText();
+        dialog->textEdit->setPlainText(QStringLiteral("BOOM"));
+        dialog->unitCombo->setCurrentIndex(0);
+        dialog->sizeCombo->setEditText(QStringLiteral("1024"));
+        okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+        warning = dialog->sizeWarningLabel->isHidden() ? QString() : dialog->sizeWarningLabel->text();
+        dialog->accept();
+    });
+    clickAt(QPoint(-300, -300));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(textTextEdit(41).arg("1024", "pt", "34133", "2400", "19997"), warning);
+    EXPECT_EQ(QStringList{textFile(39).arg(19997) + QStringLiteral("\n\n") +
+                          textFile(40).arg("BOOM", "1024", "pt", "34133", "2400")},
+              boxes.m_texts);
+    EXPECT_EQ(layers, doc()->GetLayerCount());
+    EXPECT_EQ(before, records());
+    // The next texts start from the size the dialog last held and stored.
+    DialogText().sizeCombo->setEditText(startSize);
+    DialogText::saveSettings();
 }
 
 // A text of nothing but line breaks and white space cannot be accepted;

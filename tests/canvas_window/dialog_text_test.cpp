@@ -143,22 +143,43 @@ TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
     EXPECT_DOUBLE_EQ(7.5, written().m_charSize);
 }
 
-// The size box takes 0.1 to 1024; a larger size typed in (3000 pt would be
-// drawn at the largest glyph size the renderer makes, a third as tall, so a
-// text moved to where its letters should be shows nothing) leaves OK
-// disabled until the box holds a size it takes.
-TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakes)
+// The size box takes 0.1 to 1024 in either unit, of which the document's
+// resolution draws a text up to a cell of 19997 pixels: all of them at 1200
+// dpi, up to 599 pt at 2400 dpi. Another size leaves OK disabled, and the
+// line under the size row names it and why (nothing is drawn smaller than
+// asked); a size the box takes at the resolution shows no line.
+TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
 {
     QTest::keyClicks(m_dialog->textEdit, QStringLiteral("BOOM"));
     QAbstractButton* ok = m_dialog->buttonBox->button(QDialogButtonBox::Ok);
     const struct {
         const char* typed;
-        bool accepted;
-    } cases[] = {{"3000", false}, {"9999", false}, {"1024.5", false}, {"0", false},
-                 {"1024", true},  {"600", true},   {"12.5", true}};
+        int unit;
+        int dpi;
+        const char* warning;
+    } cases[] = {
+        {"3000", 0, 600, "3000 pt is larger than the largest text size, 1024 pt."},
+        {"9999", 1, 600, "9999 pixel is larger than the largest text size, 1024 pixel."},
+        {"1024.5", 0, 0, "1024.5 pt is larger than the largest text size, 1024 pt."},
+        {"0", 0, 600, nullptr},
+        {"1024", 0, 2400,
+         "1024 pt is 34133 pixels at the document's 2400 dpi; a text is drawn at most 19997 pixels tall."},
+        {"600", 0, 2400,
+         "600 pt is 20000 pixels at the document's 2400 dpi; a text is drawn at most 19997 pixels tall."},
+        {"1024", 0, 600, ""},
+        {"1024", 0, 1200, ""},
+        {"599", 0, 2400, ""},
+        {"1024", 1, 2400, ""},
+        {"12.5", 0, 0, ""},
+    };
     for (const auto& c : cases) {
+        m_dialog->setResolution(c.dpi);
+        m_dialog->unitCombo->setCurrentIndex(c.unit);
         m_dialog->sizeCombo->setEditText(QLatin1String(c.typed));
-        EXPECT_EQ(c.accepted, ok->isEnabled()) << c.typed;
+        const QString warning = c.warning != nullptr ? QString::fromUtf8(c.warning) : QString();
+        EXPECT_EQ(c.warning != nullptr && warning.isEmpty(), ok->isEnabled()) << c.typed << " " << c.dpi;
+        EXPECT_EQ(warning.toStdString(), m_dialog->sizeWarningLabel->text().toStdString()) << c.typed << " " << c.dpi;
+        EXPECT_EQ(warning.isEmpty(), m_dialog->sizeWarningLabel->isHidden()) << c.typed << " " << c.dpi;
     }
     m_dialog->textEdit->clear();
     EXPECT_FALSE(ok->isEnabled()) << "no text";

@@ -236,6 +236,60 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesN
     EXPECT_EQ(record.m_drawnPart, layer(index).GetText().m_drawnPart);
 }
 
+// At 2400 dpi the text editors of a text layer and of a text object refuse
+// 1024 pt, 34133 pixels, more than the 19997 a text is drawn at: OK waits
+// and the size warning names the size; a dialog that ends accepted all the
+// same keeps the old text, records nothing and names the layer with the
+// size, never drawing the text smaller.
+TEST_F(LayerEditorDispatchTest, AnEditToASizeTheResolutionCannotDrawIsRefusedAndNamedWithIt)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    doc()->SetDpi(2400);
+    const int textIndex = addLayer(8);
+    layer(textIndex).GetText().AddLine(u"Old");
+    layer(textIndex).SetName(u"title");
+    ASSERT_TRUE(layer(textIndex).RenderText());
+    const int vectorIndex = addLayer(7);
+    layer(vectorIndex).SetName(u"captions");
+    vask::CVectorObject* object = doc()->InsertVectorObject(&layer(vectorIndex), -1);
+    object->SetText(u"caption");
+    object->GetTextInfo() = textOf({u"Note"}, 0xFF102030u);
+    ASSERT_TRUE(object->RenderText());
+    doc()->ClearModified();
+    const std::string unchanged = vask::Fingerprint(*doc());
+    const int before = records();
+    const QString startSize = DialogText().sizeCombo->currentText();
+    for (const bool onObject : {false, true}) {
+        SCOPED_TRACE(onObject ? "text object" : "text layer");
+        bool okEnabled = true;
+        QString warning;
+        MessageBoxesAnswered boxes;
+        answerModal<DialogText>([&](DialogText* dialog) {
+            dialog->unitCombo->setCurrentIndex(0);
+            dialog->sizeCombo->setEditText(QStringLiteral("1024"));
+            okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+            warning = dialog->sizeWarningLabel->isHidden() ? QString() : dialog->sizeWarningLabel->text();
+            dialog->accept();
+        });
+        if (onObject)
+            m_list->editVectorText(vectorIndex, 0);
+        else
+            m_list->openLayerDialog(textIndex);
+        EXPECT_FALSE(okEnabled);
+        EXPECT_EQ(textTextEdit(41).arg("1024", "pt", "34133", "2400", "19997"), warning);
+        const QString name = onObject ? QStringLiteral("captions") : QStringLiteral("title");
+        EXPECT_EQ(QStringList{textFile(39).arg(19997) + QStringLiteral("\n\n") +
+                              textFile(40).arg(name, "1024", "pt", "34133", "2400")},
+                  boxes.m_texts);
+        EXPECT_EQ(before, records());
+        EXPECT_EQ(unchanged, vask::Fingerprint(*doc()));
+        EXPECT_FALSE(doc()->IsModified());
+    }
+    // The next texts start from the size the dialog held and stored before.
+    DialogText().sizeCombo->setEditText(startSize);
+    DialogText::saveSettings();
+}
+
 // A text layer or text object edited down to line breaks and white space
 // cannot be accepted, and a dialog that ends accepted all the same changes
 // nothing: the old text stays and nothing is recorded.

@@ -277,10 +277,11 @@ TEST_F(LayerMoveOpsTest, AnImageObjectGoesAboveTheCurrentObjectOfAVectorLayerOnl
 }
 
 // A text far wider than the page whose edges are too wide to draw any part
-// of it (as a file from a larger page may hold) moves only while its drawn
-// part covers the page; a move or an alignment that needs a part it cannot
-// draw leaves the layer as it was, records nothing and names the layer for
-// the window.
+// of it, or whose size is too large to draw (as a file from a larger page,
+// or of a size the text dialog does not take, may hold), moves only while
+// its drawn part covers the page; a move or an alignment that needs a part
+// it cannot draw leaves the layer as it was, records nothing and names the
+// layer for the window, with its size when that is why.
 TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
 {
     ASSERT_TRUE(LoadPinnedFonts());
@@ -297,35 +298,54 @@ TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
         {"long drag", [&] { drag(-1400); }, nullptr},
         {"align right", [&] { AlignLayer(&m_edit, 2); }, nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        Build(kMoveW, kMoveH, {{1, -1, 8}}, 0);
-        CMangaLayer& layer = Layer(0);
-        layer.SetName(u"wide");
-        AddLongLines(layer.GetText().GetTextObject(), 300);
-        ASSERT_TRUE(layer.RenderText());
-        ASSERT_TRUE(layer.GetText().m_partial);
-        layer.GetText().GetTextObject().m_edgePixel[0] = 5000;
-        layer.GetText().GetTextObject().m_edgePixel[1] = 5000;
-        const CImageTile32 pixels(layer.m_image32);
-        const TRect drawn = layer.GetText().m_drawnPart;
-        m_doc.ClearModified();
-        c.run();
-        EXPECT_FALSE(layer.HasPendingMove());
-        if (c.caption != nullptr) {
-            ASSERT_EQ(1, Records());
-            EXPECT_EQ(c.caption, Last().caption);
-            EXPECT_NE(0, layer.GetText().GetOfsX());
+    for (const bool bySize : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(bySize ? "size" : "edges");
+            SCOPED_TRACE(c.step);
+            Build(kMoveW, kMoveH, {{1, -1, 8}}, 0);
+            CMangaLayer& layer = Layer(0);
+            layer.SetName(u"wide");
+            CTextInfo& text = layer.GetText().GetTextObject();
+            AddLongLines(text, 300);
+            ASSERT_TRUE(layer.RenderText());
+            ASSERT_TRUE(layer.GetText().m_partial);
+            if (bySize) {
+                text.m_charSize = 25000.0;
+            } else {
+                text.m_edgePixel[0] = 5000;
+                text.m_edgePixel[1] = 5000;
+            }
+            const CImageTile32 pixels(layer.m_image32);
+            const TRect drawn = layer.GetText().m_drawnPart;
+            m_doc.ClearModified();
+            c.run();
+            EXPECT_FALSE(layer.HasPendingMove());
+            if (c.caption != nullptr) {
+                ASSERT_EQ(1, Records());
+                EXPECT_EQ(c.caption, Last().caption);
+                EXPECT_NE(0, layer.GetText().GetOfsX());
+                EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
+                EXPECT_TRUE(m_edit.TakeRefusedTextSizes().empty());
+                continue;
+            }
+            EXPECT_EQ(0, Records());
+            EXPECT_EQ(0, layer.GetText().GetOfsX());
+            EXPECT_EQ(drawn, layer.GetText().m_drawnPart);
+            EXPECT_TRUE(SameTilePixels(pixels, layer.m_image32));
+            EXPECT_FALSE(m_doc.IsModified());
+            const std::vector<TTextSizeRefusal> sizes = m_edit.TakeRefusedTextSizes();
+            EXPECT_EQ(bySize ? std::vector<WString>() : std::vector<WString>{u"wide"}, m_edit.TakeRefusedTexts());
+            ASSERT_EQ(bySize ? 1u : 0u, sizes.size());
+            if (bySize) {
+                EXPECT_EQ(u"wide", sizes[0].m_name);
+                EXPECT_EQ(25000.0, sizes[0].m_size);
+                EXPECT_EQ(1, sizes[0].m_unit);
+                EXPECT_EQ(25000.0, sizes[0].m_pixels);
+                EXPECT_EQ(m_doc.GetDpi(), sizes[0].m_dpi);
+            }
             EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
-            continue;
+            EXPECT_TRUE(m_edit.TakeRefusedTextSizes().empty());
         }
-        EXPECT_EQ(0, Records());
-        EXPECT_EQ(0, layer.GetText().GetOfsX());
-        EXPECT_EQ(drawn, layer.GetText().m_drawnPart);
-        EXPECT_TRUE(SameTilePixels(pixels, layer.m_image32));
-        EXPECT_FALSE(m_doc.IsModified());
-        EXPECT_EQ(std::vector<WString>{u"wide"}, m_edit.TakeRefusedTexts());
-        EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
     }
 }
 
@@ -467,9 +487,10 @@ TEST_F(TextLayerMoveTest, ATextMovedWithOthersThatCannotBeDrawnThereStaysAndIsNa
     }
 }
 
-// "BOOM" at 3000 pt on a 1000 x 800 page at 600 dpi, far larger than the
-// page and so drawn only in its part on it, beside a second text layer that
-// renders the same text afresh wherever the first now stands.
+// "BOOM" at 1024 pt (the text dialog's largest size, 8533 pixels) on a
+// 1000 x 800 page at 600 dpi, far larger than the page and so drawn only in
+// its part on it, beside a second text layer that renders the same text
+// afresh wherever the first now stands.
 class HugeTextMoveTest : public LayerMoveOpsTest {
 protected:
     void SetUp() override
@@ -482,7 +503,7 @@ protected:
             CTextInfo& info = Layer(i).GetText().GetTextObject();
             info.SetFont(u"DejaVu Sans", 0);
             info.m_unit = 0;
-            info.m_charSize = 3000.0;
+            info.m_charSize = 1024.0;
             info.AddLine(u"BOOM");
         }
         Layer(0).GetText().SetOfs(20, 20);
@@ -535,7 +556,7 @@ TEST_F(HugeTextMoveTest, EachMoveShowsWhatAFreshRenderOfTheTextThereShows)
         const char* step;
         std::function<void()> run;
     } steps[] = {
-        {"drag", [&] { Drag(-1248, -2496); }},
+        {"drag", [&] { Drag(-480, -2496); }},
         {"drag in two pieces", [&] { Drag(-350.25, 150); Drag(-350.5, 150); }},
         {"undo", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},
         {"undo again", [&] { UndoStep(&m_doc, &m_view, &m_undo, nullptr); }},

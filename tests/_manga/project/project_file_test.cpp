@@ -325,6 +325,77 @@ TEST_F(ProjectFile, TextsOfHugeEdgesAreRefusedAndNamed)
     EXPECT_EQ(u"A", loaded.m_doc.GetLayer(0)->GetVectorList().GetItem(0)->GetTextInfo().GetFirstLine());
 }
 
+// A file may store sizes the text dialog does not take (above 1024 pt). At
+// 600 dpi one of 2000 pt, 16666 pixels, is drawn at the open at its size; one
+// of 3000 pt, 25000 pixels, is too large for any text box: a text object of
+// it, stored without its bitmap, is left blank, a text layer keeps the
+// pixels the file holds, and both are named with their size, never drawn
+// smaller.
+TEST_F(ProjectFile, SizesBeyondTheTextDialogsOpenAtTheirSizeOrAreNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    TProjectDoc project(400, 300);
+    CMangaLayer* vectors = project.Add(7);
+    vectors->SetName(u"captions");
+    const auto addLetter = [&](double size) {
+        CVectorObject* text = project.m_doc.InsertVectorObject(vectors, -1);
+        text->SetText(u"B");
+        CTextInfo& info = text->GetTextInfo();
+        info.SetFont(u"DejaVu Sans", 0);
+        info.m_unit = 0;
+        info.m_charSize = 12.0;
+        info.AddLine(u"B");
+        text->m_prop.m_aa = true;
+        EXPECT_TRUE(text->RenderText());
+        // The page shows the B's stem.
+        text->SetPosition(-1800, -5850);
+        info.m_charSize = size;
+        return text;
+    };
+    CVectorObject* drawable = addLetter(2000.0);
+    ASSERT_TRUE(drawable->RenderText());
+    ASSERT_TRUE(drawable->IsTextPartial());
+    CVectorObject* refused = addLetter(3000.0);
+    EXPECT_FALSE(refused->RenderText());
+    CMangaLayer* layer = project.Add(8);
+    layer->SetName(u"title");
+    CTextInfo& title = layer->GetText().GetTextObject();
+    title.SetFont(u"DejaVu Sans", 0);
+    title.m_charSize = 12.0;
+    title.AddLine(u"B");
+    ASSERT_TRUE(layer->RenderText());
+    const int32_t storedWidth = layer->m_image32.m_width;
+    title.m_charSize = 3000.0;
+    const WString path = SaveInFolder(m_folder, project.m_doc, "sizes.kzp");
+    ASSERT_FALSE(path.empty());
+
+    TLoadedProject loaded(path);
+    ASSERT_TRUE(loaded.m_opened);
+    EXPECT_TRUE(loaded.m_load.m_oversizedTexts.empty());
+    const std::vector<TTextSizeRefusal>& sizes = loaded.m_load.m_textSizes;
+    ASSERT_EQ(2u, sizes.size());
+    const std::pair<const char16_t*, const TTextSizeRefusal*> named[] = {{u"captions", &sizes[0]},
+                                                                          {u"title", &sizes[1]}};
+    for (const auto& n : named) {
+        EXPECT_EQ(WString(n.first), n.second->m_name);
+        EXPECT_EQ(3000.0, n.second->m_size);
+        EXPECT_EQ(0, n.second->m_unit);
+        EXPECT_EQ(25000.0, n.second->m_pixels);
+        EXPECT_EQ(600, n.second->m_dpi);
+    }
+    const CVectorList& objects = loaded.m_doc.GetLayer(0)->GetVectorList();
+    ASSERT_EQ(2, objects.GetCount());
+    const CVectorObject& opened = *objects.GetItem(0);
+    EXPECT_EQ(16666 + 3, opened.m_image32.m_height);
+    EXPECT_EQ(drawable->m_rect, opened.m_rect);
+    EXPECT_EQ(0, PageDifferences(opened, drawable->m_image32));
+    EXPECT_EQ(1, objects.GetItem(1)->m_image32.m_width);
+    EXPECT_EQ(1, objects.GetItem(1)->m_image32.m_height);
+    const CMangaLayer& openedTitle = *loaded.m_doc.GetLayer(1);
+    EXPECT_EQ(3000.0, openedTitle.GetText().m_charSize);
+    EXPECT_EQ(storedWidth, openedTitle.m_image32.m_width);
+}
+
 // A text layer far larger than the page keeps its drawn part; taken into a
 // wider page with edges too wide for any part of it, that page's part is
 // refused and the layer is named like a vector layer's text. The plain open

@@ -3,6 +3,7 @@
 #include "_manga/image/image_tile.h"
 #include "_manga/image/tile_memory.h"
 #include "tests/support/long_text_lines.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/pinned_fonts.h"
 
 #include <QByteArray>
@@ -64,10 +65,11 @@ TEST(TextInfo, ToPixel)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double limit = double(1 << 28);
     const TCase cases[] = {
-        {0, 10.0, 350, 48.0},   {0, 400.0, 1200, 5000.0}, {0, -3.0, 72, -3.0},   {0, -2.5, 72, -2.0},
-        {1, 12.9, 600, 12.0},   {1, 7000.0, 72, 5000.0},  {1, -1e300, 72, -5000.0}, {0, nan, 72, 0.0},
-        {1, inf, 72, 0.0},      {0, 1e308, 1200, 5000.0},
+        {0, 10.0, 350, 48.0},     {0, 400.0, 1200, 6666.0},   {0, 1024.0, 2400, 34133.0}, {0, -3.0, 72, -3.0},
+        {0, -2.5, 72, -2.0},      {1, 12.9, 600, 12.0},       {1, 7000.0, 72, 7000.0},    {1, -1e300, 72, -limit},
+        {0, nan, 72, 0.0},        {1, inf, 72, 0.0},          {0, 1e308, 1200, limit},
     };
     for (const TCase& c : cases) {
         CTextInfo text;
@@ -400,6 +402,182 @@ TEST_F(TextRenderTest, GoldenImages)
     vertical.Render32(image, 96);
     EXPECT_GT(image.m_height, image.m_width);
     ExpectGolden(image, "vertical_ipagothic");
+}
+
+// One "B" of DejaVu Sans (cap height 1493 of 2048 units, a cell of 2384).
+CTextInfo BigLetter(int32_t unit, double size)
+{
+    CTextInfo text;
+    text.SetFont(u"DejaVu Sans", 0);
+    text.m_unit = unit;
+    text.m_charSize = size;
+    text.AddLine(u"B");
+    return text;
+}
+
+// The first and the last row of column x that hold ink, -1 for none.
+void InkRows(const CImageTile32& image, int32_t x, int32_t& first, int32_t& last)
+{
+    first = -1;
+    last = -1;
+    for (int32_t y = 0; y < image.m_height; ++y) {
+        if (image.GetPixel(x, y).m_v >> 24 == 0)
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+}
+
+// A text at the text dialog's largest size, 1024 pt, on pages of 600 and
+// 1200 dpi is drawn at its size: 8533 and 17066 pixels, a B of 5344 and
+// 10688 rows below 1460 and 2920 rows of its cell above the cap height, as
+// a text given in those pixels is. The page, a strip across the B's stem,
+// shows a part of the text, which is all that is drawn.
+TEST_F(TextRenderTest, ATextIsDrawnAtItsSizeAtEveryResolution)
+{
+    const struct {
+        int32_t dpi;
+        int32_t cell;
+        int32_t capTop;
+        int32_t capHeight;
+    } cases[] = {{600, 8533, 1460, 5344}, {1200, 17066, 2920, 10688}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const CTextInfo points = BigLetter(0, 1024.0);
+        const CTextInfo pixels = BigLetter(1, c.cell);
+        ASSERT_TRUE(points.IsSizeDrawable(c.dpi));
+        const int32_t stem = c.cell / 8;
+        const TRect strip(stem, 0, 1, 20000);
+        CImageTile32 drawn(1, 1);
+        CImageTile32 fresh(1, 1);
+        TRect part;
+        TRect freshPart;
+        ASSERT_TRUE(points.Render32(drawn, c.dpi, strip, int64_t{1} << 24, part));
+        ASSERT_TRUE(pixels.Render32(fresh, 72, strip, int64_t{1} << 24, freshPart));
+        EXPECT_EQ(c.cell + 3, drawn.m_height);
+        EXPECT_LT(part.w, drawn.m_width);
+        EXPECT_TRUE(part.ContainsRect(TRect(stem, 0, 1, drawn.m_height)));
+        int32_t first = 0;
+        int32_t last = 0;
+        InkRows(drawn, stem, first, last);
+        EXPECT_EQ(c.capTop, first);
+        EXPECT_EQ(c.capHeight, last - first + 1);
+        int32_t freshFirst = 0;
+        int32_t freshLast = 0;
+        InkRows(fresh, stem, freshFirst, freshLast);
+        EXPECT_EQ(freshFirst, first);
+        EXPECT_EQ(freshLast, last);
+    }
+}
+
+// A size whose cell would pass the largest one a text is drawn at is
+// refused by every render, never drawn at a smaller size; the largest is
+// drawn at its size. An em height (below 0) counts its face's taller cell:
+// DejaVu Sans's 17000-pixel em makes a cell of 19789 pixels, 17300 one of
+// 20138.
+TEST_F(TextRenderTest, ASizeBeyondTheLargestCellIsRefusedNotDrawnSmaller)
+{
+    const struct {
+        int32_t unit;
+        double size;
+        int32_t dpi;
+        int32_t cell;
+    } cases[] = {
+        {1, 19997, 72, 19997}, {0, 599, 2400, 19966}, {1, -17000, 72, 19789},
+        {1, 19998, 72, 0},     {0, 600, 2400, 0},     {0, 1024, 2400, 0},
+        {1, -17300, 72, 0},    {0, 3000, 600, 0},     {1, 1e9, 72, 0},
+    };
+    const TRect page(0, 0, 1000, 800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.dpi);
+        const CTextInfo text = BigLetter(c.unit, c.size);
+        CImageTile32 tiles(5, 5);
+        CImageTile1 mask(5, 5);
+        TRect drawn;
+        if (c.cell > 0) {
+            EXPECT_TRUE(text.IsSizeDrawable(c.dpi));
+            ASSERT_TRUE(text.Render32(tiles, c.dpi, page, int64_t{1} << 23, drawn));
+            EXPECT_EQ(c.cell + 3, tiles.m_height);
+            ASSERT_TRUE(text.RenderMask(mask, c.dpi, page, int64_t{1} << 23, drawn));
+            EXPECT_EQ(c.cell, mask.m_height);
+            continue;
+        }
+        EXPECT_FALSE(text.IsSizeDrawable(c.dpi));
+        EXPECT_FALSE(text.Render32(tiles, c.dpi, page, int64_t{1} << 23, drawn));
+        EXPECT_EQ(5, tiles.m_width);
+        EXPECT_FALSE(text.RenderMask(mask, c.dpi, page, int64_t{1} << 23, drawn));
+        EXPECT_EQ(5, mask.m_width);
+        EXPECT_FALSE(text.CanRender32(c.dpi, page, int64_t{1} << 23));
+        EXPECT_FALSE(text.Render32Whole(tiles, c.dpi, int64_t{1} << 23, uint64_t{1} << 30));
+        EXPECT_EQ(0, GetPresentTileCount(tiles));
+        CImage32 flat(5, 5);
+        EXPECT_FALSE(text.Render32(flat, c.dpi));
+        EXPECT_EQ(1, flat.m_width);
+        EXPECT_EQ(0u, flat.GetPixel(0, 0).m_v);
+        CImage1 flatMask(5, 5);
+        EXPECT_FALSE(text.RenderMask(flatMask, c.dpi));
+        EXPECT_EQ(1, flatMask.m_width);
+        EXPECT_EQ(0, flatMask.GetPixel(0, 0).m_v);
+    }
+}
+
+// A glyph too large to be filled whole (a B or, set in a column, an
+// ideograph, in a 4000-pixel cell) is filled in squares of its own, so that
+// the part a page shows holds the flat render's pixels wherever the page
+// lies, across the squares' seams too.
+TEST_F(TextRenderTest, APartOfALargeGlyphHoldsTheFlatRendersPixels)
+{
+    CTextInfo latin = BigLetter(1, 4000);
+    CTextInfo column = Vertical();
+    column.m_unit = 1;
+    column.m_charSize = 4000;
+    column.AddLine(u"\x65E5");
+    const struct {
+        const char* name;
+        const CTextInfo& text;
+    } cases[] = {{"latin", latin}, {"column", column}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImage32 flat;
+        ASSERT_TRUE(c.text.Render32(flat, 72));
+        for (const TRect& page : {TRect(700, 900, 300, 300), TRect(1500, 2500, 900, 700), TRect(-50, 2900, 4000, 600)}) {
+            CImageTile32 tiles(1, 1);
+            TRect part;
+            ASSERT_TRUE(c.text.Render32(tiles, 72, page, int64_t{1} << 22, part));
+            ASSERT_EQ(flat.m_width, tiles.m_width);
+            ASSERT_EQ(flat.m_height, tiles.m_height);
+            ASSERT_FALSE(part.EqualsSize(flat.m_width, flat.m_height));
+            int64_t differ = 0;
+            int64_t inked = 0;
+            for (int32_t y = part.y; y < part.y + part.h; ++y)
+                for (int32_t x = part.x; x < part.x + part.w; ++x) {
+                    differ += tiles.GetPixel(x, y).m_v != flat.GetPixel(x, y).m_v;
+                    inked += flat.GetPixel(x, y).m_v >> 24 != 0;
+                }
+            EXPECT_EQ(0, differ) << page.x << "," << page.y;
+            EXPECT_GT(inked, 1000) << page.x << "," << page.y;
+        }
+    }
+}
+
+// What the part of a 1024-pt text on a 1000 x 800 page at 1200 dpi costs
+// follows the page, not its B of 7582 x 10688 pixels, whose coverage alone
+// would take 81 MB.
+TEST_F(TextRenderTest, AHugeGlyphCostsWhatItsPartOnThePageDoes)
+{
+    if (!kPeakMemoryMeasurable)
+        GTEST_SKIP() << "the high-water mark does not tell under a sanitizer";
+    const CTextInfo text = BigLetter(0, 1024.0);
+    const int64_t growth = ChildPeakGrowth([&] {
+        CImageTile32 tiles(1, 1);
+        TRect part;
+        return text.Render32(tiles, 1200, TRect(2000, 5000, 1000, 800), GetTextPixelLimit(1000, 800), part) &&
+               GetPresentTileCount(tiles) > 0;
+    });
+    ASSERT_GE(growth, 0);
+    EXPECT_LT(growth, int64_t{40} << 20);
 }
 
 // A whole text drawn square by square holds the pixels of the flat render
