@@ -34,6 +34,10 @@ void MainWindow::onSnap(int number)
     if (number < 1 || number > 10)
         return;
     vask::CSnapRuler* ruler = snapRuler();
+    // A placement left unfinished ends with its ruler: its next press would
+    // otherwise be swallowed to end it, or adjust the new ruler unasked.
+    if (ruler->GetKind() != number - 1)
+        ruler->m_editing = 0;
     ruler->SetKind(number - 1);
     if (number == 7 && ruler->m_editing != 0 && !ruler->m_curvePoints.empty())
         ruler->m_editing = 0;

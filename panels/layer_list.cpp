@@ -170,9 +170,10 @@ const CImage32& CLayerList::RowIcon(const CImage32& plain, const CImage32& inver
     return IsDarkTheme() && !onSelection ? inverted : plain;
 }
 
-void CLayerList::SetGearIcon(const CImage32* image)
+void CLayerList::SetGearIcon(const CImage32& image)
 {
-    m_gearIcon = image;
+    m_gearIcon.Copy(image);
+    CopyInverted(m_gearIcon, m_gearIconInverted);
 }
 
 int32_t CLayerList::ScrollValue() const
@@ -547,7 +548,7 @@ uint32_t CLayerList::MouseUp(CMangaEvent* edit, int32_t x, int32_t y, TLayerList
             flags = UpdateFlags::CHILD;
         }
     }
-    if (m_gearIcon != nullptr && x >= m_listImage->m_width - m_gearIcon->m_width - ScaleUI(4)) {
+    if (m_gearIcon.m_width > 0 && x >= m_listImage->m_width - m_gearIcon.m_width - ScaleUI(4)) {
         action.m_layer = -1;
         if (HoveredRow(view) >= 0) {
             action.m_action = TLayerListAction::kOpenEditor;

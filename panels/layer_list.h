@@ -99,8 +99,9 @@ public:
     // which: 0 open, 1 closed; also keeps a colour-inverted copy for the
     // dark style.
     void SetFolderIcon(const CImage32& image, int32_t which);
-    // Not owned: the widget keeps and recolours it.
-    void SetGearIcon(const CImage32* image);
+    // Dark ink, drawn on the selection; also keeps a colour-inverted copy
+    // for the dark style's plain rows.
+    void SetGearIcon(const CImage32& image);
 
     // Sizes the list image and sets the scroll range from the visible rows.
     void Layout(CMangaView* view, int32_t width, int32_t height);
@@ -206,7 +207,8 @@ private:
     CImage32 m_clipIconInverted;
     CImage32 m_folderIcons[2];
     CImage32 m_folderIconsInverted[2];
-    const CImage32* m_gearIcon = nullptr;
+    CImage32 m_gearIcon;
+    CImage32 m_gearIconInverted;
     TRect m_thumbRect;
     TRect m_maskRect;
     TRect m_linkRect;

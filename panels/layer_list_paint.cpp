@@ -43,6 +43,12 @@ uint32_t BackgroundColour()
     return IsDarkTheme() ? 0xFF5C5C5Cu : 0xFFFFFFFFu;
 }
 
+// The ring of a shown layer's eye, 3:1 at least against its cell.
+uint32_t EyeRingColour()
+{
+    return IsDarkTheme() ? 0xFFBFBFBFu : 0xFF808080u;
+}
+
 // Frames are one pixel thick per whole UI scale step.
 void DrawFrame(CImage32& image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity)
 {
@@ -313,7 +319,7 @@ void CLayerList::PaintRow(CImageViewWin32& rowImage, CMangaLayer* layer, CMangaV
     if (layer->GetUiColor() != 0)
         rowImage.FillRect(0, 0, eye, h, TPixel32{layer->GetUiColor()});
     if (layer->IsVisible()) {
-        FillDisc(rowImage, eye / 2.0, h / 2.0, ScaleUIF(5.0), 0xFFBFBFBFu);
+        FillDisc(rowImage, eye / 2.0, h / 2.0, ScaleUIF(5.0), EyeRingColour());
         FillDisc(rowImage, eye / 2.0, h / 2.0, ScaleUIF(2.5), 0xFFD7D7D7u);
     }
     DrawFrame(rowImage, 0, 0, eye, h + row.m_continuesBelow, row.m_frameColour, 255);
@@ -420,8 +426,8 @@ void CLayerList::PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, 
                                  bool hovered)
 {
     const int32_t listWidth = rowImage.m_width;
-    const int32_t gearWidth = m_gearIcon != nullptr ? m_gearIcon->m_width : 0;
-    const int32_t g = m_gearIcon != nullptr && row.m_highlighted ? gearWidth + ScaleUI(4) : 0;
+    const int32_t gearWidth = m_gearIcon.m_width;
+    const int32_t g = gearWidth > 0 && row.m_highlighted ? gearWidth + ScaleUI(4) : 0;
     TRect out;
     if ((layer->IsKind1() || layer->IsKind8()) && !layer->IsMasking()) {
         const int32_t x = listWidth - ScaleUI(14) - g - row.m_indent;
@@ -441,18 +447,19 @@ void CLayerList::PaintRightMarks(CImageViewWin32& rowImage, CMangaLayer* layer, 
                         RowIcon(m_lockIcon, m_lockIconInverted, row.m_highlighted));
     if (layer->IsDraft())
         rowImage.CopyAt(listWidth - ScaleUI(15) - g - row.m_indent, ScaleUI(6), m_draftIcon);
-    if (m_gearIcon == nullptr || !(hovered || row.m_highlighted))
+    if (gearWidth == 0 || !(hovered || row.m_highlighted))
         return;
     const int32_t gx = listWidth - gearWidth - ScaleUI(4);
-    const int32_t gy = ScaleUI(40) / 2 - m_gearIcon->m_height / 2 + 1;
+    const int32_t gy = ScaleUI(40) / 2 - m_gearIcon.m_height / 2 + 1;
+    const CImage32& gear = RowIcon(m_gearIcon, m_gearIconInverted, row.m_highlighted);
     TPaintContext32 ctx(PAINT_PROTECT_NORMAL);
     if (hovered && m_mouseX >= gx) {
         ctx.m_opacity = 96;
-        rowImage.BltAll(ctx, gx - row.m_indent, gy, *m_gearIcon);
+        rowImage.BltAll(ctx, gx - row.m_indent, gy, gear);
     }
     if (row.m_highlighted) {
         ctx.m_opacity = hovered && m_mouseX >= gx ? 255 : 210;
-        rowImage.BltAll(ctx, gx - row.m_indent, gy, *m_gearIcon);
+        rowImage.BltAll(ctx, gx - row.m_indent, gy, gear);
     }
 }
 

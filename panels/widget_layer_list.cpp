@@ -25,7 +25,6 @@
 #include "panels/layer_panel_context.h"
 #include "controls/scroll_helpers.h"
 #include "controls/ui_hub.h"
-#include "controls/ui_icon_manager.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
 #include "canvas_window/widget_transform.h"
@@ -110,7 +109,7 @@ WidgetLayerList::WidgetLayerList(QWidget* parent) : QWidget(parent), scrollBar(n
     m_list.SetFolderIcon(m_folderCloseIcon, 1);
     vask::ScaleIconImage(m_gearIcon, 1.0);
     if (m_gearIcon.m_width > 0)
-        m_list.SetGearIcon(&m_gearIcon);
+        m_list.SetGearIcon(m_gearIcon);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(onScrollValueChanged(int)));
     setAcceptDrops(true);
@@ -148,7 +147,6 @@ void WidgetLayerList::resizeEvent(QResizeEvent*)
 
 void WidgetLayerList::paintEvent(QPaintEvent*)
 {
-    greyIcon(m_gearIcon);
     QPainter painter(this);
     // The rows read the layers' thumbnails, which a stroke writes as it
     // draws: meanwhile the list shows its rows as last drawn.

@@ -106,6 +106,33 @@ TEST_F(SnapCommandsTest, PlacementStartsWhereTheRulerLacksPoints)
     EXPECT_TRUE(ruler()->m_curvePoints.empty());
 }
 
+// A placement left unfinished ends with its ruler: the next press on the
+// canvas draws (the ruler off) or is the new ruler's own, and the new
+// ruler's placement button is there.
+TEST_F(SnapCommandsTest, AnotherKindEndsTheUnfinishedPlacement)
+{
+    const struct {
+        void (MainWindow::*placing)();
+        void (MainWindow::*next)();
+        int32_t kind;
+        bool placeable;
+    } cases[] = {
+        {&MainWindow::onSnapCurve, &MainWindow::onSnapOff, vask::kSnapOff, false},
+        {&MainWindow::onSnapFour, &MainWindow::onSnapOff, vask::kSnapOff, false},
+        {&MainWindow::onSnapCurve, &MainWindow::onSnapRadial, vask::kSnapRadial, true},
+        {&MainWindow::onSnapFour, &MainWindow::onSnapCircle, vask::kSnapCircle, true},
+    };
+    for (const auto& c : cases) {
+        *ruler() = vask::CSnapRuler();
+        (window->*c.placing)();
+        ASSERT_NE(ruler()->m_editing, 0);
+        (window->*c.next)();
+        EXPECT_EQ(ruler()->GetKind(), c.kind);
+        EXPECT_EQ(ruler()->m_editing, 0) << c.kind;
+        EXPECT_EQ(window->snapSetting->isEnabled(), c.placeable) << c.kind;
+    }
+}
+
 TEST_F(SnapCommandsTest, WithoutADocumentTheKindChangesAndSettingsStayOff)
 {
     closeMainCanvases();

@@ -4,7 +4,9 @@
 
 #include "_manga/core/chunk.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/image/qt_bridge.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
 #include "_manga/tool/manga_edit.h"
@@ -15,6 +17,7 @@
 #include "canvas_dialogs/dialog_debug.h"
 #include "canvas_window/dialog_onion_play.h"
 #include "tests/support/answer_modal.h"
+#include "tests/support/colour_contrast.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/layer_stack.h"
 #include "tests/support/playback_cache.h"
@@ -185,6 +188,26 @@ TEST_F(WidgetLayerListTest, ADoubleClickOnTheEyeTogglesTwice)
     QTest::mouseDClick(m_list, Qt::LeftButton, Qt::NoModifier, QPoint(8, 20));
     QTest::mouseRelease(m_list, Qt::LeftButton, Qt::NoModifier, QPoint(8, 20));
     EXPECT_TRUE(layer->IsVisible());
+}
+
+// As the panel shows it in either style: the current layer's eye stands out
+// (3:1) from its cell and its settings gear from the selection.
+TEST_F(WidgetLayerListTest, TheCurrentRowsEyeAndGearStandOutInBothStyles)
+{
+    WidgetLayerList list;
+    list.resize(320, 200);
+    list.updateList();
+    const int listWidth = list.width() - list.scrollBar->width();
+    for (const bool dark : {false, true}) {
+        vask::SetDarkTheme(dark);
+        vask::CImage32 shown;
+        ASSERT_TRUE(vask::QImageToImage(list.grab().toImage(), shown));
+        const uint32_t eyeCell = shown.GetPixel(10, 3).m_v;
+        EXPECT_GE(vask::InkContrast(shown, vask::TRect(4, 14, 12, 12), eyeCell), 3.0) << "dark " << dark;
+        const uint32_t selection = shown.GetPixel(listWidth - 40, 4).m_v;
+        EXPECT_GE(vask::InkContrast(shown, vask::TRect(listWidth - 22, 11, 18, 18), selection), 3.0) << "dark " << dark;
+    }
+    vask::SetDarkTheme(false);
 }
 
 TEST_F(WidgetLayerListTest, DroppedImagesBecomeLayersNamedAfterTheirFiles)
