@@ -247,6 +247,15 @@ struct TTextObjectSnapshot {
     }
 };
 
+// The object set to the edited text, drawing in the text's colour as the
+// preview does; the snapshot of that state.
+TTextObjectSnapshot editedTextObject(vask::CVectorObject& object, const vask::CTextInfo& text)
+{
+    object.GetTextInfo() = text;
+    object.m_prop.m_color = text.m_color;
+    return TTextObjectSnapshot(object);
+}
+
 } // namespace
 
 void WidgetLayerList::openLayerDialog(int index)
@@ -292,18 +301,22 @@ void WidgetLayerList::editVectorText(int index, int objectIndex)
     dialog->setResolution(dpi);
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog->hasText();
     saved.restore(*object);
-    // A size the document's resolution cannot draw keeps the old text,
-    // nothing recorded.
+    // A text the object cannot draw (a size the document's resolution
+    // cannot draw, edges beyond the work limit) keeps the old text, nothing
+    // recorded.
     vask::CTextInfo tried = object->GetTextInfo();
     if (accepted)
         dialog->getTextInfo(tried);
-    const bool refused = accepted && !tried.IsSizeDrawable(dpi);
+    bool refused = accepted && !tried.IsSizeDrawable(dpi);
     if (accepted && !refused) {
+        const TTextObjectSnapshot edited = editedTextObject(*object, tried);
+        refused = !object->RenderText();
+        saved.restore(*object);
         object->RenderText();
-        edit->GetUndo()->PushVector(*object, index, objectIndex, "Text");
-        object->GetTextInfo() = tried;
-        // As the preview does: the object draws in the text's colour.
-        object->m_prop.m_color = tried.m_color;
+        if (!refused) {
+            edit->GetUndo()->PushVector(*object, index, objectIndex, "Text");
+            edited.restore(*object);
+        }
     }
     // Its preview must not run on while the warning waits.
     dialog.reset();

@@ -236,6 +236,49 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesN
     EXPECT_EQ(record.m_drawnPart, layer(index).GetText().m_drawnPart);
 }
 
+// The same for a text object: an edit whose text the object cannot draw
+// (its edges beyond the work limit) is told, and the object keeps its
+// text, its picture and its colour, nothing recorded, the document clean.
+TEST_F(LayerEditorDispatchTest, AnAcceptedTextObjectThatCannotBeDrawnIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    closeMainCanvases();
+    m_canvas = openMainCanvas(16000, 1);
+    const int index = addLayer(7);
+    layer(index).SetName(u"wide");
+    vask::CVectorObject* object = doc()->InsertVectorObject(&layer(index), -1);
+    object->SetText(u"caption");
+    object->GetTextInfo() = textOf({u"Note"}, 0xFF102030u);
+    vask::AddLongLines(object->GetTextInfo(), 300);
+    ASSERT_TRUE(object->RenderText());
+    doc()->ClearModified();
+    const std::string unchanged = vask::Fingerprint(*doc());
+    const int before = records();
+    vask::CTextInfo edged = object->GetTextInfo();
+    edged.m_edgePixel[0] = 32;
+    edged.m_edgePixel[1] = 32;
+    bool refused = false;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogText>([&](DialogText* dialog) {
+        dialog->setTextInfo(edged);
+        vask::CTextInfo trial = object->GetTextInfo();
+        dialog->getTextInfo(trial);
+        vask::CTextInfo kept = object->GetTextInfo();
+        object->GetTextInfo() = trial;
+        refused = !object->RenderText();
+        object->GetTextInfo() = kept;
+        object->RenderText();
+        dialog->accept();
+    });
+    m_list->editVectorText(index, 0);
+    ASSERT_TRUE(refused) << "the dialog's text must be one the object cannot draw";
+    EXPECT_EQ(QStringList{textFile(36) + QStringLiteral("\n\nwide, ")}, boxes.m_texts);
+    EXPECT_EQ(before, records());
+    EXPECT_EQ(unchanged, vask::Fingerprint(*doc()));
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ(0, object->GetTextInfo().m_edgePixel[0]);
+}
+
 // At 2400 dpi the text editors of a text layer and of a text object refuse
 // 1024 pt, 34133 pixels, more than the 19997 a text is drawn at: OK waits
 // and the size warning names the size; a dialog that ends accepted all the
