@@ -6,7 +6,9 @@
 #include "_manga/pixel/paint_context.h"
 #include "_manga/raster/disc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -66,4 +68,36 @@ void drawFadeOverlay(vask::CImage32& target, const vask::CImage32& source, uint3
 {
     target.Fill(vask::TPixel32{kTransparent});
     blitAt(target, source, 255 - (t % kFadePeriod) * 255 / kFadePeriod);
+}
+
+void addLightRim(vask::CImage32& icon)
+{
+    const int w = icon.GetWidth();
+    const int h = icon.GetHeight();
+    std::vector<uint32_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            ink[static_cast<size_t>(y) * w + x] = icon.GetPixel(x, y).m_v;
+    }
+    const auto alphaAt = [&](int x, int y) { return ink[static_cast<size_t>(y) * w + x] >> 24; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t rim = 0;
+            for (int ny = std::max(0, y - kIconRimWidth); ny <= std::min(h - 1, y + kIconRimWidth); ++ny) {
+                for (int nx = std::max(0, x - kIconRimWidth); nx <= std::min(w - 1, x + kIconRimWidth); ++nx)
+                    rim = std::max(rim, alphaAt(nx, ny));
+            }
+            if (rim == 0)
+                continue;
+            // The ink over white, both at straight alpha.
+            const uint32_t own = ink[static_cast<size_t>(y) * w + x];
+            const uint32_t a = own >> 24;
+            uint32_t out = rim << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t c = (own >> shift) & 0xFFu;
+                out |= ((c * a + 255u * (rim - a) + rim / 2) / rim) << shift;
+            }
+            icon.SetPixel(x, y, vask::TPixel32{out});
+        }
+    }
 }

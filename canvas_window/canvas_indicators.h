@@ -1,7 +1,8 @@
-// Animated indicator images of the canvas window: the ripple of a pending web
+// Indicator images of the canvas window: the ripple of a pending web
 // request, the blinking recording light and a fade of one image into
-// transparency. Each clears its target and draws the picture of the time t,
-// in milliseconds since the indicator started.
+// transparency (each clears its target and draws the picture of the time t,
+// in milliseconds since the indicator started), and the light rim of its
+// buttons' icons.
 #pragma once
 
 #include "_manga/image/image_fwd.h"
@@ -19,3 +20,10 @@ void drawRecordIndicator(vask::CImage32& image, uint32_t t);
 // The source over the cleared target, from opaque to nearly transparent over
 // each second.
 void drawFadeOverlay(vask::CImage32& target, const vask::CImage32& source, uint32_t t);
+
+// A white rim kIconRimWidth pixels wide around the icon's ink (straight
+// alpha), so that dark ink that sits over the white page or the dark
+// surround alike stands out from both: the ink from the page or the rim,
+// the rim from the surround.
+const int kIconRimWidth = 2;
+void addLightRim(vask::CImage32& icon);

@@ -25,6 +25,7 @@
 #include "host/update_flags.h"
 #include "host/window_host.h"
 #include "controls/ui_icon_manager.h"
+#include "canvas_window/canvas_indicators.h"
 #include "canvas_window/widget_central.h"
 #include "canvas_window/widget_transform.h"
 #include "canvas_window/windows_tablet_handler.h"
@@ -46,6 +47,7 @@ void loadButtonIcon(const char* path, vask::CImage32& icon)
 {
     vask::LoadImageQt(QString::fromLatin1(path), icon);
     vask::ScaleIconImage(icon, 1.0);
+    addLightRim(icon);
 }
 
 int32_t canvasButtonRulerOffset(const vask::CMangaSettings& settings)

@@ -1,6 +1,9 @@
 #include "canvas_window/canvas_indicators.h"
 
 #include "_manga/image/image.h"
+#include "_manga/pixel/paint_context.h"
+
+#include "tests/support/colour_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -93,3 +96,51 @@ TEST(CanvasIndicatorsTest, FadeOverlayRestartsEverySecond)
 }
 
 } // namespace
+
+namespace {
+
+const uint32_t kIconInk = 0xFF505050u;
+
+// The icon over an opaque background, as the view shows it.
+vask::CImage32 over(const vask::CImage32& icon, uint32_t background)
+{
+    vask::CImage32 shown = filled(background);
+    vask::TPaintContext32 ctx(vask::PAINT_NORMAL);
+    shown.BltAll(ctx, 0, 0, icon);
+    return shown;
+}
+
+// A 4 x 4 square of dark ink in the middle of a clear icon.
+vask::CImage32 inkSquare()
+{
+    vask::CImage32 icon = filled(0);
+    for (int y = 30; y < 34; ++y) {
+        for (int x = 30; x < 34; ++x)
+            icon.SetPixel(x, y, vask::TPixel32{kIconInk});
+    }
+    return icon;
+}
+
+} // namespace
+
+// The canvas buttons' dark ink sits over the white page or the grey surround
+// (0x707070 by default, darker in the dark style): with its light rim it
+// stands out 3:1 from either, and the ink itself is kept.
+TEST(CanvasIndicatorsTest, AButtonIconsRimLetsItsInkStandOutOverThePageAndTheSurround)
+{
+    const vask::CImage32 bare = inkSquare();
+    vask::CImage32 icon = bare;
+    addLightRim(icon);
+    const vask::TRect all(0, 0, kSide, kSide);
+    for (const uint32_t background : {0xFFFFFFFFu, 0xFF707070u, 0xFF505050u, 0xFF303030u}) {
+        SCOPED_TRACE(background);
+        EXPECT_GE(vask::InkContrast(over(icon, background), all, background), 3.0);
+    }
+    EXPECT_LT(vask::InkContrast(over(bare, 0xFF707070u), all, 0xFF707070u), 3.0) << "the fixture's ink alone is faint";
+    EXPECT_EQ(icon.GetPixel(31, 31).m_v, kIconInk);
+    // The rim: white and opaque up to its width from the ink, nothing beyond.
+    EXPECT_EQ(icon.GetPixel(30 - kIconRimWidth, 31).m_v, 0xFFFFFFFFu);
+    EXPECT_EQ(icon.GetPixel(33 + kIconRimWidth, 33 + kIconRimWidth).m_v, 0xFFFFFFFFu);
+    EXPECT_EQ(alphaAt(icon, 29 - kIconRimWidth, 31), 0u);
+    EXPECT_EQ(alphaAt(icon, 31, 34 + kIconRimWidth), 0u);
+}
