@@ -107,6 +107,10 @@ public:
     // endCutOffInput, and the release it queued run: the stroke is in the
     // history on return, unless it waits behind another view's stroke.
     void endCutOffInputNow();
+    // The held keys forgotten through the canvas thread, after the events
+    // queued before (a menu took their releases); while another view of the
+    // document draws, once the document is free.
+    void forgetLostKeys();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
