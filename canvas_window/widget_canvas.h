@@ -306,6 +306,14 @@ public:
     bool startLapse(const QString& path);
     // Stops a recording; with askConvert, offers to convert it into a GIF.
     void fileLapseEnd(bool askConvert);
+    // The always-record switch's recording into the folder, from the upkeep
+    // tick. One that cannot start is told once (the folder and the system's
+    // reason), and that folder is tried again a minute later, not at every
+    // tick; another folder, or retryAutomaticLapse, at once.
+    void recordAlways(const QString& folder);
+    // The next tick of every window tries the always-record switch's folder
+    // again, and tells anew when it fails (the switch turned on again).
+    static void retryAutomaticLapse();
 
     // ---- canvas button menus ----
     void showProductMenu();

@@ -18,11 +18,16 @@ TUnsavedFile unsavedFile(const QString& path, int error)
     return {path, error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString()};
 }
 
+QString unsavedFileLine(const TUnsavedFile& file)
+{
+    return file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')';
+}
+
 QString unsavedFilesText(const TUnsavedFiles& files)
 {
     QStringList lines;
     for (const TUnsavedFile& file : files)
-        lines.append(file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')');
+        lines.append(unsavedFileLine(file));
     return textFile(kSettingsNotSaved) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 

@@ -17,8 +17,9 @@ using TUnsavedFiles = QVector<TUnsavedFile>;
 // The file with the system's words for the error number the failed call
 // returned (none for 0 or less: no call told why).
 TUnsavedFile unsavedFile(const QString& path, int error);
-// The settings-not-saved text, then the files one a line, each followed by
-// its reason.
+// The file's path followed by its reason in brackets, when it has one.
+QString unsavedFileLine(const TUnsavedFile& file);
+// The settings-not-saved text, then the files one a line (unsavedFileLine).
 QString unsavedFilesText(const TUnsavedFiles& files);
 // Shows unsavedFilesText of the files (at least one) in a warning box.
 void warnUnsavedFiles(QWidget* parent, const TUnsavedFiles& files);
