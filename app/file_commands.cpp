@@ -232,6 +232,7 @@ void MainWindow::onFileLapseAlways()
         return;
     timelapseAlways = true;
     dialog->apply();
+    WidgetCanvas::retryAutomaticLapse();
 }
 
 void MainWindow::onFileLapseFolder()

@@ -1339,7 +1339,8 @@ private:
     // True while a stroke of any view of the current document is drawn or
     // queued: its worker writes the layers' pixels, the selection and the
     // history that the document's menu entries and tool bar buttons ask
-    // about, so they keep the states they showed and are noted for
+    // about, and scrolls the view and edits the snap ruler the snap menu
+    // reads, so they keep the states they showed and are noted for
     // refreshAfterDrawing.
     bool keepsDocumentStates();
     // The states kept while the document was drawn, and the navigator's

@@ -163,6 +163,7 @@ void MainWindow::refreshAfterDrawing()
     updateLayerMenu();
     updateFilterMenu();
     updateSelectMenu();
+    updateSnapMenu();
     updateUndoButtons();
     updateToolBarControls();
 }
@@ -237,7 +238,7 @@ void MainWindow::onMenuHide()
     // The menu took the releases of the keys that opened it (Alt+F): the
     // canvas forgets them and the status line shows the keys held now.
     if (WidgetCanvas* canvas = currentCanvas())
-        canvas->mangaCanvas()->GetEdit()->ResetKeysAndMode();
+        canvas->forgetLostKeys();
     AppContext::instance()->updateStatus();
 }
 
@@ -487,6 +488,9 @@ void MainWindow::updateSelectMenu()
 
 void MainWindow::updateSnapMenu()
 {
+    // The worker scrolls the view whose centre the entries take and edits the ruler.
+    if (keepsDocumentStates())
+        return;
     vask::CSnapRuler* ruler = snapRuler();
     const int32_t kind = ruler->GetKind();
     QAction* const kinds[] = {ui->action_SnapOff,    ui->action_SnapParallel, ui->action_SnapCrisscross,

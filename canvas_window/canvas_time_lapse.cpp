@@ -16,11 +16,13 @@
 #include "text/text_tables.h"
 #include "canvas_window/apng_gif_conversion.h"
 #include "controls/file_dialog.h"
+#include "controls/unsaved_files.h"
 
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTimerEvent>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -29,6 +31,8 @@ const int kFileSavingLapse = 21;
 const int kFileConvertLapse = 22;
 const int kLapseFrameSide = 720;
 const uint32_t kLapseFps = 15;
+// How long a folder the always-record switch could not start in is left alone.
+const uint32_t kLapseRetryMs = 60000;
 
 } // namespace
 
@@ -63,8 +67,10 @@ bool WidgetCanvas::startLapse(const QString& path)
     const bool draft = window == nullptr || window->lapseDraft();
     if (!timeLapse.Open(vask::FromQString(path), kLapseFrameSide, kLapseFrameSide, kLapseFps, mirror, select,
                         draft)) {
+        const int error = errno;
         indicator->m_visible = false;
         qWarning("time-lapse file cannot be written: %s", qPrintable(path));
+        errno = error;
         return false;
     }
     recordingStart = static_cast<int>(vask::GetTimeMs());
@@ -96,21 +102,62 @@ void WidgetCanvas::fileLapseEnd(bool askConvert)
 
 namespace {
 
+// The last start of the always-record switch that failed, for every canvas
+// window: its folder and when (the recorders' clock). The same folder is
+// tried again only after kLapseRetryMs.
+struct TLapseStartFailure {
+    bool m_failed = false;
+    QString m_folder;
+    uint32_t m_at = 0;
+
+    bool holdsBack(const QString& folder) const
+    {
+        return m_failed && m_folder == folder && vask::CTimeLapse::Now() - m_at < kLapseRetryMs;
+    }
+};
+
+TLapseStartFailure s_lapseStartFailure;
+
 // A recording of the always-record switch: the time-lapse folder + the start
-// time, the name claimed so that two starts in one second keep apart.
-void startAutomaticLapse(WidgetCanvas* window, const QString& folder)
+// time, the name claimed so that two starts in one second keep apart. False,
+// errno telling why, when it cannot start.
+bool startAutomaticLapse(WidgetCanvas* window, const QString& folder)
 {
     const QString slash = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
     const QString name = folder + slash + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss")) +
                          QStringLiteral(".png");
     const vask::WString claimed = vask::MakeUniqueFileName(vask::FromQString(name));
     if (claimed.empty())
-        return;
-    if (!window->startLapse(vask::ToQString(claimed)))
-        vask::RemoveFile(claimed);
+        return false;
+    if (window->startLapse(vask::ToQString(claimed)))
+        return true;
+    vask::RemoveKeepingError(claimed);
+    return false;
 }
 
 } // namespace
+
+void WidgetCanvas::recordAlways(const QString& folder)
+{
+    if (s_lapseStartFailure.holdsBack(folder))
+        return;
+    if (startAutomaticLapse(this, folder)) {
+        s_lapseStartFailure = TLapseStartFailure();
+        return;
+    }
+    const int error = errno;
+    // Told once, not at every failed try: noted before the box, whose
+    // event loop runs the ticks of every window.
+    const bool told = s_lapseStartFailure.m_failed && s_lapseStartFailure.m_folder == folder;
+    s_lapseStartFailure = TLapseStartFailure{true, folder, vask::CTimeLapse::Now()};
+    if (!told)
+        WarnNotWritten(this, unsavedFileLine(unsavedFile(folder, error)));
+}
+
+void WidgetCanvas::retryAutomaticLapse()
+{
+    s_lapseStartFailure = TLapseStartFailure();
+}
 
 void WidgetCanvas::timerEvent(QTimerEvent* e)
 {
@@ -127,7 +174,7 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
     if (repaint)
         canvas->RepaintDirty(this);
     if (window != nullptr && window->lapseAlways() && placed && !timeLapse.IsRecording())
-        startAutomaticLapse(this, window->lapseFolder());
+        recordAlways(window->lapseFolder());
     if (timeLapse.IsRecording()) {
         vask::WString line;
         if (timeLapse.Tick(*canvas, &line))

@@ -114,6 +114,10 @@ public:
     // the active one first when it is not (without a window manager nothing
     // else does after a popup or another window).
     void takeKeyboard();
+    // The held keys forgotten through the canvas thread, after the events
+    // queued before (a menu took their releases); while another view of the
+    // document draws, once the document is free.
+    void forgetLostKeys();
 
     // ---- painting, brush cursor and tool cursors ----
     void logPaint(QPaintEvent* e);
@@ -328,6 +332,14 @@ public:
     bool startLapse(const QString& path);
     // Stops a recording; with askConvert, offers to convert it into a GIF.
     void fileLapseEnd(bool askConvert);
+    // The always-record switch's recording into the folder, from the upkeep
+    // tick. One that cannot start is told once (the folder and the system's
+    // reason), and that folder is tried again a minute later, not at every
+    // tick; another folder, or retryAutomaticLapse, at once.
+    void recordAlways(const QString& folder);
+    // The next tick of every window tries the always-record switch's folder
+    // again, and tells anew when it fails (the switch turned on again).
+    static void retryAutomaticLapse();
 
     // ---- canvas button menus ----
     void showProductMenu();

@@ -206,6 +206,11 @@ bool WidgetCanvas::isIdleBehindAnotherView() const
 void WidgetCanvas::endCutOffInput()
 {
     endCutOffStroke();
+    forgetLostKeys();
+}
+
+void WidgetCanvas::forgetLostKeys()
+{
     if (!hasEventThread())
         return;
     if (isIdleBehindAnotherView())

@@ -17,11 +17,16 @@ TUnsavedFile unsavedFile(const QString& path, int error)
     return {path, error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString()};
 }
 
+QString unsavedFileLine(const TUnsavedFile& file)
+{
+    return file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')';
+}
+
 QStringList unsavedFileLines(const TUnsavedFiles& files)
 {
     QStringList lines;
     for (const TUnsavedFile& file : files)
-        lines.append(file.m_reason.isEmpty() ? file.m_path : file.m_path + QStringLiteral(" (") + file.m_reason + ')');
+        lines.append(unsavedFileLine(file));
     return lines;
 }
 

@@ -18,7 +18,9 @@ using TUnsavedFiles = QVector<TUnsavedFile>;
 // The file with the system's words for the error number the failed call
 // returned (none for 0 or less: no call told why).
 TUnsavedFile unsavedFile(const QString& path, int error);
-// The files one a line, each followed by its reason in brackets.
+// The file's path followed by its reason in brackets, when it has one.
+QString unsavedFileLine(const TUnsavedFile& file);
+// The files one a line (unsavedFileLine).
 QStringList unsavedFileLines(const TUnsavedFiles& files);
 // The settings-not-saved text, then unsavedFileLines.
 QString unsavedFilesText(const TUnsavedFiles& files);

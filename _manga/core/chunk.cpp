@@ -334,8 +334,10 @@ bool CChunkWriter::Close()
 bool CChunkReader::Open(const WString& path)
 {
     m_prefetched.m_ready = false;
-    m_fileSize = GetFileLength(path);
-    return m_file.OpenRead(path);
+    // The size of the file opened, not of whatever the path leads to next.
+    const bool opened = m_file.OpenRead(path);
+    m_fileSize = opened ? std::max<int64_t>(m_file.GetLength(), 0) : 0;
+    return opened;
 }
 
 bool CChunkReader::ReadChunk(const std::string& name, TChunkHeader& header, uint8_t*& data)

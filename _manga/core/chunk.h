@@ -105,8 +105,11 @@ typedef std::function<bool(const uint8_t* data, int size)> TChunkConsumer;
 
 class CChunkReader {
 public:
-    // Either drops what PrefetchChunk read.
+    // Either drops what PrefetchChunk read. Every read, and the file size,
+    // comes from the file opened here, whatever its path leads to later.
     bool Open(const WString& path);
+    // The file opened, for reads at offsets (CFile::ReadAt) of its other parts.
+    const CFile& GetFile() const { return m_file; }
     void SetBaseOffset(int64_t offset)
     {
         m_baseOffset = offset;

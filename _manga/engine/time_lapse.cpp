@@ -26,12 +26,6 @@ constexpr uint32_t kSurround = 0xFF202020u;
 
 std::atomic<CTimeLapse::TClock> s_clock{nullptr};
 
-uint32_t NowMs()
-{
-    const CTimeLapse::TClock clock = s_clock.load(std::memory_order_relaxed);
-    return clock != nullptr ? clock() : static_cast<uint32_t>(GetTimeMs());
-}
-
 WString Number(int64_t value)
 {
     return Utf8ToWString(std::to_string(value));
@@ -42,6 +36,12 @@ WString Number(int64_t value)
 void CTimeLapse::SetClock(TClock clock)
 {
     s_clock.store(clock, std::memory_order_relaxed);
+}
+
+uint32_t CTimeLapse::Now()
+{
+    const TClock clock = s_clock.load(std::memory_order_relaxed);
+    return clock != nullptr ? clock() : static_cast<uint32_t>(GetTimeMs());
 }
 
 CTimeLapse::CTimeLapse() = default;
@@ -78,7 +78,7 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
     CMangaDoc* doc = canvas.GetDoc();
     if (!m_recording || view == nullptr || doc == nullptr)
         return false;
-    const uint32_t now = NowMs();
+    const uint32_t now = Now();
     // While a canvas of the document, this one or another view, draws or
     // has pen events queued, the document belongs to that stroke: the
     // snapshot would read it (and bring its waiting levels up to date)
@@ -92,7 +92,7 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
     options.m_selection = m_selection;
     options.m_drafts = m_drafts;
     const CImage32& snapshot = canvas.RenderSnapshot(2 * m_frameWidth, 2 * m_frameHeight, options, true);
-    m_renderTime += ElapsedMs(now, NowMs());
+    m_renderTime += ElapsedMs(now, Now());
     if (snapshot.Equals(m_previousSnapshot))
         return false;
     ComposeFrame(snapshot);
@@ -106,43 +106,43 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
 
 void CTimeLapse::ComposeFrame(const CImage32& snapshot)
 {
-    const uint32_t start = NowMs();
+    const uint32_t start = Now();
     const TRect fit = GetFitAspectRect(m_frameWidth, m_frameHeight, snapshot.GetWidth(), snapshot.GetHeight());
     CImage32 scaled(std::max(fit.w, 1), std::max(fit.h, 1));
     Resize(scaled, snapshot, RESIZE_AREA, nullptr);
     m_frame.Fill(TPixel32{kSurround});
     m_frame.CopyAt(m_frameWidth / 2 - fit.w / 2, m_frameHeight / 2 - fit.h / 2, scaled);
-    m_scaleTime += ElapsedMs(start, NowMs());
+    m_scaleTime += ElapsedMs(start, Now());
 }
 
 bool CTimeLapse::WriteFrame(int32_t delay)
 {
     if (m_writer.GetFramesWritten() == 0) {
-        const uint32_t start = NowMs();
+        const uint32_t start = Now();
         m_writer.AddFullFrame(m_frame, delay);
-        m_writeTime += ElapsedMs(start, NowMs());
+        m_writeTime += ElapsedMs(start, Now());
         return true;
     }
-    const uint32_t compareStart = NowMs();
+    const uint32_t compareStart = Now();
     const TRect changed = GetDiffRect(m_frame, m_previousFrame);
-    m_differenceTime += ElapsedMs(compareStart, NowMs());
+    m_differenceTime += ElapsedMs(compareStart, Now());
     // A snapshot change that scaling hid leaves nothing to write: a frame
     // control without data would make the file invalid.
     if (changed.IsEmpty())
         return false;
-    const uint32_t start = NowMs();
+    const uint32_t start = Now();
     m_writer.AddFrame(m_frame, changed, delay);
-    m_writeTime += ElapsedMs(start, NowMs());
+    m_writeTime += ElapsedMs(start, Now());
     return true;
 }
 
 bool CTimeLapse::Tick(CMangaCanvas& canvas, WString* log)
 {
-    const uint32_t start = NowMs();
+    const uint32_t start = Now();
     if (!Capture(canvas, 1))
         return false;
     if (log != nullptr)
-        *log = u"Timelapse " + Number(ElapsedMs(start, NowMs())) + u" [ms] " + Number(GetFileSize()) + u" [bytes]";
+        *log = u"Timelapse " + Number(ElapsedMs(start, Now())) + u" [ms] " + Number(GetFileSize()) + u" [bytes]";
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     // (GetTimeMs unless replaced; null restores it).
     typedef uint32_t (*TClock)();
     static void SetClock(TClock clock);
+    // That clock's time now.
+    static uint32_t Now();
 
     // Starts a recording into the file (frames of width x height, each
     // clamped to 1..2048, at fps frames per second). Records, and answers

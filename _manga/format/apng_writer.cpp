@@ -44,7 +44,9 @@ bool CApngWriter::Open(const WString& path, int32_t framesPerSecond, int32_t pla
     m_framesPerSecond = framesPerSecond;
     m_playCount = playCount;
     uint8_t signature[kPngSignatureSize];
-    m_open = m_file.OpenWrite(path) && m_file.Write(WritePngSignature(signature), kPngSignatureSize);
+    // Written out at once: a full disk shows here, not at the first frame.
+    m_open = m_file.OpenWrite(path) && m_file.Write(WritePngSignature(signature), kPngSignatureSize) &&
+             m_file.Flush();
     return m_open;
 }
 

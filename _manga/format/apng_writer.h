@@ -28,7 +28,8 @@ public:
     // The defaults again, path and file untouched.
     void Reset();
     // Resets the counters, keeps the three values, creates or truncates the
-    // file and writes the signature; open (and true) when that write succeeded.
+    // file and writes the signature out; open (and true) when that write
+    // reached the file (errno tells why not).
     bool Open(const WString& path, int32_t framesPerSecond, int32_t playCount);
     // One frame showing the rectangle of the image for delay / frames per
     // second seconds. The first frame also writes the header with the whole

@@ -88,12 +88,13 @@ struct TPackSource {
     TCopyBuffer m_buffer;
 };
 
-// Reads and checks the header of an open project file of fileSize bytes and
-// bounds its parts: the XML part must lie within the file.
-bool ReadCheckedHeader(CFile& file, int64_t fileSize, TProjectHeader& header, int64_t& binStart, int64_t& binEnd)
+// Reads and checks the header of an open project file and bounds its parts:
+// the XML part must lie within the file.
+bool ReadCheckedHeader(const CFile& file, TProjectHeader& header, int64_t& binStart, int64_t& binEnd)
 {
+    const int64_t fileSize = file.GetLength();
     uint8_t bytes[kProjectHeaderSize];
-    if (fileSize < kProjectHeaderSize || !file.Read(bytes, kProjectHeaderSize))
+    if (fileSize < kProjectHeaderSize || !file.ReadAt(0, bytes, kProjectHeaderSize))
         return false;
     header.Load(bytes);
     if (!header.HasValidMagic())
@@ -172,9 +173,13 @@ bool CheckProjectFile(const WString& path)
 bool ReadProjectXmlPart(const WString& path, std::string& xml, int64_t& binStart, int64_t& binEnd)
 {
     CFile project;
+    return project.OpenRead(path) && ReadProjectXmlPart(project, xml, binStart, binEnd);
+}
+
+bool ReadProjectXmlPart(const CFile& project, std::string& xml, int64_t& binStart, int64_t& binEnd)
+{
     TProjectHeader header;
-    if (!project.OpenRead(path) || !ReadCheckedHeader(project, GetFileLength(path), header, binStart, binEnd) ||
-        header.m_xmlLength > kMaxProjectXmlBytes)
+    if (!ReadCheckedHeader(project, header, binStart, binEnd) || header.m_xmlLength > kMaxProjectXmlBytes)
         return false;
     const size_t length = header.m_xmlLength;
     // The header's length is backed by the file's size, so this is at most
@@ -186,7 +191,7 @@ bool ReadProjectXmlPart(const WString& path, std::string& xml, int64_t& binStart
     }
     for (size_t done = 0; done < length;) {
         const int block = static_cast<int>(std::min<size_t>(length - done, kCopyBlockSize));
-        if (!project.Read(&xml[done], block))
+        if (!project.ReadAt(kProjectHeaderSize + static_cast<int64_t>(done), &xml[done], block))
             return false;
         done += static_cast<size_t>(block);
     }

@@ -68,5 +68,8 @@ bool CheckProjectFile(const WString& path);
 // with the file's here). False for a damaged header, a part longer than
 // kMaxProjectXmlBytes, a failed read or no memory for the part.
 bool ReadProjectXmlPart(const WString& path, std::string& xml, int64_t& binStart, int64_t& binEnd);
+// The same from a project file open for reading (at offsets: its position
+// is not moved), so that its other parts can be read from that one file.
+bool ReadProjectXmlPart(const CFile& project, std::string& xml, int64_t& binStart, int64_t& binEnd);
 
 } // namespace vask

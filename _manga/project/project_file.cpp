@@ -218,9 +218,12 @@ bool LoadProject(CMangaDoc& doc, const WString& path, CFontList* fonts, TProject
     int64_t binEnd = 0;
     bool loaded = false;
     try {
+        // One file opened for both parts: another one renamed over the path
+        // meanwhile lends nothing to the document.
+        CChunkReader chunks;
         std::string xml;
-        loaded = ReadProjectXmlPart(path, xml, binStart, binEnd) &&
-                 ReadProjectXml(doc, xml, path, binStart, binEnd, fonts, info, progress);
+        loaded = chunks.Open(path) && ReadProjectXmlPart(chunks.GetFile(), xml, binStart, binEnd) &&
+                 ReadProjectXml(doc, xml, chunks, binStart, binEnd, fonts, info, progress);
     } catch (const std::exception&) {
         loaded = false;
     }

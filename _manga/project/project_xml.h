@@ -26,6 +26,7 @@ class TiXmlElement;
 
 namespace vask {
 
+class CChunkReader;
 class CChunkWriter;
 class CFontList;
 class CMangaDoc;
@@ -80,15 +81,15 @@ struct TProjectLoadInfo {
 // creation time and counts the save into the revision.
 bool WriteProjectXml(CMangaDoc& doc, const WString& xmlPath, const WString& binPath, TProjectSaveInfo& info);
 
-// Reads the XML part (xml, read from the project file; at most 1 GiB,
-// nested at most 64 deep, freed once parsed) and the entries of the project
-// file between binStart and binEnd into the document. False, the document
-// untouched, when the project file cannot be opened or is not binEnd bytes
-// long, when the XML part does not parse, when the document's size,
+// Reads the XML part (xml, read from the project file chunks has open; at
+// most 1 GiB, nested at most 64 deep, freed once parsed) and the entries of
+// that file between binStart and binEnd into the document. False, the
+// document untouched, when the project file is not binEnd bytes long, when
+// the XML part does not parse, when the document's size,
 // resolution, creation time or revision is not a number, or when an append
 // would pass the document's layer limit (CountLoadableLayers). Fonts are
 // handed to the vector-object reader. Throws nothing but std::bad_alloc.
-bool ReadProjectXml(CMangaDoc& doc, std::string& xml, const WString& projectPath, int64_t binStart, int64_t binEnd,
+bool ReadProjectXml(CMangaDoc& doc, std::string& xml, CChunkReader& chunks, int64_t binStart, int64_t binEnd,
                     CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress);
 
 // With a mask: appends the "LayerMask" element and writes the mask entry;

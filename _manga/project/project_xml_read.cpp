@@ -567,11 +567,10 @@ void ReadLayerEffectXml(const TiXmlElement* layerElement, CMangaLayer& layer, bo
     }
 }
 
-bool ReadProjectXml(CMangaDoc& doc, std::string& xml, const WString& projectPath, int64_t binStart, int64_t binEnd,
+bool ReadProjectXml(CMangaDoc& doc, std::string& xml, CChunkReader& chunks, int64_t binStart, int64_t binEnd,
                     CFontList* fonts, TProjectLoadInfo& info, TProgressFunc progress)
 {
-    CChunkReader chunks;
-    if (!chunks.Open(projectPath) || chunks.GetFileSize() != binEnd)
+    if (chunks.GetFileSize() != binEnd)
         return false;
     TiXmlDocument document;
     if (!XmlParseBounded(document, xml, kMaxProjectXmlBytes))

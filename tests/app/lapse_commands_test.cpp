@@ -8,10 +8,12 @@
 #include "tests/support/window_test_main.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,59 @@ TEST_F(LapseTest, ARecordingStartsAt720By720And15Fps)
     ASSERT_TRUE(canvas->timeLapse.Capture(*canvas->mangaCanvas(), 1));
     canvas->fileLapseEnd(false);
     EXPECT_EQ(firstFrameControl(path), (std::vector<uint32_t>{720, 720, 15}));
+}
+
+uint32_t stoppedLapseClock()
+{
+    return 1000;
+}
+
+// A folder the always-record switch could not start in is tried again, and
+// a failure told again, as soon as the switch is turned on anew.
+TEST_F(LapseTest, TurningAlwaysOnAgainTriesAFailedFolderAtOnce)
+{
+    QTemporaryDir folder;
+    // A file where the folder should be.
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString savedFolder = window->timelapseFolder;
+    window->timelapseFolder = blocked;
+    vask::CTimeLapse::SetClock(&stoppedLapseClock);
+    canvas->placed = true;
+    auto switchOn = [this] {
+        DialogAnswer<DialogLapse> on([](DialogLapse* dialog) { dialog->accept(); });
+        window->onFileLapseAlways();
+        EXPECT_TRUE(window->timelapseAlways);
+    };
+    auto tick = [this] {
+        QTimerEvent e(canvas->upkeepTimerId);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+    MessageBoxesAnswered boxes;
+    switchOn();
+    tick();
+    tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.m_texts.size(), 1);
+    window->onFileLapseAlways();
+    switchOn();
+    tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.m_texts.size(), 2);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    window->onFileLapseAlways();
+    switchOn();
+    tick();
+    EXPECT_TRUE(canvas->isRecordingLapse());
+    EXPECT_EQ(boxes.m_texts.size(), 2);
+    vask::CTimeLapse::SetClock(nullptr);
+    WidgetCanvas::retryAutomaticLapse();
+    window->timelapseFolder = savedFolder;
 }
 
 } // namespace

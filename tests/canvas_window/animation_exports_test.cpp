@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -444,6 +446,8 @@ protected:
     }
     void TearDown() override
     {
+        vask::CTimeLapse::SetClock(nullptr);
+        WidgetCanvas::retryAutomaticLapse();
         setWindowLapseAlways(false);
         setWindowLapseFolder(m_savedFolder);
         for (WidgetCanvas* canvas : openCanvases())
@@ -485,9 +489,15 @@ protected:
 
     QStringList recordings() const { return QDir(m_folder.path()).entryList(QDir::Files, QDir::Name); }
 
+    // The recorders' clock, moved by hand.
+    static uint32_t clock() { return s_now; }
+    static uint32_t s_now;
+
     CWindowHost* m_window = nullptr;
     QString m_savedFolder;
 };
+
+uint32_t TimeLapseTest::s_now = 0;
 
 TEST_F(TimeLapseTest, AlwaysRecordStartsAtTheFirstTickAfterPlacement)
 {
@@ -556,6 +566,63 @@ TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndAndNotOfferedFo
     QCoreApplication::processEvents();
     EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png")}, boxes.m_texts);
     EXPECT_FALSE(canvas->isRecordingLapse());
+}
+
+// The always-record switch on while its recording cannot start: the user
+// is told once, the folder named with the system's reason, and no tick
+// tries again until a minute has passed or the folder changes.
+TEST_F(TimeLapseTest, AnAlwaysRecordingThatCannotStartIsToldOnceAndTriedAgainOnlyWhenDue)
+{
+    // A file where the folder should be.
+    const QString blocked = path("blocked");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    setWindowLapseFolder(blocked);
+    setWindowLapseAlways(true);
+    s_now = 1000;
+    vask::CTimeLapse::SetClock(&clock);
+    WidgetCanvas* canvas = openMainCanvas();
+    canvas->placed = true;
+    MessageBoxesAnswered boxes;
+    for (int i = 0; i < 5; ++i) {
+        tick(canvas);
+        s_now += 100;
+    }
+    QCoreApplication::processEvents();
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + blocked + QStringLiteral(" (") + reason + ')'},
+              boxes.m_texts);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+
+    // Mended, the folder is tried again once the minute has passed.
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    tick(canvas);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    s_now += 60000;
+    tick(canvas);
+    EXPECT_TRUE(canvas->isRecordingLapse());
+    canvas->fileLapseEnd(false);
+
+    // A full disk (a file-size cap in its place): told anew, with its reason,
+    // and the claimed name removed; another folder is tried at once.
+    {
+        const vask::CFileSizeLimit limit(4);
+        ASSERT_TRUE(limit.IsSet());
+        tick(canvas);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(2, boxes.m_texts.size());
+    EXPECT_EQ(textFile(3) + QStringLiteral("\n\n") + blocked + QStringLiteral(" (") +
+                  QString::fromLocal8Bit(std::strerror(EFBIG)) + ')',
+              boxes.m_texts[1]);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    EXPECT_EQ(1, QDir(blocked).entryList(QDir::Files).size());
+    setWindowLapseFolder(m_folder.path());
+    tick(canvas);
+    EXPECT_TRUE(canvas->isRecordingLapse());
+    EXPECT_EQ(2, boxes.m_texts.size());
 }
 
 TEST_F(TimeLapseTest, AFileThatCannotBeWrittenStartsNothing)

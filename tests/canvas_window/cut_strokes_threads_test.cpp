@@ -30,7 +30,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,6 +49,25 @@ const QPoint kAfter(200, 60);
 int64_t stoppedClock()
 {
     return 1000000;
+}
+
+// A gate the canvas thread stops at inside an event, at its next reading of
+// the edit context's clock, while the window thread goes on. Told through
+// relaxed atomics, which order nothing: what the window thread does
+// meanwhile is not ordered after what the worker did in that event, so the
+// race checker sees every touch of the worker's state.
+std::atomic<bool> g_gateClosed{false};
+std::atomic<bool> g_workerAtGate{false};
+std::thread::id g_windowThread;
+
+int64_t gatedClock()
+{
+    if (std::this_thread::get_id() != g_windowThread && g_gateClosed.load(std::memory_order_relaxed)) {
+        g_workerAtGate.store(true, std::memory_order_relaxed);
+        while (g_gateClosed.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    }
+    return stoppedClock();
 }
 
 QWidget* mainWindow()
@@ -288,6 +309,50 @@ TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePoin
         send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
         send(m_canvas.get(), QEvent::MouseMove, kStart, Qt::NoButton);
     });
+}
+
+// A menu opened and closed while the canvas thread is inside one of a
+// drag's events (Space held: the drag pans the view): the keys and the key
+// mode are the worker's then, so the menu's close forgets them through the
+// queue, after that event, and the window thread touches neither the view
+// nor the pan state meanwhile.
+TEST_P(CutStrokesWindowTest, AMenuClosedWhileTheWorkerDragsForgetsTheKeysThroughTheQueue)
+{
+    if (!GetParam())
+        return;
+    g_windowThread = std::this_thread::get_id();
+    controller()->GetEdit()->SetClock(&gatedClock);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    m_canvas->keyPress(&space);
+    ASSERT_EQ(controller()->GetEdit()->GetKeyMode(), vask::CMangaEdit::kKeyModePan);
+    send(m_canvas.get(), QEvent::MouseButtonPress, kStart, Qt::LeftButton);
+    waitIdle();
+    g_workerAtGate.store(false, std::memory_order_relaxed);
+    g_gateClosed.store(true, std::memory_order_relaxed);
+    for (int i = 1; i <= 12; ++i)
+        send(m_canvas.get(), QEvent::MouseMove, kStart + (kLast - kStart) * i / 12, Qt::LeftButton);
+    // The deadline only turns a hang into a failure.
+    for (int i = 0; i < 20000 && !g_workerAtGate.load(std::memory_order_relaxed); ++i)
+        QThread::msleep(1);
+    const bool reached = g_workerAtGate.load(std::memory_order_relaxed);
+    uint32_t modeMeanwhile = vask::CMangaEdit::kKeyModeNone;
+    if (reached) {
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        if (menu != nullptr)
+            QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(mainWindow(), Qt::Key_Escape);
+        modeMeanwhile = controller()->GetEdit()->GetKeyMode();
+    }
+    g_gateClosed.store(false, std::memory_order_relaxed);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(modeMeanwhile, vask::CMangaEdit::kKeyModePan);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
+    drain();
+    EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
+    EXPECT_EQ(controller()->GetEdit()->GetKeyMode(), vask::CMangaEdit::kKeyModeNone);
+    EXPECT_EQ(undoCount(), 0);
 }
 
 // The main window closed mid-stroke: the save question comes up, the

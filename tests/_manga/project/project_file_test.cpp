@@ -9,6 +9,7 @@
 #include "_manga/undo/manga_undo.h"
 #include "_manga/undo/undo_apply.h"
 #include "tests/_manga/project/project_doc_fixture.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/long_text_lines.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/scoped_env.h"
@@ -923,6 +924,49 @@ TEST_F(ProjectFile, ImportBeyondTheLayerLimitAddsNothing)
     EXPECT_EQ(PROJECT_IMPORT_DONE, Import(doc, four));
     EXPECT_EQ(1024, doc.GetLayerCount());
     EXPECT_EQ(PROJECT_IMPORT_NO_ROOM, Import(doc, four)); // full: no room, whatever the position
+}
+
+// A project of one colour layer named name, every pixel of the colour.
+WString SaveOneColourProject(const CProjectFolder& folder, const char* file, const WString& name, TPixel32 colour)
+{
+    TProjectDoc project(64, 48);
+    CMangaLayer* layer = project.Add(4);
+    layer->SetName(name);
+    layer->m_image32.FillRect(0, 0, 64, 48, colour);
+    return SaveInFolder(folder, project.m_doc, file);
+}
+
+// Another project of the same size renamed over the path once the open has
+// read the XML part (a sync client, another program's save): the layers come
+// from the file the XML came from, never from the one now at the path.
+TEST_F(ProjectFile, AProjectIsReadWholeFromTheFileOpenedFirst)
+{
+    const WString path = SaveOneColourProject(m_folder, "opened.kzp", u"first", TPixel32{0xFF102030});
+    const WString other = SaveOneColourProject(m_folder, "other.kzp", u"later", TPixel32{0xFF302010});
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(other.empty());
+    ASSERT_EQ(GetFileLength(path), GetFileLength(other));
+    std::string expected;
+    {
+        TLoadedProject first(path);
+        ASSERT_TRUE(first.m_opened);
+        expected = Fingerprint(first.m_doc);
+    }
+    CChunkReader chunks;
+    ASSERT_TRUE(chunks.Open(path));
+    std::string xml;
+    int64_t binStart = 0;
+    int64_t binEnd = 0;
+    ASSERT_TRUE(ReadProjectXmlPart(chunks.GetFile(), xml, binStart, binEnd));
+    ASSERT_TRUE(RenameFile(other, path));
+    TProjectDoc loaded(1, 1);
+    TProjectLoadInfo info = PixelLoad();
+    ASSERT_TRUE(ReadProjectXml(loaded.m_doc, xml, chunks, binStart, binEnd, nullptr, info, nullptr));
+    EXPECT_EQ(expected, Fingerprint(loaded.m_doc)) << LineDiff(expected, Fingerprint(loaded.m_doc));
+    // The path now leads to the other file: it opens as that one, whole.
+    TLoadedProject now(path);
+    ASSERT_TRUE(now.m_opened);
+    EXPECT_EQ(u"later", now.m_doc.GetLayer(0)->GetName());
 }
 
 // A project opens, and its facts read, with no temporary folder to be had.
