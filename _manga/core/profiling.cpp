@@ -126,7 +126,8 @@ void CProfileTimer::ResetRange(int first, int last)
 
 bool CThreadProfileTimer::FindCell(int thread, int slot, int& row) const
 {
-    if (m_enabled == 0 || t_profileMuted != 0 || slot < 0 || slot >= kSlotCount || thread >= kThreadCount)
+    if (m_enabled.load(std::memory_order_relaxed) == 0 || t_profileMuted != 0 || slot < 0 || slot >= kSlotCount ||
+        thread >= kThreadCount)
         return false;
     row = thread < 0 ? 0 : thread;
     return true;
@@ -137,8 +138,8 @@ void CThreadProfileTimer::Start(int thread, int slot)
     int row = 0;
     if (!FindCell(thread, slot, row))
         return;
-    m_startMs[row][slot] = NowMs();
-    m_startTicks[row][slot] = GetPerfCounter();
+    m_startMs[row][slot].store(NowMs(), std::memory_order_relaxed);
+    m_startTicks[row][slot].store(GetPerfCounter(), std::memory_order_relaxed);
 }
 
 void CThreadProfileTimer::Stop(int thread, int slot)
@@ -146,8 +147,11 @@ void CThreadProfileTimer::Stop(int thread, int slot)
     int row = 0;
     if (!FindCell(thread, slot, row))
         return;
-    m_totalMs[row][slot] = AddWrapping(m_totalMs[row][slot], ElapsedSince(m_startMs[row][slot]));
-    m_totalTicks[row][slot] += GetPerfCounter() - m_startTicks[row][slot];
+    const int elapsed = ElapsedSince(m_startMs[row][slot].load(std::memory_order_relaxed));
+    m_totalMs[row][slot].store(AddWrapping(m_totalMs[row][slot].load(std::memory_order_relaxed), elapsed),
+                               std::memory_order_relaxed);
+    m_totalTicks[row][slot].fetch_add(GetPerfCounter() - m_startTicks[row][slot].load(std::memory_order_relaxed),
+                                      std::memory_order_relaxed);
 }
 
 int CThreadProfileTimer::GetTime(int slot) const
@@ -156,7 +160,7 @@ int CThreadProfileTimer::GetTime(int slot) const
         return 0;
     int total = 0;
     for (int row = 0; row < kThreadCount; ++row)
-        total = AddWrapping(total, m_totalMs[row][slot]);
+        total = AddWrapping(total, m_totalMs[row][slot].load(std::memory_order_relaxed));
     return total;
 }
 
@@ -165,8 +169,8 @@ void CThreadProfileTimer::ResetColumn(int slot)
     if (slot < 0 || slot >= kSlotCount)
         return;
     for (int row = 0; row < kThreadCount; ++row) {
-        m_totalMs[row][slot] = 0;
-        m_totalTicks[row][slot] = 0;
+        m_totalMs[row][slot].store(0, std::memory_order_relaxed);
+        m_totalTicks[row][slot].store(0, std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "_manga/core/wstring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -96,19 +97,21 @@ private:
 };
 
 // 9 measuring slots for each of the 16 worker slots of the parallel-for; each
-// task uses only its own row, so no lock is needed. Thread -1 (the calling
-// thread) uses row 0; other threads outside 0..15 are ignored.
+// task uses only its own row. Thread -1 (the calling thread) uses row 0;
+// other threads outside 0..15 are ignored. Every calling thread shares row 0
+// (the window thread's renders and a canvas thread's alike) and a report
+// reads the totals while workers add to them, so each cell is an atomic
+// word: two threads timing one cell at once blur its figure, never the
+// program.
 class CThreadProfileTimer {
 public:
     static constexpr int kThreadCount = 16;
     static constexpr int kSlotCount = 9;
 
-    constexpr CThreadProfileTimer()
-        : m_enabled(0), m_startMs{}, m_totalMs{}, m_startTicks{}, m_totalTicks{}
-    {
-    }
+    // The one table is a global: zero before any code runs.
+    CThreadProfileTimer() = default;
 
-    void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    void SetEnabled(bool on) { m_enabled.store(on ? 1 : 0, std::memory_order_relaxed); }
 
     void Start(int thread, int slot);
     void Stop(int thread, int slot);
@@ -121,11 +124,11 @@ public:
 private:
     bool FindCell(int thread, int slot, int& row) const;
 
-    int m_enabled;
-    int m_startMs[kThreadCount][kSlotCount];
-    int m_totalMs[kThreadCount][kSlotCount];
-    uint64_t m_startTicks[kThreadCount][kSlotCount];
-    uint64_t m_totalTicks[kThreadCount][kSlotCount];
+    std::atomic<int> m_enabled{0};
+    std::atomic<int> m_startMs[kThreadCount][kSlotCount] = {};
+    std::atomic<int> m_totalMs[kThreadCount][kSlotCount] = {};
+    std::atomic<uint64_t> m_startTicks[kThreadCount][kSlotCount] = {};
+    std::atomic<uint64_t> m_totalTicks[kThreadCount][kSlotCount] = {};
 };
 
 // Inline: the timer is constant-initialised, so reaching it needs no guard.
