@@ -809,6 +809,7 @@ public Q_SLOTS:
     void onAnimeMenu();
     void onWindowMenu();
     void onHelpMenu();
+    void onMenuShow();
     void onMenuHide();
 
     // The tool commands: floating state ended, the gate asked, the tool switched.

@@ -233,6 +233,15 @@ void MainWindow::onHelpMenu()
     updateHelpMenu();
 }
 
+void MainWindow::onMenuShow()
+{
+    // The menu takes the pointer: a stroke under way ends where its pen
+    // last was, as when another window comes up, and the release that
+    // chooses an entry finds the document free.
+    for (WidgetCanvas* canvas : AppContext::instance()->canvasWindows())
+        canvas->endCutOffInput();
+}
+
 void MainWindow::onMenuHide()
 {
     // The menu took the releases of the keys that opened it (Alt+F): the

@@ -349,8 +349,10 @@ void MainWindow::wireMenus()
         {ui->menu_Anime, SLOT(onAnimeMenu())},   {ui->menu_Window, SLOT(onWindowMenu())},
         {ui->menu_Help, SLOT(onHelpMenu())},
     };
-    for (const auto& show : shows)
+    for (const auto& show : shows) {
+        connect(show.first, SIGNAL(aboutToShow()), this, SLOT(onMenuShow()));
         connect(show.first, SIGNAL(aboutToShow()), this, show.second);
+    }
     // The animation menu has no hide connection.
     for (QMenu* menu : {ui->menu_File, ui->menu_Edit, ui->menu_Layer, ui->menu_Filter, ui->menu_Select, ui->menu_Snap,
                         ui->menu_Color, ui->menu_Brush, ui->menu_View, ui->menu_Tool, ui->menu_Window, ui->menu_Help})

@@ -922,7 +922,7 @@ TEST_F(MenuWiringTest, TheEightUnusedEntriesHaveNoReceiver)
     }
 }
 
-TEST_F(MenuWiringTest, MenusRefreshOnShowAndEveryOneButAnimationHides)
+TEST_F(MenuWiringTest, MenusRefreshAndEndACutOffStrokeOnShowAndEveryOneButAnimationHides)
 {
     MainWindow window;
     const char* const menus[] = {"File", "Edit", "Layer",  "Filter", "Select", "Snap", "Color",
@@ -932,6 +932,7 @@ TEST_F(MenuWiringTest, MenusRefreshOnShowAndEveryOneButAnimationHides)
         ASSERT_NE(menu, nullptr) << word;
         const QByteArray refresh = QByteArray("1on") + word + "Menu()";
         EXPECT_TRUE(QObject::disconnect(menu, SIGNAL(aboutToShow()), &window, refresh)) << word;
+        EXPECT_TRUE(QObject::disconnect(menu, SIGNAL(aboutToShow()), &window, SLOT(onMenuShow()))) << word;
         EXPECT_FALSE(QObject::disconnect(menu, SIGNAL(aboutToShow()), nullptr, nullptr)) << word;
         const bool hides = std::strcmp(word, "Anime") != 0;
         EXPECT_EQ(QObject::disconnect(menu, SIGNAL(aboutToHide()), &window, SLOT(onMenuHide())), hides) << word;

@@ -297,13 +297,18 @@ TEST_P(CutStrokesWindowTest, AModalWindowOpenedDuringTheStrokeEndsIt)
 
 // Alt+F opens the File menu mid-stroke, the button comes up over the menu,
 // Escape twice, the pointer moves back over the canvas with no button: the
-// stroke ended where the pen last was, and the pointer draws nothing.
+// stroke ended where the pen last was, and the pointer draws nothing. It
+// ends as the menu opens, the menu taking the release: a command chosen with
+// that release (File > Save) finds the document free.
 TEST_P(CutStrokesWindowTest, AMenuOpenedDuringTheStrokeTakesItsReleaseAndThePointerDrawsNothingAfter)
 {
     cutTheStroke([&] {
         QTest::keyClick(mainWindow(), Qt::Key_F, Qt::AltModifier);
         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
+        drain();
+        EXPECT_FALSE(m_canvas->isDocumentDrawing()) << "the stroke is held while the menu is up";
+        EXPECT_EQ(undoCount(), 1);
         QTest::keyClick(menu, Qt::Key_Escape);
         QTest::keyClick(mainWindow(), Qt::Key_Escape);
         send(m_canvas.get(), QEvent::MouseMove, kAfter, Qt::NoButton);
