@@ -114,6 +114,10 @@ void startAutomaticLapse(WidgetCanvas* window, const QString& folder)
 
 void WidgetCanvas::timerEvent(QTimerEvent* e)
 {
+    if (e->timerId() == aheadTimerId) {
+        composeAhead();
+        return;
+    }
     if (e->timerId() != upkeepTimerId || canvas->GetDoc()->IsBusy())
         return;
     CWindowHost* window = windowHost();
@@ -139,4 +143,5 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
     }
     runDeferredRefresh();
     releaseDroppedKeys();
+    composeAhead();
 }

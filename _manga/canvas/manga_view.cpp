@@ -152,6 +152,7 @@ void CMangaView::Resize(int32_t w, int32_t h)
     m_layerStale.Resize(w, h);
     m_layerStale.ClearAll();
     m_frameValid = false;
+    m_aheadSettled = false;
     m_workStale = false;
 }
 
@@ -394,12 +395,14 @@ void CMangaView::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void CMangaView::InvalidateMipRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateRect(x, y, w, h);
 }
 
 void CMangaView::InvalidateTiles()
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateAll();
     m_tileCache->MarkAllDirty();
@@ -407,6 +410,7 @@ void CMangaView::InvalidateTiles()
 
 void CMangaView::InvalidateAll()
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateAll();
     m_tileCache->Clear();
