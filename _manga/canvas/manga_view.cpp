@@ -57,6 +57,10 @@ CMangaView::CMangaView(CMangaDoc* doc)
     // the QImage's shared counters from every worker at once.
     m_layerImage.SetPlainAddressing(true);
     m_viewImage.SetPlainAddressing(true);
+    // A scroll up or down the page moves the display over its buffer; the
+    // layer image, which trades pixels with it, takes the same room.
+    m_layerImage.SetRowRoom(true);
+    m_viewImage.SetRowRoom(true);
     m_displayStale.Resize(m_width, m_height);
     m_overlayInk.Resize(m_width, m_height);
     m_layerStale.Resize(m_width, m_height);
@@ -493,8 +497,8 @@ void CMangaView::GetFilterTarget(const CMangaLayer* layer, TFilterContext& out)
 
 int64_t CMangaView::GetBufferMemory() const
 {
-    int64_t bytes = static_cast<int64_t>(m_viewImage.GetPixelBytes() + m_toolImage.GetPixelBytes() +
-                                          m_layerImage.GetPixelBytes() + m_overlayImage.GetPixelBytes() +
+    int64_t bytes = static_cast<int64_t>(m_viewImage.GetHeldBytes() + m_toolImage.GetPixelBytes() +
+                                          m_layerImage.GetHeldBytes() + m_overlayImage.GetPixelBytes() +
                                           m_workImage.GetBlockBytes());
     if (const CImageTile8* source = m_filterPreview->GetSelectionSource())
         bytes += static_cast<int64_t>(GetPresentTileCount(*source)) * kSelectionTileBytes;

@@ -243,7 +243,8 @@ public:
     // tile takes a free slot only (no cached tile is evicted), while the
     // slots left free still hold a whole new frame and the held tiles stay
     // within kComposeAheadBytes. Nothing from an invalidation until the next
-    // whole update (which readies the vector outlines the tiles draw), while
+    // update renders tiles of the document as it is now (the changed part,
+    // or the whole view, whose update readies the vector outlines), while
     // a free transform or a filter preview runs (their pixels beyond the
     // view are made as the view comes to them) or while the document is
     // busy. Runs where whole updates run. True when it rendered count tiles
@@ -355,8 +356,9 @@ public:
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
     void GetFilterTarget(const CMangaLayer* layer, TFilterContext& out);
-    // Bytes of the five images plus 16 KiB per tile of the filter
-    // preview's selection source.
+    // Bytes of the five images (with the display's and the layer image's
+    // row room) plus 16 KiB per tile of the filter preview's selection
+    // source.
     int64_t GetBufferMemory() const;
 
 private:
@@ -430,9 +432,11 @@ private:
     // mutex.
     std::vector<TRect> ScrollCells(int32_t dx, int32_t dy);
     // The display image moved by (dx, dy), the uncovered strips' pixels
-    // composed straight into it part by part right after the part moved, in
-    // the cells not marked to present again (those RecomposeCells composes
-    // whole). covered: the union of the placed squares. Under the view mutex.
+    // composed straight into it part by part right after the part moved (up
+    // or down the page: the display moved over its buffer, then the strips
+    // composed), in the cells not marked to present again (those
+    // RecomposeCells composes whole). covered: the union of the placed
+    // squares. Under the view mutex.
     void ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
                        const std::vector<TRect>& uncovered, const TRect& covered);
     // The layer cells among cells left behind composed afresh: those under
@@ -528,8 +532,8 @@ private:
     std::vector<uint64_t> m_frameVersions;
     std::vector<TRect> m_frameTiles;
     bool m_frameValid = false;
-    // A whole update readied the document's display since the last
-    // invalidation: ComposeAhead may render.
+    // An update rendered tiles since the last invalidation: ComposeAhead
+    // may render.
     bool m_aheadSettled = false;
     std::function<void()> m_midFrameHook;
     // Display cells that differ from layer plus overlay; overlay cells that

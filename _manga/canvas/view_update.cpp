@@ -822,7 +822,6 @@ bool CMangaView::UpdateWith(const TViewUpdate& options)
     if (colour != nullptr && colour->IsEnabled())
         colour->ResetTransforms();
     RefreshVectorLayers(-1);
-    m_aheadSettled = true;
     return UpdateRect(0, 0, 0, 0, options);
 }
 
@@ -844,6 +843,7 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     bool full = false;
     if (!PrepareUpdateRect(rect, full))
         return true;
+    m_aheadSettled = true;
     // Only a whole update with a new work image does not read the old one;
     // the tiles the banded scaling placed are still as they were.
     if (!full || !options.m_resizeWorkImage)

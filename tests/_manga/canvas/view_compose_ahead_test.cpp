@@ -130,7 +130,7 @@ TEST_F(ViewComposeAhead, TakesOnlyFreeSlotsBeyondAWholeFrameNearestFirst)
             EXPECT_EQ(CViewTileCache::TILE_CURRENT, cache.GetTileState(x, y, 1.0)) << x << ", " << y;
 }
 
-TEST_F(ViewComposeAhead, WaitsForAWholeUpdateAfterAnInvalidation)
+TEST_F(ViewComposeAhead, WaitsForAnUpdateAfterAnInvalidation)
 {
     BuildPage(1.0);
     CViewTileCache& cache = *m_view.GetTileCache();
