@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace vask {
 
@@ -105,8 +106,11 @@ bool CImageView::Resize(int32_t w, int32_t h)
         return true;
     if (m_rowRoom) {
         const int32_t room = h / kRowRoomShare;
-        const size_t bytes = static_cast<size_t>(w) * sizeof(TPixel32) * static_cast<size_t>(h + 2 * room);
-        std::shared_ptr<TRowBuffer> buffer = std::make_shared<TRowBuffer>(bytes);
+        const uint64_t bytes = static_cast<uint64_t>(w) * sizeof(TPixel32) * static_cast<uint64_t>(h + 2 * room);
+        // A QImage's rows and bytes are counted in int.
+        if (bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        std::shared_ptr<TRowBuffer> buffer = std::make_shared<TRowBuffer>(static_cast<size_t>(bytes));
         if (buffer->m_data == nullptr)
             return false;
         Free();

@@ -252,6 +252,8 @@ TEST(ImageView, RowRoomTravelsWithSwappedPixelsAndLeavesWithACopy)
     CImageView roomy(4, 8);
     roomy.SetRowRoom(true);
     EXPECT_EQ(roomy.GetHeldBytes(), 4u * 12u * 4u);
+    EXPECT_FALSE(roomy.Resize(1 << 27, 4));
+    EXPECT_EQ(roomy.m_width, 4);
     NumberRows(roomy, 1);
     ASSERT_TRUE(plain.SwapPixels(roomy));
     EXPECT_TRUE(plain.MoveRows(1));
