@@ -43,10 +43,10 @@
 
 namespace {
 
-// Tiles each worker thread composes ahead at a tick of the ahead timer (a
-// millisecond or so of a 20-layer page), and the ticks' interval: a press
+// Tiles each worker thread composes ahead at a tick of the ahead timer
+// (about a millisecond of a 20-layer page), and the ticks' interval: a press
 // waits for one tick's work at most.
-const int kAheadTilesPerThread = 4;
+const int kAheadTilesPerThread = 1;
 const int kAheadIntervalMs = 10;
 
 // The icon of a canvas button, scaled by the UI scale; 1 x 1 when the resource is missing.
