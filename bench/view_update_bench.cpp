@@ -13,8 +13,13 @@
 //              sweeps of 25 frames from the centre, down (to row 7241) and
 //              up (to row 81) in turn, each started (untimed) from a cold
 //              frame at the centre, so that every frame shows rows the view
-//              has not shown; the last frame checked equal to a cold frame
-//              of a new view at the same place;
+//              has not shown, and the idle time before the sweep: the view
+//              composes the page's tiles ahead (ComposeAhead until it is
+//              done), as the peers' flattened picture is made before timing;
+//              the last frame checked equal to a cold frame of a new view at
+//              the same place;
+//   pan_uncomposed  the same sweeps without the idle time: every frame
+//              composes the tiles it uncovers from the layers;
 //   rotate     30 degrees at zoom 0.75, bilinear, with every tile current
 //              (the angle set once, so the timed frames change nothing);
 //   turn       the same view with the angle 30 and 31 degrees in turn, a
@@ -33,13 +38,15 @@
 //               document (a QImage) with the same zoom, pan and rotation
 //               (angles in turn for turn); for edit the rectangle repainted
 //               in its picture, then only that rectangle of the frame drawn;
-//   qscroll     (pan, pan_far) the frame's pixels moved by the scroll, then
-//               only the uncovered 100-pixel strip drawn (pan_far's last
-//               frame checked equal to a whole frame drawn at the same place);
+//   qscroll     (pan, pan_far, pan_uncomposed) the frame's pixels moved by
+//               the scroll, then only the uncovered 100-pixel strip drawn (the
+//               far pans' last frame checked equal to a whole frame drawn at
+//               the same place);
 //   qcomposite  (cold) the 20 layer pictures composited by QPainter with
 //               their opacities into the frame (the page's layers are all
 //               normal).
 #include "_manga/canvas/manga_view.h"
+#include "_manga/canvas/view_tile_cache.h"
 #include "_manga/canvas/view_transform.h"
 #include "_manga/core/maths.h"
 #include "_manga/core/parallel.h"
@@ -78,6 +85,8 @@ const double kZoomStart = 0.3325;
 const int32_t kZoomFrames = 60;
 const int32_t kZoomRun = 5;
 const int32_t kPanFarRun = 25;
+// Tiles a call of the far pan's idle composing renders.
+const int32_t kAheadTiles = 64;
 
 enum TCase {
     CASE_COLD,
@@ -88,7 +97,8 @@ enum TCase {
     CASE_TURN,
     CASE_ZOOM,
     CASE_EDIT,
-    CASE_PAN_FAR
+    CASE_PAN_FAR,
+    CASE_PAN_UNCOMPOSED
 };
 
 enum TPeer { PEER_QPAINTER, PEER_QSCROLL, PEER_QCOMPOSITE };
@@ -160,6 +170,11 @@ const std::vector<QImage>& GetLayerPictures()
     return *s_layers;
 }
 
+bool IsFarPan(TCase c)
+{
+    return c == CASE_PAN_FAR || c == CASE_PAN_UNCOMPOSED;
+}
+
 bool IsTurned(TCase c)
 {
     return c == CASE_ROTATE || c == CASE_TURN;
@@ -224,8 +239,9 @@ bool MatchesColdFrame(CMangaView& view)
     return view.GetDisplayImage()->Equals(*cold.GetDisplayImage());
 }
 
-// Untimed: the view back at the centre, every cached tile dropped.
-void RestartAtCentre(benchmark::State& state, CMangaView& view)
+// Untimed: the view back at the centre, every cached tile dropped; with
+// ahead, the page's tiles then composed ahead as on idle time.
+void RestartAtCentre(benchmark::State& state, CMangaView& view, bool ahead)
 {
     state.PauseTiming();
     view.GetViewTransform()->SetPan(0, 0);
@@ -233,6 +249,8 @@ void RestartAtCentre(benchmark::State& state, CMangaView& view)
     {
         std::lock_guard<std::mutex> lock(view.GetViewMutex());
         view.GetDirtyList().Clear();
+    }
+    while (ahead && view.ComposeAhead(kAheadTiles)) {
     }
     state.ResumeTiming();
 }
@@ -259,9 +277,9 @@ void RunVask(benchmark::State& state, TCase c, int threads)
             view.GetViewTransform()->ScrollBy(step, 0);
             step = -step;
             view.Update();
-        } else if (c == CASE_PAN_FAR) {
+        } else if (IsFarPan(c)) {
             if (IsPanFarStart(frame - 1))
-                RestartAtCentre(state, view);
+                RestartAtCentre(state, view, c == CASE_PAN_FAR);
             view.GetViewTransform()->ScrollBy(0, PanFarStep(frame - 1));
             view.Update();
         } else {
@@ -276,7 +294,9 @@ void RunVask(benchmark::State& state, TCase c, int threads)
         std::lock_guard<std::mutex> lock(view.GetViewMutex());
         view.GetDirtyList().Clear();
     }
-    if (c == CASE_PAN_FAR && !MatchesColdFrame(view))
+    if (c == CASE_PAN_FAR)
+        state.counters["kept_MiB"] = view.GetTileCache()->GetUsedMemoryMB();
+    if (IsFarPan(c) && !MatchesColdFrame(view))
         state.SkipWithError("the panned frame differs from a cold frame");
     SetThreadCount(0);
 }
@@ -419,7 +439,7 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
             EditQt(target, picture, frame);
             continue;
         }
-        if (c == CASE_PAN_FAR) {
+        if (IsFarPan(c)) {
             if (IsPanFarStart(frame - 1)) {
                 state.PauseTiming();
                 pan = QPointF();
@@ -443,7 +463,7 @@ void RunQt(benchmark::State& state, TCase c, TPeer peer)
         const double angle = c == CASE_TURN && frame % 2 != 0 ? kTurnDegrees : degrees;
         DrawQt(target, source, zoom, angle, pan);
     }
-    if (c == CASE_PAN_FAR && !MatchesWholeFrame(target, source, pan))
+    if (IsFarPan(c) && !MatchesWholeFrame(target, source, pan))
         state.SkipWithError("the scrolled frame differs from a whole frame");
 }
 
@@ -478,6 +498,7 @@ const bool s_registered = [] {
     Register("view_zoom", CASE_ZOOM);
     Register("view_edit", CASE_EDIT);
     Register("view_pan_far", CASE_PAN_FAR, {PEER_QPAINTER, PEER_QSCROLL});
+    Register("view_pan_uncomposed", CASE_PAN_UNCOMPOSED, {PEER_QSCROLL});
     return true;
 }();
 

@@ -161,6 +161,10 @@ void WidgetCanvas::retryAutomaticLapse()
 
 void WidgetCanvas::timerEvent(QTimerEvent* e)
 {
+    if (e->timerId() == aheadTimerId) {
+        composeAhead();
+        return;
+    }
     if (e->timerId() != upkeepTimerId || canvas->GetDoc()->IsBusy())
         return;
     CWindowHost* window = windowHost();
@@ -186,4 +190,5 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
     }
     runDeferredRefresh();
     releaseDroppedKeys();
+    composeAhead();
 }

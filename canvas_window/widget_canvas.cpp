@@ -2,6 +2,8 @@
 // scroll bars, enter and leave, and destruction.
 #include "canvas_window/widget_canvas.h"
 
+#include "_manga/core/parallel.h"
+
 #include "_manga/engine/canvas_thread.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
@@ -41,6 +43,12 @@
 #include <ctime>
 
 namespace {
+
+// Tiles each worker thread composes ahead at a tick of the ahead timer
+// (about a millisecond of a 20-layer page), and the ticks' interval: a press
+// waits for one tick's work at most.
+const int kAheadTilesPerThread = 1;
+const int kAheadIntervalMs = 10;
 
 // The icon of a canvas button, scaled by the UI scale; 1 x 1 when the resource is missing.
 void loadButtonIcon(const char* path, vask::CImage32& icon)
@@ -355,6 +363,20 @@ void WidgetCanvas::onUpdate()
     if (!deferRefresh(kRefreshUpdate))
         canvas->GetView()->Update();
     repaintDirty();
+}
+
+void WidgetCanvas::composeAhead()
+{
+    const bool more = deferredRefresh == 0 && !canvas->IsDrawing() && !isDocumentHeld() &&
+                      canvas->GetView()->ComposeAhead(kAheadTilesPerThread * vask::GetThreadCount());
+    if (more == (aheadTimerId != 0))
+        return;
+    if (more) {
+        aheadTimerId = startTimer(kAheadIntervalMs);
+        return;
+    }
+    killTimer(aheadTimerId);
+    aheadTimerId = 0;
 }
 
 void WidgetCanvas::onUpdateDirty()

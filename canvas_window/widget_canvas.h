@@ -489,6 +489,12 @@ private:
     // Notes the refresh to run later; true while the document is held.
     bool deferRefresh(int kind);
     void runDeferredRefresh();
+    // Idle work of the upkeep tick while no canvas draws on the document and
+    // no refresh waits: the view's tiles around the shown ones composed
+    // ahead (CMangaView::ComposeAhead) a few at a time, again at every tick
+    // of the ahead timer while more wait.
+    void composeAhead();
+    int aheadTimerId = 0;
     bool buttonHovered = false;
     bool buttonHoverChanged = false;
     // The worker's ink shown on the window thread once the worker has

@@ -57,6 +57,10 @@ CMangaView::CMangaView(CMangaDoc* doc)
     // the QImage's shared counters from every worker at once.
     m_layerImage.SetPlainAddressing(true);
     m_viewImage.SetPlainAddressing(true);
+    // A scroll up or down the page moves the display over its buffer; the
+    // layer image, which trades pixels with it, takes the same room.
+    m_layerImage.SetRowRoom(true);
+    m_viewImage.SetRowRoom(true);
     m_displayStale.Resize(m_width, m_height);
     m_overlayInk.Resize(m_width, m_height);
     m_layerStale.Resize(m_width, m_height);
@@ -152,6 +156,7 @@ void CMangaView::Resize(int32_t w, int32_t h)
     m_layerStale.Resize(w, h);
     m_layerStale.ClearAll();
     m_frameValid = false;
+    m_aheadSettled = false;
     m_workStale = false;
 }
 
@@ -394,12 +399,14 @@ void CMangaView::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void CMangaView::InvalidateMipRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateRect(x, y, w, h);
 }
 
 void CMangaView::InvalidateTiles()
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateAll();
     m_tileCache->MarkAllDirty();
@@ -407,6 +414,7 @@ void CMangaView::InvalidateTiles()
 
 void CMangaView::InvalidateAll()
 {
+    m_aheadSettled = false;
     if (m_doc->GetMipmap() != nullptr)
         m_doc->GetMipmap()->InvalidateAll();
     m_tileCache->Clear();
@@ -489,8 +497,8 @@ void CMangaView::GetFilterTarget(const CMangaLayer* layer, TFilterContext& out)
 
 int64_t CMangaView::GetBufferMemory() const
 {
-    int64_t bytes = static_cast<int64_t>(m_viewImage.GetPixelBytes() + m_toolImage.GetPixelBytes() +
-                                          m_layerImage.GetPixelBytes() + m_overlayImage.GetPixelBytes() +
+    int64_t bytes = static_cast<int64_t>(m_viewImage.GetHeldBytes() + m_toolImage.GetPixelBytes() +
+                                          m_layerImage.GetHeldBytes() + m_overlayImage.GetPixelBytes() +
                                           m_workImage.GetBlockBytes());
     if (const CImageTile8* source = m_filterPreview->GetSelectionSource())
         bytes += static_cast<int64_t>(GetPresentTileCount(*source)) * kSelectionTileBytes;

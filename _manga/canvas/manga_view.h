@@ -76,6 +76,10 @@ TRect GetPlacedBounds(const CImage32& image, const std::vector<TTilePlacement>& 
 
 class CMangaView {
 public:
+    // The most memory the tiles ComposeAhead leaves held may take (256 MiB:
+    // a 4961 x 7323 page at zoom 1 takes 141 MiB).
+    static constexpr int64_t kComposeAheadBytes = int64_t{256} << 20;
+
     // The document is not owned.
     explicit CMangaView(CMangaDoc* doc);
     ~CMangaView();
@@ -89,6 +93,7 @@ public:
     {
         m_doc = doc;
         m_frameValid = false;
+        m_aheadSettled = false;
     }
     CViewTransform* GetViewTransform() const { return m_transform; }
     CViewOverlay* GetOverlay() const { return m_overlay; }
@@ -231,6 +236,21 @@ public:
     // Presents (x, y, image size), then blends the image over it.
     void ShowImageAt(int32_t x, int32_t y, const CImage32& image);
 
+    // ---- composing ahead (view_compose_ahead.cpp) ----
+    // Idle work: up to count display tiles of the view's level that are
+    // missing or stale rendered into the tile cache, nearest the shown ones
+    // first, so that a later pan or scroll finds them composed. A missing
+    // tile takes a free slot only (no cached tile is evicted), while the
+    // slots left free still hold a whole new frame and the held tiles stay
+    // within kComposeAheadBytes. Nothing from an invalidation until the next
+    // update renders tiles of the document as it is now (the changed part,
+    // or the whole view, whose update readies the vector outlines), while
+    // a free transform or a filter preview runs (their pixels beyond the
+    // view are made as the view comes to them) or while the document is
+    // busy. Runs where whole updates run. True when it rendered count tiles
+    // (more may be waiting), false when it found fewer.
+    bool ComposeAhead(int32_t count);
+
     // ---- pipeline steps ----
     // The rectangle clipped to the document (all zero: the whole document,
     // full set); false when nothing is left.
@@ -263,6 +283,11 @@ public:
     TRect DocRectToViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // A replacement overlay painter (owned from now on).
     void SetOverlay(CViewOverlay* overlay);
+    // The slots (AcquireTile's) rendered for the tiles of rects (document
+    // rectangles of the level), on the workers when they are many; nothing
+    // is placed.
+    void RenderSlots(const std::vector<int32_t>& slots, const std::vector<TRect>& rects, int32_t level,
+                     double levelScale);
     // The rectangle of target (the layer or the display image) composed
     // afresh from the listed tiles and the document-space overlays (the
     // direct layer only); covered is a rectangle the placements cover whole
@@ -331,8 +356,9 @@ public:
     // ---- filters and memory ----
     // The rectangle, selection and offset a filter works on for the layer.
     void GetFilterTarget(const CMangaLayer* layer, TFilterContext& out);
-    // Bytes of the five images plus 16 KiB per tile of the filter
-    // preview's selection source.
+    // Bytes of the five images (with the display's and the layer image's
+    // row room) plus 16 KiB per tile of the filter preview's selection
+    // source.
     int64_t GetBufferMemory() const;
 
 private:
@@ -406,9 +432,11 @@ private:
     // mutex.
     std::vector<TRect> ScrollCells(int32_t dx, int32_t dy);
     // The display image moved by (dx, dy), the uncovered strips' pixels
-    // composed straight into it part by part right after the part moved, in
-    // the cells not marked to present again (those RecomposeCells composes
-    // whole). covered: the union of the placed squares. Under the view mutex.
+    // composed straight into it part by part right after the part moved (up
+    // or down the page: the display moved over its buffer, then the strips
+    // composed), in the cells not marked to present again (those
+    // RecomposeCells composes whole). covered: the union of the placed
+    // squares. Under the view mutex.
     void ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePlacement>& placements, int32_t up,
                        const std::vector<TRect>& uncovered, const TRect& covered);
     // The layer cells among cells left behind composed afresh: those under
@@ -504,6 +532,9 @@ private:
     std::vector<uint64_t> m_frameVersions;
     std::vector<TRect> m_frameTiles;
     bool m_frameValid = false;
+    // An update rendered tiles since the last invalidation: ComposeAhead
+    // may render.
+    bool m_aheadSettled = false;
     std::function<void()> m_midFrameHook;
     // Display cells that differ from layer plus overlay; overlay cells that
     // may hold marks; the overlay image was handed out since it was cleared.

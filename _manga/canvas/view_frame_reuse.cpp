@@ -374,6 +374,12 @@ void CMangaView::ScrollDisplay(int32_t dx, int32_t dy, const std::vector<TTilePl
     for (const TTilePlacement& placement : placements)
         if (!GetIntersectRect(placement.m_out, bounds).IsEmpty())
             meeting.push_back(placement);
+    // Up or down the page the display moves over its buffer; its pixels
+    // stay, and only the runs it uncovered are composed.
+    if (dx == 0 && m_viewImage.MoveRows(dy)) {
+        RecomposeRuns(m_viewImage, meeting, up, runs, covered);
+        return;
+    }
     const TScrollFill fill{this, &meeting, &runs, up, covered};
     ScrollImage(m_viewImage, dx, dy, fill);
 }

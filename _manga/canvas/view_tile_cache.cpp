@@ -382,6 +382,14 @@ int32_t CViewTileCache::CountDirtyTiles() const
     return n;
 }
 
+CViewTileCache::TTileState CViewTileCache::GetTileState(int32_t x, int32_t y, double scale) const
+{
+    const int32_t index = FindHeld(x, y, scale, -1);
+    if (index == -1)
+        return TILE_MISSING;
+    return m_slots[index].m_dirty.IsEmpty() ? TILE_CURRENT : TILE_STALE;
+}
+
 double CViewTileCache::GetUsedMemoryMB() const
 {
     double bytes = 0.0;

@@ -129,6 +129,12 @@ public:
     void KeepSurroundColour(uint32_t colour, int32_t docW, int32_t docH);
     bool HasDirtyTiles() const;
     int32_t CountDirtyTiles() const;
+    // Whether the tile of the key is cached, and current (nothing marked used).
+    enum TTileState { TILE_MISSING, TILE_STALE, TILE_CURRENT };
+    TTileState GetTileState(int32_t x, int32_t y, double scale) const;
+    // Slots holding a tile / free slots.
+    int32_t CountHeldTiles() const { return static_cast<int32_t>(m_index.size()); }
+    int32_t CountFreeSlots() const { return static_cast<int32_t>(m_free.size()); }
 
     // Megabytes held by the tiles / the slots could hold.
     double GetUsedMemoryMB() const;

@@ -843,6 +843,7 @@ bool CMangaView::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h, const TV
     bool full = false;
     if (!PrepareUpdateRect(rect, full))
         return true;
+    m_aheadSettled = true;
     // Only a whole update with a new work image does not read the old one;
     // the tiles the banded scaling placed are still as they were.
     if (!full || !options.m_resizeWorkImage)
@@ -1123,6 +1124,26 @@ int32_t CMangaView::RenderMissingTiles(const TViewUpdate& options, double levelS
     const int32_t percent = hits * 100 / n;
     m_tileCache->SetHitPercent(percent);
     return percent;
+}
+
+void CMangaView::RenderSlots(const std::vector<int32_t>& slots, const std::vector<TRect>& rects, int32_t level,
+                             double levelScale)
+{
+    if (slots.empty())
+        return;
+    const CTilePassScope pass(*m_compositor, level);
+    if (!IsParallelTilePass(static_cast<int32_t>(slots.size()))) {
+        for (size_t k = 0; k < slots.size(); ++k)
+            m_tileCache->RenderTile(m_compositor, slots[k], rects[k].x, rects[k].y, level, levelScale, -1);
+        return;
+    }
+    m_compositor->MeasureLayers();
+    std::atomic<size_t> next{0};
+    std::vector<TTileRenderJob> jobs(std::min(slots.size(), static_cast<size_t>(GetThreadCount())),
+                                     TTileRenderJob{m_tileCache, m_compositor, &slots, &rects, &next, level,
+                                                    levelScale, this, nullptr, nullptr, 1, false, nullptr});
+    TParallelFunc job(RenderTileJob);
+    ParallelForEach(job, jobs);
 }
 
 void CMangaView::PlaceListedTiles(const TRect& rect, double levelScale, double factor,

@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace vask {
 
@@ -35,9 +38,37 @@ void StartView(TView& view, int32_t w, int32_t h)
         view.Resize(kDefaultSize, kDefaultSize);
 }
 
+// Rows of room at either end of a display with row room: a quarter of its height.
+constexpr int32_t kRowRoomShare = 4;
+constexpr size_t kRowAlign = 64;
+
 } // namespace
 
 // ---- CImageView ----
+
+struct CImageView::TRowBuffer {
+    explicit TRowBuffer(size_t bytes)
+        : m_data(static_cast<uint8_t*>(std::aligned_alloc(kRowAlign, (bytes + kRowAlign - 1) / kRowAlign * kRowAlign))),
+          m_bytes(bytes)
+    {
+    }
+    ~TRowBuffer() { std::free(m_data); }
+    TRowBuffer(const TRowBuffer&) = delete;
+    TRowBuffer& operator=(const TRowBuffer&) = delete;
+
+    uint8_t* m_data;
+    size_t m_bytes;
+};
+
+namespace {
+
+// The cleanup of a QImage over a row buffer: its hold on the buffer let go.
+void ReleaseRowBuffer(void* hold)
+{
+    delete static_cast<std::shared_ptr<CImageView::TRowBuffer>*>(hold);
+}
+
+} // namespace
 
 CImageView::CImageView() : CImageView(kDefaultSize, kDefaultSize) {}
 
@@ -60,6 +91,9 @@ void CImageView::Free()
 {
     delete m_image;
     m_image = nullptr;
+    m_buffer.reset();
+    m_room = 0;
+    m_roomOffset = 0;
     m_pixels = nullptr;
     m_plainPixels = false;
 }
@@ -70,6 +104,22 @@ bool CImageView::Resize(int32_t w, int32_t h)
         return false;
     if (m_image != nullptr && w == m_width && h == m_height)
         return true;
+    if (m_rowRoom) {
+        const int32_t room = h / kRowRoomShare;
+        const uint64_t bytes = static_cast<uint64_t>(w) * sizeof(TPixel32) * static_cast<uint64_t>(h + 2 * room);
+        // A QImage's rows and bytes are counted in int.
+        if (bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        std::shared_ptr<TRowBuffer> buffer = std::make_shared<TRowBuffer>(static_cast<size_t>(bytes));
+        if (buffer->m_data == nullptr)
+            return false;
+        Free();
+        m_buffer = std::move(buffer);
+        m_room = room;
+        SetGeometry(w, h, kBits32);
+        PlaceInBuffer(room);
+        return true;
+    }
     QImage* image = new QImage(w, h, QImage::Format_RGB32);
     if (image->isNull()) {
         delete image;
@@ -87,6 +137,9 @@ bool CImageView::SwapPixels(CImageView& other)
     if (m_width != other.m_width || m_height != other.m_height)
         return false;
     std::swap(m_image, other.m_image);
+    std::swap(m_buffer, other.m_buffer);
+    std::swap(m_room, other.m_room);
+    std::swap(m_roomOffset, other.m_roomOffset);
     AddressPixels();
     other.AddressPixels();
     return true;
@@ -96,6 +149,59 @@ void CImageView::SetPlainAddressing(bool on)
 {
     m_plainAddressing = on;
     AddressPixels();
+}
+
+void CImageView::SetRowRoom(bool on)
+{
+    if (on == m_rowRoom)
+        return;
+    m_rowRoom = on;
+    const int32_t w = m_width;
+    const int32_t h = m_height;
+    Free();
+    if (!Resize(w, h))
+        Resize(kDefaultSize, kDefaultSize);
+}
+
+void CImageView::PlaceInBuffer(int32_t offset)
+{
+    const int32_t bpl = m_width * static_cast<int32_t>(sizeof(TPixel32));
+    QImage* image = new QImage(m_buffer->m_data + static_cast<size_t>(offset) * static_cast<size_t>(bpl), m_width,
+                               m_height, bpl, QImage::Format_RGB32, ReleaseRowBuffer,
+                               new std::shared_ptr<TRowBuffer>(m_buffer));
+    delete m_image;
+    m_image = image;
+    m_roomOffset = offset;
+    AddressPixels();
+}
+
+bool CImageView::MoveRows(int32_t dy)
+{
+    const size_t bpl = static_cast<size_t>(m_width) * sizeof(TPixel32);
+    // A QImage copy written since may have left the buffer to the copy.
+    if (m_buffer == nullptr || m_image == nullptr ||
+        m_image->constBits() != m_buffer->m_data + static_cast<size_t>(m_roomOffset) * bpl)
+        return false;
+    const int32_t kept = m_height - std::abs(dy);
+    if (dy == 0 || kept <= 0)
+        return true;
+    int32_t offset = m_roomOffset - dy;
+    if (offset < 0 || offset > 2 * m_room) {
+        // Rows y of the image from first on take buffer rows offset + y
+        // from m_roomOffset + y - dy.
+        offset = dy < 0 ? 0 : 2 * m_room;
+        const int32_t first = std::max(dy, 0);
+        uint8_t* base = m_buffer->m_data;
+        std::memmove(base + static_cast<size_t>(offset + first) * bpl,
+                     base + static_cast<size_t>(m_roomOffset + first - dy) * bpl, static_cast<size_t>(kept) * bpl);
+    }
+    PlaceInBuffer(offset);
+    return true;
+}
+
+uint64_t CImageView::GetHeldBytes() const
+{
+    return m_buffer != nullptr ? static_cast<uint64_t>(m_buffer->m_bytes) : GetPixelBytes();
 }
 
 void CImageView::AddressPixels()

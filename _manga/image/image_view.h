@@ -12,6 +12,7 @@
 #include "platform/dib_view_qt.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class QImage;
@@ -44,6 +45,21 @@ public:
     // the QImages); false, nothing traded, for another size. Each image
     // keeps its addressing.
     bool SwapPixels(CImageView& other);
+    // With row room on, the pixels lie in a buffer taller by a quarter of
+    // the height at either end, and MoveRows moves the rows by moving the
+    // image over the buffer: for a display scrolled up and down the page,
+    // whose pixels then move only when the image reaches an end of its
+    // buffer. Takes effect at once (new pixels undefined) and at every new
+    // size; SwapPixels trades the buffers and their room.
+    void SetRowRoom(bool on);
+    // Row y shows what row y - dy showed (the rows uncovered hold nothing
+    // in particular); false, nothing done, without row room or once a
+    // write beside a QImage copy left the buffer to the copy. The pixels
+    // move only when the image would leave its buffer: once, to the end of
+    // the buffer that leaves the most room for more moves the same way.
+    bool MoveRows(int32_t dy);
+    // The bytes the pixels take with their room.
+    uint64_t GetHeldBytes() const;
     // With plain addressing on, the rows are addressed from the QImage's
     // buffer, taken once (detached then), like a CImage32's own: for an
     // image no painter or QImage copy uses while it is written, so that
@@ -66,12 +82,23 @@ public:
     // The same for a rectangle given by its inclusive corners.
     void DrawCorners(QPainter* painter, const QRect& corners) const;
 
+    // A buffer of rows for the room of SetRowRoom.
+    struct TRowBuffer;
+
 private:
     // m_pixels and m_plainPixels for the addressing and the QImage.
     void AddressPixels();
+    // The QImage as the rows of the buffer from row offset on.
+    void PlaceInBuffer(int32_t offset);
 
     QImage* m_image = nullptr;
     bool m_plainAddressing = false;
+    bool m_rowRoom = false;
+    // With row room: the buffer (kept alive by every QImage over it), the
+    // rows of room at either end and the buffer row of the image's first.
+    std::shared_ptr<TRowBuffer> m_buffer;
+    int32_t m_room = 0;
+    int32_t m_roomOffset = 0;
 };
 
 // Pixels in a top-down 32-bit bitmap addressed like a CImage32 (m_pixels at

@@ -2,6 +2,8 @@
 // test-labels: threads
 #include "tests/canvas_window/widget_canvas_fixture.h"
 
+#include "_manga/canvas/view_tile_cache.h"
+
 #include "canvas_dialogs/dialog_bench.h"
 #include "canvas_dialogs/dialog_debug.h"
 #include "canvas_dialogs/dialog_debug2.h"
@@ -80,6 +82,36 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
 // The option read-back ticks while the worker draws a queued stroke: with
 // nothing changed on the bars it writes no tool setting, so the worker's
 // reads of them never meet a write.
+// The upkeep tick composes the page around the view ahead, a few tiles at
+// a time, while the document is free: not while a stroke queued on the
+// canvas thread holds it (the race checker sees the tile cache shared
+// otherwise), and again once the queue has drained.
+TEST_F(WidgetCanvasThreadedTest, IdleTicksComposeThePageAheadWhileTheDocumentIsFree)
+{
+    controller()->ResetDocument(1600, 1200, 4, 350);
+    vask::CMangaView* view = controller()->GetView();
+    view->Update();
+    const vask::CViewTileCache& cache = *view->GetTileCache();
+    const int32_t page = 13 * 10;
+    ASSERT_LT(cache.CountHeldTiles(), page);
+    mouse(QEvent::MouseButtonPress, 100, 100);
+    // Upkeep ticks come every 100 ms: several pass while the press holds,
+    // the stroke drawing meanwhile.
+    for (int i = 0; i < 40; ++i) {
+        mouse(QEvent::MouseMove, 100 + i * 5, 100);
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(10);
+    }
+    mouse(QEvent::MouseButtonRelease, 300, 100);
+    drain();
+    for (int i = 0; i < 2000 && cache.CountHeldTiles() < page; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(page, cache.CountHeldTiles());
+    EXPECT_EQ(0, cache.CountDirtyTiles());
+}
+
 TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
 {
     readWindowOptionBars();

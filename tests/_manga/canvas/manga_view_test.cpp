@@ -56,8 +56,9 @@ TEST_F(MangaViewTest, StartsAtZoomOneCentredWithItsParts)
 
     EXPECT_EQ(800, m_view.GetLayerImage()->m_width);
     EXPECT_EQ(600, m_view.GetToolImage()->m_height);
-    // Four 800 x 600 images and the 1 x 1 work image.
-    EXPECT_EQ(4 * 800 * 600 * 4 + 4, m_view.GetBufferMemory());
+    // Four 800 x 600 images (the display and the layer image with 150 rows
+    // of room at either end) and the 1 x 1 work image.
+    EXPECT_EQ(2 * 800 * 600 * 4 + 2 * 800 * 900 * 4 + 4, m_view.GetBufferMemory());
 }
 
 TEST_F(MangaViewTest, PlacedPointLandsOnItsViewPixelAtAnyAngleAndMirror)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The offscreen platform plugin of Qt 5 never frees its screen objects; those
 // leaks are Qt's own.
@@ -202,6 +203,67 @@ TEST(ImageView, SwappedPixelsKeepEachImagesAddressing)
     EXPECT_FALSE(plain.SwapPixels(other));
     EXPECT_TRUE(plain.IsFilledWith(TPixel32{kBlue}));
     EXPECT_EQ(other.m_width, 4);
+}
+
+// Each row's pixels tell the row: (row + 1) in the blue byte, the mark in red.
+void NumberRows(CImage32& image, uint32_t mark)
+{
+    for (int32_t y = 0; y < image.m_height; ++y)
+        for (int32_t x = 0; x < image.m_width; ++x)
+            image.SetPixel(x, y, TPixel32{0xFF000000u | mark << 16 | static_cast<uint32_t>(y + 1)});
+}
+
+// Moves of a 3 x 8 image with row room (2 rows at either end): within the
+// room, past either end of the buffer, a run of moves one way, and a move
+// of the whole height. Every kept row shows the row it came from.
+TEST(ImageView, MovedRowsShowTheRowsTheyCameFrom)
+{
+    const std::vector<std::vector<int32_t>> runs = {
+        {1}, {-2}, {3}, {-3}, {1, 1, 1, 1, 1, 1, 1}, {-1, -1, -1, -1, -1, -1}, {2, -3, 4, -5, 1}, {8}, {-9}};
+    for (const std::vector<int32_t>& run : runs) {
+        CImageView view(3, 8);
+        view.SetPlainAddressing(true);
+        view.SetRowRoom(true);
+        ASSERT_EQ(view.m_width, 3);
+        ASSERT_EQ(view.m_height, 8);
+        NumberRows(view, 0);
+        // shown[y]: the original row (1-based) row y shows, 0 for none.
+        std::vector<int32_t> shown = {1, 2, 3, 4, 5, 6, 7, 8};
+        for (const int32_t dy : run) {
+            ASSERT_TRUE(view.MoveRows(dy));
+            std::vector<int32_t> next(8, 0);
+            for (int32_t y = 0; y < 8; ++y)
+                next[y] = y - dy >= 0 && y - dy < 8 ? shown[y - dy] : 0;
+            shown = next;
+            EXPECT_EQ(view.m_pixels, view.GetQImage()->constBits());
+            for (int32_t y = 0; y < 8; ++y) {
+                for (int32_t x = 0; x < 3 && shown[y] != 0; ++x)
+                    EXPECT_EQ(At(view, x, y) & 0xFFu, static_cast<uint32_t>(shown[y])) << dy << " row " << y;
+            }
+        }
+    }
+}
+
+TEST(ImageView, RowRoomTravelsWithSwappedPixelsAndLeavesWithACopy)
+{
+    CImageView plain(4, 8);
+    EXPECT_FALSE(plain.MoveRows(1));
+    EXPECT_EQ(plain.GetHeldBytes(), 4u * 8u * 4u);
+    CImageView roomy(4, 8);
+    roomy.SetRowRoom(true);
+    EXPECT_EQ(roomy.GetHeldBytes(), 4u * 12u * 4u);
+    EXPECT_FALSE(roomy.Resize(1 << 27, 4));
+    EXPECT_EQ(roomy.m_width, 4);
+    NumberRows(roomy, 1);
+    ASSERT_TRUE(plain.SwapPixels(roomy));
+    EXPECT_TRUE(plain.MoveRows(1));
+    EXPECT_EQ(At(plain, 0, 1), 0xFF010001u);
+    EXPECT_FALSE(roomy.MoveRows(1));
+    // A copy kept while the image is written takes the buffer with it.
+    const QImage copy = *plain.GetQImage();
+    plain.Fill(TPixel32{kBlue});
+    EXPECT_FALSE(plain.MoveRows(1));
+    EXPECT_EQ(copy.pixel(0, 1), 0xFF010001u);
 }
 
 TEST(ImageView, DrawsUnscaledAtTheRequestedPlace)
