@@ -245,118 +245,128 @@ void ChangeBeforePan(TBusyView& busy, TBeforePan change)
     }
 }
 
+// Drawing on one thread or on the workers, and on how many of them.
+struct TWorkers {
+    bool parallel;
+    int32_t threads; // 0: every worker
+};
+
 // Frames built on current tiles and on earlier frames (a warm update, warm
 // updates after a few tiles changed, a pan with and without changed tiles, a
 // pan after a mark drawn over the display by another painter, as the
 // selection outline is, a turn, an image shown over the display) are byte
 // for byte the cold frame of the same view; with the grid and the rulers and
 // without any overlay mark, where the uncovered cells go straight to the
-// display; on one thread and on 1, 3 and 8 workers.
-TEST(ViewUpdateThreadsTest, WarmPannedAndTurnedFramesEqualColdOnes)
+// display; on one thread and on 1, 3 and 8 workers. A case a view: the
+// shards of the program share them out.
+struct TShownView {
+    double zoom;
+    bool overlays; // the grid (of its unit, at odd spacings) and the rulers, or neither
+    int32_t unit;
+};
+
+class ViewUpdateThreadsWarmFramesTest : public ::testing::TestWithParam<TShownView> {};
+
+TEST_P(ViewUpdateThreadsWarmFramesTest, WarmPannedAndTurnedFramesEqualColdOnes)
 {
     const bool saved = IsMultiThread();
-    const struct {
-        bool parallel;
-        int32_t threads; // 0: every worker
-    } settings[] = {{false, 0}, {true, 0}, {true, 1}, {true, 3}, {true, 8}};
-    for (const auto& setting : settings) {
+    const TShownView& shown = GetParam();
+    const double zoom = shown.zoom;
+    const TWorkers settings[] = {{false, 0}, {true, 0}, {true, 1}, {true, 3}, {true, 8}};
+    for (const TWorkers& setting : settings) {
         const bool parallel = setting.parallel;
         SetThreadCount(setting.threads);
-        // The grid (of its unit, at odd spacings) and the rulers, or neither.
+        SetMultiThread(parallel);
+        TBusyView busy;
+        CGridSettings& grid = busy.doc.GetSettings()->m_grid;
+        grid.SetGridVisible(shown.overlays);
+        grid.SetUnit(shown.unit);
+        grid.SetPixelGrid(37, 23);
+        grid.SetMmGrid(7.5, 3.0);
+        grid.SetDivisionGrid(7, 5);
+        busy.doc.GetSettings()->m_showRuler = shown.overlays ? 1 : 0;
+        CMangaView& view = *busy.view;
+        CViewTransform& t = *view.GetViewTransform();
+        t.SetZoom(zoom);
+        view.UpdateAll();
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " warm " << zoom;
+        Repaint(busy, 500, 400, 0xFF20C040u);
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
         const struct {
-            double zoom;
-            bool overlays;
-            int32_t unit;
-        } views[] = {{1.0, true, CGridSettings::kUnitCm},        {0.665, true, CGridSettings::kUnitCm},
-                     {2.0, true, CGridSettings::kUnitCm},        {1.0, false, CGridSettings::kUnitCm},
-                     {1.0, true, CGridSettings::kUnitPixels},    {0.665, true, CGridSettings::kUnitMm},
-                     {2.0, true, CGridSettings::kUnitDivisions}, {2.0, true, CGridSettings::kUnitPixels}};
-        for (const auto& shown : views) {
-            const double zoom = shown.zoom;
+            double dx, dy;
+            TBeforePan before;
+        } pans[] = {{100, 0, TBeforePan::kNothing},
+                    {-37, 21, TBeforePan::kNothing},
+                    {0, -150, TBeforePan::kNothing},
+                    {900, 700, TBeforePan::kNothing},
+                    {-1, 0, TBeforePan::kNothing},
+                    {-500, -300, TBeforePan::kNothing},
+                    {0, 63, TBeforePan::kNothing},
+                    {45, 30, TBeforePan::kOutsideMark},
+                    {0, -70, TBeforePan::kOutsideMark},
+                    {-60, 20, TBeforePan::kMarker},
+                    {30, 0, TBeforePan::kMarker},
+                    {-5, -40, TBeforePan::kNoMarker},
+                    {70, 10, TBeforePan::kRulers},
+                    {-20, 0, TBeforePan::kRulers},
+                    {90, -35, TBeforePan::kShownImage},
+                    {0, 130, TBeforePan::kShownImage}};
+        uint32_t colour = 0xFF4080C0u;
+        for (const auto& step : pans) {
             SetMultiThread(parallel);
-            TBusyView busy;
-            CGridSettings& grid = busy.doc.GetSettings()->m_grid;
-            grid.SetGridVisible(shown.overlays);
-            grid.SetUnit(shown.unit);
-            grid.SetPixelGrid(37, 23);
-            grid.SetMmGrid(7.5, 3.0);
-            grid.SetDivisionGrid(7, 5);
-            busy.doc.GetSettings()->m_showRuler = shown.overlays ? 1 : 0;
-            CMangaView& view = *busy.view;
-            CViewTransform& t = *view.GetViewTransform();
-            t.SetZoom(zoom);
-            view.UpdateAll();
-            view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " warm " << zoom;
-            Repaint(busy, 500, 400, 0xFF20C040u);
-            view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " tiles " << zoom;
-            const struct {
-                double dx, dy;
-                TBeforePan before;
-            } pans[] = {{100, 0, TBeforePan::kNothing},
-                        {-37, 21, TBeforePan::kNothing},
-                        {0, -150, TBeforePan::kNothing},
-                        {900, 700, TBeforePan::kNothing},
-                        {-1, 0, TBeforePan::kNothing},
-                        {-500, -300, TBeforePan::kNothing},
-                        {0, 63, TBeforePan::kNothing},
-                        {45, 30, TBeforePan::kOutsideMark},
-                        {0, -70, TBeforePan::kOutsideMark},
-                        {-60, 20, TBeforePan::kMarker},
-                        {30, 0, TBeforePan::kMarker},
-                        {-5, -40, TBeforePan::kNoMarker},
-                        {70, 10, TBeforePan::kRulers},
-                        {-20, 0, TBeforePan::kRulers},
-                        {90, -35, TBeforePan::kShownImage},
-                        {0, 130, TBeforePan::kShownImage}};
-            uint32_t colour = 0xFF4080C0u;
-            for (const auto& step : pans) {
-                SetMultiThread(parallel);
-                ChangeBeforePan(busy, step.before);
-                t.ScrollBy(step.dx, step.dy);
-                if (step.dx == 0.0) {
-                    colour += 0x00102030u;
-                    Repaint(busy, 130 + static_cast<int32_t>(step.dy), 260, colour);
-                }
-                view.Update();
-                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
-                    << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
+            ChangeBeforePan(busy, step.before);
+            t.ScrollBy(step.dx, step.dy);
+            if (step.dx == 0.0) {
+                colour += 0x00102030u;
+                Repaint(busy, 130 + static_cast<int32_t>(step.dy), 260, colour);
             }
-            // Zoomed in and back right after the pans.
-            for (double next : {zoom * 1.5, zoom}) {
-                SetMultiThread(parallel);
-                t.SetZoom(next);
-                view.Update();
-                EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoomed " << zoom << " " << next;
-            }
-            // The window laid out again at the same size after the pans.
-            view.Resize(640, 480);
-            view.PresentAll();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out " << zoom;
             view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out, updated " << zoom;
-            // Drawing after the pans: a partial update, then the layer image.
-            Repaint(busy, 300, 200, 0xFFC02040u);
-            view.UpdateRect(TRect(300, 200, 60, 50));
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
-            EXPECT_TRUE(ImageBytes(*view.GetLayerImage()) == ColdFrameOf(busy, true)) << parallel << " layer " << zoom;
-            SetMultiThread(parallel);
-            CImage32 badge(70, 40);
-            badge.Fill(TPixel32{0xFF102030u});
-            view.ShowImageAt(200, 150, badge);
-            view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " shown image " << zoom;
-            t.SetAngle(30.0 * kPi / 180.0);
-            view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned " << zoom;
-            view.Update();
-            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy))
+                << parallel << " " << setting.threads << " pan " << zoom << " " << step.dx << "," << step.dy;
         }
+        // Zoomed in and back right after the pans.
+        for (double next : {zoom * 1.5, zoom}) {
+            SetMultiThread(parallel);
+            t.SetZoom(next);
+            view.Update();
+            EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " zoomed " << zoom << " " << next;
+        }
+        // The window laid out again at the same size after the pans.
+        view.Resize(640, 480);
+        view.PresentAll();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out " << zoom;
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " laid out, updated " << zoom;
+        // Drawing after the pans: a partial update, then the layer image.
+        Repaint(busy, 300, 200, 0xFFC02040u);
+        view.UpdateRect(TRect(300, 200, 60, 50));
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " drawn " << zoom;
+        EXPECT_TRUE(ImageBytes(*view.GetLayerImage()) == ColdFrameOf(busy, true)) << parallel << " layer " << zoom;
+        SetMultiThread(parallel);
+        CImage32 badge(70, 40);
+        badge.Fill(TPixel32{0xFF102030u});
+        view.ShowImageAt(200, 150, badge);
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " shown image " << zoom;
+        t.SetAngle(30.0 * kPi / 180.0);
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned " << zoom;
+        view.Update();
+        EXPECT_TRUE(DisplayBytes(view) == ColdFrameOf(busy)) << parallel << " turned warm " << zoom;
     }
     SetThreadCount(0);
     SetMultiThread(saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ViewUpdateThreadsWarmFramesTest,
+    ::testing::Values(TShownView{1.0, true, CGridSettings::kUnitCm}, TShownView{0.665, true, CGridSettings::kUnitCm},
+                      TShownView{2.0, true, CGridSettings::kUnitCm}, TShownView{1.0, false, CGridSettings::kUnitCm},
+                      TShownView{1.0, true, CGridSettings::kUnitPixels}, TShownView{0.665, true, CGridSettings::kUnitMm},
+                      TShownView{2.0, true, CGridSettings::kUnitDivisions},
+                      TShownView{2.0, true, CGridSettings::kUnitPixels}));
 
 // The busy view at the zoom and pan, its first frame drawn.
 void ShowAt(TBusyView& busy, double zoom, double panX, double panY)
@@ -446,8 +456,11 @@ void ExpectRedrawnOverPoisonKeepsItsFrame(CMangaView& view, const std::string& w
 
 // Turned views of several sizes at angles near and off right angles, tiny to
 // huge zooms, mirrored, panned beyond the document, on one worker and on
-// several: no frame pixel reads a work pixel the assembly did not write.
-TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
+// several: no frame pixel reads a work pixel the assembly did not write. A
+// case a setting of the workers.
+class ViewUpdateThreadsTurnedFramesTest : public ::testing::TestWithParam<TWorkers> {};
+
+TEST_P(ViewUpdateThreadsTurnedFramesTest, TurnedFramesReadOnlyAssembledWorkPixels)
 {
     const bool saved = IsMultiThread();
     struct TCase {
@@ -465,30 +478,31 @@ TEST(ViewUpdateThreadsTest, TurnedFramesReadOnlyAssembledWorkPixels)
         {359.99, 3.0, false, 0, 0},    {1.0, 0.12, false, 0, 0},
     };
     const int32_t viewSizes[][2] = {{640, 480}, {1, 1}, {7, 3}, {1301, 997}};
-    for (bool parallel : {false, true}) {
-        for (int32_t threads : {1, 4}) {
-            for (const TCase& c : cases) {
-                SetMultiThread(parallel);
-                SetThreadCount(threads);
-                TBusyView busy;
-                CViewTransform& t = *busy.view->GetViewTransform();
-                t.SetZoom(c.zoom);
-                t.SetAngle(c.degrees * kPi / 180.0);
-                t.SetMirror(c.mirror);
-                t.SetPan(c.panX, c.panY);
-                for (const auto& size : viewSizes) {
-                    busy.view->Resize(size[0], size[1]);
-                    ExpectRedrawnOverPoisonKeepsItsFrame(
-                        *busy.view, std::to_string(parallel) + " " + std::to_string(threads) + " view " +
-                                        std::to_string(size[0]) + " angle " + std::to_string(c.degrees) + " zoom " +
-                                        std::to_string(c.zoom));
-                }
-            }
+    const bool parallel = GetParam().parallel;
+    const int32_t threads = GetParam().threads;
+    for (const TCase& c : cases) {
+        SetMultiThread(parallel);
+        SetThreadCount(threads);
+        TBusyView busy;
+        CViewTransform& t = *busy.view->GetViewTransform();
+        t.SetZoom(c.zoom);
+        t.SetAngle(c.degrees * kPi / 180.0);
+        t.SetMirror(c.mirror);
+        t.SetPan(c.panX, c.panY);
+        for (const auto& size : viewSizes) {
+            busy.view->Resize(size[0], size[1]);
+            ExpectRedrawnOverPoisonKeepsItsFrame(
+                *busy.view, std::to_string(parallel) + " " + std::to_string(threads) + " view " +
+                                std::to_string(size[0]) + " angle " + std::to_string(c.degrees) + " zoom " +
+                                std::to_string(c.zoom));
         }
     }
     SetThreadCount(0);
     SetMultiThread(saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, ViewUpdateThreadsTurnedFramesTest,
+                         ::testing::Values(TWorkers{false, 1}, TWorkers{false, 4}, TWorkers{true, 1}, TWorkers{true, 4}));
 
 // Documents smaller than one tile, of odd sizes, down to one pixel, in views
 // larger than them, turned: the same.
@@ -524,37 +538,39 @@ TEST(ViewUpdateThreadsTest, TurnedFramesOfSmallDocumentsReadOnlyAssembledWorkPix
 
 // Turned and scaled frames under a grid of several spacings, the pixel grid
 // and no grid, assembled tile by tile on several workers: byte for byte the
-// frame assembled on one thread.
-TEST(ViewUpdateThreadsTest, GriddedFramesOnSeveralWorkersEqualSerialOnes)
+// frame assembled on one thread. A case a spacing (0: none).
+class ViewUpdateThreadsGriddedFramesTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(ViewUpdateThreadsGriddedFramesTest, GriddedFramesOnSeveralWorkersEqualSerialOnes)
 {
     const bool saved = IsMultiThread();
-    const int32_t spacings[] = {7, 64, 250, 0};
+    const int32_t spacing = GetParam();
     const double views[][2] = {{0.665, 30.0}, {1.0, 45.0}, {0.3325, 180.0}, {1.0, 0.0}, {0.75, -89.9}, {3.0, 20.0}};
-    for (int32_t spacing : spacings) {
-        for (const auto& v : views) {
-            std::vector<uint8_t> frames[2];
-            for (bool parallel : {false, true}) {
-                SetMultiThread(parallel);
-                SetThreadCount(parallel ? 4 : 1);
-                TBusyView busy;
-                CGridSettings& grid = busy.doc.GetSettings()->m_grid;
-                grid.SetGridVisible(spacing != 0);
-                grid.SetPixelGridVisible(true);
-                if (spacing != 0)
-                    grid.SetPixelGrid(spacing, spacing + 3);
-                CViewTransform& t = *busy.view->GetViewTransform();
-                t.SetZoom(v[0]);
-                t.SetAngle(v[1] * kPi / 180.0);
-                t.SetPan(13, -7);
-                busy.view->UpdateAll();
-                frames[parallel] = DisplayBytes(*busy.view);
-            }
-            EXPECT_TRUE(frames[0] == frames[1]) << "spacing " << spacing << " zoom " << v[0] << " angle " << v[1];
+    for (const auto& v : views) {
+        std::vector<uint8_t> frames[2];
+        for (bool parallel : {false, true}) {
+            SetMultiThread(parallel);
+            SetThreadCount(parallel ? 4 : 1);
+            TBusyView busy;
+            CGridSettings& grid = busy.doc.GetSettings()->m_grid;
+            grid.SetGridVisible(spacing != 0);
+            grid.SetPixelGridVisible(true);
+            if (spacing != 0)
+                grid.SetPixelGrid(spacing, spacing + 3);
+            CViewTransform& t = *busy.view->GetViewTransform();
+            t.SetZoom(v[0]);
+            t.SetAngle(v[1] * kPi / 180.0);
+            t.SetPan(13, -7);
+            busy.view->UpdateAll();
+            frames[parallel] = DisplayBytes(*busy.view);
         }
+        EXPECT_TRUE(frames[0] == frames[1]) << "spacing " << spacing << " zoom " << v[0] << " angle " << v[1];
     }
     SetThreadCount(0);
     SetMultiThread(saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spacings, ViewUpdateThreadsGriddedFramesTest, ::testing::Values(7, 64, 250, 0));
 
 // Plain views larger than the document (the surround around it in view)
 // scrolled after a few tiles changed, their cells composed again, serial and

@@ -23,6 +23,7 @@
 #include "_manga/kernel/unsharp_mask.h"
 #include "_manga/layer/layer_mask.h"
 #include "tests/support/painted_filter_doc.h"
+#include "tests/support/progress_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,9 @@ TEST(FilterBlurOps, CancelledLensBlurLeavesThePixels)
     CFilterCanvas f(300, 200, {{1, -1, 4}});
     PaintLayer32(f.Layer(0));
     const std::string pixels = PixelPrint(f.Layer(0).m_image32);
+    // The cancel is delivered at the first report, even one made in the
+    // program's first tenth of a second.
+    CEveryProgressReportDue due;
     DoFilterLensBlur(f.Canvas(), 4, 2.0, [](TProgressInfo) { return false; });
     EXPECT_EQ(pixels, PixelPrint(f.Layer(0).m_image32));
 }
