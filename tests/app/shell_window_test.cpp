@@ -90,6 +90,16 @@ protected:
     }
 
     static QString configPath() { return context()->m_dataFolder + QStringLiteral("Config.ini"); }
+
+    // The window shown and made active, the pen-input question of its start
+    // tick answered: no modal question takes the activation from it when
+    // the tick comes due while the test runs.
+    static void showActive(MainWindow& window)
+    {
+        window.tabletApi = 0;
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
 };
 
 // ---- status line ----
@@ -799,8 +809,7 @@ TEST_F(ShellTest, DeactivationClearsThePointerInputFlag)
 TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
+    showActive(window);
     WidgetCanvas* canvas = placeCanvas(window);
     vask::CMangaEdit* edit = canvas->mangaCanvas()->GetEdit();
     QTest::keyPress(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
@@ -831,8 +840,7 @@ TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
 TEST_F(ShellTest, AMenuOpenedWithAltLeavesTheKeyOffTheStatusOnceClosed)
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
+    showActive(window);
     placeCanvas(window);
     QTest::keyPress(window.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
     context()->updateStatus();
