@@ -479,7 +479,8 @@ TEST_F(ShellTest, FirstShowStartsTheFiveTimersOnceAndTheStartupTickStopsItself)
     EXPECT_EQ(timerIntervals(&window).size(), 5u);
     EXPECT_EQ(window.timer500, ids[4]);
     QFile(window.abortMarkerPath).open(QIODevice::WriteOnly);
-    spin(800);
+    // The start tick, 500 ms after the show, stops its own timer.
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return timerIntervals(&window).size() == 4u; }, 30000));
     EXPECT_EQ(timerIntervals(&window), (std::vector<int>{50, 80, 100, 200}));
     EXPECT_FALSE(QFile::exists(window.abortMarkerPath));
 }
