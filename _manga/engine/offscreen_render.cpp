@@ -8,6 +8,7 @@
 #include "_manga/pixel/global_options.h"
 #include "_manga/core/key_state.h"
 #include "_manga/core/parallel.h"
+#include "_manga/core/profiling.h"
 #include "_manga/core/rect.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/doc_mipmap.h"
@@ -118,6 +119,10 @@ uint32_t GetRenderBackground(const CMangaDoc& doc)
 bool RenderDocumentView(CMangaView& view, CImage32& target, double zoom, const TRenderOptions& options,
                         int32_t worker, int32_t rowOffset)
 {
+    // Drawn beside the canvas views, whose renders the profile timers
+    // measure in the rows of their threads (a canvas thread's among them):
+    // this render times nothing.
+    const CProfileMute silent;
     CMangaDoc* doc = view.GetDoc();
     if (doc == nullptr)
         return false;

@@ -28,7 +28,6 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -394,9 +393,10 @@ TEST(DialogTabletApiTest, ThePenTabletIsPreselectedAndAStoredChoiceIsShown)
 {
     MainWindow* window = theMainWindow();
     // The window settles at the screen's size (800 x 600), narrower than the
-    // three pictures side by side.
+    // three pictures side by side; its start asks nothing meanwhile.
+    window->tabletApi = 0;
     window->show();
-    QTest::qWait(200);
+    waitForWindowStartup();
     window->tabletApi = -1;
     window->applyTabletApi();
     {

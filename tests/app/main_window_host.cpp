@@ -4,15 +4,31 @@
 
 #include "controls/window_state_manager.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimerEvent>
 
 namespace {
 
 // Whether the main window's start-up restore has run.
 bool g_startupRestored = false;
+
+// Whether the main window has been shown and its start tick has not run
+// yet: the one-shot timer its first show starts, which stops itself.
+bool startTickPending(MainWindow* window)
+{
+    if (window->firstShow)
+        return false;
+    for (const QAbstractEventDispatcher::TimerInfo& info :
+         QAbstractEventDispatcher::instance()->registeredTimers(window)) {
+        if (info.timerId == window->timer500)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -30,7 +46,7 @@ void waitForWindowStartup()
     theWindowHost();
     QElapsedTimer deadline;
     deadline.start();
-    while (!g_startupRestored && deadline.elapsed() < 30000)
+    while ((!g_startupRestored || startTickPending(mainWindow())) && deadline.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
@@ -38,6 +54,13 @@ bool runWindowCommand(const char* slot)
 {
     theWindowHost();
     return QMetaObject::invokeMethod(mainWindow(), slot, Qt::DirectConnection);
+}
+
+void runWindowUpkeepTick()
+{
+    theWindowHost();
+    QTimerEvent tick(mainWindow()->timer50);
+    QCoreApplication::sendEvent(mainWindow(), &tick);
 }
 
 void answerPenInputQuestion()

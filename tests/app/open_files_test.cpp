@@ -28,6 +28,7 @@
 
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/progress_clock.h"
 #include "tests/support/psd_bytes.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/srgb_profile.h"
@@ -47,7 +48,6 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <lcms2.h>
@@ -510,10 +510,9 @@ TEST_F(OpenDocumentTest, ProjectAndPsdReadersRunUnderTheProcessingBar)
                                 nullptr, nullptr));
     delete source;
     const WidgetProcessing* bar = m_window.widgetCentral()->processingBar();
+    // Every progress report is delivered: the first one of each read runs the zero timer.
+    const vask::CEveryProgressReportDue everyReport;
     for (const QString& file : {project, psd}) {
-        // The first progress report runs the zero timer; reports come at
-        // most every 100 ms.
-        QThread::msleep(110);
         bool busyWhileReading = false;
         QTimer::singleShot(0, [&busyWhileReading, bar] { busyWhileReading = bar->busy; });
         QString warning;

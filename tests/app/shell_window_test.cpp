@@ -93,6 +93,16 @@ protected:
     }
 
     static QString configPath() { return context()->m_dataFolder + QStringLiteral("Config.ini"); }
+
+    // The window shown and made active, the pen-input question of its start
+    // tick answered: no modal question takes the activation from it when
+    // the tick comes due while the test runs.
+    static void showActive(MainWindow& window)
+    {
+        window.tabletApi = 0;
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
 };
 
 // ---- status line ----
@@ -472,7 +482,8 @@ TEST_F(ShellTest, FirstShowStartsTheFiveTimersOnceAndTheStartupTickStopsItself)
     EXPECT_EQ(timerIntervals(&window).size(), 5u);
     EXPECT_EQ(window.timer500, ids[4]);
     QFile(window.abortMarkerPath).open(QIODevice::WriteOnly);
-    spin(800);
+    // The start tick, 500 ms after the show, stops its own timer.
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return timerIntervals(&window).size() == 4u; }, 30000));
     EXPECT_EQ(timerIntervals(&window), (std::vector<int>{50, 80, 100, 200}));
     EXPECT_FALSE(QFile::exists(window.abortMarkerPath));
 }
@@ -848,8 +859,7 @@ TEST_F(ShellTest, DeactivationClearsThePointerInputFlag)
 TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
+    showActive(window);
     WidgetCanvas* canvas = placeCanvas(window);
     vask::CMangaEdit* edit = canvas->mangaCanvas()->GetEdit();
     QTest::keyPress(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
@@ -880,8 +890,7 @@ TEST_F(ShellTest, ADialogThatTakesTheKeysLeavesNoneHeldInTheStatusOrTheCanvas)
 TEST_F(ShellTest, AMenuOpenedWithAltLeavesTheKeyOffTheStatusOnceClosed)
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
+    showActive(window);
     placeCanvas(window);
     QTest::keyPress(window.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
     context()->updateStatus();

@@ -68,7 +68,7 @@ TEST(StartupFilesTest, CommandLineFilesAreOpenedInOrderAndListedNewestFirstAfter
         MainWindow window;
         EXPECT_TRUE(QFile::exists(marker));
         window.show();
-        ASSERT_TRUE(waitFor([&marker] { return !QFile::exists(marker); }, 5000));
+        ASSERT_TRUE(waitFor([&marker] { return !QFile::exists(marker); }, 30000));
         EXPECT_EQ(context->m_recentFiles, (std::vector<QString>{fileArgument(1), fileArgument(0)}));
         EXPECT_TRUE(window.close());
     }

@@ -403,7 +403,7 @@ TEST_F(CanvasTextDoubleClickTest, AFullStackRefusesANewTextBeforeTheDialog)
     });
     MessageBoxesAnswered boxes;
     clickAt(QPoint(40, 30));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_texts.isEmpty(); }, 30000));
     EXPECT_FALSE(answer.m_shown);
     EXPECT_EQ(1, boxes.m_texts.size());
     EXPECT_EQ(before, vask::Fingerprint(*doc()));

@@ -21,6 +21,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/held_key.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/window_test_main.h"
 
 #include <QCursor>
@@ -81,14 +82,15 @@ protected:
     // Placed in the main window; the parameter switches threaded drawing.
     bool threaded() const override { return true; }
     // The main window shown and active, past the work its first showing
-    // queues (its first layout, its timers' first ticks).
+    // queues (its start-up restore, which picks the brush list's brush,
+    // and its start tick); the fixture's brush chosen after it.
     static void SetUpTestSuite()
     {
-        WidgetCanvasTest::SetUpTestSuite();
         answerPenInputQuestion();
         mainWindow()->show();
         QApplication::setActiveWindow(mainWindow());
-        QTest::qWait(300);
+        waitForWindowStartup();
+        WidgetCanvasTest::SetUpTestSuite();
     }
     void SetUp() override
     {
@@ -136,12 +138,21 @@ protected:
         area->setActiveSubWindow(m_sub);
     }
 
-    // Every event the window gave its canvas thread run, the press still held.
-    void waitIdle()
+    // Every event the window (the fixture's unless given) gave its canvas
+    // thread run, the press still held.
+    void waitIdle(WidgetCanvas* canvas = nullptr)
     {
-        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
-        for (int i = 0; i < 5000 && thread->GetReadIndex() < thread->GetQueueSize(); ++i)
-            QThread::msleep(1);
+        vask::VornelCanvasThread* thread = (canvas != nullptr ? canvas : m_canvas.get())->canvasThread;
+        EXPECT_TRUE(vask::WaitUntil([thread] { return thread->GetReadIndex() >= thread->GetQueueSize(); }));
+    }
+
+    // Runs the event loop until the condition holds.
+    static void processEventsUntil(const std::function<bool()>& done)
+    {
+        EXPECT_TRUE(vask::WaitUntil([&done] {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            return done();
+        }));
     }
 
     // The pixels of the layer now.
@@ -528,10 +539,7 @@ TEST_P(CutStrokesWindowTest, AViewClosedWhileAnotherViewDrawsStaysAndSaysWhy)
     EXPECT_FALSE(m_sub->close());
     EXPECT_EQ(AppContext::instance()->m_statusText, textGeneral(46));
     send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
-    for (int i = 0; i < 5000 && other->canvasThread->IsBusy(); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+    processEventsUntil([&] { return !other->canvasThread->IsBusy(); });
     EXPECT_EQ(undoCount(), 1);
     other.reset();
 }
@@ -549,8 +557,7 @@ TEST_P(CutStrokesWindowTest, TheQuitEndsAStrokeHeldInALaterViewAndAsksOnce)
     area->setActiveSubWindow(sub);
     ASSERT_EQ(AppContext::instance()->canvasWindows().back(), other);
     pressAndMove(other);
-    for (int i = 0; i < 5000 && other->canvasThread->GetReadIndex() < other->canvasThread->GetQueueSize(); ++i)
-        QThread::msleep(1);
+    waitIdle(other);
     int questions = 0;
     int recordsMeanwhile = 0;
     {
@@ -611,10 +618,7 @@ TEST_P(CutStrokesWindowTest, AFreeTransformDroppedWhileTheDocumentIsHeldIsDroppe
     m_canvas->cancelTransform();
     EXPECT_TRUE(controller()->IsTransforming());
     send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
-    for (int i = 0; i < 5000 && controller()->IsTransforming(); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+    processEventsUntil([&] { return !controller()->IsTransforming(); });
     EXPECT_FALSE(controller()->IsTransforming());
     EXPECT_EQ(undoCount(), 2);
     other.reset();
@@ -659,10 +663,7 @@ TEST_P(CutStrokesWindowTest, AKeyReleasedWhileTheDocumentIsHeldIsLetGoOnceItIsFr
     QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     m_canvas->keyRelease(&shiftUp);
     send(other.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
-    for (int i = 0; i < 5000 && !controller()->GetEdit()->IsNoKeyHeld(); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+    processEventsUntil([&] { return controller()->GetEdit()->IsNoKeyHeld(); });
     EXPECT_TRUE(controller()->GetEdit()->IsNoKeyHeld());
     EXPECT_EQ(undoCount(), 1);
     other.reset();
@@ -683,11 +684,8 @@ TEST_P(CutStrokesWindowTest, TheUpkeepLineWaitsWhileAStrokeHoldsTheDocument)
     waitIdle();
     ASSERT_TRUE(m_canvas->isDocumentDrawing());
     debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
-    // A few upkeep ticks (every 100 ms) while the stroke is held.
-    for (int i = 0; i < 40; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(5);
-    }
+    // An upkeep tick while the stroke is held.
+    runWindowUpkeepTick();
     if (GetParam())
         EXPECT_EQ(debug->labelText(kUpkeepLabel), QStringLiteral("held"));
     else
@@ -695,10 +693,7 @@ TEST_P(CutStrokesWindowTest, TheUpkeepLineWaitsWhileAStrokeHoldsTheDocument)
     debug->setLabelText(kUpkeepLabel, QStringLiteral("held"));
     send(m_canvas.get(), QEvent::MouseButtonRelease, kLast, Qt::NoButton);
     drain();
-    for (int i = 0; i < 5000 && debug->labelText(kUpkeepLabel) == QStringLiteral("held"); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+    runWindowUpkeepTick();
     EXPECT_TRUE(debug->labelText(kUpkeepLabel).startsWith(QStringLiteral("Touch: ")));
 }
 

@@ -236,7 +236,9 @@ TEST_F(Mp4EncoderTest, MissingProgramFailsAtOnceWithoutATemporaryFolder)
 TEST_F(Mp4EncoderTest, CancelKillsTheRunningProgram)
 {
     const QString started = m_folder.filePath(QStringLiteral("started"));
-    const QString program = fakeFfmpeg(QStringLiteral("touch '%1'\nsleep 30\necho frame > out.mp4\n").arg(started));
+    const QString ended = m_folder.filePath(QStringLiteral("ended"));
+    const QString program =
+        fakeFfmpeg(QStringLiteral("touch '%1'\nsleep 30\ntouch '%2'\necho frame > out.mp4\n").arg(started, ended));
     Mp4Encoder encoder;
     QStringList order;
     QObject::connect(&encoder, &Mp4Encoder::error, [&order] { order.append(QStringLiteral("error")); });
@@ -245,12 +247,13 @@ TEST_F(Mp4EncoderTest, CancelKillsTheRunningProgram)
     encoder.encode(output(), 12, program);
     QElapsedTimer clock;
     clock.start();
-    while (!QFile::exists(started) && clock.elapsed() < 10000)
+    while (!QFile::exists(started) && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(QFile::exists(started));
     encoder.cancel();
     QCoreApplication::processEvents();
-    EXPECT_LT(clock.elapsed(), 20000);
+    // Killed in its pause, not waited for: it never reached its end.
+    EXPECT_FALSE(QFile::exists(ended));
     EXPECT_EQ((QStringList{QStringLiteral("error"), QStringLiteral("finished")}), order);
     EXPECT_FALSE(encoder.isRunning());
     EXPECT_FALSE(QFile::exists(output()));

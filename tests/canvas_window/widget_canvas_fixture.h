@@ -26,6 +26,7 @@
 #include "host/window_host.h"
 #include "tests/support/main_window_host.h"
 #include "tests/support/painted_pixels.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -128,13 +129,15 @@ protected:
         QApplication::sendEvent(m_canvas.get(), &e);
     }
 
-    // Runs the event loop (the brush timer among it) until the thread's queue is empty.
+    // Runs the event loop (the brush timer among it) until the thread's
+    // queue is empty, then once more for what its end posted.
     void drain()
     {
-        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
+        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+        EXPECT_TRUE(vask::WaitUntil([thread] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+            return !thread->IsBusy();
+        }));
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
@@ -150,11 +153,10 @@ protected:
             return (view->GetViewImage()->GetPixel(x, y).m_v & 0xFFu) < 128u &&
                    (!clean || view->GetDirtyList().Count() == 0);
         };
-        for (int i = 0; i < 10000 && !shown(); ++i) {
+        return vask::WaitUntil([&shown] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return shown();
+            return shown();
+        });
     }
 
     std::unique_ptr<WidgetCanvas> m_canvas;

@@ -189,7 +189,7 @@ TEST(DropTest, FilesBeyondTheFreeDocumentSlotsAreCounted)
     {
         MessageBoxesAnswered answered;
         EXPECT_TRUE(drop(&central, &files));
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return !answered.m_texts.isEmpty(); }, 30000));
         ASSERT_EQ(answered.m_texts.size(), 1);
         EXPECT_TRUE(answered.m_texts[0].contains(QStringLiteral("3 of the 3 files"))) << answered.m_texts[0].toStdString();
     }

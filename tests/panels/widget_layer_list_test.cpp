@@ -240,7 +240,7 @@ TEST_F(WidgetLayerListTest, DroppedImagesPastTheLayerLimitAreCounted)
     doc()->SetCurrentLayer(1021);
     MessageBoxesAnswered boxes;
     drop(paths);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_texts.isEmpty(); }, 30000));
     EXPECT_EQ(1024, doc()->GetLayerCount());
     EXPECT_EQ(u"b.png", doc()->GetLayer(1023)->GetName());
     ASSERT_EQ(1, boxes.m_texts.size());
@@ -314,7 +314,7 @@ TEST_F(WidgetLayerListTest, ADroppedProjectAddsItsLayersAsOneUndoStep)
     file.close();
     MessageBoxesAnswered boxes;
     drop({path});
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_texts.isEmpty(); }, 30000));
     EXPECT_EQ(QStringList{textTool(91) + QStringLiteral("\n\n") + path}, boxes.m_texts);
     EXPECT_EQ(4, doc()->GetLayerCount());
     EXPECT_EQ(records + 1, undo->m_index);
@@ -358,7 +358,7 @@ TEST_F(WidgetLayerListTest, ADroppedProjectWithADamagedLayerIsTakenBack)
     const int records = undo()->m_index;
     MessageBoxesAnswered boxes;
     drop({path});
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_texts.isEmpty(); }, 30000));
     EXPECT_EQ(QStringList{textFile(11) + QStringLiteral("\n\npainted, ")}, boxes.m_texts);
     EXPECT_EQ("", vask::LineDiff(before, vask::Fingerprint(*doc())));
     EXPECT_EQ(records, undo()->m_index);
@@ -385,7 +385,7 @@ TEST_F(WidgetLayerListTest, ADroppedProjectBeyondTheLayerLimitIsRefused)
     {
         MessageBoxesAnswered boxes;
         drop({eight});
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_texts.isEmpty(); }, 30000));
         ASSERT_EQ(1, boxes.m_texts.size());
         EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("8 layers"))) << boxes.m_texts[0].toStdString();
         EXPECT_TRUE(boxes.m_texts[0].contains(QStringLiteral("4 more"))) << boxes.m_texts[0].toStdString();

@@ -15,13 +15,18 @@ class QWidget;
 CWindowHost* theWindowHost();
 // Runs the event loop until the main window's start-up restore has run: the
 // layout applied once more when the window has settled, which picks the
-// brush tool (and logs the choice) and arranges the panels. For the tests
-// that read what that pass writes: it does not land inside them. The
-// deadline only keeps a window that never settles from hanging the program.
+// brush tool and the brush list's brush (and logs the choice) and arranges
+// the panels; once the window has been shown, also until its start tick
+// (the one-shot work of its first show) has run. For the tests that read
+// what that work writes: it does not land inside them. The deadline only
+// keeps a window that never settles from hanging the program.
 void waitForWindowStartup();
 // Runs a menu command of the one main window by its slot's name
 // ("onEditUndo"), as its menu entry does; false when it has no such command.
 bool runWindowCommand(const char* slot);
+// One tick of the main window's canvas upkeep timer (the 50 ms one, started
+// by its first show), run now as the timer runs it.
+void runWindowUpkeepTick();
 // The pen-input question of the main window's first timer tick answered
 // (API 0), so that no modal question opens over a test.
 void answerPenInputQuestion();

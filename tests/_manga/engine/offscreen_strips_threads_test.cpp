@@ -3,6 +3,8 @@
 
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_engine.h"
+#include "_manga/canvas/view_compositor.h"
+#include "_manga/core/profiling.h"
 #include "_manga/document/manga_doc.h"
 #include "_manga/image/image.h"
 #include "_manga/layer/manga_layer.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace vask {
 namespace {
@@ -56,6 +59,36 @@ TEST(OffscreenStrips, EqualASingleThreadRenderByteForByte)
             EXPECT_TRUE(strips.Equals(single)) << waiting << " " << zoom;
         }
     }
+}
+
+// With the profile timers on (a debug window shown), a canvas thread's view
+// render times its steps in the rows of the calling thread; a navigator or
+// document render on another thread meanwhile leaves those rows alone.
+TEST(OffscreenStrips, RendersBesideAViewRenderWriteNoneOfItsProfileSlots)
+{
+    CThreadSetting threads(4);
+    auto engine = std::make_unique<CMangaEngine>();
+    CMangaCanvas drawn(engine.get());
+    CMangaCanvas shown(engine.get());
+    for (CMangaCanvas* canvas : {&drawn, &shown})
+        BuildSizedDoc(*canvas->GetDoc(), 301, 203, {{1, -1, 4}, {2, -1, 4}});
+    GetThreadProfileTimer().SetEnabled(true);
+    std::thread canvasThread([&drawn] {
+        CImage32 tile(128, 128);
+        CViewCompositor compositor(drawn.GetView());
+        for (int i = 0; i < 20; ++i)
+            compositor.CompositeLayers(&tile, TRect(0, 0, 128, 128), 0, 1.0, -1, TLayerWalkOptions());
+    });
+    CImage32 navigator(150, 101);
+    CImage32 strips(301, 203);
+    const TRenderOptions options;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(RenderNavigatorImage(*shown.GetView(), navigator, 0.5, options));
+        RenderDocumentStrips(*shown.GetView(), strips, 1.0, options);
+    }
+    canvasThread.join();
+    GetThreadProfileTimer().SetEnabled(false);
+    GetThreadProfileTimer().ResetAll();
 }
 
 } // namespace
