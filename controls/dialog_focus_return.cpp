@@ -51,6 +51,7 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* e)
         return false;
     if (e->type() == QEvent::Show) {
         m_openers[dialog] = openerOf(dialog);
+        ++m_shownCount;
         return false;
     }
     const auto found = m_openers.find(dialog);
@@ -60,11 +61,14 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* e)
     if (opener == nullptr)
         return false;
     // After the close has run its course: then no window, or the hidden
-    // dialog itself, holds the focus where nobody handed it on.
+    // dialog itself, holds the focus where nobody handed it on. A dialog
+    // shown meanwhile may not be active yet; the window system activates it.
     QPointer<QDialog> closed(dialog);
-    QTimer::singleShot(0, opener, [closed, opener] {
+    const unsigned shownAtClose = m_shownCount;
+    QTimer::singleShot(0, opener, [this, closed, opener, shownAtClose] {
         QWidget* active = QApplication::activeWindow();
-        if (opener == nullptr || !opener->isVisible() || (active != nullptr && active != closed))
+        if (opener == nullptr || !opener->isVisible() || (active != nullptr && active != closed) ||
+            m_shownCount != shownAtClose)
             return;
         opener->activateWindow();
     });

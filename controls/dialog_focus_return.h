@@ -27,6 +27,9 @@ private:
     using QObject::QObject;
     // The window each shown dialog came over, until the dialog hides.
     std::map<const QObject*, QPointer<QWidget>> m_openers;
+    // The dialogs shown so far: one shown after a close (before its hand-back
+    // runs) takes the focus the window system gives it.
+    unsigned m_shownCount = 0;
     template <class TFilter>
     friend void installApplicationFilter();
 };

@@ -681,6 +681,13 @@ bool IsUnreadSettingsFile(const QString& path)
     return file.exists() && RefusedFiles().contains(file.absoluteFilePath());
 }
 
+void NoteSettingsStoreOpened(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        MarkRead(file.absoluteFilePath(), 0, QString());
+}
+
 QString SettingsReadProblem(const QString& path)
 {
     const QFileInfo info(path);

@@ -29,6 +29,11 @@ QString SettingsScratchTemplate(const QString& path);
 // Whether the settings file at the path exists and its last read failed:
 // whatever replaces or removes such a file by other means leaves it alone.
 bool IsUnreadSettingsFile(const QString& path);
+// A store opens on the settings file at path. Qt calls no reader for a
+// missing file: a store opened while none is there has read that nothing,
+// and a read failed on an earlier file at the path no longer holds back the
+// file made there after it.
+void NoteSettingsStoreOpened(const QString& path);
 // Why the settings file at path cannot be read, in the system's words: the
 // reason its last read failed, else why it cannot be opened; empty for a
 // file that is missing or was read.

@@ -288,6 +288,7 @@ void ShortcutTextHook(QString&) {}
 
 QSettings* NewSettings(const QString& path)
 {
+    NoteSettingsStoreOpened(path);
     return new QSettings(path, GetSettingsIniFormat());
 }
 

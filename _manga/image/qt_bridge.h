@@ -83,7 +83,7 @@ void ShortcutTextHook(QString& text);
 // ---- settings, folders and files ----
 
 // A new UTF-8 INI settings object on the path (GetSettingsIniFormat), without
-// parent; the caller deletes it.
+// parent, noted as opened (NoteSettingsStoreOpened); the caller deletes it.
 QSettings* NewSettings(const QString& path);
 // The first desktop location; the home folder when there is none or it does not exist.
 QString GetDesktopFolder();

@@ -3,6 +3,8 @@
 // settings and language stores, the brush, size, palette and colour-history
 // files, read at start and written back by the close.
 #include "_manga/core/safe_save.h"
+#include "_manga/core/settings_ini.h"
+#include "_manga/image/qt_bridge.h"
 #include "app/main_window.h"
 #include "controls/window_state_manager.h"
 #include "host/app_context.h"
@@ -49,6 +51,15 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Qt keeps the keys no write took for the next store opened on the file,
+// which writes them as it opens: with room again this one does (0), and no
+// later start finds them in place of what its own files hold.
+int writeKeptKeys(const char* name)
+{
+    const std::unique_ptr<QSettings> store(vask::NewSettings(dataPath(name)));
+    return vask::SyncSettingsFile(*store);
 }
 
 void writeText(const char* name, const std::string& text)
@@ -634,6 +645,8 @@ TEST_F(SettingsFilesTest, ACloseTheDiskCannotHoldKeepsEveryFileAndSaysWhich)
         EXPECT_TRUE(warning.contains(dataPath(name) + tooLarge)) << name << ": " << warning.toStdString();
     for (const QString& line : warning.split(QLatin1Char('\n')).mid(2))
         EXPECT_TRUE(line.endsWith(tooLarge)) << line.toStdString();
+    EXPECT_EQ(writeKeptKeys("Config.ini"), 0);
+    EXPECT_EQ(Config()->value(QStringLiteral("main/note")).toString().size(), 4096);
 }
 
 // The first layout is written soon after the start; a disk that could not

@@ -95,6 +95,27 @@ TEST(DialogFocusReturnTest, AnotherActiveWindowKeepsTheFocus)
     EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
+// A dialog that opens as another closes (the next step of a command, the
+// next test's dialog) keeps the focus the window system gives it: the
+// opener of the closed one is not activated over it.
+TEST(DialogFocusReturnTest, ADialogOpenedAsAnotherClosesKeepsTheFocus)
+{
+    DialogFocusReturn::install();
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog first(&window);
+    first.show();
+    QApplication::setActiveWindow(&first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    first.accept();
+    QDialog next(&window);
+    next.show();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &next);
+}
+
 // The window system hiding the dialog (minimised, another desktop) closes
 // nothing: no window is activated then, which would bring the program back,
 // and the dialog closed after it is restored still returns to its opener.

@@ -612,6 +612,30 @@ TEST(QtBridgeTest, AnUnreadSettingsFileIsNotWrittenOver)
     EXPECT_EQ(std::unique_ptr<QSettings>(NewSettings(path))->value("main/zoom").toInt(), 5);
 }
 
+// A file put in place of an unread one by other means stays held back, but
+// a store opened while none is there reads that nothing: the file made
+// there after it is one no read has failed on, and is written as ever.
+TEST(QtBridgeTest, AStoreOpenedOnTheGoneUnreadFileLiftsItsHold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("BrushSize.ini");
+    WriteSettingsText(path, "[0]\nsize=7\n");
+    {
+        const CFileSizeLimit limit(1);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_NE(std::unique_ptr<QSettings>(NewSettings(path))->status(), QSettings::NoError);
+    }
+    WriteSettingsText(path, "[0]\nsize=8\n");
+    EXPECT_TRUE(IsUnreadSettingsFile(path)) << "replaced by other means";
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(std::unique_ptr<QSettings>(NewSettings(path))->allKeys().isEmpty());
+    WriteSettingsText(path, "[0]\nsize=9\n");
+    EXPECT_FALSE(IsUnreadSettingsFile(path));
+    EXPECT_TRUE(SettingsReadProblem(path).isEmpty());
+}
+
 // The settings files are read and written without the temporary folder:
 // with none to be had, every file reads whole and takes its changes. Files
 // of one size read one after the other each give their own values.
