@@ -394,9 +394,10 @@ TEST(DialogTabletApiTest, ThePenTabletIsPreselectedAndAStoredChoiceIsShown)
 {
     MainWindow* window = theMainWindow();
     // The window settles at the screen's size (800 x 600), narrower than the
-    // three pictures side by side.
+    // three pictures side by side: the window system's geometry comes before
+    // its exposure.
     window->show();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->tabletApi = -1;
     window->applyTabletApi();
     {
