@@ -620,6 +620,10 @@ TEST_F(ThreadedAutoSaveTest, ThePassWaitsWhileAnotherViewOfTheDocumentDraws)
     WidgetCanvas* current = m_window.currentCanvas();
     ASSERT_TRUE(current == first || current == second);
     WidgetCanvas* drawing = current == first ? second : first;
+    // The main window is not shown: the view gets a size of its own, so that
+    // the press lands inside it and begins the stroke the worker is held in.
+    drawing->resize(120, 90);
+    drawing->updateLayout();
     waitForChange();
     const vask::TPenState pen;
     {
