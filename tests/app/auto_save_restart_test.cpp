@@ -1,14 +1,16 @@
 // test-program: own (runs the program itself on a virtual X display)
 // A crash after an auto-save, end to end: a stroke on a new canvas is
-// auto-saved once the artist has been idle long enough, the program is
-// killed, and the next start offers the document back; answered Yes, it
-// comes back with the auto-saved pixels.
+// auto-saved once the artist has been idle long enough (on the program's
+// clock, which the test moves on), the program is killed, and the next
+// start offers the document back; answered Yes, it comes back with the
+// auto-saved pixels.
 #include "_manga/document/manga_doc.h"
 #include "_manga/layer/manga_layer.h"
 
 #include "tests/app/program_on_display.h"
 
 #include <QCoreApplication>
+#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,50 @@
 
 namespace {
 
-// Runs the program's clocks faster, timers included.
+// Runs the program on a clock of the test's, timers included.
 const char kFakeTimeLibrary[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
-// Twenty times faster: the minute an auto-save waits passes in three seconds.
-const char kFastClock[] = "+0 x20";
+// The auto-save's minute and pause, however long the machine takes to get
+// through them; only keeps a program that never saves from hanging the test.
+const int kPassTimeoutMs = 120000;
+
+// The program's clock, which the test moves on: the library reads how far
+// the program's time is ahead of the system's from a file, anew a second
+// after its last reading.
+class CProgramClock
+{
+public:
+    explicit CProgramClock(const QString& path) : m_path(path) {}
+
+    // The environment that runs the program on this clock, not ahead yet.
+    QProcessEnvironment environment()
+    {
+        m_aheadSeconds = 0;
+        EXPECT_TRUE(write());
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(kFakeTimeLibrary));
+        environment.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), m_path);
+        environment.insert(QStringLiteral("FAKETIME_CACHE_DURATION"), QStringLiteral("1"));
+        return environment;
+    }
+
+    // The program's time a minute further ahead from the library's next reading.
+    bool moveOnAMinute()
+    {
+        m_aheadSeconds += 60;
+        return write();
+    }
+
+private:
+    bool write() const
+    {
+        QSaveFile file(m_path);
+        return file.open(QIODevice::WriteOnly) && file.write("+" + QByteArray::number(m_aheadSeconds) + "\n") > 0 &&
+               file.commit();
+    }
+
+    QString m_path;
+    qint64 m_aheadSeconds = 0;
+};
 
 // Every pixel of every 32-bit layer of the project; empty when it cannot be read.
 std::vector<uint32_t> projectPixels(const QString& path)
@@ -69,25 +111,28 @@ protected:
 TEST_F(AutoSaveRestartTest, AStrokeAutoSavedBeforeAKillComesBackAfterYes)
 {
     if (!QFile::exists(QLatin1String(kFakeTimeLibrary)))
-        GTEST_SKIP() << "libfaketime is needed to run the program's clock fast (scripts/deps.sh installs it)";
-    QProcessEnvironment fast;
-    fast.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(kFakeTimeLibrary));
-    fast.insert(QStringLiteral("FAKETIME"), QLatin1String(kFastClock));
-    startProgram(fast);
-    QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+        GTEST_SKIP() << "libfaketime is needed to move the program's clock on (scripts/deps.sh installs it)";
+    CProgramClock clock(m_home.filePath(QStringLiteral("program_clock")));
+    startProgram(clock.environment());
+    QString mainWindow = waitForStartedMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
-    keys(mainWindow, QStringLiteral("ctrl+n"));
-    ASSERT_FALSE(waitForWindow(QStringLiteral("^Create New Image$")).isEmpty()) << "File > New showed no dialog";
-    keys(waitForWindow(QStringLiteral("^Create New Image$")), QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^Create New Image$")); }));
-    QThread::msleep(500);
+    ASSERT_TRUE(newCanvas(mainWindow)) << "File > New made no canvas";
     const QPoint centre = windowGeometry(mainWindow).center();
     drag(TDrag{centre.x() - 120, centre.y() - 40, centre.x() + 120, centre.y() + 40});
 
-    // Idle: after the program's minute and pause the pass runs, then the kill.
+    // Idle: the program's clock moves on a minute at every look until the
+    // pass has run (the change noticed, a minute after it and the pause
+    // after the stroke), then the kill.
     QString slot;
-    ASSERT_TRUE(waitFor([&] { return !(slot = finishedSlot()).isEmpty(); }, 60000)) << "nothing was auto-saved";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (!(slot = finishedSlot()).isEmpty())
+                return true;
+            EXPECT_TRUE(clock.moveOnAMinute());
+            return false;
+        },
+        kPassTimeoutMs))
+        << "nothing was auto-saved";
     m_program.kill();
     ASSERT_TRUE(m_program.waitForFinished(kStepTimeoutMs));
     const std::vector<uint32_t> autoSaved = projectPixels(slot + QStringLiteral("auto_save.kzp"));

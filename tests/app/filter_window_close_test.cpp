@@ -65,18 +65,11 @@ TEST_F(FilterWindowCloseTest, ADialogClosedFromOutsideCancelsItsFilter)
 {
     const QString python = pythonWithXlib();
     startProgram();
-    const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+    const QString mainWindow = waitForStartedMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
-    keys(mainWindow, QStringLiteral("ctrl+n"));
-    const QString newDialog = waitForWindow(QStringLiteral("^Create New Image$"));
-    ASSERT_FALSE(newDialog.isEmpty());
-    keys(newDialog, QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^Create New Image$")); }));
-    QThread::msleep(500);
+    ASSERT_TRUE(newCanvas(mainWindow)) << "File > New made no canvas";
     const QPoint centre = windowGeometry(mainWindow).center();
     drag({centre.x() - 120, centre.y() - 40, centre.x() + 120, centre.y() + 40});
-    QThread::msleep(500);
     const QString folder = m_home.filePath(QStringLiteral("saved"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(saveAs(mainWindow, folder + QStringLiteral("/painted.png")));
@@ -122,7 +115,6 @@ TEST_F(FilterWindowCloseTest, ADialogClosedFromOutsideCancelsItsFilter)
                 xdotool({QStringLiteral("windowclose"), dialog});
             }
             EXPECT_TRUE(waitFor(closed)) << what.toStdString();
-            QThread::msleep(500);
             const QString path = folder + QStringLiteral("/closed%1.png").arg(++saved);
             ASSERT_TRUE(saveAs(mainWindow, path)) << "no command after " << what.toStdString();
             EXPECT_EQ(QImage(path), painted) << what.toStdString();
@@ -130,7 +122,6 @@ TEST_F(FilterWindowCloseTest, ADialogClosedFromOutsideCancelsItsFilter)
     }
     // The last step of the history is still the stroke.
     keys(mainWindow, QStringLiteral("ctrl+z"));
-    QThread::msleep(500);
     const QString undone = folder + QStringLiteral("/undone.png");
     ASSERT_TRUE(saveAs(mainWindow, undone));
     const QImage blank(undone);

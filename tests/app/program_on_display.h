@@ -127,6 +127,18 @@ protected:
     // The program's settings folder, with a slash at the end.
     QString settingsFolder() const { return m_home.filePath(QStringLiteral("XDG_DATA_HOME/Quillmoss/Quillmoss/")); }
 
+    // The main window of a start that offers nothing back, once the start
+    // has finished: the window makes the crash marker as it is built, and
+    // the start's last step removes it. Empty when it did not come to that.
+    QString waitForStartedMainWindow()
+    {
+        const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+        const QString marker = settingsFolder() + QStringLiteral("_Abort.dat");
+        if (mainWindow.isEmpty() || !waitFor([&] { return !QFile::exists(marker); }))
+            return QString();
+        return mainWindow;
+    }
+
     // xdotool's output; empty when it failed or found nothing in time.
     QString xdotool(const QStringList& arguments)
     {
@@ -205,12 +217,43 @@ protected:
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
+    // The Save As dialog, its shortcut given again while the program
+    // refuses the command (a stroke still holds the document, no canvas is
+    // open yet) or a modal window blocks it; empty when it never came up.
+    QString openSaveDialog(const QString& mainWindow)
+    {
+        const QString title = QStringLiteral("^Save Image$");
+        const bool shown = waitFor([&] {
+            keys(mainWindow, QStringLiteral("ctrl+shift+s"));
+            // A shortcut the program takes brings the dialog up: looked for
+            // a while before the next one, which a shown dialog blocks.
+            return waitFor([&] { return windowShown(title); }, 3000);
+        });
+        return shown ? waitForWindow(title) : QString();
+    }
+
+    // File > New answered with its defaults; true once its canvas is there:
+    // Save As, which needs a canvas, brings its dialog up (and Escape closes
+    // it). A drag after it reaches the canvas, not the empty document area.
+    bool newCanvas(const QString& mainWindow)
+    {
+        keys(mainWindow, QStringLiteral("ctrl+n"));
+        const QString dialog = waitForWindow(QStringLiteral("^Create New Image$"));
+        if (dialog.isEmpty())
+            return false;
+        keys(dialog, QStringLiteral("Return"));
+        const QString save = openSaveDialog(mainWindow);
+        if (save.isEmpty())
+            return false;
+        keys(save, QStringLiteral("Escape"));
+        return waitFor([&] { return !windowShown(QStringLiteral("^Save Image$")); });
+    }
+
     // Save As with the path typed into the file dialog; true once the file
     // is there. A question on the way (flattening layers) is answered OK.
     bool saveAs(const QString& mainWindow, const QString& path)
     {
-        keys(mainWindow, QStringLiteral("ctrl+shift+s"));
-        const QString dialog = waitForWindow(QStringLiteral("^Save Image$"));
+        const QString dialog = openSaveDialog(mainWindow);
         if (dialog.isEmpty())
             return false;
         focus(dialog);

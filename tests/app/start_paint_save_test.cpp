@@ -73,25 +73,18 @@ std::vector<QPoint> strokeOfProject(const QString& path, QSize& size)
 TEST_F(StartPaintSaveTest, ANewCanvasPaintedWithTheMouseIsSavedAsProjectAndPicture)
 {
     startProgram();
-    const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+    const QString mainWindow = waitForStartedMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
     // Nothing else holds the input once the start has finished.
-    QThread::msleep(1500);
     ASSERT_EQ(waitForQuestion(mainWindow), QString());
 
-    keys(mainWindow, QStringLiteral("ctrl+n"));
-    const QString newDialog = waitForWindow(QStringLiteral("^Create New Image$"));
-    ASSERT_FALSE(newDialog.isEmpty()) << "File > New showed no dialog";
-    keys(newDialog, QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^Create New Image$")); }));
-    QThread::msleep(500);
+    ASSERT_TRUE(newCanvas(mainWindow)) << "File > New made no canvas";
 
     // A slanted drag across the middle of the document area.
     const QRect box = windowGeometry(mainWindow);
     const QPoint centre = box.center();
     const TDrag d{centre.x() - 120, centre.y() - 40, centre.x() + 120, centre.y() + 40};
     drag(d);
-    QThread::msleep(500);
 
     const QString project = m_home.filePath(QStringLiteral("saved/first.kzp"));
     const QString picture = m_home.filePath(QStringLiteral("saved/first.png"));
@@ -150,9 +143,8 @@ TEST_F(StartPaintSaveTest, ANewCanvasPaintedWithTheMouseIsSavedAsProjectAndPictu
 TEST_F(StartPaintSaveTest, ASecondStartsFileOpensInTheRunningProgram)
 {
     startProgram();
-    const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
+    const QString mainWindow = waitForStartedMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
 
     const QString picture = m_home.filePath(QStringLiteral("handed.png"));
     QImage image(37, 23, QImage::Format_ARGB32);
@@ -165,11 +157,9 @@ TEST_F(StartPaintSaveTest, ASecondStartsFileOpensInTheRunningProgram)
     ASSERT_TRUE(second.waitForFinished(kStepTimeoutMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    // The running program opens the file from its event loop: on a loaded
-    // machine that can take a few seconds.
-    QThread::msleep(5000);
 
-    // The canvas that opened in the running program is the one saved.
+    // The running program opens the file from its event loop: Save As
+    // comes up once its canvas is there. The canvas saved is that one.
     const QString project = m_home.filePath(QStringLiteral("handed.kzp"));
     ASSERT_TRUE(saveAs(mainWindow, project)) << "the handed file did not open";
     m_program.kill();

@@ -60,7 +60,7 @@ TEST_F(WindowWithoutManagerTest, AWindowSavedUnderAFrameOpensWhollyOnTheScreen)
         const QString mainWindow = waitForWindow(QStringLiteral("^Quillmoss"));
         ASSERT_FALSE(mainWindow.isEmpty()) << c.what << ": the main window did not appear";
         // The restore ends once the shown window has settled.
-        waitFor([&] { return windowGeometry(mainWindow) == c.opened; }, 10000);
+        waitFor([&] { return windowGeometry(mainWindow) == c.opened; });
         const QRect opened = windowGeometry(mainWindow);
         EXPECT_EQ(opened, c.opened) << c.what << ": opened at " << opened.x() << "," << opened.y() << " "
                                     << opened.width() << "x" << opened.height();
