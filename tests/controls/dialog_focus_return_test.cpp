@@ -22,13 +22,19 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// Shown and made the active window, as a click on it does; true once it is.
+bool showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 TEST(DialogFocusReturnTest, TheOpenerIsActiveAgainAfterOkEscapeOrClose)
 {
     DialogFocusReturn::install();
     QWidget window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     const struct {
         const char* how;
         void (*end)(QDialog&);
@@ -40,9 +46,7 @@ TEST(DialogFocusReturnTest, TheOpenerIsActiveAgainAfterOkEscapeOrClose)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         QDialog dialog(&window);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(showActive(dialog));
         c.end(dialog);
         settle();
         ASSERT_FALSE(dialog.isVisible());
@@ -59,17 +63,13 @@ TEST(DialogFocusReturnTest, AParentlessDialogReturnsTheFocusToTheWindowItCameOve
     QMainWindow main;
     QWidget window;
     main.show();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     for (const bool opensOverAWindow : {true, false}) {
         SCOPED_TRACE(opensOverAWindow ? "over a window" : "with no window active");
         if (!opensOverAWindow)
             QApplication::setActiveWindow(nullptr);
         QDialog dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(showActive(dialog));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         settle();
         ASSERT_FALSE(dialog.isVisible());
@@ -86,9 +86,7 @@ TEST(DialogFocusReturnTest, AnotherActiveWindowKeepsTheFocus)
     window.show();
     other.show();
     QDialog dialog(&window);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     dialog.hide();
     QApplication::setActiveWindow(&other);
     settle();
@@ -102,13 +100,9 @@ TEST(DialogFocusReturnTest, ADialogOpenedAsAnotherClosesKeepsTheFocus)
 {
     DialogFocusReturn::install();
     QWidget window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     QDialog first(&window);
-    first.show();
-    QApplication::setActiveWindow(&first);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    ASSERT_TRUE(showActive(first));
     first.accept();
     QDialog next(&window);
     next.show();
@@ -123,13 +117,9 @@ TEST(DialogFocusReturnTest, AMinimisedDialogActivatesNothingAndStillReturnsOnClo
 {
     DialogFocusReturn::install();
     QWidget window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     QDialog dialog(&window);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     // Sent as the window system sends it: through notify, which keeps the
     // event's spontaneous mark.
     const auto fromTheWindowSystem = [&dialog](QEvent::Type type) {
