@@ -52,6 +52,15 @@ protected:
         text.m_color = colour;
         return text;
     }
+
+    // The text with edges that, beside its long lines, take it past the
+    // work limit of the text drawing.
+    static vask::CTextInfo withWideEdges(vask::CTextInfo text)
+    {
+        text.m_edgePixel[0] = 32;
+        text.m_edgePixel[1] = 32;
+        return text;
+    }
 };
 
 TEST_F(LayerEditorDispatchTest, ACancelledPropertyDialogTakesItsPreviewBackAndRecordsNothing)
@@ -212,9 +221,7 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesN
     const std::string unchanged = vask::Fingerprint(*doc());
     const vask::CLayerText record = text.GetText();
     const int before = records();
-    vask::CTextInfo edged = info;
-    edged.m_edgePixel[0] = 32;
-    edged.m_edgePixel[1] = 32;
+    const vask::CTextInfo edged = withWideEdges(info);
     bool refused = false;
     MessageBoxesAnswered boxes;
     answerModal<DialogText>([&](DialogText* dialog) {
@@ -254,9 +261,7 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextObjectThatCannotBeDrawnIsToldAndCh
     doc()->ClearModified();
     const std::string unchanged = vask::Fingerprint(*doc());
     const int before = records();
-    vask::CTextInfo edged = object->GetTextInfo();
-    edged.m_edgePixel[0] = 32;
-    edged.m_edgePixel[1] = 32;
+    const vask::CTextInfo edged = withWideEdges(object->GetTextInfo());
     bool refused = false;
     MessageBoxesAnswered boxes;
     answerModal<DialogText>([&](DialogText* dialog) {
