@@ -91,6 +91,7 @@ void rasterizeToNewCanvas()
     dialog->m_options->setDocument(doc);
     if (dialog->exec() != QDialog::Accepted)
         return;
+    source->applyDocumentTransforms();
     const RasterChoices choices = dialog->m_options->choices();
     auto* target = new WidgetCanvas(window, nullptr);
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -115,6 +116,7 @@ bool exportSerialPng()
     const QString folder = askSerialFolder();
     if (folder.isEmpty())
         return false;
+    canvas->applyDocumentTransforms();
     vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
     int32_t base = 0;
     const std::vector<int32_t> frames = doc.GetAnime()->GetFrameLayers(base);

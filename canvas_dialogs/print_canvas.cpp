@@ -92,6 +92,7 @@ bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target)
 
 void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
 {
+    canvas->applyDocumentTransforms();
     vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
     vask::CImage32 image;
     if (!renderForPrint(doc, image))
@@ -123,6 +124,7 @@ void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas)
                                                      QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    canvas->applyDocumentTransforms();
     vask::CImage32 image;
     bool written = false;
     {

@@ -93,13 +93,16 @@ int documentFps(const vask::CMangaDoc& doc)
 }
 
 // The export's target from the save dialog (proposing the desktop folder),
-// then the document's frame list and base layer; "" when cancelled.
+// then, a transform in progress applied (it has cut its pixels out of the
+// layers), the document's frame list and base layer; "" when cancelled.
 QString askAnimationTarget(WidgetCanvas* window, int caption, const QString& filter, std::vector<int32_t>& frames,
                            int32_t& base)
 {
     const QString path = FileDialog::getSaveFileName(window, textFile(caption), vask::GetDesktopFolder(), filter);
-    if (!path.isEmpty())
-        frames = window->mangaCanvas()->GetDoc()->GetAnime()->GetFrameLayers(base);
+    if (path.isEmpty())
+        return path;
+    window->applyDocumentTransforms();
+    frames = window->mangaCanvas()->GetDoc()->GetAnime()->GetFrameLayers(base);
     return path;
 }
 

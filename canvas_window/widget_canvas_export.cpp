@@ -1,6 +1,8 @@
 // Still-image exports of a canvas window's document: a flat PNG, JPEG or
 // BMP picture, a CMYK PSD, an icon, the Base64 text of a PNG and a picture
-// of the whole main window. None changes the document or its name.
+// of the whole main window. None changes the document or its name but for
+// a transform in progress, which has cut its pixels out of the layers: it is
+// applied first, so that the picture has them where the canvas shows them.
 #include "canvas_window/widget_canvas.h"
 
 #include "_manga/engine/manga_canvas.h"
@@ -139,6 +141,7 @@ bool WidgetCanvas::fileExport()
         return false;
     const int format = dialog->getFormat();
     const bool transparentPng = format == 1;
+    applyDocumentTransforms();
     auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
     renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     int limitWidth = 0;
@@ -188,6 +191,7 @@ bool WidgetCanvas::fileExportCMYK()
                                                      QStringLiteral("PSD (*.psd)"));
     if (path.isEmpty())
         return false;
+    applyDocumentTransforms();
     const bool written = vask::ExportPsdFlat(vask::FromQString(path), *doc, nullptr, nullptr, nullptr);
     if (!written)
         WarnNotWritten(this, path);
@@ -205,6 +209,7 @@ bool WidgetCanvas::fileExportICO()
                                                      QStringLiteral("ICO (*.ico)"));
     if (path.isEmpty())
         return false;
+    applyDocumentTransforms();
     vask::CImage32 image;
     if (!renderPlain(*doc, image)) {
         warnText(this, textFile(kFileMemoryError));
@@ -225,6 +230,7 @@ bool WidgetCanvas::fileExportBase64()
     if (path.isEmpty())
         return false;
     rememberExportFolder(path);
+    applyDocumentTransforms();
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     vask::CImage32 image;
     QImage picture(doc->GetWidth(), doc->GetHeight(), QImage::Format_ARGB32);
