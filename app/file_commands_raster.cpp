@@ -116,7 +116,6 @@ bool exportSerialPng()
     const QString folder = askSerialFolder();
     if (folder.isEmpty())
         return false;
-    canvas->applyDocumentTransforms();
     vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
     int32_t base = 0;
     const std::vector<int32_t> frames = doc.GetAnime()->GetFrameLayers(base);
@@ -131,6 +130,7 @@ bool exportSerialPng()
     const bool keepTransparent =
         doc.IsCheckerBG() && QMessageBox::question(window, QString(), textTool(kToolTransparentBackground),
                                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    canvas->applyDocumentTransforms();
     for (int32_t n = 0; n < paths.size(); ++n) {
         if (!writeSerialFrame(doc, frames, n, base, keepTransparent, paths[n])) {
             WarnNotWritten(window, paths[n]);

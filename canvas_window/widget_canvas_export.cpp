@@ -141,12 +141,19 @@ bool WidgetCanvas::fileExport()
         return false;
     const int format = dialog->getFormat();
     const bool transparentPng = format == 1;
-    applyDocumentTransforms();
-    auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
-    renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     int limitWidth = 0;
     int limitHeight = 0;
     const bool limited = dialog->getSizeLimit(limitWidth, limitHeight);
+    const QString folder = exportFolder();
+    const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
+                           : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
+                                         : QStringLiteral("PNG (*.png)");
+    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage), folder, filter);
+    if (path.isEmpty())
+        return false;
+    applyDocumentTransforms();
+    auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
+    renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     const QSize size = exportSize(doc->GetWidth(), doc->GetHeight(), limited, limitWidth, limitHeight);
     if (size != QSize(doc->GetWidth(), doc->GetHeight())) {
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -155,13 +162,6 @@ bool WidgetCanvas::fileExport()
         tiles = std::move(scaled);
         vask::EndWaitCursor(cursor);
     }
-    const QString folder = exportFolder();
-    const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
-                           : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
-                                         : QStringLiteral("PNG (*.png)");
-    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage), folder, filter);
-    if (path.isEmpty())
-        return false;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     QImage picture(size, transparentPng ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (picture.size() != size) {

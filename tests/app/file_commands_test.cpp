@@ -44,6 +44,7 @@
 #include "_manga/image/qt_bridge.h"
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/pdf_contents.h"
@@ -194,6 +195,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // The window's start-up restore ends now rather than in a dialog's event
+    // loop: its last step chooses the brush tool, which drops a transform.
+    // The window's first layout request queues the restore, which a zero
+    // timer starts.
+    void finishStartupRestore()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        m_window.windowState->loadState();
+    }
+
     // A new "Untitled" canvas window of one transparent 32-bit layer on a
     // transparent background, the current one.
     WidgetCanvas* addCanvas(int width, int height)
@@ -324,9 +336,7 @@ bool isPaintedBlue(QRgb pixel)
 // step), through every File command that writes a picture of it.
 TEST_F(FileCommandsTest, AnExportDuringATransformDrawsItApplied)
 {
-    // The window's start-up restore, which chooses the brush tool and so
-    // drops a transform, ends now rather than in the first dialog's loop.
-    m_window.windowState->loadState();
+    finishStartupRestore();
     paintBlock();
     vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
     vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
@@ -432,6 +442,86 @@ TEST_F(FileCommandsTest, AnExportDuringATransformDrawsItApplied)
         EXPECT_TRUE(isPaintedBlue(picture.pixel(8 + moved, 10)));
         EXPECT_TRUE(isPaintedBlue(picture.pixel(8 + moved + 19, 10)));
         EXPECT_FALSE(isPaintedBlue(picture.pixel(8 + moved - 1, 10)));
+    }
+}
+
+// An export or print given up at any of its questions leaves a transform
+// in progress as it was: still active, nothing recorded, the document's
+// mark and pixels as before.
+TEST_F(FileCommandsTest, AnExportCancelledDuringATransformLeavesItInProgress)
+{
+    finishStartupRestore();
+    paintBlock();
+    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
+    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    const QString frames = path(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    ASSERT_TRUE(QFile(path(QStringLiteral("frames/000.png"))).open(QIODevice::WriteOnly));
+    const struct {
+        const char* how;
+        std::function<void()> run;
+    } cancels[] = {
+        {"export options", [this] {
+             TExportChoice choice;
+             choice.accept = false;
+             answerExportDialog(choice);
+             m_window.onFileExport();
+         }},
+        {"export file", [this] {
+             answerExportDialog(TExportChoice());
+             cancelFileDialog();
+             m_window.onFileExport();
+         }},
+        {"icon file", [this] {
+             cancelFileDialog();
+             m_window.onFileExportICO();
+         }},
+        {"Base64 file", [this] {
+             cancelFileDialog();
+             m_window.onFileExportBase64();
+         }},
+        {"animated GIF options", [this] {
+             answerFileDialog(path(QStringLiteral("anim.gif")));
+             answerModal<DialogAGIF>([](DialogAGIF* dialog) { dialog->reject(); });
+             m_window.onFileExportAGIF();
+         }},
+        {"APNG options", [this] {
+             answerFileDialog(path(QStringLiteral("anim.png")));
+             answerModal<DialogAPNG>([](DialogAPNG* dialog) { dialog->reject(); });
+             m_window.onFileExportAPNG();
+         }},
+        {"serial PNG over a frame file", [this, frames] {
+             answerFileDialog(frames);
+             answerMessageBox(QMessageBox::Ok);
+             m_window.onFileSerial();
+         }},
+        {"print to PDF file", [this] {
+             cancelFileDialog();
+             m_window.onFilePrint();
+         }},
+        {"rasterize options", [this] {
+             answerModal<DialogRaster>([](DialogRaster* dialog) { dialog->reject(); });
+             m_window.onFileRasterize();
+         }},
+    };
+    const bool printsToPdf = QPrinterInfo::availablePrinters().isEmpty();
+    showWindow(m_canvas);
+    m_window.onSelectTransform();
+    ASSERT_TRUE(session->IsActive());
+    session->SetOffsetX(3.0);
+    const int steps = history->GetCount();
+    const bool modified = doc()->IsModified();
+    const std::string pixels = vask::Fingerprint(*doc());
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.how);
+        if (!printsToPdf && std::string(c.how) == "print to PDF file")
+            continue;
+        c.run();
+        EXPECT_TRUE(session->IsActive());
+        EXPECT_EQ(history->GetCount(), steps);
+        EXPECT_EQ(doc()->IsModified(), modified);
+        EXPECT_EQ(vask::Fingerprint(*doc()), pixels);
+        EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
     }
 }
 
