@@ -91,6 +91,7 @@ void rasterizeToNewCanvas()
     dialog->m_options->setDocument(doc);
     if (dialog->exec() != QDialog::Accepted)
         return;
+    source->applyDocumentTransforms();
     const RasterChoices choices = dialog->m_options->choices();
     auto* target = new WidgetCanvas(window, nullptr);
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -129,6 +130,7 @@ bool exportSerialPng()
     const bool keepTransparent =
         doc.IsCheckerBG() && QMessageBox::question(window, QString(), textTool(kToolTransparentBackground),
                                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    canvas->applyDocumentTransforms();
     for (int32_t n = 0; n < paths.size(); ++n) {
         if (!writeSerialFrame(doc, frames, n, base, keepTransparent, paths[n])) {
             WarnNotWritten(window, paths[n]);

@@ -314,6 +314,7 @@ void MainWindow::rotateCurrentLayer(double degrees)
     const uint32_t flags = vask::RotateLayer(editOf(canvas), -degrees, 1, &reportProgress);
     mangaUpdate(flags);
     endProcessing();
+    canvas->warnRefusedTextMoves();
 }
 
 void MainWindow::onLayerAlign(int align)

@@ -92,6 +92,13 @@ bool PrintPicture(QPrinter& printer, const QImage& picture, const QRect& target)
 
 void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
 {
+    // The painter's origin is the printable area's corner: the preview shows
+    // that area, and the picture is placed in it.
+    const TPrintPage page = PrintPageOf(printer);
+    std::unique_ptr<DialogPrint> dialog(new DialogPrint(QRect(QPoint(0, 0), page.printable.size()), page.dpi, nullptr));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    canvas->applyDocumentTransforms();
     vask::CMangaDoc& doc = *canvas->mangaCanvas()->GetDoc();
     vask::CImage32 image;
     if (!renderForPrint(doc, image))
@@ -101,12 +108,6 @@ void PrintCanvasOn(QPrinter& printer, WidgetCanvas* canvas)
         return;
     vask::ImageToQImage(image, picture, doc.GetDpi());
     image.Free();
-    // The painter's origin is the printable area's corner: the preview shows
-    // that area, and the picture is placed in it.
-    const TPrintPage page = PrintPageOf(printer);
-    std::unique_ptr<DialogPrint> dialog(new DialogPrint(QRect(QPoint(0, 0), page.printable.size()), page.dpi, nullptr));
-    if (dialog->exec() != QDialog::Accepted)
-        return;
     const QRect target =
         PrintTargetRect(page, picture.size(), doc.GetDpi(), dialog->m_mode->currentIndex(), dialog->getZoom());
     if (!PrintPicture(printer, picture, target))
@@ -123,6 +124,7 @@ void PrintCanvasToPdf(QWidget* parent, WidgetCanvas* canvas)
                                                      QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    canvas->applyDocumentTransforms();
     vask::CImage32 image;
     bool written = false;
     {

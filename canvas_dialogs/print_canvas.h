@@ -1,7 +1,9 @@
 // Printing the document of a canvas window on the system's default printer
 // (else the first one there is): the flattened document, fitted to the paper
 // or at the document's resolution with a zoom, after "Print" is confirmed.
-// Without a printer the document is printed into a PDF file instead.
+// Without a printer the document is printed into a PDF file instead. A
+// transform in progress, which has cut its pixels out of the layers, is
+// applied before the document is drawn.
 #pragma once
 
 #include <QRect>

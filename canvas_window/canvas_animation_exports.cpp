@@ -92,15 +92,20 @@ int documentFps(const vask::CMangaDoc& doc)
     return doc.GetAnime()->GetFps();
 }
 
-// The export's target from the save dialog (proposing the desktop folder),
-// then the document's frame list and base layer; "" when cancelled.
-QString askAnimationTarget(WidgetCanvas* window, int caption, const QString& filter, std::vector<int32_t>& frames,
-                           int32_t& base)
+// The export's target from the save dialog (proposing the desktop folder);
+// "" when cancelled.
+QString askAnimationTarget(WidgetCanvas* window, int caption, const QString& filter)
 {
-    const QString path = FileDialog::getSaveFileName(window, textFile(caption), vask::GetDesktopFolder(), filter);
-    if (!path.isEmpty())
-        frames = window->mangaCanvas()->GetDoc()->GetAnime()->GetFrameLayers(base);
-    return path;
+    return FileDialog::getSaveFileName(window, textFile(caption), vask::GetDesktopFolder(), filter);
+}
+
+// Once every question is answered: a transform in progress applied (it has
+// cut its pixels out of the layers), then the document's frame list and base
+// layer.
+std::vector<int32_t> takeFrames(WidgetCanvas* window, int32_t& base)
+{
+    window->applyDocumentTransforms();
+    return window->mangaCanvas()->GetDoc()->GetAnime()->GetFrameLayers(base);
 }
 
 } // namespace
@@ -108,16 +113,15 @@ QString askAnimationTarget(WidgetCanvas* window, int caption, const QString& fil
 bool WidgetCanvas::fileExportAGIF()
 {
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    std::vector<int32_t> frames;
-    int32_t base = 0;
-    const QString path =
-        askAnimationTarget(this, kFileExportAgif, QStringLiteral("Animated GIF (*.gif)"), frames, base);
+    const QString path = askAnimationTarget(this, kFileExportAgif, QStringLiteral("Animated GIF (*.gif)"));
     if (path.isEmpty())
         return false;
     std::unique_ptr<DialogAGIF> dialog(new DialogAGIF);
     dialog->setFps(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
         return false;
+    int32_t base = 0;
+    const std::vector<int32_t> frames = takeFrames(this, base);
     const double unit = 100.0 / dialog->getFps();
     const bool loop = dialog->m_checkLoop->isChecked();
     GifFileWriter gif;
@@ -139,15 +143,15 @@ bool WidgetCanvas::fileExportAGIF()
 bool WidgetCanvas::fileExportAPNG()
 {
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    std::vector<int32_t> frames;
-    int32_t base = 0;
-    const QString path = askAnimationTarget(this, kFileExportApng, QStringLiteral("APNG (*.png)"), frames, base);
+    const QString path = askAnimationTarget(this, kFileExportApng, QStringLiteral("APNG (*.png)"));
     if (path.isEmpty())
         return false;
     std::unique_ptr<DialogAPNG> dialog(new DialogAPNG);
     dialog->setFps(documentFps(doc));
     if (dialog->exec() != QDialog::Accepted)
         return false;
+    int32_t base = 0;
+    const std::vector<int32_t> frames = takeFrames(this, base);
     const ApngOptions options = dialog->options();
     const vask::WString temporary = vask::MakeFileBeside(vask::FromQString(path), u".part");
     bool written = !temporary.empty();
@@ -179,15 +183,15 @@ bool WidgetCanvas::fileExportMP4()
     if (mp4Encoder != nullptr)
         return false;
     vask::CMangaDoc& doc = *canvas->GetDoc();
-    std::vector<int32_t> frames;
-    int32_t base = 0;
-    const QString path = askAnimationTarget(this, kFileExportAgif, QStringLiteral("MP4 (*.mp4)"), frames, base);
+    const QString path = askAnimationTarget(this, kFileExportAgif, QStringLiteral("MP4 (*.mp4)"));
     if (path.isEmpty())
         return false;
     std::unique_ptr<DialogMP4> dialog(new DialogMP4);
     dialog->setFrameRate(documentFps(doc));
     if (dialog->exec() == 0)
         return false;
+    int32_t base = 0;
+    const std::vector<int32_t> frames = takeFrames(this, base);
     const QSettings* store = windowHost() != nullptr ? windowHost()->settingsStore() : nullptr;
     const QString program = store != nullptr ? store->value(QStringLiteral("env/ffmpegPath")).toString() : QString();
     // The document stays locked (and the window open) until the encoder has ended.

@@ -203,8 +203,8 @@ public:
     // An undo or redo (a command's, a tap's), or a change whose undo record
     // could not be made, short of memory changed nothing; the user is told.
     void warnIfShortOfMemory();
-    // The text layers a move of this view left where they were, as their part
-    // on the page cannot be drawn there, are named to the user.
+    // The text layers a move or a turn of this view left where they were, as
+    // their part on the page cannot be drawn there, are named to the user.
     void warnRefusedTextMoves();
     // The selection into both clipboards; cut also removes it.
     void cut();

@@ -1,6 +1,8 @@
 // Still-image exports of a canvas window's document: a flat PNG, JPEG or
 // BMP picture, a CMYK PSD, an icon, the Base64 text of a PNG and a picture
-// of the whole main window. None changes the document or its name.
+// of the whole main window. None changes the document or its name but for
+// a transform in progress, which has cut its pixels out of the layers: it is
+// applied first, so that the picture has them where the canvas shows them.
 #include "canvas_window/widget_canvas.h"
 
 #include "_manga/engine/manga_canvas.h"
@@ -139,11 +141,19 @@ bool WidgetCanvas::fileExport()
         return false;
     const int format = dialog->getFormat();
     const bool transparentPng = format == 1;
-    auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
-    renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     int limitWidth = 0;
     int limitHeight = 0;
     const bool limited = dialog->getSizeLimit(limitWidth, limitHeight);
+    const QString folder = exportFolder();
+    const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
+                           : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
+                                         : QStringLiteral("PNG (*.png)");
+    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage), folder, filter);
+    if (path.isEmpty())
+        return false;
+    applyDocumentTransforms();
+    auto tiles = std::make_unique<vask::CImageTile32>(0, 0);
+    renderExportTiles(*doc, transparentPng, dialog->isForceBlackWhite(), *tiles);
     const QSize size = exportSize(doc->GetWidth(), doc->GetHeight(), limited, limitWidth, limitHeight);
     if (size != QSize(doc->GetWidth(), doc->GetHeight())) {
         const vask::TCursorHandle cursor = vask::BeginWaitCursor();
@@ -152,13 +162,6 @@ bool WidgetCanvas::fileExport()
         tiles = std::move(scaled);
         vask::EndWaitCursor(cursor);
     }
-    const QString folder = exportFolder();
-    const QString filter = format == 2   ? QStringLiteral("JPEG (*.jpg)")
-                           : format == 3 ? QStringLiteral("Bitmap (*.bmp)")
-                                         : QStringLiteral("PNG (*.png)");
-    const QString path = FileDialog::getSaveFileName(this, textGeneral(kGeneralExportImage), folder, filter);
-    if (path.isEmpty())
-        return false;
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     QImage picture(size, transparentPng ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (picture.size() != size) {
@@ -188,6 +191,7 @@ bool WidgetCanvas::fileExportCMYK()
                                                      QStringLiteral("PSD (*.psd)"));
     if (path.isEmpty())
         return false;
+    applyDocumentTransforms();
     const bool written = vask::ExportPsdFlat(vask::FromQString(path), *doc, nullptr, nullptr, nullptr);
     if (!written)
         WarnNotWritten(this, path);
@@ -205,6 +209,7 @@ bool WidgetCanvas::fileExportICO()
                                                      QStringLiteral("ICO (*.ico)"));
     if (path.isEmpty())
         return false;
+    applyDocumentTransforms();
     vask::CImage32 image;
     if (!renderPlain(*doc, image)) {
         warnText(this, textFile(kFileMemoryError));
@@ -225,6 +230,7 @@ bool WidgetCanvas::fileExportBase64()
     if (path.isEmpty())
         return false;
     rememberExportFolder(path);
+    applyDocumentTransforms();
     const vask::TCursorHandle cursor = vask::BeginWaitCursor();
     vask::CImage32 image;
     QImage picture(doc->GetWidth(), doc->GetHeight(), QImage::Format_ARGB32);

@@ -107,8 +107,13 @@ uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFu
         degrees += 360.0;
     if (degrees == 0.0)
         return 0;
+    const double radians = degrees * 2.0 * M_PI / 360.0;
+    if (!layer->CanDrawTextTurnedBy(radians)) {
+        edit->NoteRefusedText(*layer);
+        return 0;
+    }
     edit->GetUndo()->PushLayer(*layer, index, "Rotate Layer");
-    layer->Rotate(degrees * 2.0 * M_PI / 360.0, (flag & 0xFF) != 0, progress);
+    layer->Rotate(radians, (flag & 0xFF) != 0, progress);
     UpdateLayerAll(edit->GetView(), layer, true);
     edit->GetView()->RefreshVectorLayers(-1);
     return kRotateLayerFlags;

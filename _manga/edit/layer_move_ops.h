@@ -72,7 +72,9 @@ void NudgeLayers(CMangaEdit* edit, double dx, double dy);
 void AlignLayer(CMangaEdit* edit, int32_t position);
 // "Rotate Layer" by degrees about the layer's content; 0x920. The angle is
 // taken into -180..180 first: a whole number of turns, or an angle that is
-// no finite number, changes nothing and returns 0.
+// no finite number, changes nothing and returns 0. So does a text that
+// could not draw its part on the page turned (CMangaLayer::
+// CanDrawTextTurnedBy), named as MoveTextLayer names it.
 uint32_t RotateLayer(CMangaEdit* edit, double degrees, int32_t flag, TProgressFunc progress);
 // "Layer (Homogenize)": every inked pixel of an 8-bit grey layer (inside the
 // selection when there is one) becomes value.

@@ -583,6 +583,10 @@ public:
     // [-pi, pi]) and render afresh. Vector layers do not turn at all; pen,
     // folder and adjustment layers turn only their mask.
     void Rotate(double angle, bool antialias, TProgressFunc progress);
+    // Whether a text turned by Rotate's angle would still draw its part on
+    // the page: false for a size that is not drawn and for edges too wide
+    // for the work limit; true for other kinds. Nothing is drawn.
+    bool CanDrawTextTurnedBy(double angle) const;
 
     // ---- copy (manga_layer_copy.cpp) ----
     // Everything but the pixels, of the given document: the property record

@@ -157,6 +157,12 @@ double WrapAngle(double c)
     return c;
 }
 
+// The text angle of a layer turned by angle.
+double TurnedTextAngle(double textAngle, double angle)
+{
+    return WrapAngle(textAngle - angle);
+}
+
 } // namespace
 
 void CMangaLayer::Scale(double sx, double sy, bool resize, TProgressFunc progress)
@@ -201,6 +207,15 @@ void CMangaLayer::ScaleVectorObjects(double sx, double sy, bool selectedOnly, bo
     UpdateCache(true);
 }
 
+bool CMangaLayer::CanDrawTextTurnedBy(double angle) const
+{
+    if (!IsText())
+        return true;
+    CTextInfo turned = m_text.GetTextObject();
+    turned.m_rotRad = TurnedTextAngle(m_text.m_rotRad, angle);
+    return turned.CanRender32(GetTextDpi(), GetTextPageRect(), GetTextWorkLimit());
+}
+
 void CMangaLayer::Rotate(double angle, bool antialias, TProgressFunc progress)
 {
     if (IsVector())
@@ -215,7 +230,7 @@ void CMangaLayer::Rotate(double angle, bool antialias, TProgressFunc progress)
         MovePixels(0, 0);
         SetCanvasSize(width, height);
     } else if (IsText()) {
-        m_text.m_rotRad = WrapAngle(m_text.m_rotRad - angle);
+        m_text.m_rotRad = TurnedTextAngle(m_text.m_rotRad, angle);
         RenderText();
     }
     if (m_mask != nullptr) {

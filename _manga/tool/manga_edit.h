@@ -108,7 +108,7 @@ public:
     std::shared_ptr<TPressBrush> TakePressBrush() const;
     // The shape symmetry of the view (the press's, else the current one).
     const CSymmetryRuler& GetPressShapeSymmetry() const;
-    // The text layers a move left where they were, because the part the
+    // The text layers a move or a turn left where they were, because the part the
     // page would show of them cannot be drawn (the move's thread), and the
     // window's take of them for its warnings (the GUI thread): the names of
     // those whose edges need too much work, the size refusals of those set

@@ -28,6 +28,8 @@
 #include "host/app_context.h"
 #include "app/main_window.h"
 #include "canvas_window/dialog_export.h"
+#include "dialogs/dialog_agif.h"
+#include "dialogs/dialog_apng.h"
 #include "dialogs/dialog_jpeg.h"
 #include "dialogs/dialog_lapse.h"
 #include "dialogs/dialog_png.h"
@@ -36,11 +38,16 @@
 #include "text/text_tables.h"
 #include "canvas_window/widget_canvas.h"
 #include "canvas_window/widget_central.h"
+#include "controls/window_state_manager.h"
 #include "panels/widget_layer.h"
 
+#include "_manga/image/qt_bridge.h"
+
 #include "tests/support/answer_modal.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/painted_pixels.h"
+#include "tests/support/pdf_contents.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -74,8 +81,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
@@ -186,6 +195,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // The window's start-up restore ends now rather than in a dialog's event
+    // loop: its last step chooses the brush tool, which drops a transform.
+    // The window's first layout request queues the restore, which a zero
+    // timer starts.
+    void finishStartupRestore()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        m_window.windowState->loadState();
+    }
+
     // A new "Untitled" canvas window of one transparent 32-bit layer on a
     // transparent background, the current one.
     WidgetCanvas* addCanvas(int width, int height)
@@ -287,6 +307,221 @@ TEST_F(FileCommandsTest, ASaveDuringATransformWritesItApplied)
         EXPECT_EQ(written.GetPixel(8 + moved - 1, 8).m_v, 0u);
         reopened->parentWidget()->close();
         showWindow(m_canvas);
+    }
+}
+
+// The picture an 8-bit RGB stream of a PDF holds.
+QImage pdfPicture(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return QImage();
+    const vask::TPdfContents contents = vask::ReadPdfContents(pdf.readAll().toStdString());
+    if (contents.images.size() != 1 || contents.images[0].samples.empty())
+        return QImage();
+    const vask::TPdfImage& image = contents.images[0];
+    return QImage(image.samples.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888).copy();
+}
+
+// Whether the pixel is the painted blue, as a lossless or a palette
+// picture keeps it.
+bool isPaintedBlue(QRgb pixel)
+{
+    return qAlpha(pixel) == 255 && std::abs(qRed(pixel) - qRed(kBlue)) <= 8 &&
+           std::abs(qGreen(pixel) - qGreen(kBlue)) <= 8 && std::abs(qBlue(pixel) - qBlue(kBlue)) <= 8;
+}
+
+// An export (or a print) while a free transform is in progress draws the
+// document as the canvas shows it, the transform applied first (one undo
+// step), through every File command that writes a picture of it.
+TEST_F(FileCommandsTest, AnExportDuringATransformDrawsItApplied)
+{
+    finishStartupRestore();
+    paintBlock();
+    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
+    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    const QString frames = path(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const bool printsToPdf = QPrinterInfo::availablePrinters().isEmpty();
+    const struct {
+        const char* how;
+        std::function<void()> run;
+        std::function<QImage()> written;
+    } exports[] = {
+        {"export",
+         [this] {
+             answerExportDialog(TExportChoice());
+             answerFileDialog(path(QStringLiteral("export.png")));
+             m_window.onFileExport();
+         },
+         [this] { return QImage(path(QStringLiteral("export.png"))); }},
+        {"icon",
+         [this] {
+             answerFileDialog(path(QStringLiteral("icon.ico")));
+             m_window.onFileExportICO();
+         },
+         [this] { return QImage(path(QStringLiteral("icon.ico"))); }},
+        {"Base64",
+         [this] {
+             answerFileDialog(path(QStringLiteral("b64.txt")));
+             m_window.onFileExportBase64();
+         },
+         [this] {
+             QFile text(path(QStringLiteral("b64.txt")));
+             std::vector<uint8_t> png;
+             if (!text.open(QIODevice::ReadOnly))
+                 return QImage();
+             const QByteArray encoded = text.readAll();
+             if (!vask::Base64Decode(encoded.constData(), encoded.size(), png))
+                 return QImage();
+             return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+         }},
+        {"animated GIF",
+         [this] {
+             answerFileDialog(path(QStringLiteral("anim.gif")));
+             answerModal<DialogAGIF>([](DialogAGIF* dialog) { dialog->accept(); });
+             m_window.onFileExportAGIF();
+         },
+         [this] { return QImage(path(QStringLiteral("anim.gif"))); }},
+        {"APNG",
+         [this] {
+             answerFileDialog(path(QStringLiteral("anim.png")));
+             answerModal<DialogAPNG>([](DialogAPNG* dialog) { dialog->accept(); });
+             m_window.onFileExportAPNG();
+         },
+         [this] { return QImage(path(QStringLiteral("anim.png"))); }},
+        {"serial PNG",
+         [this, frames] {
+             answerFileDialog(frames);
+             answerMessageBox(QMessageBox::No);
+             m_window.onFileSerial();
+         },
+         [frames] { return QImage(frames + QStringLiteral("/000.png")); }},
+        {"print to PDF",
+         [this] {
+             answerFileDialog(path(QStringLiteral("print.pdf")));
+             m_window.onFilePrint();
+         },
+         [this] { return pdfPicture(path(QStringLiteral("print.pdf"))); }},
+        {"rasterize",
+         [this] {
+             answerModal<DialogRaster>([](DialogRaster* dialog) { dialog->accept(); });
+             m_window.onFileRasterize();
+         },
+         [this] {
+             const std::vector<WidgetCanvas*>& canvases = AppContext::instance()->canvasWindows();
+             if (canvases.size() != 2)
+                 return QImage();
+             WidgetCanvas* made = canvases.back();
+             const vask::CImageTile32& pixels = made->mangaCanvas()->GetDoc()->GetLayer(0)->m_image32;
+             QImage picture(pixels.m_width, pixels.m_height, QImage::Format_ARGB32);
+             vask::TileImageToQImage(pixels, picture, 350);
+             made->parentWidget()->close();
+             QApplication::processEvents();
+             return picture;
+         }},
+    };
+    int moved = 0;
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.how);
+        // A machine with a printer prints on it, unread.
+        if (!printsToPdf && std::string(e.how) == "print to PDF")
+            continue;
+        showWindow(m_canvas);
+        m_window.onSelectTransform();
+        ASSERT_TRUE(session->IsActive());
+        // Each export moves the block on, all of it staying on the page.
+        session->SetOffsetX(3.0);
+        moved += 3;
+        const int steps = history->GetCount();
+        e.run();
+        EXPECT_FALSE(session->IsActive());
+        EXPECT_EQ(history->GetCount(), steps + 1);
+        const QImage picture = e.written();
+        ASSERT_EQ(picture.size(), QSize(64, 48));
+        EXPECT_TRUE(isPaintedBlue(picture.pixel(8 + moved, 10)));
+        EXPECT_TRUE(isPaintedBlue(picture.pixel(8 + moved + 19, 10)));
+        EXPECT_FALSE(isPaintedBlue(picture.pixel(8 + moved - 1, 10)));
+    }
+}
+
+// An export or print given up at any of its questions leaves a transform
+// in progress as it was: still active, nothing recorded, the document's
+// mark and pixels as before.
+TEST_F(FileCommandsTest, AnExportCancelledDuringATransformLeavesItInProgress)
+{
+    finishStartupRestore();
+    paintBlock();
+    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
+    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
+    const QString frames = path(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    ASSERT_TRUE(QFile(path(QStringLiteral("frames/000.png"))).open(QIODevice::WriteOnly));
+    const struct {
+        const char* how;
+        std::function<void()> run;
+    } cancels[] = {
+        {"export options", [this] {
+             TExportChoice choice;
+             choice.accept = false;
+             answerExportDialog(choice);
+             m_window.onFileExport();
+         }},
+        {"export file", [this] {
+             answerExportDialog(TExportChoice());
+             cancelFileDialog();
+             m_window.onFileExport();
+         }},
+        {"icon file", [this] {
+             cancelFileDialog();
+             m_window.onFileExportICO();
+         }},
+        {"Base64 file", [this] {
+             cancelFileDialog();
+             m_window.onFileExportBase64();
+         }},
+        {"animated GIF options", [this] {
+             answerFileDialog(path(QStringLiteral("anim.gif")));
+             answerModal<DialogAGIF>([](DialogAGIF* dialog) { dialog->reject(); });
+             m_window.onFileExportAGIF();
+         }},
+        {"APNG options", [this] {
+             answerFileDialog(path(QStringLiteral("anim.png")));
+             answerModal<DialogAPNG>([](DialogAPNG* dialog) { dialog->reject(); });
+             m_window.onFileExportAPNG();
+         }},
+        {"serial PNG over a frame file", [this, frames] {
+             answerFileDialog(frames);
+             answerMessageBox(QMessageBox::Ok);
+             m_window.onFileSerial();
+         }},
+        {"print to PDF file", [this] {
+             cancelFileDialog();
+             m_window.onFilePrint();
+         }},
+        {"rasterize options", [this] {
+             answerModal<DialogRaster>([](DialogRaster* dialog) { dialog->reject(); });
+             m_window.onFileRasterize();
+         }},
+    };
+    const bool printsToPdf = QPrinterInfo::availablePrinters().isEmpty();
+    showWindow(m_canvas);
+    m_window.onSelectTransform();
+    ASSERT_TRUE(session->IsActive());
+    session->SetOffsetX(3.0);
+    const int steps = history->GetCount();
+    const bool modified = doc()->IsModified();
+    const std::string pixels = vask::Fingerprint(*doc());
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.how);
+        if (!printsToPdf && std::string(c.how) == "print to PDF file")
+            continue;
+        c.run();
+        EXPECT_TRUE(session->IsActive());
+        EXPECT_EQ(history->GetCount(), steps);
+        EXPECT_EQ(doc()->IsModified(), modified);
+        EXPECT_EQ(vask::Fingerprint(*doc()), pixels);
+        EXPECT_EQ(AppContext::instance()->canvasWindows().size(), 1u);
     }
 }
 

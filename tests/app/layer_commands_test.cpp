@@ -322,6 +322,37 @@ TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNoth
     }
 }
 
+// A text set in a size that is not drawn (as a file may hold): a rotation
+// by the dialog leaves the layer and its angle as they were, records
+// nothing, leaves the document unmarked and tells the user the size.
+TEST_F(LayerCommandsTest, ATurnOfATextOfASizeThatIsNotDrawnIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    vask::AddCurrentLayer(*doc(), 8);
+    layer()->SetName(u"huge");
+    vask::CTextInfo& text = layer()->GetText().GetTextObject();
+    vask::AddLongLines(text, 2);
+    ASSERT_TRUE(layer()->RenderText());
+    text.m_charSize = 25000.0;
+    doc()->ClearModified();
+    const std::string before = vask::Fingerprint(*doc());
+    const int records = undo()->m_index;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogLayerRotate>([](DialogLayerRotate* dialog) {
+        dialog->m_field->setText(QStringLiteral("30"));
+        dialog->onRotate();
+        dialog->accept();
+    });
+    window->onLayerRotateDegree();
+    EXPECT_EQ(QStringList{textFile(39).arg(19997) + QStringLiteral("\n\n") +
+                          textFile(40).arg("huge", "25000", "pixel", "25000", QString::number(doc()->GetDpi()))},
+              boxes.m_texts);
+    EXPECT_EQ(records, undo()->m_index);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ(0.0, text.m_rotRad);
+    EXPECT_EQ(before, vask::Fingerprint(*doc()));
+}
+
 // Answers the next add-frame dialog: the width (0 keeps it) and position
 // index, or Cancel; keeps what it proposed.
 struct TKomaAnswer {

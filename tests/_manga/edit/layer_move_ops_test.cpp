@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -347,6 +348,40 @@ TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
             EXPECT_TRUE(m_edit.TakeRefusedTextSizes().empty());
         }
     }
+}
+
+// A text set in a size that is not drawn (as a file may hold) keeps its
+// angle and its pixels when its layer is turned: nothing is recorded, the
+// document is not marked and its size is named for the window. At a size
+// that is drawn the same text turns.
+TEST_F(LayerMoveOpsTest, ATurnOfATextOfASizeThatIsNotDrawnIsRefusedAndNamed)
+{
+    ASSERT_TRUE(LoadPinnedFonts());
+    Build(kMoveW, kMoveH, {{1, -1, 8}}, 0);
+    CMangaLayer& layer = Layer(0);
+    layer.SetName(u"huge");
+    CTextInfo& text = layer.GetText().GetTextObject();
+    AddLongLines(text, 2);
+    ASSERT_TRUE(layer.RenderText());
+    text.m_charSize = 25000.0;
+    const CImageTile32 pixels(layer.m_image32);
+    m_doc.ClearModified();
+    EXPECT_EQ(0u, RotateLayer(&m_edit, 30.0, 1, nullptr));
+    EXPECT_EQ(0, Records());
+    EXPECT_EQ(0.0, text.m_rotRad);
+    EXPECT_TRUE(SameTilePixels(pixels, layer.m_image32));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_edit.TakeRefusedTexts().empty());
+    const std::vector<TTextSizeRefusal> sizes = m_edit.TakeRefusedTextSizes();
+    ASSERT_EQ(1u, sizes.size());
+    EXPECT_EQ(u"huge", sizes[0].m_name);
+    EXPECT_EQ(25000.0, sizes[0].m_pixels);
+
+    text.m_charSize = 48.0;
+    EXPECT_NE(0u, RotateLayer(&m_edit, 30.0, 1, nullptr));
+    EXPECT_EQ(1, Records());
+    EXPECT_NEAR(-M_PI / 6.0, text.m_rotRad, 1e-12);
+    EXPECT_TRUE(m_edit.TakeRefusedTextSizes().empty());
 }
 
 // Texts far wider than the page, drawn only in their part on it, in two
