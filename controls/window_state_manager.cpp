@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +23,9 @@ const char kInitialGeometryKey[] = "geometry2";
 const char kInitialStateKey[] = "windowState2";
 const char kVersionKey[] = "main/version";
 const int kRestoreSettleMs = 60;
+// A shown window the window system has not mapped yet is waited for this
+// many settle times at most (a window shown minimised is never mapped).
+const int kMapWaitSettles = 100;
 const quint32 kGeometryMagic = 0x1D9D0CB;
 
 // The rectangles of a saved window geometry (QWidget::saveGeometry): the
@@ -106,6 +110,14 @@ void WindowStateManager::save()
 
 void WindowStateManager::loadState()
 {
+    // Until a window manager has mapped the shown window its frame is not
+    // known: a framed window would look frameless and be moved by its title
+    // bar's height.
+    if (m_restoreTimer != nullptr && m_window->isVisible() && !isMapped() && m_mapWaits < kMapWaitSettles) {
+        ++m_mapWaits;
+        m_restoreTimer->start();
+        return;
+    }
     if (hasUserState()) {
         const QByteArray geometry = m_settings->value(QLatin1String(kGeometryKey)).toByteArray();
         // Applied at once, before the window is shown; once it has settled
@@ -131,6 +143,7 @@ void WindowStateManager::restore()
     if (m_restoreTimer != nullptr)
         return;
     loadState();
+    m_mapWaits = 0;
     m_restoreTimer = new QTimer();
     m_restoreTimer->setSingleShot(true);
     m_restoreTimer->setInterval(kRestoreSettleMs);
@@ -191,9 +204,23 @@ void WindowStateManager::setHasInitialState(bool has)
     Q_EMIT hasInitialStateChanged(has);
 }
 
+bool WindowStateManager::isMapped() const
+{
+    const QWindow* handle = m_window->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
+QRect WindowStateManager::frameNow() const
+{
+    // The window system's own answer: the widget's copy of the frame is
+    // brought up to date only by the next move.
+    const QWindow* handle = m_window->windowHandle();
+    return handle != nullptr ? m_window->geometry().marginsAdded(handle->frameMargins()) : m_window->frameGeometry();
+}
+
 bool WindowStateManager::isFramelessNow() const
 {
-    return m_window->isVisible() && m_window->frameGeometry() == m_window->geometry();
+    return m_window->isVisible() && isMapped() && frameNow() == m_window->geometry();
 }
 
 void WindowStateManager::restoreGeometry(const QByteArray& saved)
@@ -218,7 +245,7 @@ void WindowStateManager::placeRestored(const QByteArray& saved)
 
 const QScreen* WindowStateManager::homeScreen() const
 {
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = frameNow();
     const QScreen* home = nullptr;
     int shared = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -251,7 +278,7 @@ void WindowStateManager::keepOnScreen()
     }
     // The whole frame inside its screen: the status line and the right
     // edge stay reachable.
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = frameNow();
     const QRect inside = insideArea(frame, home->availableGeometry());
     if (inside == frame)
         return;

@@ -2,11 +2,12 @@
 // layout in the main settings store ("main/geometry2", "main/windowState2")
 // and the built-in layout per screen configuration in "Initialize.ini".
 // A restore applies the user's layout at once and once more 60 ms after the
-// window last moved or was resized.
+// window last moved or was resized, once the window system shows it.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 
@@ -58,7 +59,11 @@ private:
     // A window of a saved plain geometry put at its frame's place where no
     // frame was saved or none is drawn now, then kept on a screen.
     void placeRestored(const QByteArray& saved);
-    // Shown, and nothing draws a frame around it (no window manager).
+    // The window system shows the window (a window manager has mapped it).
+    bool isMapped() const;
+    // The window with the frame the window system draws around it now.
+    QRect frameNow() const;
+    // Shown and mapped, and nothing draws a frame around it (no window manager).
     bool isFramelessNow() const;
     // The screen the window's frame shares most with, the primary one when it
     // meets none; null without a screen.
@@ -75,6 +80,8 @@ private:
     QPointer<QSettings> m_settings;
     QMainWindow* m_window;
     QTimer* m_restoreTimer = nullptr;
+    // Settle times the restore under way has waited for the window's mapping.
+    int m_mapWaits = 0;
     QString m_initializeIniPath;
     bool m_hasInitialState = false;
     bool m_initialFileSaved = true;
