@@ -68,6 +68,10 @@ const char* const WindowStateManager::kVersion = "2.13.26";
 WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window, const QString& initializeIniPath)
     : QObject(window), m_settings(settings), m_window(window), m_initializeIniPath(initializeIniPath)
 {
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(kRestoreSettleMs);
+    connect(&m_placeTimer, &QTimer::timeout, this, &WindowStateManager::keepOnScreen);
+    m_window->installEventFilter(this);
     const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initializeIniPath));
     if (initial->value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
         initial->clear();
@@ -133,7 +137,6 @@ void WindowStateManager::loadState()
     if (m_restoreTimer != nullptr) {
         m_restoreTimer->deleteLater();
         m_restoreTimer = nullptr;
-        m_window->removeEventFilter(this);
         Q_EMIT restoreFinished();
     }
 }
@@ -148,15 +151,33 @@ void WindowStateManager::restore()
     m_restoreTimer->setSingleShot(true);
     m_restoreTimer->setInterval(kRestoreSettleMs);
     connect(m_restoreTimer, &QTimer::timeout, this, &WindowStateManager::loadState);
-    m_window->installEventFilter(this);
     m_restoreTimer->start();
 }
 
 bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_window && m_restoreTimer != nullptr &&
-        (e->type() == QEvent::Move || e->type() == QEvent::Resize))
-        m_restoreTimer->start();
+    if (watched != m_window)
+        return false;
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+        if (m_restoreTimer != nullptr)
+            m_restoreTimer->start();
+        if (m_placeTimer.isActive())
+            m_placeTimer.start();
+    } else if (e->type() == QEvent::Show) {
+        m_shownLarge = isLarge();
+    } else if (e->type() == QEvent::WindowStateChange && m_window->isVisible() && isMapped()) {
+        // Made normal again after it was shown maximised, the window takes
+        // the place the window manager kept for it, which may have been the
+        // whole screen's with the frame outside it; once it has settled
+        // there it is kept on the screen. (The window system's own account
+        // of a state set before the window was mapped is no user's change.)
+        if (isLarge()) {
+            m_shownLarge = true;
+        } else if (m_shownLarge && !m_window->isMinimized()) {
+            m_shownLarge = false;
+            m_placeTimer.start();
+        }
+    }
     return false;
 }
 
@@ -202,6 +223,11 @@ void WindowStateManager::setHasInitialState(bool has)
         return;
     m_hasInitialState = has;
     Q_EMIT hasInitialStateChanged(has);
+}
+
+bool WindowStateManager::isLarge() const
+{
+    return (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 bool WindowStateManager::isMapped() const
