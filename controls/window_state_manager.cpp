@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +23,9 @@ const char kInitialGeometryKey[] = "geometry2";
 const char kInitialStateKey[] = "windowState2";
 const char kVersionKey[] = "main/version";
 const int kRestoreSettleMs = 60;
+// A shown window the window system has not mapped yet is waited for this
+// many settle times at most (a window shown minimised is never mapped).
+const int kMapWaitSettles = 100;
 const quint32 kGeometryMagic = 0x1D9D0CB;
 
 // The rectangles of a saved window geometry (QWidget::saveGeometry): the
@@ -64,6 +68,10 @@ const char* const WindowStateManager::kVersion = "2.13.26";
 WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window, const QString& initializeIniPath)
     : QObject(window), m_settings(settings), m_window(window), m_initializeIniPath(initializeIniPath)
 {
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(kRestoreSettleMs);
+    connect(&m_placeTimer, &QTimer::timeout, this, &WindowStateManager::keepOnScreen);
+    m_window->installEventFilter(this);
     const std::unique_ptr<QSettings> initial(vask::NewSettings(m_initializeIniPath));
     if (initial->value(QLatin1String(kVersionKey)).toString() != QLatin1String(kVersion)) {
         initial->clear();
@@ -106,6 +114,14 @@ void WindowStateManager::save()
 
 void WindowStateManager::loadState()
 {
+    // Until a window manager has mapped the shown window its frame is not
+    // known: a framed window would look frameless and be moved by its title
+    // bar's height.
+    if (m_restoreTimer != nullptr && m_window->isVisible() && !isMapped() && m_mapWaits < kMapWaitSettles) {
+        ++m_mapWaits;
+        m_restoreTimer->start();
+        return;
+    }
     if (hasUserState()) {
         const QByteArray geometry = m_settings->value(QLatin1String(kGeometryKey)).toByteArray();
         // Applied at once, before the window is shown; once it has settled
@@ -121,7 +137,6 @@ void WindowStateManager::loadState()
     if (m_restoreTimer != nullptr) {
         m_restoreTimer->deleteLater();
         m_restoreTimer = nullptr;
-        m_window->removeEventFilter(this);
         Q_EMIT restoreFinished();
     }
 }
@@ -131,19 +146,38 @@ void WindowStateManager::restore()
     if (m_restoreTimer != nullptr)
         return;
     loadState();
+    m_mapWaits = 0;
     m_restoreTimer = new QTimer();
     m_restoreTimer->setSingleShot(true);
     m_restoreTimer->setInterval(kRestoreSettleMs);
     connect(m_restoreTimer, &QTimer::timeout, this, &WindowStateManager::loadState);
-    m_window->installEventFilter(this);
     m_restoreTimer->start();
 }
 
 bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_window && m_restoreTimer != nullptr &&
-        (e->type() == QEvent::Move || e->type() == QEvent::Resize))
-        m_restoreTimer->start();
+    if (watched != m_window)
+        return false;
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+        if (m_restoreTimer != nullptr)
+            m_restoreTimer->start();
+        if (m_placeTimer.isActive())
+            m_placeTimer.start();
+    } else if (e->type() == QEvent::Show) {
+        m_shownLarge = isLarge();
+    } else if (e->type() == QEvent::WindowStateChange && m_window->isVisible() && isMapped()) {
+        // Made normal again after it was shown maximised, the window takes
+        // the place the window manager kept for it, which may have been the
+        // whole screen's with the frame outside it; once it has settled
+        // there it is kept on the screen. (The window system's own account
+        // of a state set before the window was mapped is no user's change.)
+        if (isLarge()) {
+            m_shownLarge = true;
+        } else if (m_shownLarge && !m_window->isMinimized()) {
+            m_shownLarge = false;
+            m_placeTimer.start();
+        }
+    }
     return false;
 }
 
@@ -191,9 +225,28 @@ void WindowStateManager::setHasInitialState(bool has)
     Q_EMIT hasInitialStateChanged(has);
 }
 
+bool WindowStateManager::isLarge() const
+{
+    return (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+bool WindowStateManager::isMapped() const
+{
+    const QWindow* handle = m_window->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
+QRect WindowStateManager::frameNow() const
+{
+    // The window system's own answer: the widget's copy of the frame is
+    // brought up to date only by the next move.
+    const QWindow* handle = m_window->windowHandle();
+    return handle != nullptr ? m_window->geometry().marginsAdded(handle->frameMargins()) : m_window->frameGeometry();
+}
+
 bool WindowStateManager::isFramelessNow() const
 {
-    return m_window->isVisible() && m_window->frameGeometry() == m_window->geometry();
+    return m_window->isVisible() && isMapped() && frameNow() == m_window->geometry();
 }
 
 void WindowStateManager::restoreGeometry(const QByteArray& saved)
@@ -218,7 +271,7 @@ void WindowStateManager::placeRestored(const QByteArray& saved)
 
 const QScreen* WindowStateManager::homeScreen() const
 {
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = frameNow();
     const QScreen* home = nullptr;
     int shared = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -251,7 +304,7 @@ void WindowStateManager::keepOnScreen()
     }
     // The whole frame inside its screen: the status line and the right
     // edge stay reachable.
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = frameNow();
     const QRect inside = insideArea(frame, home->availableGeometry());
     if (inside == frame)
         return;

@@ -2,18 +2,20 @@
 // layout in the main settings store ("main/geometry2", "main/windowState2")
 // and the built-in layout per screen configuration in "Initialize.ini".
 // A restore applies the user's layout at once and once more 60 ms after the
-// window last moved or was resized.
+// window last moved or was resized, once the window system shows it. A
+// window made normal again after it was maximised is kept on its screen.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 
 class QEvent;
 class QMainWindow;
 class QScreen;
-class QTimer;
 
 class WindowStateManager : public QObject
 {
@@ -58,7 +60,13 @@ private:
     // A window of a saved plain geometry put at its frame's place where no
     // frame was saved or none is drawn now, then kept on a screen.
     void placeRestored(const QByteArray& saved);
-    // Shown, and nothing draws a frame around it (no window manager).
+    // Maximised or full screen.
+    bool isLarge() const;
+    // The window system shows the window (a window manager has mapped it).
+    bool isMapped() const;
+    // The window with the frame the window system draws around it now.
+    QRect frameNow() const;
+    // Shown and mapped, and nothing draws a frame around it (no window manager).
     bool isFramelessNow() const;
     // The screen the window's frame shares most with, the primary one when it
     // meets none; null without a screen.
@@ -75,6 +83,12 @@ private:
     QPointer<QSettings> m_settings;
     QMainWindow* m_window;
     QTimer* m_restoreTimer = nullptr;
+    // Runs once a window made normal again has settled.
+    QTimer m_placeTimer;
+    // Shown maximised or full screen, and so since.
+    bool m_shownLarge = false;
+    // Settle times the restore under way has waited for the window's mapping.
+    int m_mapWaits = 0;
     QString m_initializeIniPath;
     bool m_hasInitialState = false;
     bool m_initialFileSaved = true;

@@ -442,13 +442,14 @@ bool DivideVectorFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_t 
             cuts.push_back(cut);
     }
     const bool cutting = !cuts.empty() && HasRoomFor(list, static_cast<int64_t>(cuts.size()));
-    if (cutting) {
-        PushDivideRecord(edit, layer, kDivCaption);
-        for (const TVectorCut& cut : cuts)
-            ApplyVectorCut(list, doc, cut);
-    }
+    // Nothing divided leaves the document as it was, unmarked.
+    if (!cutting)
+        return false;
+    PushDivideRecord(edit, layer, kDivCaption);
+    for (const TVectorCut& cut : cuts)
+        ApplyVectorCut(list, doc, cut);
     UpdateVectorLayer(edit, layer, nullptr);
-    return cutting;
+    return true;
 }
 
 bool DivideMaterialFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
@@ -473,16 +474,15 @@ bool DivideMaterialFramesByLine(CMangaEdit* edit, int32_t x0, int32_t y0, int32_
             cuts.push_back(cut);
     }
     const bool cutting = !cuts.empty() && HasRoomFor(list, static_cast<int64_t>(cuts.size()));
-    if (cutting) {
-        PushDivideRecord(edit, layer, kDivMaterialCaption);
-        edit->GetDoc()->SetModified();
-        for (const TMaterialCut& cut : cuts)
-            ApplyMaterialCut(list, cut);
-    }
+    if (!cutting)
+        return false;
+    PushDivideRecord(edit, layer, kDivMaterialCaption);
+    for (const TMaterialCut& cut : cuts)
+        ApplyMaterialCut(list, cut);
     // The compositor draws the materials from their cache alone: redraw it.
     list.Update();
     UpdateVectorLayer(edit, layer, nullptr);
-    return cutting;
+    return true;
 }
 
 bool DivideFrameGrid(CMangaEdit* edit, int32_t px, int32_t py, int32_t rows, int32_t columns, int32_t gapX,

@@ -32,6 +32,7 @@ void CMangaLayer::ResizeLevels()
         break;
     case 4:
     case 7:
+    case 8:
     case 9:
         ResizeMipmapLevels<CImageTile32>(GetLevels32());
         break;

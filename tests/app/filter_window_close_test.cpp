@@ -13,43 +13,9 @@
 
 namespace {
 
-// Sends WM_DELETE_WINDOW to the window given as the first argument.
-const char kCloseMessageScript[] = R"(
-import sys
-from Xlib import X, display
-from Xlib.protocol import event
-d = display.Display()
-w = d.create_resource_object('window', int(sys.argv[1]))
-message = event.ClientMessage(window=w, client_type=d.intern_atom('WM_PROTOCOLS'),
-                              data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
-w.send_event(message, event_mask=X.NoEventMask)
-d.flush()
-)";
-
 class FilterWindowCloseTest : public ProgramOnDisplayTest
 {
 protected:
-    // A Python with the X library, or "".
-    static QString pythonWithXlib()
-    {
-        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-            QProcess probe;
-            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import Xlib")});
-            if (probe.waitForFinished(kStepTimeoutMs) && probe.exitStatus() == QProcess::NormalExit &&
-                probe.exitCode() == 0)
-                return candidate;
-        }
-        return QString();
-    }
-
-    bool sendCloseMessage(const QString& python, const QString& window)
-    {
-        QProcess sender;
-        sender.setProcessEnvironment(m_x11);
-        sender.start(python, {QStringLiteral("-c"), QLatin1String(kCloseMessageScript), window});
-        return sender.waitForFinished(kStepTimeoutMs) && sender.exitCode() == 0;
-    }
-
     // The filter dialog the menu keys open, once it is up.
     QString openFilter(const QString& mainWindow, const QStringList& menuKeys, const QString& title)
     {

@@ -6,11 +6,14 @@
 #include "_manga/brush/tool_state.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/manga_doc.h"
+#include "_manga/edit/frame_divide.h"
 #include "_manga/edit/layer_stack_ops.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
 #include "_manga/engine/manga_engine.h"
 #include "_manga/layer/manga_layer.h"
+#include "_manga/layer/material_list.h"
+#include "_manga/layer/vector_list.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/undo/manga_undo.h"
 #include "app/main_window.h"
@@ -221,6 +224,42 @@ TEST_F(ModifiedMarkTest, CloseAsksAfterTheComicGuideIsShownOrHidden)
         window->onViewComicShow();
         EXPECT_EQ(shown ? 1 : 0, doc()->GetComicGuide().m_visible);
         EXPECT_TRUE(closeAsks());
+    }
+}
+
+// A division line of the panel tool that crosses no panel from edge to edge
+// divides nothing and records nothing: closing asks nothing. One that does
+// divide is unsaved work. Panels as materials of a raster layer and as
+// frames of a vector layer.
+TEST_F(ModifiedMarkTest, APanelDivisionThatDividesNothingLeavesNoUnsavedWork)
+{
+    for (const bool vector : {false, true}) {
+        for (const bool across : {false, true}) {
+            SCOPED_TRACE(std::string(vector ? "frame of a vector layer" : "material of a raster layer") +
+                         (across ? ", divided" : ", a line ending inside"));
+            openSaved(false);
+            vask::CMangaDoc& d = *doc();
+            if (vector) {
+                int32_t index = 0;
+                vask::CMangaLayer* layer = d.AddVectorLayer(&index, false);
+                d.SetCurrentLayer(index);
+                vask::CVectorObject* frame = layer->GetVectorList().InsertNew(-1);
+                frame->m_doc = &d;
+                frame->SetRectFrame(20, 20, 260, 160, 3);
+            } else {
+                vask::TMaterialParam param;
+                param.SetFrameRect(20, 20, 280, 180, 3);
+                d.GetLayer(TOP)->GetMaterials().Add(param, true, false);
+            }
+            save();
+            const int serial = undo()->m_serial;
+            vask::CMangaEdit* edit = canvas->mangaCanvas()->GetEdit();
+            EXPECT_EQ(vask::DivideFramesByLine(edit, 150, 5, 150, across ? 195 : 100, false), across);
+            EXPECT_EQ(undo()->m_serial != serial, across);
+            EXPECT_EQ(closeAsks(), across);
+            closeMainCanvases();
+            canvas = nullptr;
+        }
     }
 }
 

@@ -192,6 +192,49 @@ TEST_F(OpenDocumentTest, BrokenProjectLeavesNoWindowAndNoRecentEntry)
     EXPECT_EQ(windowCount(), 1);
 }
 
+// A saved text layer opens with the thumbnail the layer list showed before
+// the save, the text it draws, not an empty frame.
+TEST_F(OpenDocumentTest, ATextLayerOpensWithTheThumbnailOfItsText)
+{
+    auto* source = new WidgetCanvas();
+    source->mangaCanvas()->ResetDocument(800, 600, 4, 350);
+    int added = 0;
+    vask::CMangaLayer* text = source->mangaCanvas()->GetDoc()->AddTextLayer(&added, true);
+    // Wider than twice the thumbnail: drawn from a reduced level of the text.
+    text->GetText().AddLine(u"BOOM! BOOM! BOOM!");
+    ASSERT_TRUE(text->RenderText());
+    ASSERT_GT(text->m_image32.m_width, 2 * text->m_thumb32.m_width);
+    const vask::CImage32 drawn = text->m_thumb32;
+    const auto inked = [](const vask::CImage32& thumb) {
+        int count = 0;
+        for (int32_t y = 0; y < thumb.m_height; ++y)
+            for (int32_t x = 0; x < thumb.m_width; ++x)
+                count += (thumb.GetPixel(x, y).m_v >> 24) != 0 ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(inked(drawn), 0) << "the text drew no thumbnail";
+    const QString file = path(QStringLiteral("text.kzp"));
+    vask::TProjectSaveInfo info;
+    ASSERT_TRUE(vask::SaveProject(*source->mangaCanvas()->GetDoc(), wide(file), info));
+    delete source;
+
+    QString warning;
+    WidgetCanvas* canvas = open(file, &warning);
+    ASSERT_NE(canvas, nullptr) << warning.toStdString();
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    ASSERT_EQ(doc->GetLayerCount(), 2);
+    const vask::CMangaLayer* opened = doc->GetLayer(added);
+    ASSERT_TRUE(opened->IsText());
+    ASSERT_EQ(opened->m_thumb32.m_width, drawn.m_width);
+    ASSERT_EQ(opened->m_thumb32.m_height, drawn.m_height);
+    EXPECT_EQ(inked(opened->m_thumb32), inked(drawn));
+    int differing = 0;
+    for (int32_t y = 0; y < drawn.m_height; ++y)
+        for (int32_t x = 0; x < drawn.m_width; ++x)
+            differing += opened->m_thumb32.GetPixel(x, y).m_v != drawn.GetPixel(x, y).m_v ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OpenDocumentTest, AlreadyOpenFileAsksFirst)
 {
     const QString file = path(QStringLiteral("twice.png"));

@@ -7,6 +7,7 @@
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_xml.h"
 
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,46 @@ inline bool readProject(vask::CMangaDoc& doc, const QString& path)
     info.m_loadPixels = true;
     return vask::LoadProject(doc, vask::FromQString(path), nullptr, info, nullptr);
 }
+
+// The bytes QWidget::saveGeometry writes (its third version) for a window on
+// a screen of the given width.
+inline QByteArray savedGeometry(const QRect& frame, const QRect& normal, bool maximized, const QRect& shown,
+                                int screenWidth)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
+           << quint8(maximized ? Qt::WindowMaximized : 0) << quint8(0) << qint32(screenWidth) << shown;
+    return bytes;
+}
+
+// The window's own rectangle (not its frame's) in saveGeometry's bytes.
+inline QRect savedNormalGeometry(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    stream >> magic >> major >> minor >> frame >> normal;
+    return stream.status() == QDataStream::Ok ? normal : QRect();
+}
+
+// Sends WM_DELETE_WINDOW to the window given as the first argument.
+inline const char kCloseMessageScript[] = R"(
+import sys
+from Xlib import X, display
+from Xlib.protocol import event
+d = display.Display()
+w = d.create_resource_object('window', int(sys.argv[1]))
+message = event.ClientMessage(window=w, client_type=d.intern_atom('WM_PROTOCOLS'),
+                              data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
+w.send_event(message, event_mask=X.NoEventMask)
+d.flush()
+)";
 
 // The screen's pixels of one drag, from (x0, y0) to (x1, y1).
 struct TDrag {
@@ -152,6 +193,28 @@ protected:
             return QString();
         }
         return tool.exitCode() == 0 ? QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed() : QString();
+    }
+
+    // A Python with the X library, or "".
+    static QString pythonWithXlib()
+    {
+        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            QProcess probe;
+            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import Xlib")});
+            if (probe.waitForFinished(kStepTimeoutMs) && probe.exitStatus() == QProcess::NormalExit &&
+                probe.exitCode() == 0)
+                return candidate;
+        }
+        return QString();
+    }
+
+    // What a window manager's close button sends.
+    bool sendCloseMessage(const QString& python, const QString& window)
+    {
+        QProcess sender;
+        sender.setProcessEnvironment(m_x11);
+        sender.start(python, {QStringLiteral("-c"), QLatin1String(kCloseMessageScript), window});
+        return sender.waitForFinished(kStepTimeoutMs) && sender.exitCode() == 0;
     }
 
     // The first visible window whose title matches the pattern, waited for.

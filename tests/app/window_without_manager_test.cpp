@@ -5,7 +5,6 @@
 #include "tests/app/program_on_display.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 
 #include <gtest/gtest.h>
 
@@ -16,17 +15,6 @@ class WindowWithoutManagerTest : public ProgramOnDisplayTest
 };
 
 const QRect kScreen(0, 0, 1600, 1200);
-
-// The bytes QWidget::saveGeometry writes (its third version).
-QByteArray savedGeometry(const QRect& frame, const QRect& normal, bool maximized, const QRect& shown)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_4_0);
-    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
-           << quint8(maximized ? Qt::WindowMaximized : 0) << quint8(0) << qint32(kScreen.width()) << shown;
-    return bytes;
-}
 
 TEST_F(WindowWithoutManagerTest, AWindowSavedUnderAFrameOpensWhollyOnTheScreen)
 {
@@ -51,7 +39,7 @@ TEST_F(WindowWithoutManagerTest, AWindowSavedUnderAFrameOpensWhollyOnTheScreen)
         ASSERT_TRUE(QDir().mkpath(settingsFolder()));
         {
             QSettings config(settingsFolder() + QStringLiteral("Config.ini"), QSettings::IniFormat);
-            config.setValue(QStringLiteral("main/geometry2"), savedGeometry(c.frame, c.normal, c.maximized, c.shown));
+            config.setValue(QStringLiteral("main/geometry2"), savedGeometry(c.frame, c.normal, c.maximized, c.shown, kScreen.width()));
             // The dock layout is not what is tried here; one that does not
             // restore leaves the first layout.
             config.setValue(QStringLiteral("main/windowState2"), QByteArray("layout"));

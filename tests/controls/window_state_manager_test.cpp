@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -184,6 +185,31 @@ TEST_F(WindowStateTest, ARestoredWindowOffEveryScreenMovesOntoThePrimaryScreen)
     manager->restore();
     EXPECT_GT(m_window.frameGeometry().right(), -1000);
     Wait(finished);
+}
+
+// A window maximised at its first start, its normal size the whole screen
+// (the most the window may take there), and then made normal again (a title
+// bar's double click): it comes back with its frame, title bar and all,
+// inside the screen, not with its title bar above the screen's top.
+TEST_F(WindowStateTest, AWindowMadeNormalAgainKeepsItsFrameOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<WindowStateManager> manager = Make();
+    m_window.setGeometry(area);
+    m_window.showMaximized();
+    ASSERT_NE(m_window.frameGeometry(), m_window.geometry()) << "the offscreen platform drew no frame";
+    const auto settled = [this](const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
+    };
+    ASSERT_TRUE(settled([this] { return m_window.isMaximized(); }));
+    m_window.showNormal();
+    EXPECT_TRUE(settled([&] { return !m_window.isMaximized() && area.contains(m_window.frameGeometry()); }))
+        << "frame at " << m_window.frameGeometry().y() << ", " << m_window.frameGeometry().height() << " tall";
+    EXPECT_EQ(m_window.frameGeometry(), area) << "it takes what the screen has";
 }
 
 // Without a window manager the window has no frame: a window saved at the
