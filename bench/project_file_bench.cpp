@@ -20,10 +20,11 @@
 // The incremental save of the same document after one 32-bit layer changed
 // ("save_fast"), over the file saved before as the window's Save does, runs
 // against the full save and libtiff and reports its phases as counters
-// (reading the previous file, writing the parts, packing with the copies,
-// verifying: milliseconds, mean of the iterations); "autosave" runs one
-// whole auto-save pass (snappy tiles) and reports its longest step and its
-// longest layer step as counters (process CPU milliseconds).
+// (reading the previous file, writing the parts, packing them, copying the
+// unchanged entries, verifying: milliseconds, mean of the iterations);
+// "autosave" runs one whole auto-save pass (snappy tiles) and reports its
+// longest step and its longest layer step as counters (process CPU
+// milliseconds).
 //
 // A load runs once untimed before it is timed, so that each side's timed
 // loads find the heap as its own load leaves it, not as the cases before
@@ -591,7 +592,7 @@ void LoadTiff(benchmark::State& state)
     std::remove(path.c_str());
 }
 
-const char* const kFastSavePhases[] = {"load_ms", "write_ms", "pack_ms", "verify_ms"};
+const char* const kFastSavePhases[] = {"load_ms", "write_ms", "pack_ms", "copy_ms", "verify_ms"};
 
 // Adds one save's phase times.
 void AddPhaseTimes(std::vector<double>& sums, const TIncrementalSaveInfo& info)

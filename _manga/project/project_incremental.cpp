@@ -305,11 +305,11 @@ void AddPhaseTime(TIncrementalSaveInfo& info, int64_t& start)
     start = now;
 }
 
-// Packs the part files into the new file and copies the planned entries
-// after them inside the system, each at the offset it is given here; frontCrc and frontSize
-// describe the packed bytes. False when a write or a copy failed.
-bool WriteNewFile(CReplacingFile& out, const TProjectPartFiles& parts, const WString& previousPath,
-                  std::vector<TEntryCopy>& plan, uint32_t& frontCrc, int64_t& frontSize)
+// Packs the part files into the new file, leaving room after them for the
+// planned entries, and gives each entry the offset of its header there;
+// frontCrc and frontSize describe the packed bytes. False when a write failed.
+bool PackNewFile(CReplacingFile& out, const TProjectPartFiles& parts, std::vector<TEntryCopy>& plan,
+                 uint32_t& frontCrc, int64_t& frontSize)
 {
     int64_t appended = 0;
     for (const TEntryCopy& copy : plan)
@@ -323,6 +323,13 @@ bool WriteNewFile(CReplacingFile& out, const TProjectPartFiles& parts, const WSt
         copy.m_offset = offset;
         offset += kChunkHeaderSize + static_cast<int64_t>(copy.m_from.m_header.m_storedSize);
     }
+    return true;
+}
+
+// Copies the planned entries from the previous file into the new one inside
+// the system, each at its offset. False when a read, a write or a copy failed.
+bool CopyPlannedEntries(CFile& file, const WString& previousPath, const std::vector<TEntryCopy>& plan)
+{
     CFile source;
     if (!plan.empty() && !source.OpenRead(previousPath))
         return false;
@@ -464,7 +471,10 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
     CReplacingFile out(targetPath);
     uint32_t frontCrc = 0;
     int64_t frontSize = 0;
-    if (out.GetTemporaryPath().empty() || !WriteNewFile(out, parts, previousPath, plan, frontCrc, frontSize))
+    if (out.GetTemporaryPath().empty() || !PackNewFile(out, parts, plan, frontCrc, frontSize))
+        return false;
+    AddPhaseTime(info, start);
+    if (!CopyPlannedEntries(out.GetFile(), previousPath, plan))
         return false;
     AddPhaseTime(info, start);
 

@@ -17,9 +17,10 @@ class CMangaDoc;
 
 struct TIncrementalSaveInfo {
     // Milliseconds of reading the previous file's XML part and entry list,
-    // writing the parts, packing (the new file with the copied entries) and
-    // verifying (reading it back, checking it and putting it in place), in
-    // that order; fewer when the save ends early or turns into a full save.
+    // writing the parts, packing them into the new file, copying the
+    // unchanged layers' entries after them and verifying (reading it back,
+    // checking it and putting it in place), in that order; fewer when the
+    // save ends early or turns into a full save.
     std::vector<int> m_phaseTimes;
     // Out: the entries copied from the previous file into the saved one.
     int m_copiedEntries = 0;

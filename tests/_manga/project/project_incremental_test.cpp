@@ -71,7 +71,7 @@ TEST_F(ProjectIncremental, UneditedDocumentCopiesEveryEntryAndEncodesNone)
     const WString target = m_folder.Path("next.kzp");
     ASSERT_TRUE(SaveAgain(source.m_doc, previous, target));
     EXPECT_TRUE(VerifyProject(target));
-    EXPECT_EQ(4u, m_info.m_phaseTimes.size());
+    EXPECT_EQ(5u, m_info.m_phaseTimes.size());
     // Layers 1..5 and 8 have pixels; layer 4 also a mask; vector, folder, pen
     // and adjustment layers copy nothing.
     EXPECT_EQ(7, m_info.m_copiedEntries);
