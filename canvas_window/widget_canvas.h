@@ -330,8 +330,18 @@ public:
     // Starts recording into the path; false, with the indicator hidden again,
     // when the file cannot be written.
     bool startLapse(const QString& path);
-    // Stops a recording; with askConvert, offers to convert it into a GIF.
+    // Stops a recording; with askConvert, offers to convert it into a GIF,
+    // unless the disk could not hold it (then told, as reportLapseEnd).
     void fileLapseEnd(bool askConvert);
+    // Logs the end of the finished recording; one the disk could not hold
+    // is told (the file and the system's reason), and false.
+    bool reportLapseEnd();
+    // The upkeep tick's recording work: the always-record switch's start,
+    // then a frame when one is due. A recording the disk runs out of room
+    // for ends there (its frames so far kept) and is told once; the
+    // always-record switch leaves its folder alone for a minute, as after a
+    // failed start.
+    void tickLapse(CWindowHost* window);
     // The always-record switch's recording into the folder, from the upkeep
     // tick. One that cannot start is told once (the folder and the system's
     // reason), and that folder is tried again a minute later, not at every

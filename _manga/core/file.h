@@ -41,6 +41,10 @@ public:
 
     bool Skip(int64_t offset);
     bool Rewind();
+    // Drops the bytes still buffered (those a failed write left), cuts the
+    // open file to length and moves there, clearing the write flag; false
+    // when closed or when the file cannot be cut (the flag then stays).
+    bool Truncate(int64_t length);
     // Length bytes at offset of the open file, whatever its path now leads
     // to, without moving the position or touching the flags; threads may
     // read one file so at once. False for a short read.
