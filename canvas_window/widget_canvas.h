@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class CWindowHost;
 class Mp4Encoder;
 class QAction;
 class QCloseEvent;

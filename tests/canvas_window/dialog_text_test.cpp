@@ -147,7 +147,9 @@ TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
 // resolution draws a text up to a cell of 19997 pixels: all of them at 1200
 // dpi, up to 599 pt at 2400 dpi. Another size leaves OK disabled, and the
 // line under the size row names it and why (nothing is drawn smaller than
-// asked); a size the box takes at the resolution shows no line.
+// asked), and so does a size at which the lines need a wider box than a
+// text is drawn in (nothing is drawn cut); a size the box takes at the
+// resolution, for lines that fit, shows no line.
 TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
 {
     QTest::keyClicks(m_dialog->textEdit, QStringLiteral("BOOM"));
@@ -167,8 +169,12 @@ TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
         {"600", 0, 2400,
          "600 pt is 20000 pixels at the document's 2400 dpi; a text is drawn at most 19997 pixels tall."},
         {"1024", 0, 600, ""},
-        {"1024", 0, 1200, ""},
-        {"599", 0, 2400, ""},
+        // Sizes that are drawn, at which the four letters need a wider box
+        // than a text is drawn in.
+        {"1024", 0, 1200,
+         "The text is 31732 x 17066 pixels at the document's 1200 dpi; a text is drawn at most 20000 x 20000 pixels."},
+        {"599", 0, 2400,
+         "The text is 37124 x 19966 pixels at the document's 2400 dpi; a text is drawn at most 20000 x 20000 pixels."},
         {"1024", 1, 2400, ""},
         {"12.5", 0, 0, ""},
     };
