@@ -273,6 +273,11 @@ int64_t CFile::GetLength() const
     return static_cast<int64_t>(status.st_size);
 }
 
+bool CFile::IsAtPath(const WString& path) const
+{
+    return m_handle != nullptr && IsSameFile(m_handle, path);
+}
+
 bool CFile::Truncate(int64_t length)
 {
     if (m_handle == nullptr || length < 0)

@@ -51,6 +51,9 @@ public:
     bool ReadAt(int64_t offset, void* buffer, int length) const;
     // The size of the open file; -1 when closed or when it cannot be told.
     int64_t GetLength() const;
+    // Whether the path leads to the open file (the same device and inode):
+    // false once the file was removed or renamed, and when closed.
+    bool IsAtPath(const WString& path) const;
     // Writes out the buffered bytes; false (the write flag set) when that fails.
     bool Flush();
     // Length bytes at offset of the open file, without moving the position

@@ -62,6 +62,14 @@ void CApngWriter::NoteWriteError()
         m_writeError = errno != 0 ? errno : -1;
 }
 
+bool CApngWriter::IsAtItsPath()
+{
+    if (m_file.IsAtPath(m_path))
+        return true;
+    errno = ENOENT;
+    return false;
+}
+
 bool CApngWriter::AddFrame(const CImage32& image, const TRect& rect, int32_t delay)
 {
     if (!m_open || m_file.GetHandle() == nullptr || m_writeError != 0)
@@ -79,7 +87,7 @@ bool CApngWriter::AddFrame(const CImage32& image, const TRect& rect, int32_t del
     WriteFrameData(data.get(), length);
     // Written out at once, so that a full disk shows at its frame and the
     // frames before it stay whole.
-    if (m_file.IsWriteFailed() || !m_file.Flush()) {
+    if (m_file.IsWriteFailed() || !m_file.Flush() || !IsAtItsPath()) {
         NoteWriteError();
         return false;
     }
@@ -155,8 +163,9 @@ void CApngWriter::Finish()
         m_file.Skip(m_animationControlPosition);
         WritePngChunk(m_file, m_crc, "acTL", control, sizeof control);
     }
+    const bool atPath = IsAtItsPath();
     m_file.Close();
-    if (m_file.IsWriteFailed())
+    if (m_file.IsWriteFailed() || !atPath)
         NoteWriteError();
 }
 

@@ -47,7 +47,8 @@ public:
     void Finish();
 
     bool IsOpen() const { return m_open; }
-    // A frame, the end, the seek back or the close failed since Open.
+    // A frame, the end, the seek back or the close failed since Open, or the
+    // file was removed from its path meanwhile.
     bool HasWriteFailed() const { return m_writeError != 0 || m_file.IsWriteFailed(); }
     // The error number of the first of those failures (-1 when the failed
     // call told none); 0 without one.
@@ -61,6 +62,9 @@ private:
     void WriteFrameData(const uint8_t* data, int length);
     // Keeps errno as the write error unless one is kept already.
     void NoteWriteError();
+    // Whether the path still leads to the file written (errno ENOENT when
+    // not: the frames go nowhere the user can find them).
+    bool IsAtItsPath();
 
     bool m_open = false;
     WString m_path;

@@ -297,6 +297,28 @@ TEST_F(ApngWriter, AFrameTheDiskCannotHoldEndsTheFileAfterTheFramesBeforeIt)
     }
 }
 
+// A file removed while it is written (its folder removed, say) takes the
+// frames into nothing the user can find: the next frame fails as a full
+// disk's does, and so does the end of a file removed after its last frame.
+TEST_F(ApngWriter, AFileRemovedWhileWrittenFailsAtItsNextFrameAndAtItsEnd)
+{
+    CImage32 frame(4, 4);
+    FillPattern(frame, 5);
+    for (const bool frameAfter : {true, false}) {
+        SCOPED_TRACE(frameAfter);
+        CApngWriter writer;
+        ASSERT_TRUE(writer.Open(m_path, 15, 0));
+        ASSERT_TRUE(writer.AddFullFrame(frame, 1));
+        ASSERT_TRUE(RemoveFile(m_path));
+        if (frameAfter)
+            EXPECT_FALSE(writer.AddFullFrame(frame, 1));
+        writer.Finish();
+        EXPECT_TRUE(writer.HasWriteFailed());
+        EXPECT_EQ(writer.GetWriteError(), ENOENT);
+        EXPECT_FALSE(FileExists(m_path));
+    }
+}
+
 TEST_F(ApngWriter, ARectangleOutsideTheImageWritesNothing)
 {
     CImage32 frame(4, 4);
