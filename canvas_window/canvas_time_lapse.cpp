@@ -93,7 +93,7 @@ void WidgetCanvas::fileLapseEnd(bool askConvert)
     onUpdate();
 }
 
-bool WidgetCanvas::reportLapseEnd()
+bool WidgetCanvas::reportLapseEnd(bool tellFailure)
 {
     debugLog(QStringLiteral("Time-lapse End"));
     const QString report = vask::ToQString(timeLapse.GetEndReport());
@@ -101,7 +101,9 @@ bool WidgetCanvas::reportLapseEnd()
     const vask::CApngWriter& writer = timeLapse.GetWriter();
     if (!writer.HasWriteFailed())
         return true;
-    WarnNotWritten(this, unsavedFileLine(unsavedFile(vask::ToQString(timeLapse.GetPath()), writer.GetWriteError())));
+    if (tellFailure)
+        WarnNotWritten(this,
+                       unsavedFileLine(unsavedFile(vask::ToQString(timeLapse.GetPath()), writer.GetWriteError())));
     return false;
 }
 
@@ -152,10 +154,10 @@ void WidgetCanvas::recordAlways(const QString& folder)
 {
     if (s_lapseStartFailure.holdsBack(folder))
         return;
-    if (startAutomaticLapse(this, folder)) {
-        s_lapseStartFailure = TLapseStartFailure();
+    // A failure stays noted until the recording writes a frame: one that
+    // starts on a disk still full fails at its first.
+    if (startAutomaticLapse(this, folder))
         return;
-    }
     const int error = errno;
     // Told once, not at every failed try: noted before the box, whose
     // event loop runs the ticks of every window.
@@ -177,16 +179,27 @@ void WidgetCanvas::tickLapse(CWindowHost* window)
     if (!timeLapse.IsRecording())
         return;
     vask::WString line;
-    if (timeLapse.Tick(*canvas, &line))
+    if (timeLapse.Tick(*canvas, &line)) {
         debugLog(vask::ToQString(line));
+        s_lapseStartFailure = TLapseStartFailure();
+        return;
+    }
     if (timeLapse.IsRecording())
         return;
-    // The file took no more frames: the recorder ended it. Held back before
-    // the box, whose event loop runs the ticks of every window.
+    // The file took no more frames: the recorder ended it. A recording of
+    // the always-record switch that failed in its folder before is not told
+    // again; held back before the box, whose event loop runs the ticks of
+    // every window.
     canvas->GetView()->GetOverlay()->GetMark(kRecordingButton)->m_visible = false;
-    if (window != nullptr && window->lapseAlways())
-        holdBackLapseFolder(window->lapseFolder());
-    reportLapseEnd();
+    const bool automatic = window != nullptr && window->lapseAlways();
+    const QString folder = automatic ? window->lapseFolder() : QString();
+    const bool told = automatic && s_lapseStartFailure.m_failed && s_lapseStartFailure.m_folder == folder;
+    if (automatic)
+        holdBackLapseFolder(folder);
+    // A file without a frame holds nothing to keep.
+    if (timeLapse.GetWriter().GetFramesWritten() == 0)
+        vask::RemoveFile(timeLapse.GetPath());
+    reportLapseEnd(!told);
     onUpdate();
 }
 

@@ -629,8 +629,9 @@ TEST_F(TimeLapseTest, AnAlwaysRecordingThatCannotStartIsToldOnceAndTriedAgainOnl
 
 // A recording of the always-record switch that the disk runs out of room
 // for after it started (a file-size cap in its place): the user is told once,
-// the file named with the system's reason; the recording ends, its folder is
-// left alone for a minute, and the document is as it was.
+// the file named with the system's reason; the recording ends with the frames
+// it holds, its folder is left alone for a minute, and the document is as it
+// was.
 TEST_F(TimeLapseTest, AnAlwaysRecordingTheDiskRunsOutOfIsToldOnceAndEnds)
 {
     setWindowLapseAlways(true);
@@ -669,10 +670,24 @@ TEST_F(TimeLapseTest, AnAlwaysRecordingTheDiskRunsOutOfIsToldOnceAndEnds)
     EXPECT_TRUE(vask::GetApngInfo(vask::FromQString(recording), width, height, frames, plays));
     EXPECT_EQ(frames, 1u);
 
-    // After the minute the folder is tried again, unannounced.
+    // After the minute the folder is tried again, unannounced: a disk still
+    // full takes no frame of the new recording, whose file goes, and is not
+    // told again; once it has room the recording goes on.
+    s_now += 60000;
+    {
+        const vask::CFileSizeLimit limit(20);
+        ASSERT_TRUE(limit.IsSet());
+        tick(canvas);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    EXPECT_EQ(QStringList{QFileInfo(recording).fileName()}, recordings());
+    tick(canvas);
+    EXPECT_FALSE(canvas->isRecordingLapse());
     s_now += 60000;
     tick(canvas);
     EXPECT_TRUE(canvas->isRecordingLapse());
+    EXPECT_EQ(2, recordings().size());
     EXPECT_EQ(1, boxes.m_texts.size());
 }
 

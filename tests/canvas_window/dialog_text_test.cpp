@@ -152,7 +152,17 @@ TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
 // resolution, for lines that fit, shows no line.
 TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
 {
-    QTest::keyClicks(m_dialog->textEdit, QStringLiteral("BOOM"));
+    // The face and style the lines are measured in, whatever an earlier
+    // dialog left for this one.
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    m_dialog->setFontIndex(faceIndex(u"DejaVu Sans"));
+    m_dialog->verticalCheck->setChecked(false);
+    m_dialog->boldCheck->setChecked(false);
+    m_dialog->italicCheck->setChecked(false);
+    m_dialog->charSpacingSpin->setValue(0);
+    m_dialog->lineSpacingSpin->setValue(0);
+    m_dialog->textEdit->clear();
+    QTest::keyClicks(m_dialog->textEdit, QStringLiteral("I"));
     QAbstractButton* ok = m_dialog->buttonBox->button(QDialogButtonBox::Ok);
     const struct {
         const char* typed;
@@ -169,12 +179,8 @@ TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
         {"600", 0, 2400,
          "600 pt is 20000 pixels at the document's 2400 dpi; a text is drawn at most 19997 pixels tall."},
         {"1024", 0, 600, ""},
-        // Sizes that are drawn, at which the four letters need a wider box
-        // than a text is drawn in.
-        {"1024", 0, 1200,
-         "The text is 31732 x 17066 pixels at the document's 1200 dpi; a text is drawn at most 20000 x 20000 pixels."},
-        {"599", 0, 2400,
-         "The text is 37124 x 19966 pixels at the document's 2400 dpi; a text is drawn at most 20000 x 20000 pixels."},
+        {"1024", 0, 1200, ""},
+        {"599", 0, 2400, ""},
         {"1024", 1, 2400, ""},
         {"12.5", 0, 0, ""},
     };
@@ -187,6 +193,18 @@ TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
         EXPECT_EQ(warning.toStdString(), m_dialog->sizeWarningLabel->text().toStdString()) << c.typed << " " << c.dpi;
         EXPECT_EQ(warning.isEmpty(), m_dialog->sizeWarningLabel->isHidden()) << c.typed << " " << c.dpi;
     }
+    // At a size that is drawn, four letters that need a wider box than a
+    // text is drawn in.
+    m_dialog->setResolution(1200);
+    m_dialog->unitCombo->setCurrentIndex(0);
+    m_dialog->sizeCombo->setEditText(QStringLiteral("1024"));
+    EXPECT_TRUE(ok->isEnabled());
+    m_dialog->textEdit->setPlainText(QStringLiteral("BOOM"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(m_dialog->sizeWarningLabel->text().toStdString(),
+              "The text is 45787 x 17066 pixels at the document's 1200 dpi; a text is drawn at most 20000 x 20000 "
+              "pixels.");
+    EXPECT_FALSE(m_dialog->sizeWarningLabel->isHidden());
     m_dialog->textEdit->clear();
     EXPECT_FALSE(ok->isEnabled()) << "no text";
 }
