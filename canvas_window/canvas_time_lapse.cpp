@@ -85,19 +85,26 @@ void WidgetCanvas::fileLapseEnd(bool askConvert)
     if (!timeLapse.IsRecording())
         return;
     timeLapse.Finish();
+    // A recording the disk could not hold is no animation to convert.
+    if (reportLapseEnd() && askConvert &&
+        QMessageBox::question(this, QString(), textFile(kFileConvertLapse), QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
+        ConvertApngToGifDialog(vask::ToQString(timeLapse.GetPath()));
+    onUpdate();
+}
+
+bool WidgetCanvas::reportLapseEnd(bool tellFailure)
+{
     debugLog(QStringLiteral("Time-lapse End"));
     const QString report = vask::ToQString(timeLapse.GetEndReport());
     debugLog(report.mid(report.indexOf(QStringLiteral("Cache: "))));
-    // A recording the disk could not hold is no animation to convert.
-    if (timeLapse.GetWriter().HasWriteFailed()) {
-        WarnNotWritten(this, vask::ToQString(timeLapse.GetPath()));
-        onUpdate();
-        return;
-    }
-    if (askConvert && QMessageBox::question(this, QString(), textFile(kFileConvertLapse),
-                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        ConvertApngToGifDialog(vask::ToQString(timeLapse.GetPath()));
-    onUpdate();
+    const vask::CApngWriter& writer = timeLapse.GetWriter();
+    if (!writer.HasWriteFailed())
+        return true;
+    if (tellFailure)
+        WarnNotWritten(this,
+                       unsavedFileLine(unsavedFile(vask::ToQString(timeLapse.GetPath()), writer.GetWriteError())));
+    return false;
 }
 
 namespace {
@@ -117,6 +124,12 @@ struct TLapseStartFailure {
 };
 
 TLapseStartFailure s_lapseStartFailure;
+
+// The folder is left alone for kLapseRetryMs, its failure counted as told.
+void holdBackLapseFolder(const QString& folder)
+{
+    s_lapseStartFailure = TLapseStartFailure{true, folder, vask::CTimeLapse::Now()};
+}
 
 // A recording of the always-record switch: the time-lapse folder + the start
 // time, the name claimed so that two starts in one second keep apart. False,
@@ -141,15 +154,15 @@ void WidgetCanvas::recordAlways(const QString& folder)
 {
     if (s_lapseStartFailure.holdsBack(folder))
         return;
-    if (startAutomaticLapse(this, folder)) {
-        s_lapseStartFailure = TLapseStartFailure();
+    // A failure stays noted until the recording writes a frame: one that
+    // starts on a disk still full fails at its first.
+    if (startAutomaticLapse(this, folder))
         return;
-    }
     const int error = errno;
     // Told once, not at every failed try: noted before the box, whose
     // event loop runs the ticks of every window.
     const bool told = s_lapseStartFailure.m_failed && s_lapseStartFailure.m_folder == folder;
-    s_lapseStartFailure = TLapseStartFailure{true, folder, vask::CTimeLapse::Now()};
+    holdBackLapseFolder(folder);
     if (!told)
         WarnNotWritten(this, unsavedFileLine(unsavedFile(folder, error)));
 }
@@ -157,6 +170,37 @@ void WidgetCanvas::recordAlways(const QString& folder)
 void WidgetCanvas::retryAutomaticLapse()
 {
     s_lapseStartFailure = TLapseStartFailure();
+}
+
+void WidgetCanvas::tickLapse(CWindowHost* window)
+{
+    if (window != nullptr && window->lapseAlways() && placed && !timeLapse.IsRecording())
+        recordAlways(window->lapseFolder());
+    if (!timeLapse.IsRecording())
+        return;
+    vask::WString line;
+    if (timeLapse.Tick(*canvas, &line)) {
+        debugLog(vask::ToQString(line));
+        s_lapseStartFailure = TLapseStartFailure();
+        return;
+    }
+    if (timeLapse.IsRecording())
+        return;
+    // The file took no more frames: the recorder ended it. A recording of
+    // the always-record switch that failed in its folder before is not told
+    // again; held back before the box, whose event loop runs the ticks of
+    // every window.
+    canvas->GetView()->GetOverlay()->GetMark(kRecordingButton)->m_visible = false;
+    const bool automatic = window != nullptr && window->lapseAlways();
+    const QString folder = automatic ? window->lapseFolder() : QString();
+    const bool told = automatic && s_lapseStartFailure.m_failed && s_lapseStartFailure.m_folder == folder;
+    if (automatic)
+        holdBackLapseFolder(folder);
+    // A file without a frame holds nothing to keep.
+    if (timeLapse.GetWriter().GetFramesWritten() == 0)
+        vask::RemoveFile(timeLapse.GetPath());
+    reportLapseEnd(!told);
+    onUpdate();
 }
 
 void WidgetCanvas::timerEvent(QTimerEvent* e)
@@ -177,13 +221,7 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
         window->mangaUpdate(flags);
     if (repaint)
         canvas->RepaintDirty(this);
-    if (window != nullptr && window->lapseAlways() && placed && !timeLapse.IsRecording())
-        recordAlways(window->lapseFolder());
-    if (timeLapse.IsRecording()) {
-        vask::WString line;
-        if (timeLapse.Tick(*canvas, &line))
-            debugLog(vask::ToQString(line));
-    }
+    tickLapse(window);
     if (scrollTouched && !isDocumentHeld()) {
         scrollBarChanged();
         scrollTouched = false;

@@ -51,6 +51,7 @@ const int kTextUnitPixel = 1;
 const double kMaxSizeBoxValue = 1024.0;
 const int kTextSizeAboveRange = 40;
 const int kTextSizeNotDrawn = 41;
+const int kTextBoxNotDrawn = 42;
 
 // The process-wide state every dialog shares.
 struct TTextDialogMemory {
@@ -437,7 +438,17 @@ void DialogText::setTextInfo(const vask::CTextInfo& text)
 
 void DialogText::getTextInfo(vask::CTextInfo& text)
 {
+    fillTextInfo(text);
     TTextDialogMemory& memory = textMemory();
+    memory.align = alignCombo->currentIndex();
+    memory.bold = boldCheck->isChecked();
+    memory.italic = italicCheck->isChecked();
+    memory.strike = strikeCheck->isChecked();
+}
+
+void DialogText::fillTextInfo(vask::CTextInfo& text) const
+{
+    const TTextDialogMemory& memory = textMemory();
     QStringList parts = textEdit->toPlainText().split(QLatin1Char('\n'));
     if (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();
@@ -467,10 +478,6 @@ void DialogText::getTextInfo(vask::CTextInfo& text)
     text.m_edgePixel[0] = innerWidthSpin->value();
     text.m_edgeColor[1] = memory.outerEdgeColor;
     text.m_edgePixel[1] = outerWidthSpin->value();
-    memory.align = alignCombo->currentIndex();
-    memory.bold = boldCheck->isChecked();
-    memory.italic = italicCheck->isChecked();
-    memory.strike = strikeCheck->isChecked();
 }
 
 bool DialogText::hasText() const
@@ -515,11 +522,21 @@ QString DialogText::sizeRefusal() const
     vask::CTextInfo probe;
     probe.m_unit = unit;
     probe.m_charSize = size;
-    if (m_dpi <= 0 || probe.IsSizeDrawable(m_dpi))
+    if (m_dpi <= 0)
         return QString();
-    return textTextEdit(kTextSizeNotDrawn)
-        .arg(sizeText(size), unitText(unit), QString::number(probe.ToPixel(size, m_dpi), 'f', 0),
-             QString::number(m_dpi), QString::number(vask::kMaxTextCharPixels));
+    if (!probe.IsSizeDrawable(m_dpi))
+        return textTextEdit(kTextSizeNotDrawn)
+            .arg(sizeText(size), unitText(unit), QString::number(probe.ToPixel(size, m_dpi), 'f', 0),
+                 QString::number(m_dpi), QString::number(vask::kMaxTextCharPixels));
+    // The size is drawn: the lines typed must fit the box too.
+    vask::CTextInfo shown;
+    fillTextInfo(shown);
+    if (shown.IsSizeDrawable(m_dpi))
+        return QString();
+    const vask::TTextSizeRefusal refusal = shown.GetSizeRefusal(vask::WString(), m_dpi);
+    return textTextEdit(kTextBoxNotDrawn)
+        .arg(QString::number(refusal.m_boxWidth), QString::number(refusal.m_boxHeight), QString::number(m_dpi),
+             QString::number(vask::kMaxTextBoxPixels));
 }
 
 void DialogText::updateOkButton()
@@ -541,6 +558,7 @@ void DialogText::setFontIndex(int index)
     textMemory().fontIndex = index;
     matchDirectionToFace();
     markChanged();
+    updateOkButton();
 }
 
 int DialogText::charSetOfFace(const vask::WString& face)
@@ -788,12 +806,14 @@ void DialogText::onCharSpacing(int value)
 {
     markChanged();
     textMemory().charSpacing = value;
+    updateOkButton();
 }
 
 void DialogText::onLineSpacing(int value)
 {
     markChanged();
     textMemory().lineSpacing = value;
+    updateOkButton();
 }
 
 void DialogText::onEdge(int)

@@ -65,7 +65,8 @@ public:
     // the text colour the brush environment's foreground colour.
     void initNewText(bool antiAlias, bool vertical);
     void setTextInfo(const vask::CTextInfo& text);
-    // A size box that holds no size above 0 leaves the record's size.
+    // A size box that holds no size above 0 leaves the record's size; the
+    // style choices are kept for the next dialog.
     void getTextInfo(vask::CTextInfo& text);
     // Whether the text field holds a line with something to show: a
     // character other than white space. OK is enabled by it, and a caller
@@ -76,8 +77,10 @@ public:
     void setResolution(int dpi);
     // Whether the size box holds a size its range takes (0.1 to 1024) that
     // a text is drawn at on the document's resolution (at most
-    // vask::kMaxTextCharPixels pixels): another one is not drawn at that
-    // size, so OK waits, and sizeWarningLabel names the size and why.
+    // vask::kMaxTextCharPixels pixels), and the lines typed fit the box a
+    // text is drawn in there (vask::kMaxTextBoxPixels a side): another text
+    // is not drawn, so OK waits, and sizeWarningLabel names the size or the
+    // box the text needs, and why.
     bool isSizeAccepted() const;
     // The size as the size box shows it and the unit (0 pt, 1 pixel) as the
     // unit box names it.
@@ -175,8 +178,10 @@ private:
     void buildAngleRow();
     void connectControls();
     double sizeBoxValue() const;
-    // Why the size in the size box is not taken; empty when it is, and for
-    // a box that holds no size above 0.
+    // The record as the controls show it (getTextInfo without keeping).
+    void fillTextInfo(vask::CTextInfo& text) const;
+    // Why the size in the size box, or the text's box at it, is not taken;
+    // empty when it is, and for a box that holds no size above 0.
     QString sizeRefusal() const;
     // OK is enabled by a text to show in a size the box takes; the size
     // warning shows why a size is not.

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class CWindowHost;
 class Mp4Encoder;
 class QAction;
 class QCloseEvent;
@@ -330,8 +331,19 @@ public:
     // Starts recording into the path; false, with the indicator hidden again,
     // when the file cannot be written.
     bool startLapse(const QString& path);
-    // Stops a recording; with askConvert, offers to convert it into a GIF.
+    // Stops a recording; with askConvert, offers to convert it into a GIF,
+    // unless the disk could not hold it (then told, as reportLapseEnd).
     void fileLapseEnd(bool askConvert);
+    // Logs the end of the finished recording; false for one the disk could
+    // not hold, told (the file and the system's reason) when tellFailure.
+    bool reportLapseEnd(bool tellFailure = true);
+    // The upkeep tick's recording work: the always-record switch's start,
+    // then a frame when one is due. A recording the disk runs out of room
+    // for ends there (its frames so far kept, a file without one removed)
+    // and is told; the always-record switch leaves its folder alone for a
+    // minute, as after a failed start, and tells no second failure there
+    // before a recording of it has written a frame.
+    void tickLapse(CWindowHost* window);
     // The always-record switch's recording into the folder, from the upkeep
     // tick. One that cannot start is told once (the folder and the system's
     // reason), and that folder is tried again a minute later, not at every

@@ -132,9 +132,9 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
     // without this view's transform in progress: it is applied.
     if (isTransforming() && hasOtherView())
         AppContext::instance()->finishTransform(this);
-    // Unasked, a recording goes on until the window is destroyed, which
-    // finishes it silently.
-    if (asked && windowHost() != nullptr && !windowHost()->lapseAlways() && isRecordingLapse())
-        fileLapseEnd(true);
+    // A recording ends with its window, a failure told; only a close that
+    // asked about the document asks about converting one the user started.
+    if (isRecordingLapse())
+        fileLapseEnd(asked && windowHost() != nullptr && !windowHost()->lapseAlways());
     Q_EMIT closed(this);
 }

@@ -31,6 +31,8 @@ const int kFileTextTooLarge = 33;
 const int kFileTextNotDrawn = 36;
 const int kFileTextSizeNotDrawn = 39;
 const int kFileTextSizeEntry = 40;
+const int kFileTextBoxNotDrawn = 41;
+const int kFileTextBoxEntry = 42;
 const int kDecodeSlot = 41;
 const int kMipmapSlot = 43;
 
@@ -108,16 +110,29 @@ void WidgetCanvas::warnUndrawableTexts(QWidget* parent, const std::vector<vask::
 
 void WidgetCanvas::warnTextSizes(QWidget* parent, const std::vector<vask::TTextSizeRefusal>& refusals)
 {
-    if (refusals.empty())
-        return;
-    QString text = textFile(kFileTextSizeNotDrawn).arg(vask::kMaxTextCharPixels) + QStringLiteral("\n");
-    for (const vask::TTextSizeRefusal& refusal : refusals)
-        text += QStringLiteral("\n") +
-                textFile(kFileTextSizeEntry)
-                    .arg(vask::ToQString(refusal.m_name), DialogText::sizeText(refusal.m_size),
-                         DialogText::unitText(refusal.m_unit), QString::number(refusal.m_pixels, 'f', 0),
-                         QString::number(refusal.m_dpi));
-    QMessageBox::warning(parent, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+    QStringList sizes;
+    QStringList boxes;
+    for (const vask::TTextSizeRefusal& refusal : refusals) {
+        const QString name = vask::ToQString(refusal.m_name);
+        const QString dpi = QString::number(refusal.m_dpi);
+        if (refusal.m_boxWidth == 0 && refusal.m_boxHeight == 0)
+            sizes.append(textFile(kFileTextSizeEntry)
+                             .arg(name, DialogText::sizeText(refusal.m_size), DialogText::unitText(refusal.m_unit),
+                                  QString::number(refusal.m_pixels, 'f', 0), dpi));
+        else
+            boxes.append(textFile(kFileTextBoxEntry)
+                             .arg(name, QString::number(refusal.m_boxWidth), QString::number(refusal.m_boxHeight), dpi));
+    }
+    QStringList parts;
+    if (!sizes.isEmpty())
+        parts.append(textFile(kFileTextSizeNotDrawn).arg(vask::kMaxTextCharPixels) + QStringLiteral("\n\n") +
+                     sizes.join(QLatin1Char('\n')));
+    if (!boxes.isEmpty())
+        parts.append(textFile(kFileTextBoxNotDrawn).arg(vask::kMaxTextBoxPixels) + QStringLiteral("\n\n") +
+                     boxes.join(QLatin1Char('\n')));
+    if (!parts.isEmpty())
+        QMessageBox::warning(parent, QString(), parts.join(QStringLiteral("\n\n")), QMessageBox::Ok,
+                             QMessageBox::NoButton);
 }
 
 void WidgetCanvas::warnRefusedText(QWidget* parent, const vask::CTextInfo& text, const vask::WString& name, int dpi)

@@ -171,6 +171,20 @@ bool copyIntoBrushFolder(const QString& path, const vask::WString& folder, QStri
     return false;
 }
 
+// A brush folder the default set's files could not be installed into, noted
+// once however many files it refused.
+void noteRefusedFolder(const vask::TBrushInstallRefusal& refusal, TUnsavedFiles& refused)
+{
+    if (refusal.m_folder.empty())
+        return;
+    const QString folder = vask::ToQString(refusal.m_folder);
+    for (const TUnsavedFile& file : refused) {
+        if (file.m_path == folder)
+            return;
+    }
+    refused.append(unsavedFile(folder, refusal.m_error));
+}
+
 // Loads the brush's tip and texture images into the engine's image cache.
 void loadPresetImages(vask::CBrushInfo& brush)
 {
@@ -275,12 +289,15 @@ void appendDefaultBrushSet(std::vector<vask::CBrushInfo>& brushes, const QString
         }
         debugLog(QStringLiteral("path: ") + path);
         vask::CBrushInfo brush;
+        vask::TBrushInstallRefusal refusal;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool read = vask::ReadBrushFile(vask::FromQString(path), brush, vask::GetBrushBitmapFolder(),
-                                              vask::GetBrushTextureFolder());
+                                              vask::GetBrushTextureFolder(), &refusal);
         QApplication::restoreOverrideCursor();
-        if (!read)
+        if (!read) {
+            noteRefusedFolder(refusal, refused);
             continue;
+        }
         const QString name = textBrushPanel(kDefaultBrushFirstText + i);
         brush.m_name = vask::FromQString(name);
         brushes.push_back(brush);

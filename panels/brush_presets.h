@@ -35,7 +35,9 @@ QString brushPresetFolder();
 
 // Appends the brushes of the default set's files in the folder (see
 // brushPresetFolder), named from the text table; the preset kinds when the
-// list is still empty afterwards.
+// list is still empty afterwards. A brush folder that could not take a
+// file's tip, texture or script is noted in refused once (its path and the
+// reason), the brushes it refused left out.
 void appendDefaultBrushSet(std::vector<vask::CBrushInfo>& brushes, const QString& folder, TUnsavedFiles& refused);
 // Appends the preset kinds 0..40 in order, but for those makePresetBrush
 // refuses.

@@ -458,6 +458,32 @@ const TTextRow kRows[] = {
       "%1: %2 %3 sind %4 Pixel bei %5 dpi",
       "%1 : %2 %3 font %4 pixels à %5 dpi",
       "%1: %2 %3 — это %4 пикселей при %5 dpi"}},
+    // The texts listed after it (one entry 42 each) need a larger box than
+    // a text is drawn in; %1 the box's side in pixels.
+    {41,
+     {"A text in these layers is too wide or too tall to draw (a text is drawn at most %1 x %1 pixels), so it was left as it was:",
+      "次のレイヤーのテキストは幅または高さが大きすぎて描けないため、そのままにしました（テキストを描けるのは %1 x %1 ピクセルまでです）:",
+      "以下图层中的文字过宽或过高，无法绘制（文字最大只能绘制 %1 x %1 像素），已保持原样:",
+      "以下圖層中的文字過寬或過高，無法繪製（文字最大只能繪製 %1 x %1 像素），已保持原樣:",
+      "다음 레이어의 텍스트는 너비나 높이가 너무 커서 그릴 수 없어 그대로 두었습니다(텍스트는 최대 %1 x %1픽셀까지 그릴 수 있습니다):",
+      "Um texto destas camadas é largo ou alto demais para ser desenhado (um texto é desenhado com no máximo %1 x %1 pixels), por isso foi mantido como estava:",
+      "Un texto de estas capas es demasiado ancho o alto para dibujarse (un texto se dibuja con %1 x %1 píxeles como máximo), por lo que se dejó como estaba:",
+      "Ein Text in diesen Ebenen ist zu breit oder zu hoch, um gezeichnet zu werden (ein Text wird höchstens %1 x %1 Pixel groß gezeichnet); er wurde belassen, wie er war:",
+      "Un texte de ces calques est trop large ou trop haut pour être dessiné (un texte est dessiné sur %1 x %1 pixels au plus) ; il a été laissé tel quel :",
+      "Текст в этих слоях слишком широкий или высокий, чтобы его нарисовать (текст рисуется размером не более %1 x %1 пикселей), поэтому он оставлен как был:"}},
+    // One text of message 41: %1 its layer, %2 x %3 the box it needs in
+    // pixels at %4 dpi.
+    {42,
+     {"%1: %2 x %3 pixels at %4 dpi",
+      "%1: %4 dpi で %2 x %3 ピクセル",
+      "%1: 在 %4 dpi 下为 %2 x %3 像素",
+      "%1: 在 %4 dpi 下為 %2 x %3 像素",
+      "%1: %4dpi에서 %2 x %3픽셀",
+      "%1: %2 x %3 pixels a %4 dpi",
+      "%1: %2 x %3 píxeles a %4 dpi",
+      "%1: %2 x %3 Pixel bei %4 dpi",
+      "%1 : %2 x %3 pixels à %4 dpi",
+      "%1: %2 x %3 пикселей при %4 dpi"}},
 };
 
 }  // namespace

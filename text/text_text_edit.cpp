@@ -309,6 +309,19 @@ const TTextRow kRows[] = {
       "%1 %2 sind bei den %4 dpi des Dokuments %3 Pixel; ein Text wird höchstens %5 Pixel hoch gezeichnet.",
       "%1 %2 font %3 pixels aux %4 dpi du document ; un texte est dessiné sur %5 pixels de haut au plus.",
       "%1 %2 — это %3 пикселей при разрешении документа %4 dpi; текст рисуется высотой не более %5 пикселей."}},
+    // A text too wide or too tall to draw: %1 x %2 the box it needs in
+    // pixels at the document's %3 dpi, %4 the largest box's side.
+    {42,
+     {"The text is %1 x %2 pixels at the document's %3 dpi; a text is drawn at most %4 x %4 pixels.",
+      "テキストは書類の %3 dpi では %1 x %2 ピクセルになります。テキストを描けるのは %4 x %4 ピクセルまでです。",
+      "文字在文档的 %3 dpi 下为 %1 x %2 像素；文字最大只能绘制 %4 x %4 像素。",
+      "文字在文件的 %3 dpi 下為 %1 x %2 像素；文字最大只能繪製 %4 x %4 像素。",
+      "텍스트는 문서의 %3dpi에서 %1 x %2픽셀입니다. 텍스트는 최대 %4 x %4픽셀까지 그릴 수 있습니다.",
+      "O texto tem %1 x %2 pixels nos %3 dpi do documento; um texto é desenhado com no máximo %4 x %4 pixels.",
+      "El texto mide %1 x %2 píxeles a los %3 dpi del documento; un texto se dibuja con %4 x %4 píxeles como máximo.",
+      "Der Text ist bei den %3 dpi des Dokuments %1 x %2 Pixel groß; ein Text wird höchstens %4 x %4 Pixel groß gezeichnet.",
+      "Le texte fait %1 x %2 pixels aux %3 dpi du document ; un texte est dessiné sur %4 x %4 pixels au plus.",
+      "Текст — %1 x %2 пикселей при разрешении документа %3 dpi; текст рисуется размером не более %4 x %4 пикселей."}},
 };
 
 }  // namespace

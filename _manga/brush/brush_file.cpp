@@ -1,6 +1,7 @@
 #include "_manga/brush/brush_file.h"
 
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -183,9 +184,9 @@ WString InstallUnder(const WString& path, const WString& temp)
     const WString unique = MakeUniqueFileName(path);
     if (temp.empty() || unique.empty() || !ReplaceWithTemp(temp, unique)) {
         if (!temp.empty())
-            RemoveFile(temp);
+            RemoveKeepingError(temp);
         if (!unique.empty())
-            RemoveFile(unique);
+            RemoveKeepingError(unique);
         return WString();
     }
     return unique;
@@ -238,25 +239,37 @@ bool InstallScript(const TBytes& payload, CBrushInfo& brush)
     return true;
 }
 
+// An install's result: a failed one noted in the refusal (the first only),
+// with errno as the failed call left it.
+bool NoteInstall(bool installed, const WString& folder, TBrushInstallRefusal* refusal)
+{
+    if (!installed && refusal != nullptr && refusal->m_folder.empty()) {
+        refusal->m_folder = folder;
+        refusal->m_error = errno;
+    }
+    return installed;
+}
+
 bool InstallFiles(CBrushFileChunks& chunks, CBrushInfo& brush, const WString& tipFolder,
-                  const WString& textureFolder)
+                  const WString& textureFolder, TBrushInstallRefusal* refusal)
 {
     bool ok = true;
     TBytes payload;
+    errno = 0;
     if (brush.IsProgram() && chunks.Read(kScriptChunk, payload))
-        ok = InstallScript(payload, brush) && ok;
+        ok = NoteInstall(InstallScript(payload, brush), GetBrushScriptFolder(), refusal) && ok;
     const std::vector<int> blocks = GetFileBlocks(brush);
     for (int k = 0; k < static_cast<int>(blocks.size()); ++k) {
         TUnifiedTip& block = brush.m_unified.m_blocks[blocks[k]];
         for (int t = 0; brush.UsesTipImage() && t < block.GetTipCount(); ++t) {
             if (chunks.Read(GetBrushImageChunkName(k, t), payload))
-                ok = InstallImage(payload, tipFolder, block.m_tips[t].m_file) && ok;
+                ok = NoteInstall(InstallImage(payload, tipFolder, block.m_tips[t].m_file), tipFolder, refusal) && ok;
         }
     }
     for (int k = 0; brush.HasTextureOption() && k < static_cast<int>(blocks.size()); ++k) {
         TUnifiedTip& block = brush.m_unified.m_blocks[blocks[k]];
         if (!block.m_textureFile.empty() && chunks.Read(GetBrushTextureChunkName(k), payload))
-            ok = InstallImage(payload, textureFolder, block.m_textureFile) && ok;
+            ok = NoteInstall(InstallImage(payload, textureFolder, block.m_textureFile), textureFolder, refusal) && ok;
     }
     return ok;
 }
@@ -279,13 +292,14 @@ bool WriteBrushFile(const WString& path, const CBrushInfo& brush, const WString&
     return SaveFileSafely(path, bytes.data(), bytes.size());
 }
 
-bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFolder, const WString& textureFolder)
+bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFolder, const WString& textureFolder,
+                   TBrushInstallRefusal* refusal)
 {
     CBrushFileChunks chunks;
     if (!chunks.Open(path) || !HasRightTag(chunks))
         return false;
     ReadProperty(chunks, brush);
-    return InstallFiles(chunks, brush, tipFolder, textureFolder);
+    return InstallFiles(chunks, brush, tipFolder, textureFolder, refusal);
 }
 
 bool IsBrushFile(const WString& path)

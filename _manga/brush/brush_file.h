@@ -26,13 +26,21 @@ constexpr int kMaxBrushFileChunks = 8192;
 // larger than a reader takes.
 bool WriteBrushFile(const WString& path, const CBrushInfo& brush, const WString& tipFolder,
                     const WString& textureFolder);
+// The folder of the first file a read could not install, and the error
+// number of the call that failed (0 when it told none).
+struct TBrushInstallRefusal {
+    WString m_folder;
+    int m_error = 0;
+};
+
 // Reads the brush and installs the files it carries into the folders: a
 // script always under a new name, a tip or texture only when no identical
 // file (or, for "preset_" names, any file) of its name is there, else under
 // a new name; the brush then refers to the names written. False when the
 // file cannot be opened, is too large, carries a wrong format tag (the brush
-// is then untouched) or an install failed.
-bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFolder, const WString& textureFolder);
+// is then untouched) or an install failed (noted in refusal when given).
+bool ReadBrushFile(const WString& path, CBrushInfo& brush, const WString& tipFolder, const WString& textureFolder,
+                   TBrushInstallRefusal* refusal = nullptr);
 // Whether the file opens as a brush file of the right format that carries a
 // readable brush; nothing is installed.
 bool IsBrushFile(const WString& path);

@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -270,6 +271,25 @@ int64_t CFile::GetLength() const
     if (m_handle == nullptr || ::fstat(::fileno(m_handle), &status) != 0)
         return -1;
     return static_cast<int64_t>(status.st_size);
+}
+
+bool CFile::IsAtPath(const WString& path) const
+{
+    return m_handle != nullptr && IsSameFile(m_handle, path);
+}
+
+bool CFile::Truncate(int64_t length)
+{
+    if (m_handle == nullptr || length < 0)
+        return false;
+    __fpurge(m_handle);
+    if (::ftruncate(::fileno(m_handle), static_cast<off_t>(length)) != 0 ||
+        fseeko(m_handle, static_cast<off_t>(length), SEEK_SET) != 0)
+        return false;
+    std::clearerr(m_handle);
+    m_position = length;
+    m_writeFailed = false;
+    return true;
 }
 
 bool CFile::Rewind()

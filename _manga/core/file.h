@@ -41,12 +41,19 @@ public:
 
     bool Skip(int64_t offset);
     bool Rewind();
+    // Drops the bytes still buffered (those a failed write left), cuts the
+    // open file to length and moves there, clearing the write flag; false
+    // when closed or when the file cannot be cut (the flag then stays).
+    bool Truncate(int64_t length);
     // Length bytes at offset of the open file, whatever its path now leads
     // to, without moving the position or touching the flags; threads may
     // read one file so at once. False for a short read.
     bool ReadAt(int64_t offset, void* buffer, int length) const;
     // The size of the open file; -1 when closed or when it cannot be told.
     int64_t GetLength() const;
+    // Whether the path leads to the open file (the same device and inode):
+    // false once the file was removed or renamed, and when closed.
+    bool IsAtPath(const WString& path) const;
     // Writes out the buffered bytes; false (the write flag set) when that fails.
     bool Flush();
     // Length bytes at offset of the open file, without moving the position

@@ -97,8 +97,13 @@ bool CTimeLapse::Capture(CMangaCanvas& canvas, int32_t delay)
         return false;
     ComposeFrame(snapshot);
     m_previousSnapshot.Copy(snapshot);
-    if (!WriteFrame(delay))
+    if (!WriteFrame(delay)) {
+        // The file took no more (a full disk): the recording ends with the
+        // frames it holds.
+        if (m_writer.HasWriteFailed())
+            Finish();
         return false;
+    }
     m_lastFrameTime = now;
     m_previousFrame.Copy(m_frame);
     return true;
@@ -119,9 +124,9 @@ bool CTimeLapse::WriteFrame(int32_t delay)
 {
     if (m_writer.GetFramesWritten() == 0) {
         const uint32_t start = Now();
-        m_writer.AddFullFrame(m_frame, delay);
+        const bool written = m_writer.AddFullFrame(m_frame, delay);
         m_writeTime += ElapsedMs(start, Now());
-        return true;
+        return written;
     }
     const uint32_t compareStart = Now();
     const TRect changed = GetDiffRect(m_frame, m_previousFrame);
@@ -131,9 +136,9 @@ bool CTimeLapse::WriteFrame(int32_t delay)
     if (changed.IsEmpty())
         return false;
     const uint32_t start = Now();
-    m_writer.AddFrame(m_frame, changed, delay);
+    const bool written = m_writer.AddFrame(m_frame, changed, delay);
     m_writeTime += ElapsedMs(start, Now());
-    return true;
+    return written;
 }
 
 bool CTimeLapse::Tick(CMangaCanvas& canvas, WString* log)

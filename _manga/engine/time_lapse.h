@@ -41,7 +41,9 @@ public:
     // Appends a frame showing the canvas for delay / fps seconds when one is
     // due (1000 / fps ms since the last), no free transform runs, no canvas
     // of the document draws (CMangaDocHolder::IsAnyCanvasDrawing) and the
-    // picture changed; true when a frame was written.
+    // picture changed; true when a frame was written. A frame the file
+    // cannot take (a full disk) finishes the recording with the frames
+    // before it; the writer's HasWriteFailed and GetWriteError tell so.
     bool Capture(CMangaCanvas& canvas, int32_t delay);
     // Capture with delay 1; for a written frame the log line "Timelapse <ms>
     // [ms] <file size> [bytes]" goes to log when given.
@@ -64,7 +66,7 @@ private:
     // The snapshot fitted and centred on the surround in the frame.
     void ComposeFrame(const CImage32& snapshot);
     // Whole for the first frame of the file, else the changed rectangle;
-    // false when nothing changed.
+    // false when nothing changed or the file did not take it.
     bool WriteFrame(int32_t delay);
 
     CApngWriter m_writer;

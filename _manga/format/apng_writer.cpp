@@ -5,6 +5,7 @@
 #include "_manga/image/image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace vask {
@@ -32,6 +33,8 @@ void CApngWriter::Reset()
     m_framesWritten = 0;
     m_sequence = 0;
     m_animationControlPosition = 0;
+    m_completeLength = 0;
+    m_writeError = 0;
 }
 
 bool CApngWriter::Open(const WString& path, int32_t framesPerSecond, int32_t playCount)
@@ -40,6 +43,8 @@ bool CApngWriter::Open(const WString& path, int32_t framesPerSecond, int32_t pla
     m_framesWritten = 0;
     m_sequence = 0;
     m_animationControlPosition = 0;
+    m_completeLength = 0;
+    m_writeError = 0;
     m_path = path;
     m_framesPerSecond = framesPerSecond;
     m_playCount = playCount;
@@ -47,12 +52,27 @@ bool CApngWriter::Open(const WString& path, int32_t framesPerSecond, int32_t pla
     // Written out at once: a full disk shows here, not at the first frame.
     m_open = m_file.OpenWrite(path) && m_file.Write(WritePngSignature(signature), kPngSignatureSize) &&
              m_file.Flush();
+    m_completeLength = m_file.GetPosition();
     return m_open;
+}
+
+void CApngWriter::NoteWriteError()
+{
+    if (m_writeError == 0)
+        m_writeError = errno != 0 ? errno : -1;
+}
+
+bool CApngWriter::IsAtItsPath()
+{
+    if (m_file.IsAtPath(m_path))
+        return true;
+    errno = ENOENT;
+    return false;
 }
 
 bool CApngWriter::AddFrame(const CImage32& image, const TRect& rect, int32_t delay)
 {
-    if (!m_open)
+    if (!m_open || m_file.GetHandle() == nullptr || m_writeError != 0)
         return false;
     // Packed before anything is written, so that no frame control goes out
     // without its data.
@@ -60,11 +80,19 @@ bool CApngWriter::AddFrame(const CImage32& image, const TRect& rect, int32_t del
     int length = 0;
     if (!PackPngRows(image, rect, data, length))
         return false;
+    errno = 0;
     if (m_framesWritten == 0)
         WriteHeader(image);
     WriteFrameControl(rect, delay);
     WriteFrameData(data.get(), length);
+    // Written out at once, so that a full disk shows at its frame and the
+    // frames before it stay whole.
+    if (m_file.IsWriteFailed() || !m_file.Flush() || !IsAtItsPath()) {
+        NoteWriteError();
+        return false;
+    }
     ++m_framesWritten;
+    m_completeLength = m_file.GetPosition();
     return true;
 }
 
@@ -119,6 +147,13 @@ void CApngWriter::Finish()
 {
     if (!m_open || m_file.GetHandle() == nullptr)
         return;
+    errno = 0;
+    // A frame the file could not take is cut off; a file that cannot be cut
+    // is left without the end, not passed off as complete.
+    if (m_writeError != 0 && !m_file.Truncate(m_completeLength)) {
+        m_file.Close();
+        return;
+    }
     if (m_framesWritten > 0) {
         WritePngChunk(m_file, m_crc, "IEND", nullptr, 0);
         uint8_t control[8];
@@ -128,7 +163,10 @@ void CApngWriter::Finish()
         m_file.Skip(m_animationControlPosition);
         WritePngChunk(m_file, m_crc, "acTL", control, sizeof control);
     }
+    const bool atPath = IsAtItsPath();
     m_file.Close();
+    if (m_file.IsWriteFailed() || !atPath)
+        NoteWriteError();
 }
 
 bool SavePng(const WString& path, const CImage32& image)

@@ -32,20 +32,27 @@ public:
     // reached the file (errno tells why not).
     bool Open(const WString& path, int32_t framesPerSecond, int32_t playCount);
     // One frame showing the rectangle of the image for delay / frames per
-    // second seconds. The first frame also writes the header with the whole
-    // image's size (callers give it whole: it is the default image too).
-    // False when the writer is not open, or, writing nothing, when the
-    // rectangle is empty or leaves the image or its rows cannot be packed.
+    // second seconds, written out to the file at once. The first frame also
+    // writes the header with the whole image's size (callers give it whole:
+    // it is the default image too). False when the writer is not open or
+    // finished, or, writing nothing, when the rectangle is empty or leaves
+    // the image or its rows cannot be packed; false too when the file could
+    // not take the frame (a full disk), after which no frame is written.
     bool AddFrame(const CImage32& image, const TRect& rect, int32_t delay);
     bool AddFullFrame(const CImage32& image, int32_t delay);
-    // With frames written: the end chunk, then the animation control (frame
-    // count, play count) at its reserved place. Closes the file; the open
-    // flag stays, so a second call writes nothing.
+    // Cuts off what a frame the file could not take left, then, with frames
+    // written whole: the end chunk, then the animation control (frame count,
+    // play count) at its reserved place. Closes the file; the open flag
+    // stays, so a second call writes nothing.
     void Finish();
 
     bool IsOpen() const { return m_open; }
-    // A write, the seek back or the close failed since Open.
-    bool HasWriteFailed() const { return m_file.IsWriteFailed(); }
+    // A frame, the end, the seek back or the close failed since Open, or the
+    // file was removed from its path meanwhile.
+    bool HasWriteFailed() const { return m_writeError != 0 || m_file.IsWriteFailed(); }
+    // The error number of the first of those failures (-1 when the failed
+    // call told none); 0 without one.
+    int GetWriteError() const { return m_writeError; }
     const WString& GetPath() const { return m_path; }
     int32_t GetFramesWritten() const { return m_framesWritten; }
 
@@ -53,6 +60,11 @@ private:
     void WriteHeader(const CImage32& image);
     void WriteFrameControl(const TRect& rect, int32_t delay);
     void WriteFrameData(const uint8_t* data, int length);
+    // Keeps errno as the write error unless one is kept already.
+    void NoteWriteError();
+    // Whether the path still leads to the file written (errno ENOENT when
+    // not: the frames go nowhere the user can find them).
+    bool IsAtItsPath();
 
     bool m_open = false;
     WString m_path;
@@ -61,6 +73,9 @@ private:
     CFile m_file;
     CCrc32 m_crc;
     int32_t m_framesWritten = 0;
+    // The file's length up to the end of the last frame written whole.
+    int64_t m_completeLength = 0;
+    int m_writeError = 0;
     // Shared by the fcTL and fdAT chunks.
     int32_t m_sequence = 0;
     int64_t m_animationControlPosition = 0;

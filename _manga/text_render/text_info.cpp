@@ -20,10 +20,9 @@ namespace {
 
 // No pen position reaches beyond this (CFontWin32::DrawText).
 const double kMaxPixelValue = double(1 << 28);
-const int64_t kMaxTextBox = 20000;
 // The rows the coloured render adds below the lines.
 const int32_t kColourExtraRows = 3;
-static_assert(kMaxTextCharPixels + kColourExtraRows <= kMaxTextBox, "a line of the largest cell fits the box");
+static_assert(kMaxTextCharPixels + kColourExtraRows <= kMaxTextBoxPixels, "a line of the largest cell fits the box");
 static_assert(kMaxTextCharPixels <= kMaxFontHeight, "the font layer makes the largest cell");
 const int32_t kMaxEdgeWidth = 5000;
 // A text may draw this many pixels on any page, and as many as this many pages.
@@ -66,12 +65,17 @@ struct TBox64 {
     }
 };
 
-// The measured lines and the text box they make.
+// The measured lines and the text box they make (limited to the
+// 20000-pixel box), with the box the lines need.
 struct TTextLayout {
     std::vector<TRect> m_lines;
     int32_t m_boxW = 0;
     int32_t m_boxH = 0;
     int32_t m_lineSpacing = 0;
+    int64_t m_neededW = 0;
+    int64_t m_neededH = 0;
+
+    bool Fits() const { return m_neededW <= kMaxTextBoxPixels && m_neededH <= kMaxTextBoxPixels; }
 };
 
 int32_t ClampEdgeWidth(int32_t width)
@@ -102,9 +106,11 @@ TTextLayout LayOut(const CTextInfo& text, CFontWin32& font, QPainter* dc, int32_
         box.w += font.GetHeight() / 2;
     if (lineSpacing < 0)
         box.h -= int64_t(lineSpacing) * static_cast<int64_t>(text.m_lines.size());
+    layout.m_neededW = box.w;
+    layout.m_neededH = box.h;
     box.h += extraHeight;
-    layout.m_boxW = static_cast<int32_t>(std::max<int64_t>(INT32_MIN / 2, std::min(kMaxTextBox, box.w)));
-    layout.m_boxH = static_cast<int32_t>(std::max<int64_t>(INT32_MIN / 2, std::min(kMaxTextBox, box.h)));
+    layout.m_boxW = static_cast<int32_t>(std::max<int64_t>(INT32_MIN / 2, std::min<int64_t>(kMaxTextBoxPixels, box.w)));
+    layout.m_boxH = static_cast<int32_t>(std::max<int64_t>(INT32_MIN / 2, std::min<int64_t>(kMaxTextBoxPixels, box.h)));
     return layout;
 }
 
@@ -203,6 +209,31 @@ bool IsCellDrawable(int32_t cellHeight)
     return cellHeight <= kMaxTextCharPixels;
 }
 
+// The lines measured as the coloured render lays them out, without its rows.
+TTextLayout MeasureLines(const CTextInfo& text, int32_t dpi)
+{
+    int32_t lineSpacing = 0;
+    CFontWin32 font(text, dpi, lineSpacing);
+    CImageViewWin32 scratch;
+    return LayOut(text, font, scratch.GetDC(), lineSpacing, 0);
+}
+
+// Whether the character size at dpi makes a cell a text is drawn at.
+bool IsCellSizeDrawable(const CTextInfo& text, int32_t dpi)
+{
+    const double pixels = text.ToPixel(text.m_charSize, dpi);
+    if (!IsCharPixelsDrawable(pixels))
+        return false;
+    if (pixels >= 0)
+        return true;
+    int32_t lineSpacing = 0;
+    CFontWin32 font(text, dpi, lineSpacing);
+    CImageViewWin32 scratch;
+    TRect cell;
+    font.DrawText(scratch.GetDC(), WString(), 0, 0, cell, false);
+    return IsCellDrawable(cell.h);
+}
+
 } // namespace
 
 TTextSizeRefusal CTextInfo::GetSizeRefusal(const WString& name, int32_t dpi) const
@@ -213,22 +244,17 @@ TTextSizeRefusal CTextInfo::GetSizeRefusal(const WString& name, int32_t dpi) con
     refusal.m_unit = m_unit;
     refusal.m_pixels = ToPixel(m_charSize, dpi);
     refusal.m_dpi = dpi;
+    if (IsCellSizeDrawable(*this, dpi)) {
+        const TTextLayout layout = MeasureLines(*this, dpi);
+        refusal.m_boxWidth = layout.m_neededW;
+        refusal.m_boxHeight = layout.m_neededH;
+    }
     return refusal;
 }
 
 bool CTextInfo::IsSizeDrawable(int32_t dpi) const
 {
-    const double pixels = ToPixel(m_charSize, dpi);
-    if (!IsCharPixelsDrawable(pixels))
-        return false;
-    if (pixels >= 0)
-        return true;
-    int32_t lineSpacing = 0;
-    CFontWin32 font(*this, dpi, lineSpacing);
-    CImageViewWin32 scratch;
-    TRect cell;
-    font.DrawText(scratch.GetDC(), WString(), 0, 0, cell, false);
-    return IsCellDrawable(cell.h);
+    return IsCellSizeDrawable(*this, dpi) && MeasureLines(*this, dpi).Fits();
 }
 
 namespace {
@@ -270,8 +296,9 @@ public:
             m_layout = LayOut(text, m_font, scratch.GetDC(), m_lineSpacing, kColourExtraRows);
             m_frame.m_rotated = std::isfinite(text.m_rotRad) && text.m_rotRad != 0.0;
         }
-        // Every line is as tall as the font's cell.
-        if (!m_layout.m_lines.empty() && !IsCellDrawable(m_layout.m_lines[0].h)) {
+        // Every line is as tall as the font's cell; lines beyond the box
+        // would be cut at its edge.
+        if ((!m_layout.m_lines.empty() && !IsCellDrawable(m_layout.m_lines[0].h)) || !m_layout.Fits()) {
             m_drawable = false;
             m_layout = TTextLayout();
             m_frame = TTextFrame();

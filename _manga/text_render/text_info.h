@@ -8,8 +8,9 @@
 // Sizes given in points become whole pixels at the render resolution
 // (ToPixel). A text is drawn at its character size up to kMaxTextCharPixels
 // pixels, and not at all beyond (IsSizeDrawable): never smaller than asked.
-// The text box is limited to 20000 x 20000 pixels before the edge margins;
-// edge widths count from 0 to 5000 pixels.
+// Its lines are laid out in a box of at most 20000 x 20000 pixels before the
+// edge margins, and lines that need more are not drawn either, never cut at
+// the box's edge; edge widths count from 0 to 5000 pixels.
 #pragma once
 
 #include "_manga/core/wstring.h"
@@ -27,19 +28,26 @@ namespace vask {
 // boxW - lineW for 2.
 int32_t GetLineAlignOffset(int32_t align, int32_t boxW, int32_t lineW);
 
+// The sides of the box a text's lines are laid out in, before the edges.
+const int32_t kMaxTextBoxPixels = 20000;
+
 // The largest character cell in pixels a text is drawn at: one line of it
 // with the three rows the coloured render adds fills the 20000-pixel box.
 const int32_t kMaxTextCharPixels = 19997;
 
 // A text left undrawn for its size, as a warning names it: the name of its
 // layer, the size and unit it is set in (0 points, 1 pixels), and that size
-// in pixels at the resolution it was to be drawn at.
+// in pixels at the resolution it was to be drawn at. For a text of a size
+// that is drawn, the box its lines need, beyond the 20000-pixel box; both 0
+// when the size itself is refused.
 struct TTextSizeRefusal {
     WString m_name;
     double m_size = 0.0;
     int32_t m_unit = 0;
     double m_pixels = 0.0;
     int32_t m_dpi = 0;
+    int64_t m_boxWidth = 0;
+    int64_t m_boxHeight = 0;
 };
 
 // The most pixels a text renders whole for a page of the size: 16 pages,
@@ -89,7 +97,8 @@ public:
     double ToPixel(double value, int32_t dpi) const;
     // Whether the character size at dpi is one a text is drawn at: a cell of
     // at most kMaxTextCharPixels pixels (a size below 0, an em height, makes
-    // the taller cell of its face). Every render below refuses the others.
+    // the taller cell of its face), and the lines fit the box of
+    // kMaxTextBoxPixels a side. Every render below refuses the others.
     bool IsSizeDrawable(int32_t dpi) const;
     // The refusal of this text's size at dpi under the name.
     TTextSizeRefusal GetSizeRefusal(const WString& name, int32_t dpi) const;

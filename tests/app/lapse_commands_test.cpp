@@ -205,6 +205,8 @@ TEST_F(LapseTest, TurningAlwaysOnAgainTriesAFailedFolderAtOnce)
     tick();
     EXPECT_TRUE(canvas->isRecordingLapse());
     EXPECT_EQ(boxes.m_texts.size(), 2);
+    // Ended while its folder is there: a recording whose file went is told.
+    canvas->fileLapseEnd(false);
     vask::CTimeLapse::SetClock(nullptr);
     WidgetCanvas::retryAutomaticLapse();
     window->timelapseFolder = savedFolder;

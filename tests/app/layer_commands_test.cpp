@@ -306,7 +306,7 @@ TEST_F(LayerCommandsTest, AMoveOfATextThatCannotBeDrawnThereIsToldAndRecordsNoth
         vask::AddCurrentLayer(*doc(), 8);
         layer()->SetName(u"wide");
         vask::CTextInfo& text = layer()->GetText().GetTextObject();
-        vask::AddLongLines(text, 300);
+        vask::AddLongLines(text, vask::kLongLineRepeats);
         ASSERT_TRUE(layer()->RenderText());
         text.m_edgePixel[0] = 5000;
         text.m_edgePixel[1] = 5000;

@@ -234,6 +234,25 @@ TEST_F(SettingsFilesTest, ListsReadAtStartComeBackFromTheClose)
     EXPECT_EQ(history[1].m_color, 0xFF28323Cu);
 }
 
+// A first start whose tip folder cannot be made (a file in its place) names
+// that folder once, with the reason, for the default brushes it could not
+// take, and starts with the brushes it could.
+TEST_F(SettingsFilesTest, AFirstStartNamesOnceATipFolderTheDefaultBrushesCouldNotGoInto)
+{
+    writeText("brush_bitmap", "");
+    std::unique_ptr<MainWindow> window = Start();
+    MessageBoxesAnswered boxes;
+    window->widgetBrush->list->warnRefusedCopies();
+    window->widgetBrush->list->warnRefusedCopies();
+    ASSERT_EQ(boxes.m_texts.size(), 1);
+    const QString line = dataPath("brush_bitmap/") + QStringLiteral(" (") +
+                         QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char(')');
+    EXPECT_EQ(boxes.m_texts[0].count(dataPath("brush_bitmap/")), 1) << boxes.m_texts[0].toStdString();
+    EXPECT_TRUE(boxes.m_texts[0].contains(line)) << boxes.m_texts[0].toStdString();
+    EXPECT_FALSE(window->widgetBrush->list->m_brushes.empty());
+    Close(*window);
+}
+
 // List files that could not be read at start are neither removed nor
 // written over by the close.
 // Without a temporary folder the settings read whole and the close writes

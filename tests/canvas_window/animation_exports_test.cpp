@@ -552,7 +552,7 @@ TEST_F(TimeLapseTest, EndingAsksToConvertOnlyWhenTold)
     EXPECT_GE(gif.images, 1);
 }
 
-TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndAndNotOfferedForConversion)
+TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndWithTheReasonAndNotOfferedForConversion)
 {
     WidgetCanvas* canvas = openMainCanvas(60, 40);
     ASSERT_TRUE(canvas->startLapse(path("lapse.png")));
@@ -564,7 +564,9 @@ TEST_F(TimeLapseTest, ARecordingTheDiskCouldNotHoldIsToldAtItsEndAndNotOfferedFo
         canvas->fileLapseEnd(true);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png")}, boxes.m_texts);
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png") + QStringLiteral(" (") +
+                          QString::fromLocal8Bit(std::strerror(EFBIG)) + ')'},
+              boxes.m_texts);
     EXPECT_FALSE(canvas->isRecordingLapse());
 }
 
@@ -623,6 +625,92 @@ TEST_F(TimeLapseTest, AnAlwaysRecordingThatCannotStartIsToldOnceAndTriedAgainOnl
     tick(canvas);
     EXPECT_TRUE(canvas->isRecordingLapse());
     EXPECT_EQ(2, boxes.m_texts.size());
+}
+
+// A recording of the always-record switch that the disk runs out of room
+// for after it started (a file-size cap in its place): the user is told once,
+// the file named with the system's reason; the recording ends with the frames
+// it holds, its folder is left alone for a minute, and the document is as it
+// was.
+TEST_F(TimeLapseTest, AnAlwaysRecordingTheDiskRunsOutOfIsToldOnceAndEnds)
+{
+    setWindowLapseAlways(true);
+    s_now = 1000;
+    vask::CTimeLapse::SetClock(&clock);
+    WidgetCanvas* canvas = openMainCanvas(60, 40);
+    canvas->placed = true;
+    vask::CMangaDoc* doc = canvas->mangaCanvas()->GetDoc();
+    tick(canvas);
+    ASSERT_TRUE(canvas->isRecordingLapse());
+    ASSERT_EQ(canvas->timeLapse.GetWriter().GetFramesWritten(), 1);
+    const QString recording = vask::ToQString(canvas->timeLapse.GetPath());
+    const bool modified = doc->IsModified();
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(QFileInfo(recording).size() + 40));
+        ASSERT_TRUE(limit.IsSet());
+        vask::FillLayerRect32(*doc->GetLayer(0), 0, 0, 30, 20, 0xFFFF0000u);
+        doc->IncrementChangeCount();
+        for (int i = 0; i < 5; ++i) {
+            s_now += 100;
+            tick(canvas);
+        }
+    }
+    QCoreApplication::processEvents();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + recording + QStringLiteral(" (") + reason + ')'},
+              boxes.m_texts);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    EXPECT_FALSE(indicatorShown(canvas));
+    EXPECT_EQ(QStringList{QFileInfo(recording).fileName()}, recordings());
+    EXPECT_EQ(doc->IsModified(), modified);
+    EXPECT_FALSE(doc->IsBusy());
+    EXPECT_EQ(doc->GetLayer(0)->m_image32.GetPixel(5, 5).m_v, 0xFFFF0000u);
+    uint32_t width = 0, height = 0, frames = 0, plays = 0;
+    EXPECT_TRUE(vask::GetApngInfo(vask::FromQString(recording), width, height, frames, plays));
+    EXPECT_EQ(frames, 1u);
+
+    // After the minute the folder is tried again, unannounced: a disk still
+    // full takes no frame of the new recording, whose file goes, and is not
+    // told again; once it has room the recording goes on.
+    s_now += 60000;
+    {
+        const vask::CFileSizeLimit limit(20);
+        ASSERT_TRUE(limit.IsSet());
+        tick(canvas);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    EXPECT_EQ(QStringList{QFileInfo(recording).fileName()}, recordings());
+    tick(canvas);
+    EXPECT_FALSE(canvas->isRecordingLapse());
+    s_now += 60000;
+    tick(canvas);
+    EXPECT_TRUE(canvas->isRecordingLapse());
+    EXPECT_EQ(2, recordings().size());
+    EXPECT_EQ(1, boxes.m_texts.size());
+}
+
+// A recording whose end the disk cannot hold, still running as its window
+// closes, is told as the window closes.
+TEST_F(TimeLapseTest, ARecordingWhoseEndFailsAsItsWindowClosesIsTold)
+{
+    WidgetCanvas* canvas = openMainCanvas(60, 40);
+    ASSERT_TRUE(canvas->startLapse(path("lapse.png")));
+    recordAFrame(canvas);
+    discardCanvasChanges();
+    MessageBoxesAnswered boxes;
+    {
+        const vask::CFileSizeLimit limit(static_cast<rlim_t>(QFileInfo(path("lapse.png")).size()));
+        ASSERT_TRUE(limit.IsSet());
+        ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(canvas->parentWidget())->close());
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(QStringList{textFile(3) + QStringLiteral("\n\n") + path("lapse.png") + QStringLiteral(" (") + reason +
+                          ')'},
+              boxes.m_texts);
 }
 
 TEST_F(TimeLapseTest, AFileThatCannotBeWrittenStartsNothing)

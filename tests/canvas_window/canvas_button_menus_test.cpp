@@ -74,6 +74,8 @@ TEST_F(CanvasButtonMenusTest, RecordingSwapsTheTimeLapseEntries)
         EXPECT_EQ(recording, entries[textGeneral(43)]);
         EXPECT_EQ(6u, entries.size());
     }
+    // Ended while its folder is there: a recording whose file went is told.
+    canvas->fileLapseEnd(false);
 }
 
 TEST_F(CanvasButtonMenusTest, SharingWithoutAnAddressSaysNotSetUp)

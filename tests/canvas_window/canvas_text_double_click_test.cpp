@@ -215,7 +215,7 @@ TEST_F(CanvasTextDoubleClickTest, ANewTextThatCannotBeDrawnIsToldAndLeavesNoLaye
     m_canvas = openPlacedMainCanvas(16000, 1);
     EXPECT_TRUE(runWindowCommand("setTextTool"));
     vask::CTextInfo longText;
-    vask::AddLongLines(longText, 300);
+    vask::AddLongLines(longText, vask::kLongLineRepeats);
     const int layers = doc()->GetLayerCount();
     const int current = doc()->GetCurrentIndex();
     const int before = records();
@@ -276,6 +276,48 @@ TEST_F(CanvasTextDoubleClickTest, ANewTextOfASizeThePageCannotDrawIsRefusedWithI
     EXPECT_EQ(layers, doc()->GetLayerCount());
     EXPECT_EQ(before, records());
     // The next texts start from the size the dialog last held and stored.
+    DialogText().sizeCombo->setEditText(startSize);
+    DialogText::saveSettings();
+}
+
+// A line wider than the 20000-pixel box a text is drawn in is refused as a
+// size is: the dialog names the box the text needs under its size row, and
+// one accepted all the same goes as on Cancel, the user told the box, never
+// shown the text cut at its edge.
+TEST_F(CanvasTextDoubleClickTest, ANewTextWiderThanTheBoxIsRefusedWithTheBoxItNeeds)
+{
+    EXPECT_TRUE(runWindowCommand("setTextTool"));
+    const int layers = doc()->GetLayerCount();
+    const int before = records();
+    const QString line(800, QLatin1Char('W'));
+    bool okEnabled = true;
+    QString warning;
+    QString startSize;
+    vask::TTextSizeRefusal refusal;
+    MessageBoxesAnswered boxes;
+    answerModal<DialogText>([&](DialogText* dialog) {
+        startSize = dialog->sizeCombo->currentText();
+        dialog->unitCombo->setCurrentIndex(1);
+        dialog->sizeCombo->setEditText(QStringLiteral("100"));
+        dialog->textEdit->setPlainText(line);
+        okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+        warning = dialog->sizeWarningLabel->isHidden() ? QString() : dialog->sizeWarningLabel->text();
+        vask::CTextInfo shown;
+        dialog->getTextInfo(shown);
+        refusal = shown.GetSizeRefusal(vask::WString(), doc()->GetDpi());
+        dialog->accept();
+    });
+    clickAt(QPoint(-300, -300));
+    EXPECT_FALSE(okEnabled);
+    ASSERT_GT(refusal.m_boxWidth, 20000);
+    EXPECT_EQ(refusal.m_boxHeight, 100);
+    const QString width = QString::number(refusal.m_boxWidth);
+    const QString dpi = QString::number(doc()->GetDpi());
+    EXPECT_EQ(textTextEdit(42).arg(width, "100", dpi, "20000"), warning);
+    EXPECT_EQ(QStringList{textFile(41).arg(20000) + QStringLiteral("\n\n") + textFile(42).arg(line, width, "100", dpi)},
+              boxes.m_texts);
+    EXPECT_EQ(layers, doc()->GetLayerCount());
+    EXPECT_EQ(before, records());
     DialogText().sizeCombo->setEditText(startSize);
     DialogText::saveSettings();
 }

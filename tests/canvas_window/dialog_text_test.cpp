@@ -147,10 +147,22 @@ TEST_F(DialogTextTest, ASizeThatIsNoNumberKeepsTheRecordsSize)
 // resolution draws a text up to a cell of 19997 pixels: all of them at 1200
 // dpi, up to 599 pt at 2400 dpi. Another size leaves OK disabled, and the
 // line under the size row names it and why (nothing is drawn smaller than
-// asked); a size the box takes at the resolution shows no line.
+// asked), and so does a size at which the lines need a wider box than a
+// text is drawn in (nothing is drawn cut); a size the box takes at the
+// resolution, for lines that fit, shows no line.
 TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
 {
-    QTest::keyClicks(m_dialog->textEdit, QStringLiteral("BOOM"));
+    // The face and style the lines are measured in, whatever an earlier
+    // dialog left for this one.
+    ASSERT_TRUE(vask::LoadPinnedFonts());
+    m_dialog->setFontIndex(faceIndex(u"DejaVu Sans"));
+    m_dialog->verticalCheck->setChecked(false);
+    m_dialog->boldCheck->setChecked(false);
+    m_dialog->italicCheck->setChecked(false);
+    m_dialog->charSpacingSpin->setValue(0);
+    m_dialog->lineSpacingSpin->setValue(0);
+    m_dialog->textEdit->clear();
+    QTest::keyClicks(m_dialog->textEdit, QStringLiteral("I"));
     QAbstractButton* ok = m_dialog->buttonBox->button(QDialogButtonBox::Ok);
     const struct {
         const char* typed;
@@ -181,6 +193,18 @@ TEST_F(DialogTextTest, OkWaitsForASizeTheBoxTakesAtTheDocumentsResolution)
         EXPECT_EQ(warning.toStdString(), m_dialog->sizeWarningLabel->text().toStdString()) << c.typed << " " << c.dpi;
         EXPECT_EQ(warning.isEmpty(), m_dialog->sizeWarningLabel->isHidden()) << c.typed << " " << c.dpi;
     }
+    // At a size that is drawn, four letters that need a wider box than a
+    // text is drawn in.
+    m_dialog->setResolution(1200);
+    m_dialog->unitCombo->setCurrentIndex(0);
+    m_dialog->sizeCombo->setEditText(QStringLiteral("1024"));
+    EXPECT_TRUE(ok->isEnabled());
+    m_dialog->textEdit->setPlainText(QStringLiteral("BOOM"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(m_dialog->sizeWarningLabel->text().toStdString(),
+              "The text is 45787 x 17066 pixels at the document's 1200 dpi; a text is drawn at most 20000 x 20000 "
+              "pixels.");
+    EXPECT_FALSE(m_dialog->sizeWarningLabel->isHidden());
     m_dialog->textEdit->clear();
     EXPECT_FALSE(ok->isEnabled()) << "no text";
 }

@@ -141,6 +141,32 @@ TEST(BrushPresetsTest, WithoutTheFolderTheListGetsThePresetKindsAndLogsEveryMiss
     debugLogWindow()->hide();
 }
 
+// The default set read while the tip folder cannot take files (its path
+// runs through a file): the brushes whose tips it would hold stay out, the
+// others come in, and the folder is named once, with the reason.
+TEST(BrushPresetsTest, ADefaultSetTheTipFolderCannotTakeNamesTheFolderOnce)
+{
+    TemporaryBrushFolders folders;
+    TUnsavedFiles refused;
+    vask::CBrushInfo pen;
+    vask::CBrushInfo tipped;
+    ASSERT_TRUE(makePresetBrush(pen, 0, refused));
+    ASSERT_TRUE(makePresetBrush(tipped, 38, refused));
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QStringList& files = defaultBrushFiles();
+    for (int i = 0; i < files.size(); ++i)
+        ASSERT_TRUE(vask::WriteBrushFile(vask::FromQString(folder + files[i]), i % 2 == 0 ? pen : tipped,
+                                         vask::GetBrushBitmapFolder(), vask::GetBrushTextureFolder()));
+    std::vector<vask::CBrushInfo> brushes;
+    const CBlockedBrushFolder blocked(vask::GetBrushBitmapFolder, vask::SetBrushBitmapFolder);
+    appendDefaultBrushSet(brushes, folder, refused);
+    EXPECT_EQ(brushes.size(), 50u);
+    EXPECT_EQ(unsavedFileLines(refused),
+              QStringList{blocked.path() + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(ENOTDIR)) +
+                          QLatin1Char(')')});
+}
+
 TEST(BrushPresetsTest, TheDefaultSetIsNamedFromTheTextTableAndRestoresWhole)
 {
     TemporaryBrushFolders folders;

@@ -213,7 +213,7 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextThatCannotBeDrawnIsToldAndChangesN
     const int index = addLayer(8);
     vask::CMangaLayer& text = layer(index);
     vask::CTextInfo& info = text.GetText().GetTextObject();
-    vask::AddLongLines(info, 300);
+    vask::AddLongLines(info, vask::kLongLineRepeats);
     ASSERT_TRUE(text.RenderText());
     ASSERT_TRUE(text.GetText().m_partial);
     text.SetName(u"wide");
@@ -256,7 +256,7 @@ TEST_F(LayerEditorDispatchTest, AnAcceptedTextObjectThatCannotBeDrawnIsToldAndCh
     vask::CVectorObject* object = doc()->InsertVectorObject(&layer(index), -1);
     object->SetText(u"caption");
     object->GetTextInfo() = textOf({u"Note"}, 0xFF102030u);
-    vask::AddLongLines(object->GetTextInfo(), 300);
+    vask::AddLongLines(object->GetTextInfo(), vask::kLongLineRepeats);
     ASSERT_TRUE(object->RenderText());
     doc()->ClearModified();
     const std::string unchanged = vask::Fingerprint(*doc());
@@ -446,7 +446,7 @@ TEST_F(LayerEditorDispatchTest, ATextObjectsEditIsOneStepAndItsCancelRestoresTex
 vask::CTextInfo hugeText()
 {
     vask::CTextInfo text;
-    vask::AddLongLines(text, 300);
+    vask::AddLongLines(text, vask::kLongLineRepeats);
     text.m_color = 0xFF0000FFu;
     return text;
 }

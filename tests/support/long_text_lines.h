@@ -1,13 +1,16 @@
 #pragma once
 // A text far larger than a small page: twelve lines of 48-pixel DejaVu Sans
-// glyphs (the pinned fonts), each the repeat of a word. 300 repeats run into
-// the box's 20000-pixel side; 40 make a normal text whose glyphs stand where
+// glyphs (the pinned fonts), each the repeat of a word of 131 pixels.
+// kLongLineRepeats make lines of 19650 pixels, just inside the 20000-pixel
+// box a text is drawn in; 40 make a normal text whose glyphs stand where
 // those of the first 40 repeats of the long one do.
 #include "_manga/text_render/text_info.h"
 
 #include <cstdint>
 
 namespace vask {
+
+constexpr int32_t kLongLineRepeats = 150;
 
 inline void AddLongLines(CTextInfo& info, int32_t repeats)
 {

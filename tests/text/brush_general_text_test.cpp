@@ -135,9 +135,9 @@ TEST(FileEnvTextTest, TellingRows)
     for (int language : EveryLanguage()) {
         LanguageScope scope(language);
         EXPECT_TRUE(textFile(20).contains("%1")) << language;
-        for (int id : {-1, 1, 41})
+        for (int id : {-1, 1, 43})
             EXPECT_TRUE(textFile(id).isEmpty()) << id << " " << language;
-        for (int id : {32, 33, 35, 36, 37, 38, 39})
+        for (int id : {32, 33, 35, 36, 37, 38, 39, 41})
             EXPECT_TRUE(textFile(id).endsWith(":")) << id << " " << language;
         for (int id : {-1, 23, 55, 1003})
             EXPECT_TRUE(textEnv(id).isEmpty()) << id << " " << language;

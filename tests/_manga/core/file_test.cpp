@@ -251,6 +251,36 @@ TEST_F(FileTest, FailedWriteSetsTheFlag)
     EXPECT_EQ(1 << 16, file.GetPosition());
 }
 
+// A write the disk could not hold (a file-size cap in its place) is taken
+// back to a length written whole: the bytes still buffered are dropped, not
+// written out at the close, and the file writes on from there.
+TEST_F(FileTest, TruncateDropsWhatAFailedWriteLeftAndWritesOnFromThere)
+{
+    const WString path = Path("cut.bin");
+    CFile file;
+    ASSERT_TRUE(file.OpenWrite(path));
+    ASSERT_TRUE(file.Write("head", 4));
+    ASSERT_TRUE(file.Flush());
+    {
+        const CFileSizeLimit limit(6);
+        ASSERT_TRUE(limit.IsSet());
+        // Buffered, then refused past the cap: part of it reaches the file,
+        // the rest stays in the stream's buffer.
+        file.Write("0123456789", 10);
+        EXPECT_FALSE(file.Flush());
+        EXPECT_TRUE(file.IsWriteFailed());
+        ASSERT_TRUE(file.Truncate(4));
+    }
+    EXPECT_FALSE(file.IsWriteFailed());
+    EXPECT_EQ(4, file.GetPosition());
+    ASSERT_TRUE(file.Write("tail", 4));
+    file.Close();
+    EXPECT_FALSE(file.IsWriteFailed());
+    EXPECT_EQ("headtail", ReadFile(path));
+
+    EXPECT_FALSE(file.Truncate(0));
+}
+
 TEST_F(FileTest, PathsReachTheSystemAsUtf8)
 {
     const WString path = FromQString(m_dir.path()) + u"/\u7D75\U0001F600.bin";

@@ -314,11 +314,11 @@ TEST(MangaDocCanvas, ACropDrawsThePartOfAHugeTextItBringsOn)
     BuildSizedDoc(doc, 200, 200, {{1, -1, 7}, {2, -1, 8}});
     CVectorObject* object = doc.InsertVectorObject(doc.GetLayer(0), -1);
     object->SetText(u"M");
-    AddLongLines(object->GetTextInfo(), 300);
+    AddLongLines(object->GetTextInfo(), kLongLineRepeats);
     object->m_prop.m_aa = true;
     ASSERT_TRUE(object->RenderText());
     CMangaLayer& text = *doc.GetLayer(1);
-    AddLongLines(text.GetText().GetTextObject(), 300);
+    AddLongLines(text.GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(text.RenderText());
     ASSERT_TRUE(object->IsTextPartial());
     ASSERT_TRUE(text.GetText().m_partial);

@@ -166,7 +166,7 @@ TEST(MangaDocConvert, AHugeTextRasterisesThePartThePageShows)
         CMangaDoc doc(nullptr, nullptr, nullptr, nullptr);
         BuildSizedDoc(doc, 200, 200, {{1, -1, 4}, {2, -1, 8}});
         CMangaLayer& text = *doc.GetLayer(1);
-        AddLongLines(text.GetText().GetTextObject(), 300);
+        AddLongLines(text.GetText().GetTextObject(), kLongLineRepeats);
         ASSERT_TRUE(text.RenderText());
         ASSERT_TRUE(text.GetText().m_partial);
         CImage32 flat;

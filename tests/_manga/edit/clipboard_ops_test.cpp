@@ -239,7 +239,7 @@ TEST_F(ClipboardOpsTest, AHugeTextLayerIsCopiedWhole)
     ASSERT_TRUE(LoadPinnedFonts());
     TClipDoc d(&m_env, 8);
     CMangaLayer& text = d.Layer();
-    AddLongLines(text.GetText().GetTextObject(), 300);
+    AddLongLines(text.GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(text.RenderText());
     ASSERT_TRUE(text.GetText().m_partial);
     CImage32 flat;

@@ -226,7 +226,7 @@ TEST_F(LayerFlipOpsTest, AHugeTextObjectDrawsThePartThePageShowsAfterAFlip)
         CVectorObject* text = m_doc.InsertVectorObject(&Layer(0), -1);
         ASSERT_NE(nullptr, text);
         text->SetText(u"M");
-        AddLongLines(text->GetTextInfo(), 300);
+        AddLongLines(text->GetTextInfo(), kLongLineRepeats);
         text->m_prop.m_aa = true;
         text->SetPosition(0, 0);
         ASSERT_TRUE(text->RenderText());

@@ -307,7 +307,7 @@ TEST_F(LayerMoveOpsTest, AMoveOfATextThatCannotBeDrawnThereIsRefusedAndNamed)
             CMangaLayer& layer = Layer(0);
             layer.SetName(u"wide");
             CTextInfo& text = layer.GetText().GetTextObject();
-            AddLongLines(text, 300);
+            AddLongLines(text, kLongLineRepeats);
             ASSERT_TRUE(layer.RenderText());
             ASSERT_TRUE(layer.GetText().m_partial);
             if (bySize) {
@@ -395,14 +395,14 @@ protected:
         Build(kMoveW, kMoveH, {{1, -1, 8}, {2, -1, 8}, {3, -1, 7}}, 0, {1, 2});
         Layer(0).GetEffect().SetEffect(1);
         for (int32_t i = 0; i < 2; ++i) {
-            AddLongLines(Layer(i).GetText().GetTextObject(), 300);
+            AddLongLines(Layer(i).GetText().GetTextObject(), kLongLineRepeats);
             ASSERT_TRUE(Layer(i).RenderText());
             Layer(i).UpdateAll();
             ASSERT_TRUE(Layer(i).GetText().m_partial);
         }
         CVectorObject* object = m_doc.InsertVectorObject(&Layer(2), -1);
         object->SetText(u"M");
-        AddLongLines(object->GetTextInfo(), 300);
+        AddLongLines(object->GetTextInfo(), kLongLineRepeats);
         object->m_prop.m_aa = true;
         ASSERT_TRUE(object->RenderText());
         ASSERT_TRUE(object->IsTextPartial());
@@ -522,10 +522,11 @@ TEST_F(TextLayerMoveTest, ATextMovedWithOthersThatCannotBeDrawnThereStaysAndIsNa
     }
 }
 
-// "BOOM" at 1024 pt (the text dialog's largest size, 8533 pixels) on a
-// 1000 x 800 page at 600 dpi, far larger than the page and so drawn only in
-// its part on it, beside a second text layer that renders the same text
-// afresh wherever the first now stands.
+// "BOO" at 1024 pt (the text dialog's largest size, 8533 pixels) on a
+// 1000 x 800 page at 600 dpi, inside the 20000-pixel box a text is drawn in
+// but far larger than the page and so drawn only in its part on it, beside
+// a second text layer that renders the same text afresh wherever the first
+// now stands.
 class HugeTextMoveTest : public LayerMoveOpsTest {
 protected:
     void SetUp() override
@@ -539,7 +540,7 @@ protected:
             info.SetFont(u"DejaVu Sans", 0);
             info.m_unit = 0;
             info.m_charSize = 1024.0;
-            info.AddLine(u"BOOM");
+            info.AddLine(u"BOO");
         }
         Layer(0).GetText().SetOfs(20, 20);
         ASSERT_TRUE(Layer(0).RenderText());

@@ -9,6 +9,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "_manga/tool/manga_tools.h"
 #include "tests/support/apng_read_back.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/layer_stack.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -163,6 +166,51 @@ TEST_F(TimeLapse, RecordingDecodesFrameByFrameAndEndsWithALongLastFrame)
     EXPECT_NEAR(delays[4].toDouble(), 1000.0, 0.01);
     EXPECT_GT(recorder.GetFileSize(), 0);
     EXPECT_EQ(recorder.GetEndReport().substr(0, 22), u"Time-lapse End Cache: ");
+}
+
+// A frame the disk cannot hold (a file-size cap in its place) ends the
+// recording there, the system's reason kept for the window to tell: the file
+// keeps the frames recorded before it, complete, and the picture painted
+// meanwhile is the document's as before.
+TEST_F(TimeLapse, AFrameTheDiskCannotHoldEndsTheRecordingWithTheFramesBeforeIt)
+{
+    std::vector<QString> frames;
+    CTimeLapse recorder;
+    ASSERT_TRUE(recorder.Open(m_path, 90, 60, 1000, false, false, false));
+    Wait(2);
+    ASSERT_TRUE(recorder.Capture(m_canvas, 1));
+    frames.push_back(ImageRgbaHex(recorder.GetFrame()));
+    Paint(40, 0xFFFF0000u);
+    Wait(2);
+    ASSERT_TRUE(recorder.Capture(m_canvas, 1));
+    frames.push_back(ImageRgbaHex(recorder.GetFrame()));
+    Paint(160, 0xFF00FF00u);
+    const uint32_t changes = Doc().GetChangeCount();
+    Wait(2);
+    {
+        const CFileSizeLimit limit(static_cast<rlim_t>(recorder.GetFileSize() + 40));
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(recorder.Capture(m_canvas, 1));
+    }
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_TRUE(recorder.GetWriter().HasWriteFailed());
+    EXPECT_EQ(recorder.GetWriter().GetWriteError(), EFBIG);
+    Paint(240, 0xFF0000FFu);
+    Wait(2);
+    EXPECT_FALSE(recorder.Capture(m_canvas, 1));
+    recorder.Finish();
+    EXPECT_EQ(Doc().GetChangeCount(), changes + 1);
+    EXPECT_EQ(Doc().GetLayer(0)->m_image32.GetPixel(170, 20).m_v, 0xFF00FF00u);
+
+    const QJsonObject back = ReadApngBack(m_path);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back["actl"].toArray()[0].toInt(), 2);
+    for (const char* decoder : {"pillow", "apngdis"}) {
+        const QJsonArray decoded = back[decoder].toArray();
+        ASSERT_EQ(decoded.size(), 2) << decoder;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(decoded[i].toString(), frames[static_cast<size_t>(i)]) << decoder << " " << i;
+    }
 }
 
 // Two snapshot pixels trading places inside one frame pixel change the

@@ -6,12 +6,14 @@
 #include "_manga/image/image.h"
 #include "tests/support/apng_read_back.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -254,6 +256,67 @@ TEST_F(ApngWriter, AnUncreatableFileRefusesFrames)
     EXPECT_FALSE(writer.AddFullFrame(frame, 1));
     EXPECT_EQ(writer.GetFramesWritten(), 0);
     writer.Finish();
+}
+
+// A frame the disk cannot hold (a file-size cap in its place) fails with
+// the system's reason; no later frame is written, and the end leaves the
+// frames written whole before it as a complete animation.
+TEST_F(ApngWriter, AFrameTheDiskCannotHoldEndsTheFileAfterTheFramesBeforeIt)
+{
+    CImage32 frame(16, 16);
+    FillNoise(frame, 1);
+    const QString first = ImageRgbaHex(frame);
+    CApngWriter writer;
+    ASSERT_TRUE(writer.Open(m_path, 15, 0));
+    ASSERT_TRUE(writer.AddFullFrame(frame, 1));
+    EXPECT_FALSE(writer.HasWriteFailed());
+    EXPECT_EQ(writer.GetWriteError(), 0);
+    FillNoise(frame, 2);
+    {
+        const CFileSizeLimit limit(static_cast<rlim_t>(GetFileLength(m_path) + 40));
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(writer.AddFullFrame(frame, 1));
+        EXPECT_TRUE(writer.HasWriteFailed());
+        EXPECT_EQ(writer.GetWriteError(), EFBIG);
+        EXPECT_EQ(writer.GetFramesWritten(), 1);
+        writer.Finish();
+    }
+    // The disk has room again: still no frame after the failed one.
+    EXPECT_FALSE(writer.AddFullFrame(frame, 1));
+    writer.Finish();
+    EXPECT_TRUE(writer.HasWriteFailed());
+
+    const QJsonObject back = ReadApngBack(m_path);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(Types(Chunks(back)), "IHDR acTL fcTL0 IDAT IEND ");
+    EXPECT_EQ(back["actl"].toArray()[0].toInt(), 1);
+    for (const char* decoder : {"pillow", "apngdis"}) {
+        const QJsonArray frames = back[decoder].toArray();
+        ASSERT_EQ(frames.size(), 1) << decoder;
+        EXPECT_EQ(frames[0].toString(), first) << decoder;
+    }
+}
+
+// A file removed while it is written (its folder removed, say) takes the
+// frames into nothing the user can find: the next frame fails as a full
+// disk's does, and so does the end of a file removed after its last frame.
+TEST_F(ApngWriter, AFileRemovedWhileWrittenFailsAtItsNextFrameAndAtItsEnd)
+{
+    CImage32 frame(4, 4);
+    FillPattern(frame, 5);
+    for (const bool frameAfter : {true, false}) {
+        SCOPED_TRACE(frameAfter);
+        CApngWriter writer;
+        ASSERT_TRUE(writer.Open(m_path, 15, 0));
+        ASSERT_TRUE(writer.AddFullFrame(frame, 1));
+        ASSERT_TRUE(RemoveFile(m_path));
+        if (frameAfter)
+            EXPECT_FALSE(writer.AddFullFrame(frame, 1));
+        writer.Finish();
+        EXPECT_TRUE(writer.HasWriteFailed());
+        EXPECT_EQ(writer.GetWriteError(), ENOENT);
+        EXPECT_FALSE(FileExists(m_path));
+    }
 }
 
 TEST_F(ApngWriter, ARectangleOutsideTheImageWritesNothing)

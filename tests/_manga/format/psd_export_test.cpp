@@ -665,7 +665,7 @@ TEST_F(PsdExport, AHugeTextLayerIsWrittenWholeOrNotAtAll)
     ASSERT_TRUE(LoadPinnedFonts());
     m_doc.Clear(200, 200);
     CMangaLayer* text = Add(8, u"text");
-    AddLongLines(text->GetText().GetTextObject(), 300);
+    AddLongLines(text->GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(text->RenderText());
     ASSERT_TRUE(text->GetText().m_partial);
     const TRect box(0, 0, text->m_image32.m_width, text->m_image32.m_height);
@@ -701,7 +701,7 @@ TEST_F(PsdExport, AHugeTextOfAnotherSizeThanItsRenderIsWrittenWhole)
     m_doc.Clear(200, 200);
     CMangaLayer* text = Add(8, u"text");
     CTextInfo& info = text->GetText().GetTextObject();
-    AddLongLines(info, 300);
+    AddLongLines(info, kLongLineRepeats);
     ASSERT_TRUE(text->RenderText());
     ASSERT_TRUE(text->GetText().m_partial);
     const int32_t storedW = text->m_image32.m_width;

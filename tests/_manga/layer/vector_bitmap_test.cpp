@@ -364,7 +364,7 @@ TEST_F(VectorBitmap, TextsFarLargerThanThePageDrawTheirPartOnThePage)
             object->m_doc = &m_doc;
             object->SetText(u"M");
             CTextInfo& info = object->GetTextInfo();
-            AddLongLines(info, object == &huge ? 300 : 40);
+            AddLongLines(info, object == &huge ? kLongLineRepeats : 40);
             info.m_edgePixel[0] = c.inner;
             info.m_edgePixel[1] = c.outer;
             info.m_column = c.column;
@@ -427,7 +427,7 @@ TEST_F(VectorBitmap, HugeTextSnappedToTheGridDrawsThePartThePageShows)
     CVectorObject huge;
     huge.m_doc = &m_doc;
     huge.SetText(u"M");
-    AddLongLines(huge.GetTextInfo(), 300);
+    AddLongLines(huge.GetTextInfo(), kLongLineRepeats);
     huge.m_prop.m_aa = true;
     huge.SetPosition(0, 0);
     ASSERT_TRUE(huge.RenderText());
@@ -460,7 +460,7 @@ TEST_F(VectorBitmap, TextLayersFarLargerThanThePageDrawTheirPartOnThePage)
     CMangaLayer normal;
     for (CMangaLayer* layer : {&huge, &normal}) {
         layer->Init(8, 200, 200, &m_doc);
-        AddLongLines(layer->GetText().GetTextObject(), layer == &huge ? 300 : 40);
+        AddLongLines(layer->GetText().GetTextObject(), layer == &huge ? kLongLineRepeats : 40);
         ASSERT_TRUE(layer->RenderText());
     }
     EXPECT_TRUE(huge.GetText().m_partial);
@@ -765,7 +765,7 @@ TEST_F(VectorBitmap, ThumbnailsOfLargeBitmapsMatchTheWholeBitmapsOnes)
         } else {
             m_doc.SetSizeValues(200, 200);
             object.SetText(u"M");
-            AddLongLines(object.GetTextInfo(), 300);
+            AddLongLines(object.GetTextInfo(), kLongLineRepeats);
             object.m_prop.m_aa = true;
             ASSERT_TRUE(object.RenderText());
             ASSERT_TRUE(object.IsTextPartial());

@@ -407,7 +407,7 @@ TEST_F(ProjectFile, TextLayerOfHugeEdgesRefusedAtImportIsNamed)
     TProjectDoc project(200, 200);
     CMangaLayer* layer = project.Add(8);
     layer->SetName(u"huge layer");
-    AddLongLines(layer->GetText().GetTextObject(), 300);
+    AddLongLines(layer->GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(layer->RenderText());
     ASSERT_TRUE(layer->GetText().m_partial);
     layer->GetText().GetTextObject().m_edgePixel[0] = 5000;
@@ -436,19 +436,19 @@ TEST_F(ProjectFile, HugeTextsSurviveSaveAndReopen)
     CMangaLayer* vectors = project.Add(7);
     CVectorObject* text = project.m_doc.InsertVectorObject(vectors, -1);
     text->SetText(u"M");
-    AddLongLines(text->GetTextInfo(), 300);
+    AddLongLines(text->GetTextInfo(), kLongLineRepeats);
     text->m_prop.m_aa = true;
     text->SetPosition(-600, -40);
     ASSERT_TRUE(text->RenderText());
     ASSERT_TRUE(text->IsTextPartial());
     CVectorObject* placeholder = project.m_doc.InsertVectorObject(vectors, -1);
     placeholder->SetText(u"M");
-    AddLongLines(placeholder->GetTextInfo(), 300);
+    AddLongLines(placeholder->GetTextInfo(), kLongLineRepeats);
     placeholder->m_prop.m_aa = true;
     placeholder->SetImage32(CImage32(1, 1), 8);
     placeholder->SetPosition(-600, -40);
     CMangaLayer* layer = project.Add(8);
-    AddLongLines(layer->GetText().GetTextObject(), 300);
+    AddLongLines(layer->GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(layer->RenderText());
     ASSERT_TRUE(layer->GetText().m_partial);
 
@@ -493,7 +493,7 @@ TEST_F(ProjectFile, HugeTextLayerImportedIntoAWiderPageDrawsItsPart)
     ASSERT_TRUE(LoadPinnedFonts());
     TProjectDoc project(200, 200);
     CMangaLayer* layer = project.Add(8);
-    AddLongLines(layer->GetText().GetTextObject(), 300);
+    AddLongLines(layer->GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(layer->RenderText());
     ASSERT_TRUE(layer->GetText().m_partial);
     const WString path = SaveInFolder(m_folder, project.m_doc, "text_layer.kzp");
@@ -509,7 +509,7 @@ TEST_F(ProjectFile, HugeTextLayerImportedIntoAWiderPageDrawsItsPart)
     ASSERT_NE(nullptr, imported);
     CMangaLayer fresh;
     fresh.Init(8, 3000, 200, &wide.m_doc);
-    AddLongLines(fresh.GetText().GetTextObject(), 300);
+    AddLongLines(fresh.GetText().GetTextObject(), kLongLineRepeats);
     ASSERT_TRUE(fresh.RenderText());
     int32_t differ = 0;
     int32_t drawn = 0;

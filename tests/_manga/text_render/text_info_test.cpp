@@ -523,6 +523,64 @@ TEST_F(TextRenderTest, ASizeBeyondTheLargestCellIsRefusedNotDrawnSmaller)
     }
 }
 
+// Lines wider or taller together than the 20000-pixel text box are refused
+// by every render, as a size beyond the largest cell is, and the refusal
+// tells the box they need; never drawn cut at the box's edge. A text just
+// inside the box is drawn whole.
+TEST_F(TextRenderTest, ATextBeyondTheBoxIsRefusedNotCutAtItsEdge)
+{
+    const WString half(600, u'W');
+    CImage32 image;
+    ASSERT_TRUE(Latin(half.c_str()).Render32(image, 72));
+    const int32_t halfWidth = image.m_width;
+    ASSERT_GT(halfWidth, 10000);
+    ASSERT_LT(halfWidth, 20000);
+    CTextInfo tall = Latin(u"W");
+    for (int i = 1; i < 834; ++i)
+        tall.AddLine(u"W");
+    CTextInfo fits = tall;
+    fits.m_lines.resize(833);
+    // 833 lines of 24 pixels: 19992 pixels, and the render's three rows.
+    ASSERT_TRUE(fits.IsSizeDrawable(72));
+    ASSERT_TRUE(fits.Render32(image, 72));
+    EXPECT_EQ(19995, image.m_height);
+
+    const struct {
+        const char* what;
+        CTextInfo text;
+        int64_t width;
+        int64_t height;
+    } cases[] = {
+        {"a long line", Latin((half + half).c_str()), 2 * int64_t{halfWidth}, 24},
+        {"many lines", tall, -1, 834 * 24},
+    };
+    const TRect page(0, 0, 1000, 800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.text.IsSizeDrawable(72));
+        const TTextSizeRefusal refusal = c.text.GetSizeRefusal(u"layer", 72);
+        if (c.width > 0)
+            EXPECT_NEAR(static_cast<double>(refusal.m_boxWidth), static_cast<double>(c.width), 2.0);
+        else
+            EXPECT_GT(refusal.m_boxWidth, 0);
+        EXPECT_EQ(refusal.m_boxHeight, c.height);
+        CImage32 flat(5, 5);
+        EXPECT_FALSE(c.text.Render32(flat, 72));
+        EXPECT_EQ(1, flat.m_width);
+        CImage1 mask(5, 5);
+        EXPECT_FALSE(c.text.RenderMask(mask, 72));
+        EXPECT_EQ(1, mask.m_width);
+        CImageTile32 tiles(5, 5);
+        TRect drawn;
+        EXPECT_FALSE(c.text.Render32(tiles, 72, page, int64_t{1} << 23, drawn));
+        EXPECT_FALSE(c.text.CanRender32(72, page, int64_t{1} << 23));
+    }
+    // A size beyond the largest cell is refused for its size alone.
+    const TTextSizeRefusal sized = BigLetter(1, 19998).GetSizeRefusal(u"layer", 72);
+    EXPECT_EQ(sized.m_boxWidth, 0);
+    EXPECT_EQ(sized.m_boxHeight, 0);
+}
+
 // A glyph too large to be filled whole (a B or, set in a column, an
 // ideograph, in a 4000-pixel cell) is filled in squares of its own, so that
 // the part a page shows holds the flat render's pixels wherever the page

@@ -630,7 +630,7 @@ TEST_F(FilterDialogTest, AnAlignmentATextCannotBeDrawnAtIsToldAndRecordsNothing)
     vask::AddCurrentLayer(*doc(), 8);
     vask::CMangaLayer* text = doc()->GetLayer(doc()->GetCurrentIndex());
     text->SetName(u"wide");
-    vask::AddLongLines(text->GetText().GetTextObject(), 300);
+    vask::AddLongLines(text->GetText().GetTextObject(), vask::kLongLineRepeats);
     ASSERT_TRUE(text->RenderText());
     ASSERT_TRUE(text->GetText().m_partial);
     text->GetText().GetTextObject().m_edgePixel[0] = 5000;
