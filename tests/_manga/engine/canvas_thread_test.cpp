@@ -21,6 +21,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 
@@ -53,26 +54,13 @@ protected:
     // Waits until the worker has run and drained everything queued.
     bool WaitDrained()
     {
-        // The strokes paint, which takes long under the thread checker.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            if (m_thread.IsDrained() && !m_thread.IsBusy())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitUntil([this] { return m_thread.IsDrained() && !m_thread.IsBusy(); });
     }
 
     // Waits until every queued event has run, the press still held.
     bool WaitAllRun()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            if (m_thread.GetReadIndex() == m_thread.GetQueueSize())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitUntil([this] { return m_thread.GetReadIndex() == m_thread.GetQueueSize(); });
     }
 
     // A polygon selection of two points whose third is pressed at (70, 100).
@@ -309,8 +297,7 @@ TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
     for (int32_t move = 1; move <= moves; ++move)
         m_thread.Move(40 + 2 * move, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitAllRun());
-    for (int i = 0; i < 10000 && alphaAtPen.load() < 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitUntil([&alphaAtPen] { return alphaAtPen.load() >= 0; }));
     m_thread.Release(lastX, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
     EXPECT_GE(alphaAtPen.load(), 128);
