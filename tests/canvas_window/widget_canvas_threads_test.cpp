@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <mutex>
@@ -65,10 +66,11 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         return reports() != 0;
     }));
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+    QSignalSpy ticks(m_canvas->brushTimer, &QTimer::timeout);
+    EXPECT_TRUE(vask::WaitUntil([&] {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return ticks.count() >= 3;
+    }));
     EXPECT_EQ(reports(), 1);
     EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
     EXPECT_EQ(undoCount(), 1);
