@@ -53,6 +53,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/support/tsan.supp}"
 
 out=$dir/test-alone
+# One run a build folder: a second would empty the first one's folder of
+# jobs, logs and results under it.
+exec 8> "$dir/test-alone.lock"
+flock -n 8 || { echo "another test-alone run uses $dir" >&2; exit 2; }
 rm -rf "$out"
 mkdir -p "$out/logs" "$out/tmp"
 # The processes this run started that still run, one file a process: a
