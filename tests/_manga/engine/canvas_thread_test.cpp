@@ -240,16 +240,22 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
     CMangaView* view = m_canvas.GetView();
     std::atomic<bool> stop{false};
     std::thread presenter([&] {
+        int32_t shown = -1;
         for (uint32_t i = 0; !stop.load(); ++i) {
-            {
-                std::lock_guard<std::mutex> lock(view->GetViewMutex());
-                const int32_t x = static_cast<int32_t>(i * 37 % 380);
-                view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
-                view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
+            // A frame for each event the worker has read since the last
+            // one, as a presenter shows what the worker drew: one that takes
+            // the view back before the worker had it can starve the worker
+            // on a loaded machine.
+            const int32_t read = m_thread.GetReadIndex();
+            if (read == shown) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                continue;
             }
-            // Between frames, as a presenter does: one that takes the view
-            // back at once can starve the worker on a loaded machine.
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            shown = read;
+            std::lock_guard<std::mutex> lock(view->GetViewMutex());
+            const int32_t x = static_cast<int32_t>(i * 37 % 380);
+            view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
+            view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
         }
     });
     for (int stroke = 0; stroke < 100; ++stroke) {
