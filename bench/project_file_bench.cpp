@@ -26,6 +26,11 @@
 // longest step and its longest layer step as counters (process CPU
 // milliseconds).
 //
+// "load_unreadable" loads a small file of n "Layer" elements whose sizes do
+// not parse (n from 1000 to 16000) and fits the load's time to n: a file of
+// thousands of such elements must load in moments, each element walked over
+// a bounded number of times.
+//
 // A load runs once untimed before it is timed, so that each side's timed
 // loads find the heap as its own load leaves it, not as the cases before
 // it left it.
@@ -45,6 +50,7 @@
 #include "_manga/image/image_tile_format.h"
 #include "_manga/layer/manga_layer.h"
 #include "_manga/project/auto_save.h"
+#include "_manga/project/project_container.h"
 #include "_manga/project/project_file.h"
 #include "_manga/project/project_incremental.h"
 #include "_manga/project/project_save_info.h"
@@ -696,6 +702,40 @@ void AutoSavePass(benchmark::State& state)
     RemoveFile(bin);
 }
 
+// A project file of an XML part alone: n "Layer" elements of a width that
+// is not a number.
+void WriteUnreadableElements(const std::string& path, int count)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><Ostrel width=\"40\" height=\"40\"><Layers>";
+    for (int i = 0; i < count; ++i)
+        xml += "<Layer name=\"L\" width=\"x\" height=\"40\" bin=\"layer0img\" type=\"32bpp\"/>";
+    xml += "</Layers></Ostrel>";
+    const std::string xmlPath = path + ".kzq";
+    FILE* file = std::fopen(xmlPath.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(xml.data(), 1, xml.size(), file) == xml.size();
+    if (file != nullptr)
+        std::fclose(file);
+    if (!written || !PackProject(Utf8ToWString(xmlPath), Utf8ToWString(path + ".none.kzqbin"), Utf8ToWString(path)))
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+    std::remove(xmlPath.c_str());
+}
+
+void LoadUnreadableElements(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = ScratchPath("unreadable.kzp");
+    WriteUnreadableElements(path, count);
+    for (auto _ : state) {
+        TBenchDoc loaded;
+        TProjectLoadInfo info;
+        if (!LoadProject(loaded.m_doc, Utf8ToWString(path), nullptr, info, nullptr) ||
+            loaded.m_doc.GetLayerCount() != 1)
+            state.SkipWithError("the load failed or made layers");
+    }
+    state.SetComplexityN(count);
+    std::remove(path.c_str());
+}
+
 benchmark::internal::Benchmark* RegisterCase(const std::string& name, void (*run)(benchmark::State&), int threads)
 {
     return benchmark::RegisterBenchmark(name.c_str(), run)
@@ -756,6 +796,8 @@ const bool s_registered = [] {
         benchmark::RegisterBenchmark("autosave/vask", AutoSavePass)
             ->Arg(threads)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
     }
+    benchmark::RegisterBenchmark("load_unreadable/vask", LoadUnreadableElements)
+        ->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
     return true;
 }();
 

@@ -53,13 +53,25 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/support/tsan.supp}"
 
 out=$dir/test-alone
+# One run a build folder: a second would empty the first one's folder of
+# jobs, logs and results under it.
+exec 8> "$dir/test-alone.lock"
+flock -n 8 || { echo "another test-alone run uses $dir" >&2; exit 2; }
 rm -rf "$out"
 mkdir -p "$out/logs" "$out/tmp"
-started_pids=$out/pids
-: > "$started_pids"
+# The processes this run started that still run, one file a process: a
+# file goes once its process has been waited for, so that the stop at the
+# end never kills a process id the system has since given to another
+# program.
+running=$out/running
+mkdir -p "$running"
 stop_started() {
-  local pid
-  while read -r pid; do kill "$pid" 2> /dev/null || true; done < "$started_pids"
+  local file pid
+  for file in "$running"/*; do
+    [ -f "$file" ] || continue
+    read -r pid < "$file" || continue
+    kill "$pid" 2> /dev/null || true
+  done
 }
 trap stop_started EXIT
 trap 'exit 130' INT TERM
@@ -157,8 +169,9 @@ run_job() { # cpu job line
   env -C "$workdir" "${env_list[@]}" TMPDIR="$tmp" \
     taskset -c "$cpu" timeout -k 10 "$timeout_s" "$program" "${arguments[@]}" > "$log" 2>&1 &
   local run=$!
-  echo "$run" >> "$started_pids"
+  echo "$run" > "$running/run.$cpu"
   wait "$run" || status=$?
+  rm -f "$running/run.$cpu"
   if [ "$status" -eq 0 ]; then
     rm -f "$log"
     return 0
@@ -176,11 +189,13 @@ worker() { # cpu
   local cpu=$1 job busy
   taskset -c "$cpu" sh -c 'while :; do :; done' &
   busy=$!
-  echo "$busy" >> "$started_pids"
+  echo "$busy" > "$running/busy.$cpu"
   while job=$(next_job); do
     run_job "$cpu" "$job"
   done
   kill "$busy" 2> /dev/null || true
+  wait "$busy" 2> /dev/null || true
+  rm -f "$running/busy.$cpu"
 }
 
 start=$(date +%s)
@@ -189,11 +204,10 @@ for cpu in "${cpus[@]}"; do
   : > "$out/results.$cpu"
   worker "$cpu" &
   workers+=($!)
-  echo $! >> "$started_pids"
+  echo $! > "$running/worker.$cpu"
 done
 wait "${workers[@]}" || true
-stop_started
-: > "$started_pids"
+rm -f "$running"/worker.*
 
 cat "$out"/results.* > "$out/results"
 echo "== $job_count runs took $(( $(date +%s) - start )) s"

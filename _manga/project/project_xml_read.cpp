@@ -430,10 +430,12 @@ bool ReadLayerElement(TLayerReader& r, const TiXmlElement& e, int index)
 void ReadLayers(TLayerReader& r, const TiXmlElement* layers, TProgressFunc progress)
 {
     const int count = XmlCountChildren(layers, "Layer");
-    for (int index = 0; index < count; ++index) {
+    // Walked sibling to sibling: fetching the index-th child anew for each
+    // would walk a file of many elements over and over.
+    const TiXmlElement* element = layers->FirstChildElement("Layer");
+    for (int index = 0; index < count; ++index, element = element->NextSiblingElement("Layer")) {
         SetProgressRows(progress, index, count);
         const int64_t start = GetTimeMs();
-        const TiXmlElement* element = XmlGetChild(layers, "Layer", index);
         if (ReadLayerElement(r, *element, index)) {
             r.m_info.m_layerTimes.emplace_back(static_cast<int32_t>(GetTimeMs() - start),
                                                XmlGetAttrW(element, "name"));

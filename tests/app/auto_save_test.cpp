@@ -28,6 +28,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/window_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -639,10 +640,11 @@ TEST_F(ThreadedAutoSaveTest, ThePassWaitsWhileAnotherViewOfTheDocumentDraws)
         EXPECT_FALSE(QDir(slotFolder(current)).exists());
     }
     drawing->canvasThread->Release(20, 12, pen, -1, vask::kContactMouse);
-    for (int i = 0; i < 5000 && drawing->canvasThread->IsBusy(); ++i) {
+    vask::VornelCanvasThread* thread = drawing->canvasThread;
+    EXPECT_TRUE(vask::WaitUntil([thread] {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+        return !thread->IsBusy();
+    }));
     ASSERT_FALSE(current->isDocumentDrawing());
     ASSERT_EQ(m_window.currentCanvas(), current);
     const QString pack = slotFolder(current) + QStringLiteral("auto_save.kzp");

@@ -12,6 +12,7 @@
 #include "_manga/ruler/saved_snap.h"
 #include "_manga/ruler/snap_ruler.h"
 #include "_manga/core/base64.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/core/text_encoding.h"
 #include "_manga/document/color_manager.h"
 #include "_manga/document/comic_guide.h"
@@ -48,6 +49,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/pdf_contents.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/window_test_main.h"
 
 #include <QApplication>
@@ -55,7 +57,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -76,7 +77,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -564,6 +564,23 @@ TEST_F(FileCommandsTest, FastSaveTakesNothingFromAnotherWindowsFile)
     EXPECT_TRUE(vask::IsRecordedProjectFile(*doc(), vask::FromQString(file), info.m_saveId));
 }
 
+// The write end of the pipe on which a forked save says it reached the
+// rename; the save then waits there until it is killed.
+int g_atRenamePipe = -1;
+
+bool holdAtRename(const vask::WString&)
+{
+    const char reached = 'r';
+    if (write(g_atRenamePipe, &reached, 1) != 1)
+        _exit(2);
+    for (;;)
+        pause();
+}
+
+// A save killed once its part files exist (while it compresses into them
+// or later), or with the new file whole beside the target just before the
+// rename, leaves the earlier file as it was. The forked save holds at the
+// rename, so the kill always comes before it.
 TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
 {
     const QString file = path(QStringLiteral("killed.kzp"));
@@ -573,7 +590,7 @@ TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     const QByteArray before = earlier.readAll();
     earlier.close();
-    // A large noisy document keeps the writer busy long enough to be killed.
+    // A large noisy document keeps the writer compressing for a while.
     m_canvas->mangaCanvas()->ResetDocument(2000, 2000, 4, 350);
     uint32_t seed = 1;
     for (int y = 0; y < 2000; ++y)
@@ -581,36 +598,39 @@ TEST_F(FileCommandsTest, AKilledSaveLeavesTheEarlierFileWhole)
             seed = seed * 1664525u + 1013904223u;
             layer()->m_image32.SetPixel(x, y, vask::TPixel32{0xFF000000u | (seed >> 8)});
         }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        vask::TProjectSaveInfo info;
-        _exit(vask::SaveProject(*doc(), vask::FromQString(file), info) ? 0 : 1);
-    }
-    // Killed once its part files beside the target exist, while it compresses.
     const QDir folder = QFileInfo(file).absoluteDir();
-    QElapsedTimer waited;
-    waited.start();
-    while (folder.entryList({QStringLiteral("*.kzq*")}, QDir::Files).isEmpty() && waited.elapsed() < 10000)
-        QThread::usleep(200);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before it was killed";
-    // The kill may land before the new file is put in place or after it: the
-    // path then holds the earlier file as it was or the whole new one,
-    // never a mix or a part.
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    if (earlier.readAll() != before) {
-        vask::TDocEnv env;
-        vask::CMangaDoc loaded(&env);
-        vask::TProjectLoadInfo info;
-        info.m_loadPixels = true;
-        ASSERT_TRUE(vask::LoadProject(loaded, vask::FromQString(file), nullptr, info, nullptr));
-        EXPECT_EQ(2000, loaded.GetWidth());
-        EXPECT_EQ(layer()->m_image32.GetPixel(1999, 1999).m_v, loaded.GetLayer(0)->m_image32.GetPixel(1999, 1999).m_v);
+    for (bool atRename : {false, true}) {
+        int pipeEnds[2];
+        ASSERT_EQ(0, pipe(pipeEnds));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            g_atRenamePipe = pipeEnds[1];
+            vask::SetSaveFaultHook(&holdAtRename);
+            vask::TProjectSaveInfo info;
+            vask::SaveProject(*doc(), vask::FromQString(file), info);
+            _exit(1);
+        }
+        close(pipeEnds[1]);
+        if (atRename) {
+            char reached = 0;
+            EXPECT_EQ(1, read(pipeEnds[0], &reached, 1)) << "the save failed before the rename";
+        } else {
+            EXPECT_TRUE(vask::WaitUntil([&folder] {
+                return !folder.entryList({QStringLiteral("*.kzq*")}, QDir::Files).isEmpty();
+            }));
+        }
+        close(pipeEnds[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << atRename;
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), before) << atRename;
+        earlier.close();
+        EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file))) << atRename;
     }
-    EXPECT_TRUE(vask::CheckProjectFile(vask::FromQString(file)));
 }
 
 TEST_F(FileCommandsTest, SaveAsAddsTheFiltersSuffixAndAdoptsThePath)
@@ -1407,10 +1427,11 @@ protected:
     void release()
     {
         m_canvas->canvasThread->Release(56, 24, vask::TPenState(), -1, vask::kContactMouse);
-        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
+        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+        EXPECT_TRUE(vask::WaitUntil([thread] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
+            return !thread->IsBusy();
+        }));
         ASSERT_FALSE(m_canvas->isDocumentDrawing());
     }
 

@@ -16,11 +16,21 @@ namespace {
 class FilterWindowCloseTest : public ProgramOnDisplayTest
 {
 protected:
-    // The filter dialog the menu keys open, once it is up.
+    // The filter dialog the menu keys open, once it is up. They are typed
+    // once the Filter menu shows, a window the program did not show before.
     QString openFilter(const QString& mainWindow, const QStringList& menuKeys, const QString& title)
     {
+        const QStringList before = shownWindows();
         keys(mainWindow, QStringLiteral("alt+r"));
-        QThread::msleep(300);
+        const bool menuShown = waitFor([&] {
+            for (const QString& window : shownWindows()) {
+                if (!before.contains(window))
+                    return true;
+            }
+            return false;
+        });
+        if (!menuShown)
+            return QString();
         for (const QString& key : menuKeys)
             xdotool({QStringLiteral("key"), key});
         return waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"));

@@ -332,15 +332,20 @@ protected:
         });
     }
 
+    // The windows of the program shown now (its menus among them).
+    QStringList shownWindows()
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), QString::number(m_program.processId()), QStringLiteral("--name"),
+                        QStringLiteral(".*")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     // A shown window of the program other than the main window and the file
     // dialog, or "".
     QString waitForQuestion(const QString& mainWindow)
     {
-        const QStringList shown =
-            xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(m_program.processId()), QStringLiteral("--name"), QStringLiteral(".*")})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& window : shown) {
+        for (const QString& window : shownWindows()) {
             const QString title = xdotool({QStringLiteral("getwindowname"), window});
             if (window != mainWindow && title != QLatin1String("Save Image") && windowGeometry(window).width() > 50)
                 return window;

@@ -22,13 +22,13 @@
 #include "tests/canvas_window/main_window_canvas.h"
 #include "tests/support/thread_setting.h"
 #include "tests/support/window_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMouseEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -93,10 +93,11 @@ protected:
 
     void drain()
     {
-        for (int i = 0; i < 5000 && canvas->canvasThread->IsBusy(); ++i) {
+        vask::VornelCanvasThread* thread = canvas->canvasThread;
+        EXPECT_TRUE(vask::WaitUntil([thread] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+            return !thread->IsBusy();
+        }));
         QApplication::processEvents();
     }
 

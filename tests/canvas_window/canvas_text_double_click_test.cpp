@@ -24,6 +24,7 @@
 #include "tests/support/answer_modal.h"
 #include "tests/support/doc_fingerprint.h"
 #include "tests/support/long_text_lines.h"
+#include "tests/support/wait_until.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -142,10 +142,11 @@ protected:
 
     void waitForCanvasThread()
     {
-        for (int i = 0; i < 5000 && m_canvas->canvasThread->IsBusy(); ++i) {
+        vask::VornelCanvasThread* thread = m_canvas->canvasThread;
+        EXPECT_TRUE(vask::WaitUntil([thread] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
+            return !thread->IsBusy();
+        }));
     }
 
     WidgetCanvas* m_canvas = nullptr;

@@ -91,6 +91,10 @@ protected:
     void placeInMainWindow()
     {
         QMdiArea* area = theWindowHost()->widgetCentral()->mdiArea();
+        // The layout an earlier test left pending (a bar it hid) is done
+        // first: done later, it would fit this maximized subwindow to the
+        // area mid-test.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_sub = area->addSubWindow(m_canvas.get());
         m_sub->show();
         m_sub->resize(m_sub->size() - m_canvas->size() + QSize(420, 320));

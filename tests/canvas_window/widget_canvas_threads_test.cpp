@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <mutex>
@@ -61,14 +62,15 @@ TEST_F(WidgetCanvasThreadedTest, QueuedDragPaintsAndReportsOnceWhenDrained)
     // The brush timer, every 20 ms, reports the drained queue; a few ticks
     // more report nothing.
     const auto reports = [&] { return countLines(debug->logText(), QStringLiteral("ACT Timer Done")) - before; };
-    for (int i = 0; i < 10000 && reports() == 0; ++i) {
+    EXPECT_TRUE(vask::WaitUntil([&] {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+        return reports() != 0;
+    }));
+    QSignalSpy ticks(m_canvas->brushTimer, &QTimer::timeout);
+    EXPECT_TRUE(vask::WaitUntil([&] {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return ticks.count() >= 3;
+    }));
     EXPECT_EQ(reports(), 1);
     EXPECT_FALSE(m_canvas->canvasThread->IsDrained());
     EXPECT_EQ(undoCount(), 1);
@@ -104,10 +106,10 @@ TEST_F(WidgetCanvasThreadedTest, IdleTicksComposeThePageAheadWhileTheDocumentIsF
     }
     mouse(QEvent::MouseButtonRelease, 300, 100);
     drain();
-    for (int i = 0; i < 2000 && cache.CountHeldTiles() < page; ++i) {
+    EXPECT_TRUE(vask::WaitUntil([&] {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+        return cache.CountHeldTiles() >= page;
+    }));
     EXPECT_EQ(page, cache.CountHeldTiles());
     EXPECT_EQ(0, cache.CountDirtyTiles());
 }
@@ -284,10 +286,10 @@ TEST_F(WidgetCanvasThreadedTest, QueuedPenEventsRefreshTheMainWindowOnlyWhenDrai
     EXPECT_EQ(debug->labelText(kUpdateLabel), QString());
     drain();
     // The brush timer reports the drained queue.
-    for (int i = 0; i < 5000 && debug->labelText(kUpdateLabel).isEmpty(); ++i) {
+    EXPECT_TRUE(vask::WaitUntil([&] {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+        return !debug->labelText(kUpdateLabel).isEmpty();
+    }));
     EXPECT_NE(debug->labelText(kUpdateLabel), QString());
     EXPECT_EQ(undoCount(), 1);
 }
@@ -392,10 +394,10 @@ protected:
         mouse(QEvent::MouseButtonRelease, 250, 150);
         drain();
         const std::vector<bool> inked(4, true);
-        for (int i = 0; i < 5000 && pixelStates() != inked; ++i) {
+        EXPECT_TRUE(vask::WaitUntil([&] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+            return pixelStates() == inked;
+        }));
         EXPECT_EQ(pixelStates(), inked);
         EXPECT_FALSE(navigator()->viewWaiting);
         EXPECT_GT(painted().m_count, 0);
@@ -501,10 +503,10 @@ TEST_F(WidgetCanvasThreadedTouchTest, AQueuedTapUndoShortOfMemoryIsReportedOnceD
         const bool queued = m_canvas->canvasThread->IsBusy();
         turns.Leave(&other);
         drain();
-        for (int i = 0; i < 5000 && countLines(debug->logText(), done) == reports; ++i) {
+        vask::WaitUntil([&] {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+            return countLines(debug->logText(), done) != reports;
+        });
         return queued && countLines(debug->logText(), done) == reports + 1;
     };
     vask::SetImageAllocator(refuseTileBlocks);
@@ -532,3 +534,4 @@ int main(int argc, char** argv)
 }
 
 #include "tests/support/moc_browser_capture.cpp"
+#include "tests/support/wait_until.h"

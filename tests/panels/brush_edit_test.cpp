@@ -180,9 +180,13 @@ TEST_F(BrushEditTest, TheGalleryPicksATipForTheEditor)
 }
 
 int64_t g_editorNow = 1000;
+// The editor's looks at its clock: one a tick of its timer while a moved
+// slider waits.
+int g_editorClockReads = 0;
 
 int64_t EditorClock()
 {
+    ++g_editorClockReads;
     return g_editorNow;
 }
 
@@ -200,7 +204,9 @@ TEST_F(BrushEditTest, OptionSlidersApplyAfterTheyRestOrOnRelease)
               QString::number(moved + brushes[0].m_params.m_shownOffset[0]));
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);
     g_editorNow += 500;
-    QTest::qWait(120); // the editor's 50 ms timer looks twice
+    // The editor's timer looks twice at the slider resting that long.
+    const int reads = g_editorClockReads;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g_editorClockReads >= reads + 2; }, 30000));
     EXPECT_EQ(brushes[0].m_params.m_value[0], before);  // still moving
     g_editorNow += 1;
     EXPECT_TRUE(QTest::qWaitFor([&] { return brushes[0].m_params.m_value[0] == moved; }, 30000));

@@ -397,6 +397,25 @@ TEST_F(WidgetLayerListTest, ADroppedProjectBeyondTheLayerLimitIsRefused)
     EXPECT_EQ(1024, doc()->GetLayerCount());
 }
 
+// Counts the timer events an object gets while this lives.
+class TimerTicks : public QObject
+{
+public:
+    explicit TimerTicks(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~TimerTicks() override { m_watched->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == QEvent::Timer ? 1 : 0;
+        return false;
+    }
+
+    int m_count = 0;
+
+private:
+    QObject* m_watched;
+};
+
 TEST_F(WidgetLayerListTest, AHeldPressOutsideTheWidgetScrollsOneRowPerTick)
 {
     fill(20);
@@ -417,7 +436,9 @@ TEST_F(WidgetLayerListTest, AHeldPressOutsideTheWidgetScrollsOneRowPerTick)
     }
     mouse(QEvent::MouseButtonRelease, row, Qt::NoButton);
     const int stopped = m_list->scrollBar->value();
-    QTest::qWait(200);
+    // Two ticks of the list's timer after the release move nothing.
+    TimerTicks ticks(m_list);
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.m_count >= 2; }, 30000));
     EXPECT_EQ(stopped, m_list->scrollBar->value());
     QCursor::setPos(m_list->mapToGlobal(QPoint(150, 100)));
 }

@@ -7,6 +7,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace vask {
 namespace {
@@ -157,10 +156,7 @@ TEST_F(CanvasInputQtTest, ThreadedEventsReachTheControllerThroughTheQueue)
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 30, 40);
     Mouse(QEvent::MouseMove, Qt::NoButton, 50, 40);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 50, 40);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(m_thread.IsDrained() && !m_thread.IsBusy()) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(m_thread.IsDrained());
+    ASSERT_TRUE(WaitUntil([this] { return m_thread.IsDrained() && !m_thread.IsBusy(); }));
     EXPECT_EQ(m_canvas.GetContactCount(), 0);
     EXPECT_EQ(m_canvas.GetEdit()->GetToolInput()->GetLastX(), 50);
     // A resize waits while busy; idle it applies at once.

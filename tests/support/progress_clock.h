@@ -19,7 +19,11 @@ public:
 private:
     static uint32_t Read() { return s_nowMs.fetch_add(1000) + 1000; }
 
-    static inline std::atomic<uint32_t> s_nowMs{0};
+    // Half the clock's range away from the real clock's readings (a process
+    // younger than 24 days): the last report delivered before this clock was
+    // put in, at a reading of the real one, never comes within the throttle
+    // of this clock's next reading, whatever the machine's speed made it.
+    static inline std::atomic<uint32_t> s_nowMs{1u << 31};
 };
 
 } // namespace vask

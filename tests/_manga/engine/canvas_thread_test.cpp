@@ -21,6 +21,7 @@
 #include "_manga/tool/manga_edit.h"
 #include "tests/support/canvas_test_widget.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 
@@ -53,26 +54,13 @@ protected:
     // Waits until the worker has run and drained everything queued.
     bool WaitDrained()
     {
-        // The strokes paint, which takes long under the thread checker.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            if (m_thread.IsDrained() && !m_thread.IsBusy())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitUntil([this] { return m_thread.IsDrained() && !m_thread.IsBusy(); });
     }
 
     // Waits until every queued event has run, the press still held.
     bool WaitAllRun()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            if (m_thread.GetReadIndex() == m_thread.GetQueueSize())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitUntil([this] { return m_thread.GetReadIndex() == m_thread.GetQueueSize(); });
     }
 
     // A polygon selection of two points whose third is pressed at (70, 100).
@@ -252,16 +240,22 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
     CMangaView* view = m_canvas.GetView();
     std::atomic<bool> stop{false};
     std::thread presenter([&] {
+        int32_t shown = -1;
         for (uint32_t i = 0; !stop.load(); ++i) {
-            {
-                std::lock_guard<std::mutex> lock(view->GetViewMutex());
-                const int32_t x = static_cast<int32_t>(i * 37 % 380);
-                view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
-                view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
+            // A frame for each event the worker has read since the last
+            // one, as a presenter shows what the worker drew: one that takes
+            // the view back before the worker had it can starve the worker
+            // on a loaded machine.
+            const int32_t read = m_thread.GetReadIndex();
+            if (read == shown) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                continue;
             }
-            // Between frames, as a presenter does: one that takes the view
-            // back at once can starve the worker on a loaded machine.
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            shown = read;
+            std::lock_guard<std::mutex> lock(view->GetViewMutex());
+            const int32_t x = static_cast<int32_t>(i * 37 % 380);
+            view->GetViewImage()->SetPixel(x, 10, TPixel32{0xFF000000u | i});
+            view->GetDirtyList().AddRect(view->GetViewImage(), x, 0, 20, 20);
         }
     });
     for (int stroke = 0; stroke < 100; ++stroke) {
@@ -309,8 +303,7 @@ TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
     for (int32_t move = 1; move <= moves; ++move)
         m_thread.Move(40 + 2 * move, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitAllRun());
-    for (int i = 0; i < 10000 && alphaAtPen.load() < 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitUntil([&alphaAtPen] { return alphaAtPen.load() >= 0; }));
     m_thread.Release(lastX, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
     EXPECT_GE(alphaAtPen.load(), 128);

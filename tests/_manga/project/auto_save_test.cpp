@@ -1,14 +1,15 @@
 #include "_manga/core/chunk.h"
 #include "_manga/core/file.h"
+#include "_manga/core/safe_save.h"
 #include "_manga/project/auto_save.h"
 #include "_manga/project/project_file.h"
 #include "_manga/undo/manga_undo.h"
 #include "tests/_manga/project/project_doc_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
@@ -239,17 +240,19 @@ TEST_F(AutoSave, KilledPackLeavesThePreviousAutoSave)
     }
     const std::string temporary = WStringToUtf8(m_target) + ".tmp";
     const pid_t pid = fork();
-    if (pid == 0)
+    if (pid == 0) {
+        // Held at the rename, so that the kill always comes before it.
+        SetSaveFaultHook([](const WString&) -> bool {
+            for (;;)
+                pause();
+        });
         std::_Exit(PackAutoSave(m_xml, m_bin, m_target) ? 0 : 1);
-    // Killed as soon as the new file beside the target holds bytes.
-    bool caught = false;
-    struct stat info;
-    const auto start = std::chrono::steady_clock::now();
-    while (!caught && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        caught = ::stat(temporary.c_str(), &info) == 0 && info.st_size > 0;
-        if (!caught)
-            usleep(100);
     }
+    // Killed as soon as the new file beside the target holds bytes.
+    const bool caught = WaitUntil([&temporary] {
+        struct stat info;
+        return ::stat(temporary.c_str(), &info) == 0 && info.st_size > 0;
+    });
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -260,19 +259,19 @@ TEST_F(ProjectXml, BadNumbersEndTheirElementOrTheLoad)
                              nullptr, info, nullptr));
 }
 
-// Each element is looked at a bounded number of times: a small file of
-// thousands of elements whose sizes do not parse loads in moments.
-TEST_F(ProjectXml, ThousandsOfUnreadableElementsLoadQuickly)
+// A small file of thousands of elements whose sizes do not parse loads as
+// the one blank layer, recording no element's time (how long such a load
+// takes as the count grows: load_unreadable in bench/project_file_bench.cpp).
+TEST_F(ProjectXml, ThousandsOfUnreadableElementsMakeNoLayer)
 {
     std::string xml = kHead + "<Ostrel width=\"40\" height=\"40\"><Layers>";
     for (int i = 0; i < 3000; ++i)
         xml += "<Layer name=\"L\" width=\"x\" height=\"40\" bin=\"layer0img\" type=\"32bpp\"/>";
     xml += "</Layers></Ostrel>";
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(LoadXml(xml));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
     EXPECT_EQ(1, m_project.m_doc.GetLayerCount());
+    EXPECT_TRUE(m_info.m_layerTimes.empty());
+    EXPECT_TRUE(m_info.m_missingLayers.empty());
 }
 
 TEST_F(ProjectXml, LayerAttributesAndDefaults)

@@ -20,11 +20,13 @@
 #include "tests/support/mapped_bytes.h"
 #include "tests/support/pen_layer.h"
 #include "tests/support/thread_setting.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -331,9 +333,16 @@ TEST_F(MangaUndoTest, EmptyAreasRecordNothingButTheSelection)
     EXPECT_EQ(0, *reinterpret_cast<const int*>(record.tiles8->m_stream.m_data));
 }
 
+std::atomic<int> g_begunWorkers{0};
+int g_workersToBegin = 0;
+
+// Each item waits until every item has begun, so that none is left for the
+// caller to run itself: each runs on a thread of its own. The deadline only
+// keeps a pool that cannot start them all from hanging.
 void HoldWorker(void*)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++g_begunWorkers;
+    WaitUntil([] { return g_begunWorkers.load() >= g_workersToBegin; }, std::chrono::seconds(60));
 }
 
 // Every worker thread of the pool started, as in a program that has run
@@ -341,6 +350,7 @@ void HoldWorker(void*)
 void StartWorkerThreads()
 {
     std::vector<int> items(static_cast<size_t>(GetThreadCount()));
+    g_workersToBegin = GetThreadCount();
     TParallelFunc job(&HoldWorker);
     ParallelForEach(job, items);
 }
