@@ -274,6 +274,14 @@ int XmlCountChildren(const TiXmlNode* node, const char* name)
     return count;
 }
 
+std::vector<const TiXmlElement*> XmlChildren(const TiXmlNode* node, const char* name)
+{
+    std::vector<const TiXmlElement*> children;
+    for (const TiXmlElement* child = FirstChild(node, name); child; child = NextSibling(child, name))
+        children.push_back(child);
+    return children;
+}
+
 TiXmlElement* XmlGetChild(const TiXmlNode* node, const char* name, int index)
 {
     if (index < 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "_manga/core/wstring.h"
 
@@ -34,6 +35,10 @@ bool XmlParseFile(TiXmlDocument& doc, const WString& path, size_t maxBytes = kMa
 std::string XmlPrintDocument(const TiXmlDocument& doc);
 
 int XmlCountChildren(const TiXmlNode* node, const char* name);
+// Every child element of that name, in order, found in one walk: a loop
+// over a file's elements takes them from here, as fetching the index-th
+// anew for each would walk a file of many elements over and over.
+std::vector<const TiXmlElement*> XmlChildren(const TiXmlNode* node, const char* name);
 // The index-th child element of that name (0-based), or null.
 TiXmlElement* XmlGetChild(const TiXmlNode* node, const char* name, int index);
 TiXmlElement* XmlGetLastChild(const TiXmlNode* node, const char* name);

@@ -61,9 +61,7 @@ std::vector<std::string> CollectNamedEntries(const TiXmlElement* root)
     static const char* const kPixelTypes[] = {"64bpp", "32bpp", "8bpp", "1bpp", "text", "gray16"};
     std::vector<std::string> names;
     const TiXmlElement* layers = XmlGetChild(root, "Layers", 0);
-    const int count = XmlCountChildren(layers, "Layer");
-    for (int i = 0; i < count; ++i) {
-        const TiXmlElement* layer = XmlGetChild(layers, "Layer", i);
+    for (const TiXmlElement* layer : XmlChildren(layers, "Layer")) {
         const std::string type = XmlGetAttr(layer, "type");
         if (std::find(std::begin(kPixelTypes), std::end(kPixelTypes), type) != std::end(kPixelTypes))
             names.push_back(XmlGetAttr(layer, "bin"));
@@ -73,8 +71,8 @@ std::vector<std::string> CollectNamedEntries(const TiXmlElement* root)
     if (const TiXmlElement* thumb = XmlGetChild(root, "Thumb", 0))
         names.push_back(XmlGetAttr(thumb, "bin"));
     const TiXmlElement* profiles = XmlGetChild(root, "ICCProfiles", 0);
-    for (int i = 0; i < XmlCountChildren(profiles, "ICCProfile"); ++i)
-        names.push_back(XmlGetAttr(XmlGetChild(profiles, "ICCProfile", i), "bin"));
+    for (const TiXmlElement* profile : XmlChildren(profiles, "ICCProfile"))
+        names.push_back(XmlGetAttr(profile, "bin"));
     return names;
 }
 

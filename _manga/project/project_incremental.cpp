@@ -91,9 +91,7 @@ TPreviousEntry ReadPreviousEntry(const TiXmlElement* element)
 void ReadPreviousLayers(const TiXmlElement* root, TPreviousFile& previous)
 {
     const TiXmlElement* layers = XmlGetChild(root, "Layers", 0);
-    const int count = XmlCountChildren(layers, "Layer");
-    for (int i = 0; i < count; ++i) {
-        const TiXmlElement* element = XmlGetChild(layers, "Layer", i);
+    for (const TiXmlElement* element : XmlChildren(layers, "Layer")) {
         try {
             const int32_t id = StrToIntDef(XmlGetAttr(element, "id"), 0);
             TPreviousLayer layer{XmlGetAttr(element, "type"), ReadPreviousEntry(element),

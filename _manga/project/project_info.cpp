@@ -12,6 +12,7 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,12 +30,13 @@ const TiXmlElement* GetProjectRoot(const TiXmlDocument& document)
 // The layer elements' comic objects into info.
 void ReadComicObjects(const TiXmlElement* layers, TProjectInfo& info)
 {
-    for (int i = 0; i < info.m_layerCount; ++i) {
-        const TiXmlElement* layer = XmlGetChild(layers, "Layer", i);
+    const std::vector<const TiXmlElement*> elements = XmlChildren(layers, "Layer");
+    const size_t count = std::min(elements.size(), static_cast<size_t>(std::max(info.m_layerCount, 0)));
+    for (size_t i = 0; i < count; ++i) {
+        const TiXmlElement* layer = elements[i];
         if (XmlGetAttr(layer, "type") != "vector")
             continue;
-        for (int k = 0; k < XmlCountChildren(layer, "S"); ++k) {
-            const TiXmlElement* object = XmlGetChild(layer, "S", k);
+        for (const TiXmlElement* object : XmlChildren(layer, "S")) {
             if (XmlGetAttr(object, "type") == "comic") {
                 ReadComicFrame(object, info.m_comicFrame);
                 info.m_comicCount += 1;
@@ -152,8 +154,9 @@ WString ReadProjectLayerNames(const WString& path, const WString& markerA, const
     WString first;
     WithXmlPart(path, [&](const TiXmlDocument& document) {
         const TiXmlElement* layers = XmlGetChild(GetProjectRoot(document), "Layers", 0);
-        for (int i = 0; i < XmlCountChildren(layers, "Layer"); ++i) {
-            const WString name = XmlGetAttrW(XmlGetChild(layers, "Layer", i), "name");
+        const std::vector<const TiXmlElement*> elements = XmlChildren(layers, "Layer");
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const WString name = XmlGetAttrW(elements[i], "name");
             if (i == 0)
                 first = name;
             TakeAfterMarker(name, markerA, result);

@@ -248,9 +248,10 @@ void ReadCenter(const TiXmlElement& element, TSavedSnap& snap)
 
 void ReadVanishPoints(const TiXmlElement& element, TSavedSnap& snap)
 {
-    const int count = std::min(XmlCountChildren(&element, "point"), static_cast<int>(TSavedSnap::kVanishPoints));
+    const std::vector<const TiXmlElement*> points = XmlChildren(&element, "point");
+    const int count = std::min(static_cast<int>(points.size()), static_cast<int>(TSavedSnap::kVanishPoints));
     for (int i = 0; i < count; ++i) {
-        const TiXmlElement* point = XmlGetChild(&element, "point", i);
+        const TiXmlElement* point = points[static_cast<size_t>(i)];
         snap.m_vanish[i].x = ReadRealIfPresent(*point, "x", 0.0);
         snap.m_vanish[i].y = ReadRealIfPresent(*point, "y", 0.0);
         snap.m_vanishCount = i + 1;
@@ -260,11 +261,8 @@ void ReadVanishPoints(const TiXmlElement& element, TSavedSnap& snap)
 void ReadCurvePoints(const TiXmlElement& element, TSavedSnap& snap)
 {
     snap.m_ellipse = XmlIsTrue(element, "ellipse") ? 1 : 0;
-    const int count = XmlCountChildren(&element, "point");
-    for (int i = 0; i < count; ++i) {
-        const TiXmlElement* point = XmlGetChild(&element, "point", i);
+    for (const TiXmlElement* point : XmlChildren(&element, "point"))
         snap.m_curve.emplace_back(XmlGetReal(*point, "x"), XmlGetReal(*point, "y"));
-    }
 }
 
 // Fills the record from the element; a number that does not parse ends
@@ -299,10 +297,11 @@ void ReadSnaps(const TiXmlElement& root, CMangaDoc& doc)
     std::vector<TSavedSnap>& snaps = doc.GetSavedSnaps();
     snaps.clear();
     const TiXmlElement* list = XmlGetChild(&root, "Snaps", 0);
-    const int count = XmlCountChildren(list, "Snap");
-    for (int i = 0; i < count && snaps.size() < kMaxSnapsRead; ++i) {
+    for (const TiXmlElement* child : XmlChildren(list, "Snap")) {
+        if (snaps.size() >= kMaxSnapsRead)
+            break;
         TSavedSnap snap;
-        const TiXmlElement& element = *XmlGetChild(list, "Snap", i);
+        const TiXmlElement& element = *child;
         try {
             ReadSnapFields(element, snap);
         } catch (const boost::bad_lexical_cast&) {
@@ -335,11 +334,10 @@ void ReadGuides(const TiXmlElement& root, CMangaDoc& doc)
     std::vector<TGuide>& guides = doc.GetGuides();
     guides.clear();
     const TiXmlElement* list = XmlGetChild(&root, "Guides", 0);
-    const int count = XmlCountChildren(list, "Guide");
-    for (int i = 0; i < count; ++i) {
+    for (const TiXmlElement* element : XmlChildren(list, "Guide")) {
         TGuide guide;
         try {
-            ReadGuideFields(*XmlGetChild(list, "Guide", i), guide);
+            ReadGuideFields(*element, guide);
         } catch (const boost::bad_lexical_cast&) {
         }
         guides.push_back(guide);
@@ -374,9 +372,8 @@ void ReadProfiles(const TiXmlElement& root, CColorManager& colors, CChunkReader&
         if (intent == kIntentNames[i])
             colors.SetRenderingIntent(i);
     }
-    const int count = XmlCountChildren(list, "ICCProfile");
-    for (int i = 0; i < count; ++i)
-        ReadProfile(*XmlGetChild(list, "ICCProfile", i), colors, reader);
+    for (const TiXmlElement* profile : XmlChildren(list, "ICCProfile"))
+        ReadProfile(*profile, colors, reader);
 }
 
 void ReadComicGuide(const TiXmlElement& root, CMangaDoc& doc)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -46,6 +47,11 @@ TEST_F(XmlAccess, ChildrenOfOneNameAreCountedAndIndexedInDocumentOrder)
     EXPECT_EQ(nullptr, XmlGetChild(m_list, "brush", -1));
     EXPECT_EQ(XmlGetChild(m_list, "brush", 2), XmlGetLastChild(m_list, "brush"));
     EXPECT_EQ(1, XmlCountChildren(&m_doc, "list"));
+    const std::vector<const TiXmlElement*> brushes{XmlGetChild(m_list, "brush", 0), XmlGetChild(m_list, "brush", 1),
+                                                   XmlGetChild(m_list, "brush", 2)};
+    EXPECT_EQ(brushes, XmlChildren(m_list, "brush"));
+    EXPECT_TRUE(XmlChildren(m_list, "tip").empty());
+    EXPECT_TRUE(XmlChildren(nullptr, "brush").empty());
 }
 
 TEST_F(XmlAccess, MissingChildrenAndNullNodes)
