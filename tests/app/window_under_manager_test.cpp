@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A small reparenting window manager: every window it maps goes into a frame
@@ -17,11 +19,14 @@ namespace {
 // maps a window half a second after the request, as a busy desktop may.
 // Prints "ready" once it has taken the screen.
 const char kFramingManagerScript[] = R"(
-import time
-from Xlib import X, Xatom, display
+import sys, time
+from Xlib import X, Xatom, display, error
 from Xlib.protocol import event
 LEFT, TOP, RIGHT, BOTTOM = 1, 20, 1, 1
+# A window may end before its request is handled (a request waits half a
+# second): what then fails is told and the manager goes on.
 d = display.Display()
+d.set_error_handler(lambda err, request: print('X error', err, file=sys.stderr, flush=True))
 root = d.screen().root
 root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
 extents = d.intern_atom('_NET_FRAME_EXTENTS')
@@ -38,8 +43,7 @@ def place(w, x, y, width, height):
                                        border_width=0, above_sibling=X.NONE, override=0), X.StructureNotifyMask)
 d.sync()
 print('ready', flush=True)
-while True:
-    e = d.next_event()
+def handle(e):
     if e.type == X.MapRequest:
         w = e.window
         time.sleep(0.5)
@@ -64,6 +68,12 @@ while True:
                   asked.get('width', g.width), asked.get('height', g.height))
         else:
             w.configure(**asked)
+while True:
+    e = d.next_event()
+    try:
+        handle(e)
+    except error.XError as failure:
+        print('X error', failure, file=sys.stderr, flush=True)
     d.flush()
 )";
 
@@ -90,6 +100,14 @@ protected:
                m_manager.readLine().trimmed() == "ready";
     }
 
+    // What the stand-in manager did, for a failure's message.
+    std::string managerReport()
+    {
+        const bool runs = m_manager.state() != QProcess::NotRunning;
+        return std::string("; the stand-in window manager ") + (runs ? "runs" : "has ended") + ", its errors: " +
+               m_manager.readAllStandardError().toStdString();
+    }
+
     QProcess m_manager;
 };
 
@@ -104,7 +122,8 @@ TEST_F(WindowUnderManagerTest, AWindowSavedUnderAFrameComesBackAtItsPlace)
     QString mainWindow = waitForStartedMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
     ASSERT_TRUE(sendCloseMessage(python, mainWindow));
-    ASSERT_TRUE(m_program.waitForFinished(kStepTimeoutMs)) << "the program did not end at the close message";
+    ASSERT_TRUE(m_program.waitForFinished(kStepTimeoutMs))
+        << "the program did not end at the close message" << managerReport();
 
     // As the program saves it under this manager's frame, well inside the screen.
     const QRect normal(200, 150, 1000, 650);
@@ -119,7 +138,8 @@ TEST_F(WindowUnderManagerTest, AWindowSavedUnderAFrameComesBackAtItsPlace)
     // Where the start left it is what the close saves (xdotool reads a framed
     // window's place wrong).
     ASSERT_TRUE(sendCloseMessage(python, mainWindow));
-    ASSERT_TRUE(m_program.waitForFinished(kStepTimeoutMs)) << "the program did not end at the close message";
+    ASSERT_TRUE(m_program.waitForFinished(kStepTimeoutMs))
+        << "the program did not end at the close message" << managerReport();
     const QSettings config(settingsFolder() + QStringLiteral("Config.ini"), QSettings::IniFormat);
     const QRect saved = savedNormalGeometry(config.value(QStringLiteral("main/geometry2")).toByteArray());
     EXPECT_EQ(saved, normal) << "saved at " << saved.x() << "," << saved.y() << " " << saved.width() << "x"
