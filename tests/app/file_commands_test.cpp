@@ -195,6 +195,24 @@ protected:
         QApplication::processEvents();
     }
 
+    // Begins a free transform of the current layer, moved dx to the right;
+    // the history's count before the command that is to apply it.
+    int beginMovedTransform(double dx)
+    {
+        vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
+        m_window.onSelectTransform();
+        EXPECT_TRUE(session->IsActive());
+        session->SetOffsetX(dx);
+        return m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount();
+    }
+
+    // The transform begun is applied, as one step more than steps.
+    void expectTransformApplied(int steps)
+    {
+        EXPECT_FALSE(m_canvas->mangaCanvas()->GetView()->GetTransformSession()->IsActive());
+        EXPECT_EQ(m_canvas->mangaCanvas()->GetHolder()->GetUndo()->GetCount(), steps + 1);
+    }
+
     // The window's start-up restore ends now rather than in a dialog's event
     // loop: its last step chooses the brush tool, which drops a transform.
     // The window's first layout request queues the restore, which a zero
@@ -274,8 +292,6 @@ TEST_F(FileCommandsTest, ProjectRoundTripWithTheSafeAndTheFastWriter)
 TEST_F(FileCommandsTest, ASaveDuringATransformWritesItApplied)
 {
     paintBlock();
-    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
-    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
     const struct {
         const char* how;
         std::function<void()> save;
@@ -288,14 +304,10 @@ TEST_F(FileCommandsTest, ASaveDuringATransformWritesItApplied)
         SCOPED_TRACE(save.how);
         const QString file = path(QStringLiteral("moved.kzp"));
         doc()->SetName(vask::FromQString(file));
-        m_window.onSelectTransform();
-        ASSERT_TRUE(session->IsActive());
-        session->SetOffsetX(5.0);
+        const int steps = beginMovedTransform(5.0);
         moved += 5;
-        const int steps = history->GetCount();
         save.save();
-        EXPECT_FALSE(session->IsActive());
-        EXPECT_EQ(history->GetCount(), steps + 1);
+        expectTransformApplied(steps);
         EXPECT_FALSE(doc()->IsModified());
 
         doc()->SetName(u"Untitled");
@@ -338,8 +350,6 @@ TEST_F(FileCommandsTest, AnExportDuringATransformDrawsItApplied)
 {
     finishStartupRestore();
     paintBlock();
-    vask::CTransformSession* session = m_canvas->mangaCanvas()->GetView()->GetTransformSession();
-    vask::CMangaUndo* history = m_canvas->mangaCanvas()->GetHolder()->GetUndo();
     const QString frames = path(QStringLiteral("frames"));
     ASSERT_TRUE(QDir().mkpath(frames));
     const bool printsToPdf = QPrinterInfo::availablePrinters().isEmpty();
@@ -428,15 +438,11 @@ TEST_F(FileCommandsTest, AnExportDuringATransformDrawsItApplied)
         if (!printsToPdf && std::string(e.how) == "print to PDF")
             continue;
         showWindow(m_canvas);
-        m_window.onSelectTransform();
-        ASSERT_TRUE(session->IsActive());
         // Each export moves the block on, all of it staying on the page.
-        session->SetOffsetX(3.0);
+        const int steps = beginMovedTransform(3.0);
         moved += 3;
-        const int steps = history->GetCount();
         e.run();
-        EXPECT_FALSE(session->IsActive());
-        EXPECT_EQ(history->GetCount(), steps + 1);
+        expectTransformApplied(steps);
         const QImage picture = e.written();
         ASSERT_EQ(picture.size(), QSize(64, 48));
         EXPECT_TRUE(isPaintedBlue(picture.pixel(8 + moved, 10)));
@@ -506,10 +512,8 @@ TEST_F(FileCommandsTest, AnExportCancelledDuringATransformLeavesItInProgress)
     };
     const bool printsToPdf = QPrinterInfo::availablePrinters().isEmpty();
     showWindow(m_canvas);
-    m_window.onSelectTransform();
+    const int steps = beginMovedTransform(3.0);
     ASSERT_TRUE(session->IsActive());
-    session->SetOffsetX(3.0);
-    const int steps = history->GetCount();
     const bool modified = doc()->IsModified();
     const std::string pixels = vask::Fingerprint(*doc());
     for (const auto& c : cancels) {
