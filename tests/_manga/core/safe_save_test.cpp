@@ -171,13 +171,17 @@ TEST(SafeSaveTest, NamesOfTheLongestLengthAreSavedAndReplaced)
     EXPECT_EQ(NameCutToFit(Utf8ToWString(cjk + cjk), 5), Utf8ToWString(cjk));
 }
 
-// The descriptors the process holds open.
-int OpenDescriptorCount()
+// The descriptors the process holds open on files in the folder, the
+// removed ones included.
+int OpenFilesIn(const QTemporaryDir& dir)
 {
     int count = 0;
     for (QDirIterator entries("/proc/self/fd", QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-         entries.hasNext(); entries.next())
-        ++count;
+         entries.hasNext();) {
+        const QString target = QFileInfo(entries.next()).symLinkTarget();
+        if (target.startsWith(dir.path() + "/"))
+            ++count;
+    }
     return count;
 }
 
@@ -193,15 +197,13 @@ TEST(SafeSaveTest, ReplacingWaitsOnNoPipeAndKeepsNoReplacedFileOpen)
         EXPECT_TRUE(replacer.save(path, "bytes")) << replacer.name;
         EXPECT_EQ(GetFileBytes(path), "bytes") << replacer.name;
     }
-    const int before = OpenDescriptorCount();
     QTemporaryDir dir;
     const WString path = InFolder(dir, "saved.kzp");
     for (int n = 0; n < 64; ++n) {
         for (const auto& replacer : kReplacers)
             ASSERT_TRUE(replacer.save(path, std::string(4096, char('a' + n % 26)))) << replacer.name;
     }
-    EXPECT_TRUE(WaitUntil([before] { return OpenDescriptorCount() <= before; }))
-        << OpenDescriptorCount() << " open against " << before;
+    EXPECT_TRUE(WaitUntil([&dir] { return OpenFilesIn(dir) == 0; })) << OpenFilesIn(dir) << " still open";
 }
 
 } // namespace
