@@ -5,8 +5,10 @@
 #include "_manga/core/text_encoding.h"
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/wait_until.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -167,6 +169,41 @@ TEST(SafeSaveTest, NamesOfTheLongestLengthAreSavedAndReplaced)
     EXPECT_EQ(NameCutToFit(Utf8ToWString("ab" + wide + "c"), 5), u"ab");
     EXPECT_EQ(NameCutToFit(Utf8ToWString("ab" + wide + "c"), 6), Utf8ToWString("ab" + wide));
     EXPECT_EQ(NameCutToFit(Utf8ToWString(cjk + cjk), 5), Utf8ToWString(cjk));
+}
+
+// The descriptors the process holds open on files in the folder, the
+// removed ones included.
+int OpenFilesIn(const QTemporaryDir& dir)
+{
+    int count = 0;
+    for (QDirIterator entries("/proc/self/fd", QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+         entries.hasNext();) {
+        const QString target = QFileInfo(entries.next()).symLinkTarget();
+        if (target.startsWith(dir.path() + "/"))
+            ++count;
+    }
+    return count;
+}
+
+// A pipe at the destination is replaced without waiting for a writer to open
+// it, and no replaced file stays open once the program has let it go: saving
+// all day long runs out of no descriptors.
+TEST(SafeSaveTest, ReplacingWaitsOnNoPipeAndKeepsNoReplacedFileOpen)
+{
+    for (const auto& replacer : kReplacers) {
+        QTemporaryDir dir;
+        const WString path = InFolder(dir, "pipe");
+        ASSERT_EQ(0, ::mkfifo(WStringToUtf8(path).c_str(), 0600));
+        EXPECT_TRUE(replacer.save(path, "bytes")) << replacer.name;
+        EXPECT_EQ(GetFileBytes(path), "bytes") << replacer.name;
+    }
+    QTemporaryDir dir;
+    const WString path = InFolder(dir, "saved.kzp");
+    for (int n = 0; n < 64; ++n) {
+        for (const auto& replacer : kReplacers)
+            ASSERT_TRUE(replacer.save(path, std::string(4096, char('a' + n % 26)))) << replacer.name;
+    }
+    EXPECT_TRUE(WaitUntil([&dir] { return OpenFilesIn(dir) == 0; })) << OpenFilesIn(dir) << " still open";
 }
 
 } // namespace
