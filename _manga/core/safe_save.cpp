@@ -1,13 +1,14 @@
 #include "_manga/core/safe_save.h"
 
-#include <QThreadPool>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "_manga/core/file.h"
@@ -67,22 +68,51 @@ void CloseKeepingError(int descriptor)
     errno = error;
 }
 
-// Closes the replaced file's last descriptor on a thread of its own: the
+// The end of a socket pair that a thread of its own reads descriptors from,
+// one a message, and closes; -1 when it could not be started. The thread
+// does nothing but wait in the system and close: it takes no lock and no
+// memory that a child forked meanwhile would inherit held. It is running
+// when this returns, and it runs until the program ends.
+int StartCloser()
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return -1;
+    const int reading = ends[0];
+    try {
+        std::thread([reading] {
+            const char ready = 1;
+            ::send(reading, &ready, 1, MSG_NOSIGNAL);
+            for (;;) {
+                int descriptor = -1;
+                const ssize_t got = ::recv(reading, &descriptor, sizeof descriptor, 0);
+                if (got == sizeof descriptor)
+                    ::close(descriptor);
+                else if (got == 0 || (got < 0 && errno != EINTR))
+                    return;
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return -1;
+    }
+    char ready = 0;
+    while (::recv(ends[1], &ready, 1, 0) < 0 && errno == EINTR) {
+    }
+    return ends[1];
+}
+
+// Closes the replaced file's last descriptor on the closing thread: the
 // system gives a file's space back at that close, which for a file of
-// hundreds of megabytes takes longer than the rest of the rename. Waited
-// for when the program ends.
+// hundreds of megabytes takes longer than the rest of the rename. Here when
+// the thread cannot take it.
 void ReleaseReplacedFile(int descriptor)
 {
-    static QThreadPool* const s_releases = [] {
-        static QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        return &pool;
-    }();
-    try {
-        s_releases->start([descriptor] { ::close(descriptor); });
-    } catch (...) {
+    static const int s_closer = StartCloser();
+    if (s_closer < 0 ||
+        ::send(s_closer, &descriptor, sizeof descriptor, MSG_NOSIGNAL | MSG_DONTWAIT) != sizeof descriptor)
         ::close(descriptor);
-    }
 }
 
 } // namespace
