@@ -22,6 +22,7 @@
 //   reduced levels and brings the drawn layer's stale levels up to date.
 // - page_busy: the page while one busy loop per core of the run spins on
 //   that core at normal priority for the whole drive.
+// - page_zoom50_busy: the page at zoom 0.5 beside the same busy loops.
 //
 // A move's latency runs from posting its event to the end of the first paint
 // event whose rectangle holds the move's point after the stroke has taken
@@ -127,6 +128,7 @@ const TCase kCases[] = {
     {"page_painted", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_PAINTED_CLICKED, 1.0, false},
     {"page_zoom50", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 0.5, false},
     {"page_busy", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 1.0, true},
+    {"page_zoom50_busy", 4961, 7323, 12.0, PATH_LISSAJOUS, UNDER_DENSE, DRAWN_EMPTY, 0.5, true},
 };
 
 // A Lissajous figure over the window, up to 2 pixels per move.
