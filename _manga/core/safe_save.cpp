@@ -44,14 +44,15 @@ bool ReadsBackEqual(const WString& path, const void* data, size_t size)
     return equal;
 }
 
-// The regular file at the path, opened so that it outlives the rename over
-// it; -1 for anything else (a pipe is not waited on).
+// The regular file at the path, held (not opened for reading or writing) so
+// that it outlives the rename over it; -1 for anything else. Holding a pipe
+// or a device opens neither.
 int OpenReplacedFile(const WString& path)
 {
     std::string native;
     if (!WidePathToNative(path, native))
         return -1;
-    const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(native.c_str(), O_PATH | O_CLOEXEC);
     struct stat status;
     if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(descriptor);
