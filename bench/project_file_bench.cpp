@@ -21,8 +21,7 @@
 // ("save_fast"), over the file saved before as the window's Save does, runs
 // against the full save and libtiff and reports its phases as counters
 // (reading the previous file, writing the parts, packing them, copying the
-// unchanged entries while the changed ones are decoded, verifying:
-// milliseconds, mean of the iterations);
+// unchanged entries, verifying: milliseconds, mean of the iterations);
 // "autosave" runs one whole auto-save pass (snappy tiles) and reports its
 // longest step and its longest layer step as counters (process CPU
 // milliseconds).

@@ -21,8 +21,7 @@ WString WriteVerifiedTemp(const WString& path, const void* data, size_t size);
 // Gives temp the permission bits of the file at path and renames it over
 // that file (a link at path followed, the link itself kept), replacing it in
 // one step, then forces the folder; on failure temp is removed and path left
-// as it was. The replaced file is let go on a thread of its own, so that
-// giving its space back does not hold up the caller.
+// as it was.
 bool ReplaceWithTemp(const WString& temp, const WString& path);
 // WriteVerifiedTemp, then ReplaceWithTemp.
 bool SaveFileSafely(const WString& path, const void* data, size_t size);

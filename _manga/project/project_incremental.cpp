@@ -24,8 +24,6 @@
 #include <map>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace vask {
 
@@ -239,23 +237,6 @@ bool ReadEarlierPayload(const CFile& file, const std::map<std::string, TEarlierE
            crc32.Calc(payload.data(), payload.size()) == found->second.m_crc;
 }
 
-// Writes the part files; a changed layer's earlier entry lends the tiles
-// that did not change. The previous file is closed again before the new one
-// replaces it.
-bool WriteParts(CMangaDoc& doc, const WString& previousPath, const std::map<std::string, TEarlierEntry>& earlier,
-                const TProjectPartFiles& parts, TProjectSaveInfo& save)
-{
-    CFile earlierFile;
-    if (!earlier.empty() && earlierFile.OpenRead(previousPath)) {
-        save.m_previousPayload = [&earlierFile, &earlier](const std::string& name, std::vector<uint8_t>& payload) {
-            return ReadEarlierPayload(earlierFile, earlier, name, payload);
-        };
-    }
-    const bool written = WriteProjectXml(doc, parts.m_xml, parts.m_bin, save);
-    save.m_previousPayload = nullptr;
-    return written;
-}
-
 // Every layer encoded into target by the full save.
 bool SaveInFull(CMangaDoc& doc, TIncrementalSaveInfo& info, const WString& targetPath)
 {
@@ -410,9 +391,13 @@ bool DecodesWhole(CChunkReader& reader, const std::string& name, const TTile& li
 }
 
 // Every pixel entry of the layers encoded anew (the image of raster and text
-// layers, the mask of any) decodes whole from the new file's reader.
-bool NewEntriesDecode(const CMangaDoc& doc, CChunkReader& reader)
+// layers, the mask of any) decodes whole from the new file.
+bool NewEntriesDecode(const CMangaDoc& doc, const WString& path, int64_t binStart)
 {
+    CChunkReader reader;
+    if (!reader.Open(path))
+        return false;
+    reader.SetBaseOffset(binStart);
     for (int32_t n = 0; n < doc.GetLayerCount(); ++n) {
         const CMangaLayer& layer = *doc.GetLayer(n);
         if (!layer.NeedsSave())
@@ -445,51 +430,6 @@ bool NewEntriesDecode(const CMangaDoc& doc, CChunkReader& reader)
     return true;
 }
 
-// Joins a thread, if it runs, when the scope is left.
-struct TJoinedThread {
-    ~TJoinedThread()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    std::thread m_thread;
-};
-
-// Copies the planned entries into the new file on a thread of its own while
-// the calling thread decodes the entries encoded anew, which the packed front
-// holds: the copy waits on the system, the decoding on the processors. The
-// reader is opened on the front before the copy begins, so it sees nothing
-// beyond it. Here, one after the other, when no thread can be started.
-bool CopyWhileDecoding(const CMangaDoc& doc, CReplacingFile& out, int64_t binStart, const WString& previousPath,
-                       const std::vector<TEntryCopy>& plan)
-{
-    CChunkReader reader;
-    if (!reader.Open(out.GetTemporaryPath()))
-        return false;
-    reader.SetBaseOffset(binStart);
-    bool copied = false;
-    CFile& file = out.GetFile();
-    const auto copy = [&copied, &file, &previousPath, &plan] {
-        try {
-            copied = CopyPlannedEntries(file, previousPath, plan);
-        } catch (const std::bad_alloc&) {
-            copied = false;
-        }
-    };
-    bool decoded = false;
-    {
-        TJoinedThread copier;
-        try {
-            copier.m_thread = std::thread(copy);
-        } catch (const std::system_error&) {
-            copy();
-        }
-        decoded = NewEntriesDecode(doc, reader);
-    }
-    return copied && decoded;
-}
-
 } // namespace
 
 void SetIncrementalFaultHook(TIncrementalFaultHook hook)
@@ -513,10 +453,16 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
     save.m_onlyModified = true;
     TCopyPlan copyPlan = PlanCopies(doc, previous, save.m_keptCrcs);
     std::vector<TEntryCopy>& plan = copyPlan.m_copies;
+    CFile earlierFile;
+    if (!copyPlan.m_earlier.empty() && earlierFile.OpenRead(previousPath)) {
+        save.m_previousPayload = [&](const std::string& name, std::vector<uint8_t>& payload) {
+            return ReadEarlierPayload(earlierFile, copyPlan.m_earlier, name, payload);
+        };
+    }
     AddPhaseTime(info, start);
 
     TProjectPartFiles parts;
-    if (!parts.Claim(targetPath) || !WriteParts(doc, previousPath, copyPlan.m_earlier, parts, save))
+    if (!parts.Claim(targetPath) || !WriteProjectXml(doc, parts.m_xml, parts.m_bin, save))
         return false;
     AddPhaseTime(info, start);
 
@@ -526,7 +472,7 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
     if (out.GetTemporaryPath().empty() || !PackNewFile(out, parts, plan, frontCrc, frontSize))
         return false;
     AddPhaseTime(info, start);
-    if (!CopyWhileDecoding(doc, out, kProjectHeaderSize + GetFileLength(parts.m_xml), previousPath, plan))
+    if (!CopyPlannedEntries(out.GetFile(), previousPath, plan))
         return false;
     AddPhaseTime(info, start);
 
@@ -542,7 +488,8 @@ bool SaveProjectIncremental(CMangaDoc& doc, TIncrementalSaveInfo& info, const WS
             doc.GetLayer(layer)->SetModified();
         return SaveInFull(doc, info, targetPath);
     }
-    if (readBack != READ_BACK_OK || !VerifyProject(newPath) || !out.Commit(true))
+    if (readBack != READ_BACK_OK || !VerifyProject(newPath) ||
+        !NewEntriesDecode(doc, newPath, kProjectHeaderSize + GetFileLength(parts.m_xml)) || !out.Commit(true))
         return false;
     doc.ClearLayerModifiedFlags();
     info.m_copiedEntries = static_cast<int>(plan.size());

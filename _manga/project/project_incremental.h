@@ -18,8 +18,7 @@ class CMangaDoc;
 struct TIncrementalSaveInfo {
     // Milliseconds of reading the previous file's XML part and entry list,
     // writing the parts, packing them into the new file, copying the
-    // unchanged layers' entries after them (while the entries encoded anew
-    // are decoded from the new file) and verifying (reading it back,
+    // unchanged layers' entries after them and verifying (reading it back,
     // checking it and putting it in place), in that order; fewer when the
     // save ends early or turns into a full save.
     std::vector<int> m_phaseTimes;
@@ -43,11 +42,10 @@ struct TIncrementalSaveInfo {
 // entry (a stored tile stream with the CRC-32 its element gives) inflates
 // to exactly the tile's bytes (CTileStreamReuse). The new file is written
 // beside target (a symbolic link followed, the old file's permission bits
-// kept); every entry encoded anew must decode whole from it while the
-// unchanged ones are copied in. It is then forced to the disk, read back
-// (every copied payload against the CRC-32 its old element gives, the rest
-// against what was written), verified (VerifyProject) and only then renamed
-// over target. A copied payload that reads back with another CRC-32 (a damaged
+// kept), forced to the disk, read back (every copied payload against the
+// CRC-32 its old element gives, the rest against what was written),
+// verified (VerifyProject, and every entry encoded anew decodes whole) and
+// only then renamed over target. A copied payload that reads back with another CRC-32 (a damaged
 // previous file) turns the save into a full one, its layers marked
 // modified. On failure target is left as it was and no flag is cleared; on
 // success the layers' modified and new flags are cleared and target is
