@@ -14,6 +14,7 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 
@@ -26,7 +27,6 @@ namespace vask {
 
 class CBrushEngine;
 class CBrushInfo;
-class CDirtyRegion;
 class CMangaDoc;
 class CMangaEdit;
 class CMangaLayer;
