@@ -16,6 +16,9 @@ namespace {
 
 // How long an idle worker waits for a new event.
 const std::chrono::milliseconds kIdleWait(5);
+// The most moves of a stroke in a row whose refresh waits for the next one
+// when they have queued up: about one display frame of a 1 kHz pen.
+const int32_t kMaxHeldMoves = 16;
 
 TCanvasEvent MakeEvent(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
 {
@@ -324,11 +327,13 @@ void VornelCanvasThread::ProcessEvents()
         std::lock_guard<std::mutex> lock(m_mutex);
         event = m_queue[static_cast<size_t>(m_readIndex)];
     }
+    HoldDrawWhileMovesQueue(*event);
     try {
         Dispatch(*event);
     } catch (...) {
         // A failing event counts as run; the next one goes on.
     }
+    m_canvas->GetEdit()->GetTools()->SetDrawHeld(false);
     m_strokingNow.store(m_canvas->IsStroking());
     m_ranEvents = true;
     bool drained = false;
@@ -349,6 +354,19 @@ void VornelCanvasThread::ProcessEvents()
     }
     if (drained)
         m_drained.store(true);
+}
+
+void VornelCanvasThread::HoldDrawWhileMovesQueue(const TCanvasEvent& event)
+{
+    bool hold = false;
+    if (event.m_kind == kCanvasMove && m_canvas->IsStroking() && m_heldMoves < kMaxHeldMoves) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t next = static_cast<size_t>(m_readIndex) + 1;
+        hold = next < m_queue.size() && m_queue[next]->m_kind == kCanvasMove &&
+               m_queue[next]->m_pointerId == event.m_pointerId;
+    }
+    m_heldMoves = hold ? m_heldMoves + 1 : 0;
+    m_canvas->GetEdit()->GetTools()->SetDrawHeld(hold);
 }
 
 void VornelCanvasThread::Dispatch(const TCanvasEvent& event)

@@ -184,6 +184,12 @@ protected:
 private:
     // Runs the event at the read index, then drains the queue when all has run.
     void ProcessEvents();
+    // Inside a stroke, a move with another of the pen's moves queued behind
+    // it draws without refreshing the caches and the view, up to a frame's
+    // worth in a row (CMangaTools::SetDrawHeld): a worker that fell behind
+    // shows its backlog in one refresh and catches up, instead of paying a
+    // refresh for every move. The ink is that of one move at a time.
+    void HoldDrawWhileMovesQueue(const TCanvasEvent& event);
     void Dispatch(const TCanvasEvent& event);
     // Outside a stroke: skips to the last of a run of queued moves.
     void SkipQueuedMoves();
@@ -208,6 +214,8 @@ private:
     std::function<void()> m_caughtUp;
     // Events ran since the worker last caught up (the worker's own).
     bool m_ranEvents = false;
+    // Moves in a row whose draw was held (the worker's own).
+    int32_t m_heldMoves = 0;
     bool m_notStarted = true;
     std::atomic<bool> m_drained{false};
     std::atomic<uint32_t> m_updateFlags{0};

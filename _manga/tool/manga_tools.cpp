@@ -477,7 +477,7 @@ bool CMangaTools::DrawToRestingPen(int64_t now)
             StrokePoint(m_lastInput, true, false);
     }
     DrawPending();
-    const bool putBack = !m_takenBack.IsEmpty();
+    const bool putBack = !m_takenBack.IsEmpty() || !m_heldArea.IsEmpty();
     RefreshTakenBack();
     const bool ahead = DrawSegmentAhead();
     return m_drawnCount != drawn || ahead || putBack;
@@ -518,17 +518,22 @@ bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t sta
     CDirtyRegion region;
     if (!DrawToTarget(doc, layer, start, ahead ? kDrawAhead : kDrawFinal, area, region))
         area = TRect();
+    if (m_drawHeld) {
+        if (area.IsEmpty())
+            return false;
+        if (m_heldArea.IsEmpty())
+            InitDrawRegion(doc, layer, m_heldRegion);
+        m_heldArea.Include(area);
+        m_heldRegion.AddRegion(region);
+        return true;
+    }
     TRect tail;
     CDirtyRegion tailRegion;
     if (!ahead && DrawTail(doc, layer, tail, tailRegion) && !tail.IsEmpty()) {
         area.Include(tail);
         region.AddRegion(tailRegion);
     }
-    if (!m_takenBack.IsEmpty()) {
-        area.Include(m_takenBack);
-        region.AddRect(m_takenBack);
-        m_takenBack = TRect();
-    }
+    TakeUnshown(area, region);
     if (area.IsEmpty())
         return false;
     RefreshAfterDraw(doc, layer, area, region);
@@ -573,16 +578,30 @@ void CMangaTools::RefreshTakenBack()
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    if (m_takenBack.IsEmpty() || doc == nullptr || layer == nullptr) {
+    if ((m_takenBack.IsEmpty() && m_heldArea.IsEmpty()) || doc == nullptr || layer == nullptr) {
         m_takenBack = TRect();
+        m_heldArea = TRect();
         return;
     }
-    const TRect area = m_takenBack;
-    m_takenBack = TRect();
+    TRect area;
     CDirtyRegion region;
     InitDrawRegion(*doc, *layer, region);
-    region.AddRect(area);
+    TakeUnshown(area, region);
     RefreshAfterDraw(*doc, *layer, area, region);
+}
+
+void CMangaTools::TakeUnshown(TRect& area, CDirtyRegion& region)
+{
+    if (!m_takenBack.IsEmpty()) {
+        area.Include(m_takenBack);
+        region.AddRect(m_takenBack);
+        m_takenBack = TRect();
+    }
+    if (!m_heldArea.IsEmpty()) {
+        area.Include(m_heldArea);
+        region.AddRegion(m_heldRegion);
+        m_heldArea = TRect();
+    }
 }
 
 void CMangaTools::InitDrawRegion(const CMangaDoc& doc, const CMangaLayer& layer, CDirtyRegion& region) const

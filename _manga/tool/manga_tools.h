@@ -14,6 +14,7 @@
 
 #include "_manga/brush/pen_sample.h"
 #include "_manga/brush/stroke_color.h"
+#include "_manga/core/dirty_region.h"
 #include "_manga/core/geometry_d.h"
 #include "_manga/core/rect.h"
 
@@ -26,7 +27,6 @@ namespace vask {
 
 class CBrushEngine;
 class CBrushInfo;
-class CDirtyRegion;
 class CMangaDoc;
 class CMangaEdit;
 class CMangaLayer;
@@ -141,6 +141,12 @@ public:
     const TPenSample& GetLastSample() const { return m_lastSample; }
     int32_t GetDrawnCount() const { return m_drawnCount; }
     bool IsThrottled() const { return m_throttle != 0; }
+    // While held, the stroke draws as ever but leaves the caches and the
+    // view as they are: what it drew is shown with the next draw that is not
+    // held, the catch-up (DrawToRestingPen) or the stroke's end. The canvas
+    // thread holds it while more of the pen's moves wait in its queue, so
+    // that a backlog is shown in one refresh.
+    void SetDrawHeld(bool on) { m_drawHeld = on; }
     double m_directionX = 0.0;
     double m_directionY = 0.0;
 
@@ -237,8 +243,12 @@ private:
     // Puts back what the tail drew (the area joins m_takenBack) before
     // anything else draws or the stroke ends.
     void TakeBackTail();
-    // The caches and the view over what a take-back put back, now.
+    // The caches and the view over what a take-back put back and what held
+    // draws drew, now.
     void RefreshTakenBack();
+    // What a take-back put back and held draws drew, joined to area and
+    // region and forgotten here.
+    void TakeUnshown(TRect& area, CDirtyRegion& region);
     // The caches and the view after an incremental draw of the target.
     void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
     // Whether this draw renders the layer thumbnail: at most one draw in
@@ -294,12 +304,17 @@ private:
     int64_t m_lastThumbTime = 0;
     bool m_thumbPending = false;
     uint8_t m_throttle = 0;
+    bool m_drawHeld = false;
     TPenSample m_lastSample;
     // The sample being drawn came from the pen (not the rest fill or the
     // release's drain): a tail follows its draw.
     bool m_tailWanted = false;
     // What take-backs put back (target coordinates) that no refresh has covered yet.
     TRect m_takenBack;
+    // What held draws drew (target coordinates) that no refresh has covered
+    // yet; the region is set up with its first draw.
+    TRect m_heldArea;
+    CDirtyRegion m_heldRegion;
     std::vector<TPenSample> m_processed;
 };
 

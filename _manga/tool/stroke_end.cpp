@@ -104,6 +104,7 @@ void CMangaTools::Reset()
 {
     StopStroking();
     m_takenBack = TRect();
+    m_heldArea = TRect();
     m_owner->GetStroke().Clear();
     CBrushEngine& engine = m_owner->GetBrushEngine();
     engine.ClearDirty();

@@ -19,7 +19,9 @@
 #include "_manga/brush/tool_state.h"
 #include "_manga/raster/overlay_segments.h"
 #include "_manga/tool/manga_edit.h"
+#include "_manga/undo/manga_undo.h"
 #include "tests/support/canvas_test_widget.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/widget_test_main.h"
 #include "tests/support/wait_until.h"
 
@@ -29,6 +31,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -307,6 +310,51 @@ TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
     m_thread.Release(lastX, 100, m_pen, -1, kContactMouse);
     ASSERT_TRUE(WaitDrained());
     EXPECT_GE(alphaAtPen.load(), 128);
+}
+
+// A stroke whose moves all waited in the queue (the worker held in the
+// release of a dot before it) is drawn as it catches up, many moves to a
+// step: to exactly the pixels the same events give one by one on the
+// calling thread, with the pressure changing from move to move.
+TEST_F(CanvasThreadTest, MovesThatQueuedUpInkAsTheSameMovesOneByOne)
+{
+    CBrushInfo brush;
+    brush.SetTypePen();
+    brush.SetSize(12.0, true);
+    m_engine->SelectBrush(&brush);
+    m_engine->GetToolState()->SetBrushTool();
+    const auto draw = [this](bool queued) {
+        m_canvas.ResetDocument(400, 300, 600);
+        m_canvas.GetView()->GetViewTransform()->SetZoom(1.0);
+        m_canvas.GetView()->PlacePointAt(0.0, 0.0, 0, 0);
+        SetThreaded(queued);
+        const int32_t records = m_canvas.GetHolder()->GetUndo()->m_index;
+        std::unique_lock<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex(), std::defer_lock);
+        if (queued)
+            hold.lock();
+        m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Release(1, 1, m_pen, -1, kContactMouse);
+        TPenState pen;
+        m_thread.Press(40, 150, pen, -1, kContactMouse);
+        const int32_t moves = 60;
+        for (int32_t move = 1; move <= moves; ++move) {
+            pen.m_pressure = 0.2 + 0.04 * (move % 20);
+            m_thread.Move(40.0 + 5.0 * move, 150.0 + 80.0 * std::sin(move / 8.0), pen, -1, kContactMouse);
+        }
+        m_thread.Release(40.0 + 5.0 * moves, 150.0 + 80.0 * std::sin(moves / 8.0), pen, -1, kContactMouse);
+        EXPECT_EQ(m_thread.GetQueueSize(), queued ? moves + 4 : 0);
+        if (hold.owns_lock())
+            hold.unlock();
+        EXPECT_TRUE(!queued || WaitDrained());
+        SetThreaded(false);
+        EXPECT_EQ(m_canvas.GetHolder()->GetUndo()->m_index - records, 2);
+        const CMangaDoc* doc = m_canvas.GetDoc();
+        return PixelPrint(doc->GetLayer(doc->GetCurrentIndex())->m_image32) + " view " +
+               PixelPrint(*m_canvas.GetView()->GetViewImage());
+    };
+    const std::string oneByOne = draw(false);
+    EXPECT_NE(oneByOne, PixelPrint(CImageTile32(400, 300)));
+    EXPECT_EQ(draw(true), oneByOne);
 }
 
 // Every view of a document, and nothing else, learns of a stroke queued or
