@@ -85,6 +85,16 @@ protected:
         return flags;
     }
 
+    // The brush tool with a 12-px pen.
+    void SelectPen()
+    {
+        m_pen12.SetTypePen();
+        m_pen12.SetSize(12.0, true);
+        m_engine->SelectBrush(&m_pen12);
+        m_engine->GetToolState()->SetBrushTool();
+    }
+
+    CBrushInfo m_pen12;
     std::unique_ptr<CMangaEngine> m_engine = std::make_unique<CMangaEngine>();
     CMangaCanvas m_canvas{m_engine.get()};
     VornelCanvasThread m_thread;
@@ -287,10 +297,7 @@ TEST_F(CanvasThreadTest, WorkerPresenterAndPaintRunTogether)
 // the pixel under the pen is inked already.
 TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
 {
-    CBrushInfo brush;
-    brush.SetTypePen();
-    brush.SetSize(12.0, true);
-    m_engine->SelectBrush(&brush);
+    SelectPen();
     m_canvas.GetView()->GetViewTransform()->SetZoom(1.0);
     m_canvas.GetView()->PlacePointAt(0.0, 0.0, 0, 0);
     const int32_t moves = 80;
@@ -313,16 +320,13 @@ TEST_F(CanvasThreadTest, TheFirstCatchUpAfterTheLastMoveInksThePixelUnderThePen)
 }
 
 // A stroke whose moves all waited in the queue (the worker held in the
-// release of a dot before it) is drawn as it catches up, many moves to a
-// step: to exactly the pixels the same events give one by one on the
-// calling thread, with the pressure changing from move to move.
+// release of a dot before it) is shown as the worker catches up, many moves
+// to a refresh: its layer and its view end with exactly the pixels the same
+// events give one by one on the calling thread, the pressure changing from
+// move to move.
 TEST_F(CanvasThreadTest, MovesThatQueuedUpInkAsTheSameMovesOneByOne)
 {
-    CBrushInfo brush;
-    brush.SetTypePen();
-    brush.SetSize(12.0, true);
-    m_engine->SelectBrush(&brush);
-    m_engine->GetToolState()->SetBrushTool();
+    SelectPen();
     const auto draw = [this](bool queued) {
         m_canvas.ResetDocument(400, 300, 600);
         m_canvas.GetView()->GetViewTransform()->SetZoom(1.0);
@@ -408,11 +412,7 @@ TEST_F(CanvasThreadTest, EveryViewOfTheDocumentSeesAStrokeOnOne)
 // worker. Once the stroke has drained the frame shows it.
 TEST_F(CanvasThreadTest, ATimeLapseOfAnotherViewWaitsForTheStrokeOfThisOne)
 {
-    CBrushInfo brush;
-    brush.SetTypePen();
-    brush.SetSize(12.0, true);
-    m_engine->SelectBrush(&brush);
-    m_engine->GetToolState()->SetBrushTool();
+    SelectPen();
     CMangaCanvas other(m_engine.get(), m_canvas.GetHolder());
     other.ResizeView(200, 150);
     const WString path = GetTempFolder() + u"canvas_thread_time_lapse.png";
