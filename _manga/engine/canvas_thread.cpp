@@ -16,9 +16,6 @@ namespace {
 
 // How long an idle worker waits for a new event.
 const std::chrono::milliseconds kIdleWait(5);
-// The most moves of a stroke in a row whose refresh waits for the next one
-// when they have queued up: about one display frame of a 1 kHz pen.
-const int32_t kMaxHeldMoves = 16;
 
 TCanvasEvent MakeEvent(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
 {
@@ -327,6 +324,7 @@ void VornelCanvasThread::ProcessEvents()
         std::lock_guard<std::mutex> lock(m_mutex);
         event = m_queue[static_cast<size_t>(m_readIndex)];
     }
+    const bool afterHeldMoves = m_heldMoves > 0;
     HoldDrawWhileMovesQueue(*event);
     try {
         Dispatch(*event);
@@ -334,6 +332,10 @@ void VornelCanvasThread::ProcessEvents()
         // A failing event counts as run; the next one goes on.
     }
     m_canvas->GetEdit()->GetTools()->SetDrawHeld(false);
+    // A worker that fell behind shows each run of moves once it is drawn,
+    // not only once it has caught up.
+    if (afterHeldMoves && m_heldMoves == 0 && m_caughtUp)
+        m_caughtUp();
     m_strokingNow.store(m_canvas->IsStroking());
     m_ranEvents = true;
     bool drained = false;

@@ -122,6 +122,10 @@ bool IsThreadedDrawingOn();
 
 class VornelCanvasThread : public QThread {
 public:
+    // The most moves of a stroke in a row whose refresh waits for the next
+    // one when they have queued up: about one display frame of a 1 kHz pen.
+    static constexpr int32_t kMaxHeldMoves = 16;
+
     VornelCanvasThread();
     // Stops the worker and waits for it; a press left down is then released
     // where it last was (the stroke ends), and every queued event deleted.
@@ -132,8 +136,9 @@ public:
     // The controller this thread feeds; it learns of the thread (SetEventThread).
     void SetCanvas(CMangaCanvas* canvas);
     // Called on the worker when it has caught up inside a stroke after running
-    // events or drawing up to the resting pen, so that the window can show the
-    // new ink at once instead of at its next timer tick. Set before the first event.
+    // events or drawing up to the resting pen, or has refreshed a run of moves
+    // it fell behind on, so that the window can show the new ink at once
+    // instead of at its next timer tick. Set before the first event.
     void SetCaughtUpHandler(std::function<void()> handler) { m_caughtUp = std::move(handler); }
 
     // ---- the window's pen input; 0 when queued, else the controller's flags ----

@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vask {
 namespace {
@@ -359,6 +360,40 @@ TEST_F(CanvasThreadTest, MovesThatQueuedUpInkAsTheSameMovesOneByOne)
     const std::string oneByOne = draw(false);
     EXPECT_NE(oneByOne, PixelPrint(CImageTile32(400, 300)));
     EXPECT_EQ(draw(true), oneByOne);
+}
+
+// A worker that fell behind tells the window of new ink after each run of
+// held moves, not only once it has caught up with the pen.
+TEST_F(CanvasThreadTest, AWorkerThatFellBehindAsksForARepaintAfterEveryRunOfMoves)
+{
+    SelectPen();
+    std::mutex mutex;
+    std::vector<int32_t> movesRun;
+    m_thread.SetCaughtUpHandler([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        movesRun.push_back(Input()->GetMoveCount());
+    });
+    const int32_t moves = 60;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_canvas.GetView()->GetSegments().GetMutex());
+        m_thread.Press(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Release(1, 1, m_pen, -1, kContactMouse);
+        m_thread.Press(40, 100, m_pen, -1, kContactMouse);
+        for (int32_t move = 1; move <= moves; ++move)
+            m_thread.Move(40 + 4 * move, 100 + move % 7, m_pen, -1, kContactMouse);
+    }
+    ASSERT_TRUE(WaitAllRun());
+    m_thread.Release(40 + 4 * moves, 100, m_pen, -1, kContactMouse);
+    ASSERT_TRUE(WaitDrained());
+    std::lock_guard<std::mutex> lock(mutex);
+    int32_t shown = 0;
+    for (const int32_t run : movesRun) {
+        if (shown >= moves)
+            break;
+        EXPECT_LE(run - shown, VornelCanvasThread::kMaxHeldMoves + 1);
+        shown = run;
+    }
+    EXPECT_EQ(shown, moves);
 }
 
 // Every view of a document, and nothing else, learns of a stroke queued or
