@@ -1,5 +1,6 @@
 #include "_manga/engine/canvas_thread.h"
 
+#include "_manga/core/time_slice.h"
 #include "_manga/engine/drawing_turns.h"
 #include "_manga/engine/manga_canvas.h"
 #include "_manga/engine/manga_doc_holder.h"
@@ -16,6 +17,9 @@ namespace {
 
 // How long an idle worker waits for a new event.
 const std::chrono::milliseconds kIdleWait(5);
+// The worker's turns on a busy processor: a pen event's work takes about a
+// fifth of this, so a woken worker draws it ahead of longer-running work.
+const uint32_t kWorkerSliceUs = 1000;
 
 TCanvasEvent MakeEvent(int32_t kind, double x, double y, const TPenState& pen, int32_t pointerId, int32_t contactKind)
 {
@@ -291,6 +295,7 @@ int32_t VornelCanvasThread::GetQueueSize() const
 
 void VornelCanvasThread::run()
 {
+    AskShortTimeSlice(kWorkerSliceUs);
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
         if (m_readIndex < static_cast<int32_t>(m_queue.size())) {
