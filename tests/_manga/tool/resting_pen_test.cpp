@@ -6,13 +6,16 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/edit/layer_move_ops.h"
+#include "_manga/layer/layer_effect.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/image/image.h"
 #include "_manga/undo/undo_record.h"
+#include "_manga/pixel/global_options.h"
 #include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 
@@ -21,6 +24,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -685,6 +690,116 @@ TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsOnEveryEditTarget)
         EXPECT_EQ(DrawOnTarget(k.m_target, true, true), k.m_rested);
     }
 }
+
+// ---- draws held while the canvas thread's moves queue up ----
+
+// Three 32-bit layers filled with colour, the lowest current.
+void FillThreeLayers(TStrokeCanvas& c)
+{
+    CMangaDoc* doc = c.Doc();
+    int32_t index = 0;
+    doc->AddLayer32(&index, false, false);
+    doc->AddLayer32(&index, false, false);
+    const uint32_t colours[] = {0xFF204080u, 0xFF8040C0u, 0xFF10A010u};
+    for (int32_t i = 0; i < 3; ++i) {
+        doc->GetLayer(i)->m_image32.Fill(TPixel32{colours[i]});
+        doc->GetLayer(i)->UpdateAll();
+        doc->GetLayer(i)->UpdateBounds();
+    }
+    doc->SetCurrentLayer(0);
+}
+
+struct THeldCase {
+    const char* m_name;
+    int32_t m_kind;
+    std::function<void(TStrokeCanvas&)> m_setup;
+};
+
+// What is shown: the view as it stands, then the view drawn anew from the
+// layers' caches at half size (the zoom and the view put back after).
+void AddShown(TStrokeCanvas& c, std::vector<std::string>& shown)
+{
+    shown.push_back(PixelPrint(*c.View()->GetViewImage()));
+    c.SetZoom(0.5);
+    c.View()->UpdateAll();
+    shown.push_back(PixelPrint(*c.View()->GetViewImage()));
+    c.SetZoom(1.0);
+    c.View()->UpdateAll();
+}
+
+// Moves of 16 pixels, eight across and eight down in turn, in batches of 16
+// whose moves but the last are held or not (a batch covers an L well over a
+// cell across and little of its bounds): what is shown after every batch
+// and after the release, then the document.
+std::vector<std::string> DrawInBatches(const THeldCase& k, bool held)
+{
+    const int32_t moves = 48;
+    const int32_t batch = 16;
+    TStrokeCanvas c(k.m_kind);
+    c.Settings()->m_docCoordStroke = 1;
+    k.m_setup(c);
+    c.View()->UpdateAll();
+    std::vector<std::string> shown;
+    double x = 20.0;
+    double y = 20.0;
+    c.Edit()->MouseDown(1, x, y, 1.0);
+    for (int32_t move = 1; move <= moves; ++move) {
+        if ((move - 1) / 8 % 2 == 0)
+            x += 16.0;
+        else
+            y += 16.0;
+        const bool last = move % batch == 0;
+        c.Tools()->SetDrawHeld(held && !last);
+        PenMove(c, x, y, 0.6 + 0.4 * std::sin(move * 0.3));
+        c.Tools()->SetDrawHeld(false);
+        if (last)
+            AddShown(c, shown);
+    }
+    c.Edit()->MouseUp(1, x, y, 1.0);
+    AddShown(c, shown);
+    shown.push_back(Fingerprint(*c.Doc()));
+    return shown;
+}
+
+// With the brush's dirty cells refreshed cell by cell or as one rectangle.
+class HeldDrawTest : public ::testing::TestWithParam<bool> {
+protected:
+    HeldDrawTest() { SetBrushDirty(GetParam()); }
+    ~HeldDrawTest() override { SetBrushDirty(false); }
+};
+
+TEST_P(HeldDrawTest, ABatchOfHeldDrawsShowsWhatItsMovesShowOneByOne)
+{
+    const THeldCase cases[] = {
+        {"pen", 4, [](TStrokeCanvas&) {}},
+        {"erase through", 4,
+         [](TStrokeCanvas& c) {
+             FillThreeLayers(c);
+             c.m_brush.SetTypeErase();
+             c.m_brush.m_params.m_value[0] = 1;
+             c.m_engine->SelectBrush(&c.m_brush);
+         }},
+        {"edge effect", 4,
+         [](TStrokeCanvas& c) {
+             c.Layer()->GetEffect().SetEffect(1);
+             c.Layer()->GetEffect().SetEdgePx(6);
+             c.Layer()->UpdateAll();
+         }},
+        {"moved 8-bit layer", 2, [](TStrokeCanvas& c) { PrepareTarget(c, MOVED_LAYER_8); }},
+        {"layer mask", 4, [](TStrokeCanvas& c) { PrepareTarget(c, LAYER_MASK); }},
+        {"selection", 4, [](TStrokeCanvas& c) { PrepareTarget(c, SELECTION); }},
+    };
+    for (const THeldCase& k : cases) {
+        SCOPED_TRACE(k.m_name);
+        const std::vector<std::string> oneByOne = DrawInBatches(k, false);
+        const std::vector<std::string> batched = DrawInBatches(k, true);
+        ASSERT_EQ(batched.size(), oneByOne.size());
+        for (size_t i = 0; i < batched.size(); ++i)
+            EXPECT_TRUE(batched[i] == oneByOne[i]) << "entry " << i << " (view, half size per batch; the document last)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrushDirty, HeldDrawTest, ::testing::Bool());
 
 } // namespace
 } // namespace vask
