@@ -695,22 +695,6 @@ TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsOnEveryEditTarget)
 
 // ---- draws held while the canvas thread's moves queue up ----
 
-// Three 32-bit layers filled with colour, the lowest current.
-void FillThreeLayers(TStrokeCanvas& c)
-{
-    CMangaDoc* doc = c.Doc();
-    int32_t index = 0;
-    doc->AddLayer32(&index, false, false);
-    doc->AddLayer32(&index, false, false);
-    const uint32_t colours[] = {0xFF204080u, 0xFF8040C0u, 0xFF10A010u};
-    for (int32_t i = 0; i < 3; ++i) {
-        doc->GetLayer(i)->m_image32.Fill(TPixel32{colours[i]});
-        doc->GetLayer(i)->UpdateAll();
-        doc->GetLayer(i)->UpdateBounds();
-    }
-    doc->SetCurrentLayer(0);
-}
-
 struct THeldCase {
     const char* m_name;
     int32_t m_kind;
@@ -798,7 +782,7 @@ TEST_P(HeldDrawTest, ABatchOfHeldDrawsShowsWhatItsMovesShowOneByOne)
         {"pen", 4, [](TStrokeCanvas&) {}},
         {"erase through", 4,
          [](TStrokeCanvas& c) {
-             FillThreeLayers(c);
+             c.FillThreeLayers();
              c.m_brush.SetTypeErase();
              c.m_brush.m_params.m_value[0] = 1;
              c.m_engine->SelectBrush(&c.m_brush);
@@ -817,7 +801,7 @@ TEST_P(HeldDrawTest, ABatchOfHeldDrawsShowsWhatItsMovesShowOneByOne)
              c.m_engine->SelectBrush(&c.m_brush);
          }},
         {"smudge", 4, [](TStrokeCanvas& c) {
-             FillThreeLayers(c);
+             c.FillThreeLayers();
              c.Stroke({{30, 60}, {200, 60}, {200, 200}});
              c.m_brush.SetTypeFinger();
              c.m_engine->SelectBrush(&c.m_brush);
@@ -828,7 +812,7 @@ TEST_P(HeldDrawTest, ABatchOfHeldDrawsShowsWhatItsMovesShowOneByOne)
          }},
         {"parallel ruler", 4, [](TStrokeCanvas& c) { c.Doc()->GetSnapRuler()->SetKind(kSnapParallel); }, true},
         {"liquify", 4, [](TStrokeCanvas& c) {
-             FillThreeLayers(c);
+             c.FillThreeLayers();
              c.Stroke({{30, 60}, {200, 60}, {200, 200}});
              c.ToolState()->SetLiquifyTool();
              c.m_engine->SelectBrush(&c.m_brush);
