@@ -701,7 +701,10 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     }
     const CBrushEngine& engine = m_owner->GetBrushEngine();
     const bool thumb = TakeThumbTurn();
-    if (IsBrushDirtyFor(region, engine.IsSingleCopy())) {
+    // An erase-through stroke changed every layer it reached: they are all
+    // refreshed over the area, whatever its cells.
+    const bool eraseThrough = m_owner->GetStroke().GetBrush()->IsEraseThrough();
+    if (!eraseThrough && IsBrushDirtyFor(region, engine.IsSingleCopy())) {
         for (const TRect& cell : region.GetDirtyRectList()) {
             timer.Start(kSlotLayerCache);
             layer.UpdateCacheRectDeferred(cell, false);
@@ -714,7 +717,7 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     }
     const TRect docArea(area, layer.GetOfsX(), layer.GetOfsY());
     timer.Start(kSlotLayerCache);
-    if (m_owner->GetStroke().GetBrush()->IsEraseThrough())
+    if (eraseThrough)
         doc.UpdateLayersInRect(docArea);
     else
         layer.UpdateCacheRectDeferred(area, thumb);

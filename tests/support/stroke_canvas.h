@@ -53,6 +53,23 @@ struct TStrokeCanvas {
         View()->PlacePointAt(0.0, 0.0, 0, 0);
     }
 
+    // Two more 32-bit layers, the three filled with colour and their caches
+    // made; the lowest current.
+    void FillThreeLayers()
+    {
+        CMangaDoc* doc = Doc();
+        int32_t index = 0;
+        doc->AddLayer32(&index, false, false);
+        doc->AddLayer32(&index, false, false);
+        const uint32_t colours[] = {0xFF204080u, 0xFF8040C0u, 0xFF10A010u};
+        for (int32_t i = 0; i < 3; ++i) {
+            doc->GetLayer(i)->m_image32.Fill(TPixel32{colours[i]});
+            doc->GetLayer(i)->UpdateAll();
+            doc->GetLayer(i)->UpdateBounds();
+        }
+        doc->SetCurrentLayer(0);
+    }
+
     // Press, moves and release with the button at the pressures given (the
     // release at the last point with the last pressure).
     void Stroke(const std::vector<TPointD>& points, double pressure = 1.0, int32_t button = 1)

@@ -6,13 +6,18 @@
 #include "_manga/brush/brush_engine.h"
 #include "_manga/brush/unified_presets.h"
 #include "_manga/edit/layer_move_ops.h"
+#include "_manga/layer/layer_effect.h"
 #include "_manga/layer/layer_mask.h"
 #include "_manga/layer/select_mask.h"
 #include "_manga/tool/manga_tools.h"
 #include "_manga/image/image.h"
 #include "_manga/undo/undo_record.h"
+#include "_manga/pixel/global_options.h"
+#include "_manga/ruler/snap_ruler.h"
+#include "_manga/ruler/symmetry_ruler.h"
 #include "_manga/brush/pen_stroke.h"
 #include "tests/support/byte_hash.h"
+#include "tests/support/doc_fingerprint.h"
 #include "tests/support/stroke_canvas.h"
 #include "tests/support/tile_pixels.h"
 
@@ -21,6 +26,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vask {
@@ -685,6 +692,147 @@ TEST(RestingPenTest, FinishedStrokesKeepTheirPixelsOnEveryEditTarget)
         EXPECT_EQ(DrawOnTarget(k.m_target, true, true), k.m_rested);
     }
 }
+
+// ---- draws held while the canvas thread's moves queue up ----
+
+struct THeldCase {
+    const char* m_name;
+    int32_t m_kind;
+    std::function<void(TStrokeCanvas&)> m_setup;
+    // The view carries a ruler's guides, which a partial update draws
+    // otherwise than the whole view: the view as it stands is left out.
+    bool m_guides = false;
+};
+
+// What is shown: the current layer, the view as it stands, and the view
+// drawn anew from the layers' caches at half size (the zoom and the view
+// put back after).
+void AddShown(const THeldCase& k, TStrokeCanvas& c, std::vector<std::string>& shown)
+{
+    shown.push_back(PixelPrint(c.Layer()->m_image32) + PixelPrint(c.Layer()->m_image8));
+    shown.push_back(k.m_guides ? std::string() : PixelPrint(*c.View()->GetViewImage()));
+    c.SetZoom(0.5);
+    c.View()->UpdateAll();
+    shown.push_back(PixelPrint(*c.View()->GetViewImage()));
+    c.SetZoom(1.0);
+    c.View()->UpdateAll();
+}
+
+// How the stroke ends: released, cancelled (as a touch does), or dropped (as
+// when the window loses the press).
+enum THeldEnd { HELD_RELEASE, HELD_CANCEL, HELD_DROP };
+
+// Moves of 16 pixels, eight across and eight down in turn, in batches of 16
+// whose moves but the last are held or not (a batch covers an L well over a
+// cell across and little of its bounds); the stroke ends straight after the
+// third batch's last move, held too. What is shown after the first two
+// batches and after the end, then the document.
+std::vector<std::string> DrawInBatches(const THeldCase& k, bool held, THeldEnd end)
+{
+    const int32_t moves = 48;
+    const int32_t batch = 16;
+    TStrokeCanvas c(k.m_kind);
+    c.Settings()->m_docCoordStroke = 1;
+    k.m_setup(c);
+    c.View()->UpdateAll();
+    std::vector<std::string> shown;
+    double x = 20.0;
+    double y = 20.0;
+    c.Edit()->MouseDown(1, x, y, 1.0);
+    for (int32_t move = 1; move <= moves; ++move) {
+        if ((move - 1) / 8 % 2 == 0)
+            x += 16.0;
+        else
+            y += 16.0;
+        const bool last = move % batch == 0 && move != moves;
+        c.Tools()->SetDrawHeld(held && !last);
+        PenMove(c, x, y, 0.6 + 0.4 * std::sin(move * 0.3));
+        c.Tools()->SetDrawHeld(false);
+        if (last)
+            AddShown(k, c, shown);
+    }
+    bool committed = false;
+    if (end == HELD_RELEASE)
+        c.Edit()->MouseUp(1, x, y, 1.0);
+    else if (end == HELD_CANCEL)
+        c.Edit()->CancelPress(committed);
+    else
+        c.Edit()->ResetInput(false);
+    AddShown(k, c, shown);
+    shown.push_back(Fingerprint(*c.Doc()));
+    return shown;
+}
+
+// With the brush's dirty cells refreshed cell by cell or as one rectangle;
+// the process's symmetry rulers put back after.
+class HeldDrawTest : public ::testing::TestWithParam<bool> {
+protected:
+    HeldDrawTest() { SetBrushDirty(GetParam()); }
+    ~HeldDrawTest() override
+    {
+        SetBrushDirty(false);
+        GetSymmetryRulers() = m_rulers;
+    }
+    const TSymmetryRulers m_rulers = GetSymmetryRulers();
+};
+
+TEST_P(HeldDrawTest, ABatchOfHeldDrawsShowsWhatItsMovesShowOneByOne)
+{
+    const THeldCase cases[] = {
+        {"pen", 4, [](TStrokeCanvas&) {}},
+        {"erase through", 4,
+         [](TStrokeCanvas& c) {
+             c.FillThreeLayers();
+             c.m_brush.SetTypeErase();
+             c.m_brush.m_params.m_value[0] = 1;
+             c.m_engine->SelectBrush(&c.m_brush);
+         }},
+        {"edge effect", 4,
+         [](TStrokeCanvas& c) {
+             c.Layer()->GetEffect().SetEffect(1);
+             c.Layer()->GetEffect().SetEdgePx(6);
+             c.Layer()->UpdateAll();
+         }},
+        {"moved 8-bit layer", 2, [](TStrokeCanvas& c) { PrepareTarget(c, MOVED_LAYER_8); }},
+        {"layer mask", 4, [](TStrokeCanvas& c) { PrepareTarget(c, LAYER_MASK); }},
+        {"selection", 4, [](TStrokeCanvas& c) { PrepareTarget(c, SELECTION); }},
+        {"unified", 4, [](TStrokeCanvas& c) {
+             MakeUnifiedBase(c.m_brush);
+             c.m_engine->SelectBrush(&c.m_brush);
+         }},
+        {"smudge", 4, [](TStrokeCanvas& c) {
+             c.FillThreeLayers();
+             c.Stroke({{30, 60}, {200, 60}, {200, 200}});
+             c.m_brush.SetTypeFinger();
+             c.m_engine->SelectBrush(&c.m_brush);
+         }},
+        {"mirror", 4, [](TStrokeCanvas&) {
+             GetBrushSymmetry().SetMode(kSymmetryMirror);
+             GetBrushSymmetry().m_axis = 0;
+         }},
+        {"parallel ruler", 4, [](TStrokeCanvas& c) { c.Doc()->GetSnapRuler()->SetKind(kSnapParallel); }, true},
+        {"liquify", 4, [](TStrokeCanvas& c) {
+             c.FillThreeLayers();
+             c.Stroke({{30, 60}, {200, 60}, {200, 200}});
+             c.ToolState()->SetLiquifyTool();
+             c.m_engine->SelectBrush(&c.m_brush);
+         }},
+    };
+    // The cases take the three ends in turn.
+    int32_t turn = 0;
+    for (const THeldCase& k : cases) {
+        const THeldEnd end = static_cast<THeldEnd>(turn++ % 3);
+        SCOPED_TRACE(std::string(k.m_name) + ", end " + std::to_string(end));
+        const std::vector<std::string> oneByOne = DrawInBatches(k, false, end);
+        const std::vector<std::string> batched = DrawInBatches(k, true, end);
+        ASSERT_EQ(batched.size(), oneByOne.size());
+        for (size_t i = 0; i < batched.size(); ++i)
+            EXPECT_TRUE(batched[i] == oneByOne[i])
+                << "entry " << i << " (layer, view, half size per batch; the document last)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrushDirty, HeldDrawTest, ::testing::Bool());
 
 } // namespace
 } // namespace vask

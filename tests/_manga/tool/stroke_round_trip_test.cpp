@@ -30,18 +30,8 @@ const std::vector<TPointD> kAcross = {{60, 60}, {120, 90}, {200, 120}, {280, 150
 // Three 32-bit layers filled with colour; the top one clips.
 void FillStack(TStrokeCanvas& c)
 {
-    CMangaDoc* doc = c.Doc();
-    int32_t index = 0;
-    doc->AddLayer32(&index, false, false);
-    doc->AddLayer32(&index, false, false);
-    doc->GetLayer(2)->SetClipping(true);
-    const uint32_t colours[] = {0xFF204080u, 0xFF8040C0u, 0xFF10A010u};
-    for (int32_t i = 0; i < 3; ++i) {
-        doc->GetLayer(i)->m_image32.Fill(TPixel32{colours[i]});
-        doc->GetLayer(i)->UpdateAll();
-        doc->GetLayer(i)->UpdateBounds();
-    }
-    doc->SetCurrentLayer(0);
+    c.FillThreeLayers();
+    c.Doc()->GetLayer(2)->SetClipping(true);
     c.Settings()->m_excludeClipping = 1;
 }
 
