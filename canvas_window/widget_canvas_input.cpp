@@ -521,7 +521,10 @@ void WidgetCanvas::tabletSample(vask::TPenSample* s)
         canvasThread->UpdateThreadedDecision();
     if (!canvasThread->GetThreadedDecision())
         return;
-    if (vask::IsThreadedDrawingOn()) {
+    // Threaded drawing on, this view's events still queued or another view
+    // holding the document: the samples join the queue as presses, moves
+    // and releases, in turn with everything queued before them.
+    if (canvasThread->IsThreaded()) {
         pressureSample(s, -1, vask::kContactMouse);
         return;
     }

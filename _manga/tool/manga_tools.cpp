@@ -703,7 +703,8 @@ void CMangaTools::RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRe
     const bool thumb = TakeThumbTurn();
     // An erase-through stroke changed every layer it reached: they are all
     // refreshed over the area, whatever its cells.
-    const bool eraseThrough = m_owner->GetStroke().GetBrush()->IsEraseThrough();
+    const CBrushInfo* brush = m_owner->GetStroke().GetBrush();
+    const bool eraseThrough = brush != nullptr && brush->IsEraseThrough();
     if (!eraseThrough && IsBrushDirtyFor(region, engine.IsSingleCopy())) {
         for (const TRect& cell : region.GetDirtyRectList()) {
             timer.Start(kSlotLayerCache);

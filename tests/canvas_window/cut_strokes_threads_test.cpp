@@ -697,6 +697,37 @@ TEST_P(CutStrokesWindowTest, TheUpkeepLineWaitsWhileAStrokeHoldsTheDocument)
     EXPECT_TRUE(debug->labelText(kUpkeepLabel).startsWith(QStringLiteral("Touch: ")));
 }
 
+// A pen on this view while a finger on another view of the document holds
+// it (the window's direct calls draw that stroke and hold the document's
+// line): the pen's samples wait in this view's queue as its mouse events
+// would, threaded drawing on or off, instead of drawing into the middle of
+// the finger's stroke; once the finger lifts, the pen's stroke follows.
+TEST_P(CutStrokesWindowTest, APenStrokeWaitsWhileAFingerOnAnotherViewHoldsTheDocument)
+{
+    struct TFingerPaints {
+        TFingerPaints() { vask::GetMangaEngine()->SetSingleTouchPaint(true); }
+        ~TFingerPaints() { vask::GetMangaEngine()->SetSingleTouchPaint(false); }
+    } fingerPaints;
+    std::unique_ptr<WidgetCanvas> other = anotherView();
+    const int32_t finger = 7;
+    const vask::TPenState touch;
+    other->canvasThread->DirectPress(380, 280, touch, finger, vask::kContactTouch);
+    ASSERT_TRUE(other->mangaCanvas()->IsStroking());
+    const std::string held = pixels();
+    for (int x = 60; x <= 200; x += 20)
+        tablet(QEvent::TabletMove, x, 150, 0.7);
+    EXPECT_TRUE(m_canvas->canvasThread->IsBusy());
+    EXPECT_FALSE(controller()->IsStroking());
+    EXPECT_EQ(pixels(), held);
+    other->canvasThread->DirectRelease(380, 280, touch, finger, vask::kContactTouch);
+    tablet(QEvent::TabletMove, 200, 150, 0.0);
+    drain();
+    EXPECT_NE(pixels(), held);
+    EXPECT_EQ(undoCount(), 2);
+    EXPECT_FALSE(m_canvas->isDocumentDrawing());
+    other.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(ThreadedAndAtOnce, CutStrokesWindowTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Threaded" : "AtOnce";
