@@ -477,10 +477,9 @@ bool CMangaTools::DrawToRestingPen(int64_t now)
             StrokePoint(m_lastInput, true, false);
     }
     DrawPending();
-    const bool putBack = !m_takenBack.IsEmpty() || !m_heldArea.IsEmpty();
-    RefreshTakenBack();
+    const bool refreshed = RefreshUnshown();
     const bool ahead = DrawSegmentAhead();
-    return m_drawnCount != drawn || ahead || putBack;
+    return m_drawnCount != drawn || ahead || refreshed;
 }
 
 void CMangaTools::DrawPending()
@@ -571,23 +570,25 @@ void CMangaTools::PutBackTail()
     // The draws that finish the stroke draw nothing ahead.
     m_tailWanted = false;
     TakeBackTail();
-    RefreshTakenBack();
+    RefreshUnshown();
 }
 
-void CMangaTools::RefreshTakenBack()
+bool CMangaTools::RefreshUnshown()
 {
     CMangaDoc* doc = GetDoc();
     CMangaLayer* layer = GetCurrentLayer();
-    if ((m_takenBack.IsEmpty() && m_heldArea.IsEmpty()) || doc == nullptr || layer == nullptr) {
+    const bool unshown = !m_takenBack.IsEmpty() || !m_heldArea.IsEmpty();
+    if (!unshown || doc == nullptr || layer == nullptr) {
         m_takenBack = TRect();
         m_heldArea = TRect();
-        return;
+        return unshown;
     }
     TRect area;
     CDirtyRegion region;
     InitDrawRegion(*doc, *layer, region);
     TakeUnshown(area, region);
     RefreshAfterDraw(*doc, *layer, area, region);
+    return true;
 }
 
 void CMangaTools::TakeUnshown(TRect& area, CDirtyRegion& region)

@@ -244,8 +244,8 @@ private:
     // anything else draws or the stroke ends.
     void TakeBackTail();
     // The caches and the view over what a take-back put back and what held
-    // draws drew, now.
-    void RefreshTakenBack();
+    // draws drew, now. True when there was any.
+    bool RefreshUnshown();
     // What a take-back put back and held draws drew, joined to area and
     // region and forgotten here.
     void TakeUnshown(TRect& area, CDirtyRegion& region);
