@@ -16,9 +16,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <mutex>
+#include <vector>
 
 namespace vask {
 
@@ -77,17 +79,26 @@ void CMangaCanvas::RepaintRect(QWidget* widget, const TRect& rect)
     widget->repaint(rect.x, rect.y, rect.w, rect.h);
 }
 
+void CMangaCanvas::RepaintCells(QWidget* widget, const std::vector<TRect>& cells)
+{
+    QRegion region;
+    for (const TRect& rect : cells)
+        region += QRect(rect.x, rect.y, rect.w, rect.h);
+    widget->repaint(region);
+}
+
 void CMangaCanvas::RepaintEachRegion(QWidget* widget)
 {
     const CImageDirtyList& list = m_view->GetDirtyList();
     for (size_t i = 0; i < list.Count(); ++i) {
         const CDirtyRegion& region = list.GetAt(i).m_region;
         const TRect bounds = region.GetBounds();
+        const std::vector<TRect> cells = region.GetDirtyRectList();
         if (static_cast<int64_t>(bounds.w) * bounds.h > kLargeRegionArea) {
-            RepaintRect(widget, bounds);
+            RepaintCells(widget, cells);
             continue;
         }
-        for (const TRect& rect : region.GetDirtyRectList())
+        for (const TRect& rect : cells)
             RepaintRect(widget, rect);
     }
 }
@@ -95,7 +106,15 @@ void CMangaCanvas::RepaintEachRegion(QWidget* widget)
 void CMangaCanvas::RepaintFirstImage(QWidget* widget)
 {
     const CImageDirtyList& list = m_view->GetDirtyList();
-    RepaintRect(widget, list.GetBounds(list.GetFirstImage()));
+    const CImage32* first = list.GetFirstImage();
+    std::vector<TRect> cells;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        if (list.GetAt(i).m_image != first)
+            continue;
+        const std::vector<TRect> entry = list.GetAt(i).m_region.GetDirtyRectList();
+        cells.insert(cells.end(), entry.begin(), entry.end());
+    }
+    RepaintCells(widget, cells);
 }
 
 void CMangaCanvas::PaintView(QPainter* painter, QPaintEvent* event)
@@ -111,7 +130,8 @@ void CMangaCanvas::PaintView(QPainter* painter, QPaintEvent* event)
         if (first != nullptr)
             image = first;
     }
-    image->DrawCorners(painter, event->rect());
+    for (const QRect& rect : event->region())
+        image->DrawCorners(painter, rect);
 }
 
 const CImage32& CMangaCanvas::RenderSnapshot(int32_t maxWidth, int32_t maxHeight, const TRenderOptions& options,

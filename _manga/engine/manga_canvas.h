@@ -219,8 +219,8 @@ public:
     bool RepaintDirty(QWidget* widget);
     // Inside RepaintDirty: the GUI thread holds the view mutex already.
     bool IsRepaintingDirty() const { return m_repaintingDirty; }
-    // The event's rectangle from the first dirty entry's image, else from
-    // the display image.
+    // The event's region from the first dirty entry's image, else from the
+    // display image.
     void PaintView(QPainter* painter, QPaintEvent* event);
     // The merged document reduced to fit, rendered again only when the edit
     // counter or the free-transform state changed or useCache is false.
@@ -256,8 +256,11 @@ private:
     uint32_t TapFlags();
     // Marks a failed step for TakeStepFailed; a success leaves the mark.
     void NoteStepFailed(bool failed);
-    // One repaint rectangle, and the regions of RepaintDirty steps 3 and 4.
+    // One repaint rectangle; one repaint of the cells' region; a stroke's
+    // entries, the small ones rectangle by rectangle and the large ones as
+    // their cells' region; the first image's dirty cells as one region.
     void RepaintRect(QWidget* widget, const TRect& rect);
+    void RepaintCells(QWidget* widget, const std::vector<TRect>& cells);
     void RepaintEachRegion(QWidget* widget);
     void RepaintFirstImage(QWidget* widget);
 

@@ -317,7 +317,9 @@ bool CMangaTools::BeginStroke(const TPenSample& sample, CMangaDoc& doc, CMangaLa
     m_throttle = 0;
     m_snapEngaged = 0;
     m_drawnCount = 0;
-    m_lastThumbTime = 0;
+    // The press's own draw leaves the thumbnail for later: the stroke's
+    // first moves do not wait for it.
+    m_lastThumbTime = m_owner->NowMs();
     m_thumbPending = false;
     CPenStroke& current = m_owner->GetView()->GetCurrentStroke();
     current.Clear();
@@ -514,7 +516,7 @@ bool CMangaTools::DrawSegmentAhead()
 bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t start, bool ahead)
 {
     TRect area;
-    CDirtyRegion region;
+    CDirtyRegion& region = m_drawRegion;
     if (!DrawToTarget(doc, layer, start, ahead ? kDrawAhead : kDrawFinal, area, region))
         area = TRect();
     if (m_drawHeld) {
@@ -527,10 +529,9 @@ bool CMangaTools::DrawAndRefresh(CMangaDoc& doc, CMangaLayer& layer, int32_t sta
         return true;
     }
     TRect tail;
-    CDirtyRegion tailRegion;
-    if (!ahead && DrawTail(doc, layer, tail, tailRegion) && !tail.IsEmpty()) {
+    if (!ahead && DrawTail(doc, layer, tail, m_tailRegion) && !tail.IsEmpty()) {
         area.Include(tail);
-        region.AddRegion(tailRegion);
+        region.AddRegion(m_tailRegion);
     }
     TakeUnshown(area, region);
     if (area.IsEmpty())

@@ -252,7 +252,8 @@ private:
     // The caches and the view after an incremental draw of the target.
     void RefreshAfterDraw(CMangaDoc& doc, CMangaLayer& layer, const TRect& area, const CDirtyRegion& region);
     // Whether this draw renders the layer thumbnail: at most one draw in
-    // kThumbStepMs does; the others leave it pending.
+    // kThumbStepMs does, the first kThumbStepMs into the stroke; the others
+    // leave it pending.
     bool TakeThumbTurn();
     // The thumbnail a stroke's draws left pending, rendered now.
     void RenderPendingThumb(CMangaLayer* layer);
@@ -315,6 +316,11 @@ private:
     // yet; the region is set up with its first draw.
     TRect m_heldArea;
     CDirtyRegion m_heldRegion;
+    // A draw's region and its tail's, kept from draw to draw: each draw
+    // clears the cells the last one marked instead of setting up a region of
+    // the layer's size.
+    CDirtyRegion m_drawRegion;
+    CDirtyRegion m_tailRegion;
     std::vector<TPenSample> m_processed;
 };
 

@@ -36,7 +36,13 @@ public:
     }
 
     const std::vector<QRect>& GetPainted() const { return m_painted; }
-    void ClearPainted() { m_painted.clear(); }
+    // The rectangles of the painted regions, paint by paint.
+    const std::vector<std::vector<QRect>>& GetPaintedRegions() const { return m_paintedRegions; }
+    void ClearPainted()
+    {
+        m_painted.clear();
+        m_paintedRegions.clear();
+    }
     uint32_t GetFlags() const { return m_flags; }
     int GetShapesPainted() const { return m_shapes; }
     bool HasPendingResize() const { return m_pendingResize; }
@@ -67,6 +73,7 @@ protected:
         m_canvas->PaintView(&painter, event);
         m_shapes += PaintDebugShapes(&painter, m_canvas->GetView()->GetSegments());
         m_painted.push_back(event->rect());
+        m_paintedRegions.emplace_back(event->region().begin(), event->region().end());
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -83,6 +90,7 @@ private:
     VornelCanvasThread* m_thread; // not owned
     CCanvasInputQt m_input;
     std::vector<QRect> m_painted;
+    std::vector<std::vector<QRect>> m_paintedRegions;
     uint32_t m_flags = 0;
     int m_shapes = 0;
     bool m_pendingResize = false;

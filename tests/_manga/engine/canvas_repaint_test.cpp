@@ -61,31 +61,54 @@ TEST_F(CanvasRepaintTest, MidStrokeSmallRegionsRepaintRectangleByRectangle)
     struct Case {
         int32_t farX;
         std::vector<QRect> painted;
+        // A large region is one paint of its cells, not of its bounds.
+        std::vector<std::vector<QRect>> regions;
     };
     const Case cases[] = {
-        {502, {QRect(0, 0, 512, 512)}},
-        {501, {QRect(0, 0, 10, 10), QRect(501, 502, 10, 10)}},
+        {502, {QRect(0, 0, 512, 512)}, {{QRect(0, 0, 10, 10), QRect(502, 502, 10, 10)}}},
+        {501,
+         {QRect(0, 0, 10, 10), QRect(501, 502, 10, 10)},
+         {{QRect(0, 0, 10, 10)}, {QRect(501, 502, 10, 10)}}},
     };
     for (const Case& c : cases) {
         View()->AddDirtyRect(TRect(0, 0, 10, 10));
         View()->AddDirtyRect(TRect(c.farX, 502, 10, 10));
         EXPECT_TRUE(m_canvas.RepaintDirty(&m_widget));
         EXPECT_EQ(m_widget.GetPainted(), c.painted) << c.farX;
+        EXPECT_EQ(m_widget.GetPaintedRegions(), c.regions) << c.farX;
         EXPECT_EQ(View()->GetDirtyList().Count(), 0u);
         m_widget.ClearPainted();
     }
 }
 
-TEST_F(CanvasRepaintTest, OutsideAStrokeTheFirstImagesBoundsRepaintAsOne)
+// Outside a stroke the first image's dirty cells repaint in one paint of
+// their region: two strips along the edges (the rulers' marks) repaint
+// their cells, not the whole view between them.
+TEST_F(CanvasRepaintTest, OutsideAStrokeTheFirstImagesCellsRepaintAsOneRegion)
 {
     SetBrushDirty(true);
     View()->AddDirtyRect(TRect(0, 0, 10, 10));
     View()->AddDirtyRect(TRect(100, 100, 10, 10));
+    View()->AddDirtyRect(TRect(300, 290, 10, 20));
     // Another image's entry is not part of the repaint, but is emptied with it.
     View()->AddDirtyRect(View()->GetToolImage(), 300, 300, 10, 10);
     EXPECT_TRUE(m_canvas.RepaintDirty(&m_widget));
-    EXPECT_EQ(m_widget.GetPainted(), std::vector<QRect>{QRect(0, 0, 110, 110)});
+    EXPECT_EQ(m_widget.GetPainted(), std::vector<QRect>{QRect(0, 0, 310, 310)});
+    const std::vector<std::vector<QRect>> cells = {
+        {QRect(0, 0, 110, 110), QRect(300, 290, 10, 20)}};
+    EXPECT_EQ(m_widget.GetPaintedRegions(), cells);
     EXPECT_FALSE(m_canvas.RepaintDirty(&m_widget));
+
+    m_widget.ClearPainted();
+    View()->AddDirtyRect(TRect(0, 0, 600, 20));
+    View()->AddDirtyRect(TRect(0, 0, 35, 600));
+    EXPECT_TRUE(m_canvas.RepaintDirty(&m_widget));
+    ASSERT_EQ(m_widget.GetPaintedRegions().size(), 1u);
+    int64_t area = 0;
+    for (const QRect& r : m_widget.GetPaintedRegions()[0])
+        area += static_cast<int64_t>(r.width()) * r.height();
+    // The corner's 128-pixel cell whole, then the strips within the others.
+    EXPECT_EQ(area, 128 * 128 + (600 - 128) * 20 + 35 * (600 - 128));
 }
 
 // A paint that does not come from RepaintDirty takes the view mutex itself
