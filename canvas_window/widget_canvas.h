@@ -130,6 +130,9 @@ public:
     bool isBrushCursorShown();
     void drawBrushCursor(QPainter* painter, bool centred);
     void repaintBrushCursor();
+    // The circle last drawn painted over once it is no longer shown (a
+    // press that handed the pen to the canvas thread).
+    void eraseHiddenBrushCursor();
     void showBrushSize(double size, bool centred);
     void requestBrushCursor(double size, bool centred);
     // The indicators drawn into the view's overlay and presented; nothing

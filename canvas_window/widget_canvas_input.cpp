@@ -118,6 +118,7 @@ void WidgetCanvas::inputPress(double x, double y, const vask::TPenState* pen, in
         rightButtonGesture = true;
     const uint32_t flags = canvasThread->Press(x, y, *pen, pointerId, buttonKind);
     afterInput(flags, false);
+    eraseHiddenBrushCursor();
 }
 
 void WidgetCanvas::inputMove(double x, double y, const vask::TPenState* pen, int pointerId, int buttonKind)

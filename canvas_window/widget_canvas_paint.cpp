@@ -177,6 +177,14 @@ void WidgetCanvas::repaintBrushCursor()
     lastBrushCursorRect = r;
 }
 
+void WidgetCanvas::eraseHiddenBrushCursor()
+{
+    if (lastBrushCursorRect.IsEmpty() || isBrushCursorShown())
+        return;
+    repaint(lastBrushCursorRect.x, lastBrushCursorRect.y, lastBrushCursorRect.w, lastBrushCursorRect.h);
+    lastBrushCursorRect = vask::TRect();
+}
+
 void WidgetCanvas::showBrushSize(double size, bool centred)
 {
     previewSize = size;
