@@ -55,12 +55,15 @@ void CDirtyRegion::Init(int32_t width, int32_t height, int32_t cellSize, bool fo
             Clear();
         return;
     }
+    const int32_t cols = (width + cellSize - 1) / cellSize;
+    const int32_t rows = (height + cellSize - 1) / cellSize;
+    // The cells first: a grid that cannot be had leaves the region as it was.
+    m_cells.resize(static_cast<size_t>(std::max(cols, 0)) * static_cast<size_t>(std::max(rows, 0)));
     m_width = width;
     m_height = height;
     m_cellSize = cellSize;
-    m_cols = (width + cellSize - 1) / cellSize;
-    m_rows = (height + cellSize - 1) / cellSize;
-    m_cells.resize(static_cast<size_t>(std::max(m_cols, 0)) * static_cast<size_t>(std::max(m_rows, 0)));
+    m_cols = cols;
+    m_rows = rows;
     std::fill(m_cells.begin(), m_cells.end(), TDirtyCell());
     m_usedLeft = m_usedTop = m_usedRight = m_usedBottom = 0;
     Clear();

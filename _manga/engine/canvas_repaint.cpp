@@ -26,7 +26,8 @@ namespace vask {
 
 namespace {
 
-// Bounds larger than this many pixels repaint as one rectangle mid-stroke.
+// Bounds larger than this many pixels repaint as one region of their cells
+// mid-stroke.
 const int64_t kLargeRegionArea = 0x3FFFF;
 
 QPen SegmentPen(uint32_t colour)

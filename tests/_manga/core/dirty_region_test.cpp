@@ -141,6 +141,22 @@ TEST(DirtyRegion, ClearAndInit)
     EXPECT_EQ(region.GetCols(), 4);
 }
 
+// A grid that cannot be had leaves the region as it was: a region kept from
+// draw to draw goes on with its own cells after the failure.
+TEST(DirtyRegion, AGridThatCannotBeAllocatedLeavesTheRegionAsItWas)
+{
+    CDirtyRegion region(256, 256, 128);
+    region.AddRect(TRect(130, 130, 10, 10));
+    EXPECT_ANY_THROW(region.Init(1 << 30, 1 << 30, 1, true));
+    EXPECT_EQ(region.GetWidth(), 256);
+    EXPECT_EQ(region.GetCellSize(), 128);
+    EXPECT_EQ(region.GetCols(), 2);
+    EXPECT_EQ(region.GetCell(2, 0), nullptr);
+    EXPECT_EQ(region.GetDirtyRectList(), Rects{TRect(130, 130, 10, 10)});
+    region.Init(256, 256, 128, true);
+    EXPECT_TRUE(region.IsEmpty());
+}
+
 TEST(DirtyRegion, CellAccess)
 {
     CDirtyRegion region(256, 256, 128);
