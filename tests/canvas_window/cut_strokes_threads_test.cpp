@@ -28,9 +28,12 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -451,6 +454,50 @@ TEST_P(CutStrokesWindowTest, ATabSwitchDuringTheStrokeLeavesNoBrushCircleAwayFro
     drain();
     expectBrushCircleOnlyAt(m_canvas.get(), rest);
     closeAnotherDocument(second);
+}
+
+// The regions of the paint events a widget gets.
+class CPaintLog : public QObject
+{
+public:
+    std::vector<QRegion> m_regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The brush circle a hover drew goes with a press that hands the pen to the
+// canvas thread: the window paints the view over all it drew there and
+// then, well beyond the cells the stroke's own repaints cover (the press's
+// dab; the rulers lie far off). Drawn at once, the circle stays and follows
+// the pen.
+TEST_P(CutStrokesWindowTest, APressThatHidesTheBrushCirclePaintsOverIt)
+{
+    const QPoint at(160, 200);
+    enterOrLeave(m_canvas.get(), QEvent::Enter);
+    controller()->GetView()->SetPointerInside(true);
+    send(m_canvas.get(), QEvent::MouseMove, at, Qt::NoButton);
+    ASSERT_TRUE(m_canvas->isBrushCursorShown());
+    const vask::TRect drawn = m_canvas->lastBrushCursorRect;
+    const QRect circle(drawn.x, drawn.y, drawn.w, drawn.h);
+    ASSERT_GT(circle.width(), m_canvas->brushCursorDiameter() + 8);
+    ASSERT_TRUE(m_canvas->rect().contains(circle));
+    CPaintLog log;
+    m_canvas->installEventFilter(&log);
+    send(m_canvas.get(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    m_canvas->removeEventFilter(&log);
+    const bool covered = std::any_of(log.m_regions.begin(), log.m_regions.end(),
+                                     [&](const QRegion& region) { return region.contains(circle); });
+    EXPECT_EQ(m_canvas->isBrushCursorShown(), !GetParam());
+    if (GetParam())
+        EXPECT_TRUE(covered);
+    send(m_canvas.get(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    drain();
 }
 
 // The pen leaves the tablet's range without lifting: the stroke ends where

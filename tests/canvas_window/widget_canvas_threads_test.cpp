@@ -28,12 +28,9 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QPaintEvent>
-#include <QRegion>
 #include <QSignalSpy>
 #include <QStringList>
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -115,49 +112,6 @@ TEST_F(WidgetCanvasThreadedTest, IdleTicksComposeThePageAheadWhileTheDocumentIsF
     }));
     EXPECT_EQ(page, cache.CountHeldTiles());
     EXPECT_EQ(0, cache.CountDirtyTiles());
-}
-
-// The regions of the paint events a widget gets.
-class CPaintLog : public QObject
-{
-public:
-    std::vector<QRegion> m_regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-};
-
-// The brush circle a hover drew goes with the press that hands the pen to
-// the canvas thread: the window paints the view over it there and then,
-// whatever the stroke's own repaints cover. (A window of its own, shown:
-// the fixture's main window is not.)
-TEST_F(WidgetCanvasTest, APressOnTheCanvasThreadPaintsOverTheBrushCircleItHides)
-{
-    vask::GetMangaEngine()->GetSettings()->m_eventThread = 1;
-    m_canvas->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_canvas.get()));
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(m_canvas.get(), &enter);
-    controller()->GetView()->SetPointerInside(true);
-    mouse(QEvent::MouseMove, 300, 200, Qt::NoButton);
-    ASSERT_TRUE(m_canvas->isBrushCursorShown());
-    const int d = m_canvas->brushCursorDiameter();
-    const QRect circle(300 - d / 2 - 1, 200 - d / 2 - 1, d + 1, d + 1);
-    CPaintLog log;
-    m_canvas->installEventFilter(&log);
-    mouse(QEvent::MouseButtonPress, 300, 200);
-    EXPECT_FALSE(m_canvas->isBrushCursorShown());
-    const bool covered = std::any_of(log.m_regions.begin(), log.m_regions.end(),
-                                     [&](const QRegion& region) { return region.contains(circle); });
-    m_canvas->removeEventFilter(&log);
-    mouse(QEvent::MouseButtonRelease, 300, 200);
-    drain();
-    EXPECT_TRUE(covered);
 }
 
 TEST_F(WidgetCanvasThreadedTest, OptionReadBackDuringAQueuedStrokeWritesNothing)
