@@ -299,7 +299,8 @@ int64_t ThumbClock()
 }
 
 // The press's dab leaves the thumbnail as it was: the first render comes a
-// tenth of a second into the stroke, and shows the layer as it is then.
+// tenth of a second into the stroke, and shows the layer as it is then, or
+// with the release of a shorter stroke.
 TEST(BrushStrokeTest, TheThumbnailWaitsATenthOfASecondIntoTheStroke)
 {
     TStrokeCanvas c(4);
@@ -318,6 +319,14 @@ TEST(BrushStrokeTest, TheThumbnailWaitsATenthOfASecondIntoTheStroke)
     c.Layer()->UpdateThumb();
     EXPECT_EQ(shown, ImagePixels(c.Layer()->m_thumb32));
     c.Edit()->MouseUp(1, 220, 180, 1.0);
+
+    // A tap: its release shows the dab the press left out.
+    c.Edit()->MouseDown(1, 300, 60, 1.0);
+    c.Edit()->MouseUp(1, 300, 60, 1.0);
+    const std::vector<uint32_t> tapped = ImagePixels(c.Layer()->m_thumb32);
+    EXPECT_NE(shown, tapped);
+    c.Layer()->UpdateThumb();
+    EXPECT_EQ(tapped, ImagePixels(c.Layer()->m_thumb32));
 }
 
 // Levels 1..10 of the layer's 32-bit pyramid, copied.
