@@ -3,6 +3,7 @@
 #include "_manga/layer/manga_settings.h"
 #include "_manga/tool/manga_edit.h"
 #include "_manga/brush/tool_state.h"
+#include "tests/support/hand_clock.h"
 #include "tests/support/stroke_canvas.h"
 
 #include <gtest/gtest.h>
@@ -112,17 +113,11 @@ TEST(ViewNavigationTest, LongPressWithTwoCurvePointsPutsTheSavedCurveBack)
     EXPECT_EQ(ruler->m_curvePoints.size(), 4u);
 }
 
-int64_t g_navigationNow = 1000;
-
-int64_t NavigationClock()
-{
-    return g_navigationNow;
-}
-
 TEST(ViewNavigationTest, RotateDragsWaitHalfASecondAfterAReset)
 {
     TStrokeCanvas c(4);
-    c.Edit()->SetClock(NavigationClock);
+    CHandClock::Set(1000);
+    c.Edit()->SetClock(CHandClock::Read);
     c.ToolState()->SetRotateTool();
     CMangaToolInput* input = c.Edit()->GetToolInput();
     c.View()->GetViewTransform()->SetAngle(1.0);
@@ -132,11 +127,11 @@ TEST(ViewNavigationTest, RotateDragsWaitHalfASecondAfterAReset)
     const double cy = c.View()->GetHeight() / 2;
     input->StartNavigationPress(cx + 50, cy);
     input->DragRotate(cx, cy + 50);
-    g_navigationNow += 499;
+    CHandClock::Advance(499);
     input->StartNavigationPress(cx + 50, cy);
     input->DragRotate(cx, cy + 50);
     EXPECT_EQ(c.View()->GetViewTransform()->GetAngle(), 0.0);
-    g_navigationNow += 1;
+    CHandClock::Advance(1);
     input->StartNavigationPress(cx + 50, cy);
     input->DragRotate(cx, cy + 50);
     EXPECT_NE(c.View()->GetViewTransform()->GetAngle(), 0.0);

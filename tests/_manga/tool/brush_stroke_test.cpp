@@ -9,6 +9,7 @@
 #include "_manga/layer/select_mask.h"
 #include "_manga/undo/undo_record.h"
 #include "_manga/undo/undo_tiles.h"
+#include "tests/support/hand_clock.h"
 #include "tests/support/mapped_bytes.h"
 #include "tests/support/script_clock.h"
 #include "tests/support/script_folder.h"
@@ -291,28 +292,21 @@ TEST(BrushStrokeTest, ThumbnailFollowsTheLayerAtTheStrokesEnd)
     }
 }
 
-int64_t g_thumbClockMs = 0;
-
-int64_t ThumbClock()
-{
-    return g_thumbClockMs;
-}
-
 // The press's dab leaves the thumbnail as it was: the first render comes a
 // tenth of a second into the stroke, and shows the layer as it is then, or
 // with the release of a shorter stroke.
 TEST(BrushStrokeTest, TheThumbnailWaitsATenthOfASecondIntoTheStroke)
 {
     TStrokeCanvas c(4);
-    c.Edit()->SetClock(ThumbClock);
-    g_thumbClockMs = 5000;
+    c.Edit()->SetClock(CHandClock::Read);
+    CHandClock::Set(5000);
     c.Layer()->UpdateThumb();
     const std::vector<uint32_t> before = ImagePixels(c.Layer()->m_thumb32);
     c.Edit()->MouseDown(1, 20, 20, 1.0);
-    g_thumbClockMs += 99;
+    CHandClock::Advance(99);
     c.Edit()->MouseMove(1, 120, 100, 1.0);
     EXPECT_EQ(before, ImagePixels(c.Layer()->m_thumb32));
-    g_thumbClockMs += 1;
+    CHandClock::Advance(1);
     c.Edit()->MouseMove(1, 220, 180, 1.0);
     const std::vector<uint32_t> shown = ImagePixels(c.Layer()->m_thumb32);
     EXPECT_NE(before, shown);
